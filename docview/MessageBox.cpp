@@ -1,0 +1,47 @@
+#include "docview/MessageBox.h"
+
+#include <QApplication>
+
+namespace docview {
+
+namespace {
+MessageHook& hook()
+{
+    static MessageHook h;
+    return h;
+}
+
+QMessageBox::Icon qtIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Exclamation: return QMessageBox::Warning;
+    case MessageIcon::Stop: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+} // namespace
+
+QMessageBox::StandardButton ShowMessage(QWidget* parent, const QString& text, MessageIcon icon,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton)
+{
+    if (hook())
+        return hook()(MessageRequest{text, icon, buttons});
+    QMessageBox box(qtIcon(icon), QApplication::applicationName(), text, buttons,
+                    parent ? parent : QApplication::activeWindow());
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+MessageHook SetMessageHook(MessageHook h)
+{
+    MessageHook previous = std::move(hook());
+    hook() = std::move(h);
+    return previous;
+}
+
+} // namespace docview

@@ -1,0 +1,56 @@
+#pragma once
+// The serial port on Linux through termios.
+//
+// Open: exclusive (flock, which holds against root too, plus TIOCEXCL), 9600 8N1, raw, no
+// flow control, DTR raised before RTS, low-latency mode asked for where the driver has it,
+// both queues flushed. Read: returns when the count is complete or when the total read
+// time-out has passed since the call, with what arrived (see SerialLine::read).
+#include "link/SerialLine.h"
+
+#include <memory>
+#include <string>
+#include <termios.h>
+
+namespace hl {
+
+// The system calls the port uses, replaceable so that tests can make any step refuse.
+struct SerialSysCalls {
+    int (*open)(const char* path, int flags);
+    int (*close)(int fd);
+    int (*flock)(int fd, int operation);
+    int (*ioctl)(int fd, unsigned long request, void* arg);
+    int (*tcgetattr)(int fd, termios* t);
+    int (*tcsetattr)(int fd, int actions, const termios* t);
+    static const SerialSysCalls& System();
+};
+
+enum class OpenError {
+    None,
+    Missing,  // no such device, or it cannot be opened
+    InUse,    // another process holds it
+    Refused,  // a later configuration step was refused
+};
+
+class PosixSerialLine final : public SerialLine {
+public:
+    // Opens and configures `path`. On failure returns null with no descriptor left open
+    // and, if `error` is given, the reason.
+    static std::unique_ptr<PosixSerialLine> open(const std::string& path, int readTimeoutMs,
+                                                 OpenError* error = nullptr,
+                                                 const SerialSysCalls& sys = SerialSysCalls::System());
+    ~PosixSerialLine() override;
+
+    bool write(const std::uint8_t* bytes, int count) override;
+    int read(std::uint8_t* bytes, int count) override;
+
+    PosixSerialLine(const PosixSerialLine&) = delete;
+    PosixSerialLine& operator=(const PosixSerialLine&) = delete;
+
+private:
+    PosixSerialLine(int fd, int readTimeoutMs, const SerialSysCalls& sys);
+    int fd_;
+    int readTimeoutMs_;
+    const SerialSysCalls& sys_;
+};
+
+} // namespace hl

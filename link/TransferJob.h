@@ -1,0 +1,82 @@
+#pragma once
+// The contract between a requester (a transfer dialog, the setup view, hlctl) and the
+// transactions that run on the transfer worker: job codes, result codes, transfer areas.
+#include "link/LinkProfile.h"
+
+#include <atomic>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hl {
+
+// Job codes. 20 means "read the setup" in the setup program and "read the data" in the
+// readout program; which transaction runs is the program's job table's business.
+enum JobCode : std::uint32_t {
+    JOB_NONE = 0,
+    JOB_READ_SETUP = 20,
+    JOB_READ_DATA = 20,
+    JOB_WRITE_SETUP = 21,
+    JOB_CANCEL = 22,
+    JOB_DELETE_DATA = 23,
+    JOB_READ_CLOCK = 24,
+    JOB_SET_CLOCK = 25,
+};
+
+// Codes a transaction reports with. Every transaction reports exactly one final code,
+// as its last report, after any number of TR_PROGRESS and at most one TR_CLOCK_DEVIATES.
+enum TransferCode : int {
+    TR_DONE = 4,
+    TR_CLOSE = 5, // never reported by a transaction; a requester closes without a message
+    TR_LINE_ERROR = 6,
+    TR_PROGRESS = 7, // value: percent 0..100
+    TR_PORT_ERROR = 8,
+    TR_CHECK_ERROR = 9,
+    TR_CLOCK_SET = 10,
+    TR_CLOCK_DEVIATES = 11, // a warning; the transaction goes on
+    TR_NOT_EMPTY = 12,
+};
+
+// Whether a code ends its transaction.
+constexpr bool IsFinalCode(int code)
+{
+    return code == TR_DONE || code == TR_LINE_ERROR || code == TR_PORT_ERROR ||
+           code == TR_CHECK_ERROR || code == TR_CLOCK_SET || code == TR_NOT_EMPTY;
+}
+
+// A requester's transfer area. It is owned jointly by the requester and the running job,
+// so a requester that goes away early never leaves the worker writing into freed memory.
+// The requester does not touch it between handing it over and the job's final code.
+using TransferArea = std::vector<std::uint8_t>;
+using TransferAreaPtr = std::shared_ptr<TransferArea>;
+
+// Receives a transaction's reports, on the thread that runs the transaction.
+using TransferPost = std::function<void(int code, int value)>;
+
+// Everything one transaction needs. A transaction opens `device` itself and closes it
+// before it returns; it reports only through `post`.
+struct TransactionContext {
+    std::string device;
+    LinkProfile profile;
+    TransferAreaPtr data;
+    TransferPost post;
+    // Set from outside to end the transaction at its next exchange (the port is then
+    // closed and TR_LINE_ERROR reported). May be null.
+    const std::atomic<bool>* abort = nullptr;
+    // The PC's clock, replaceable so that clock comparisons are testable.
+    std::function<std::time_t()> now;
+
+    void report(int code, int value = 0) const
+    {
+        if (post)
+            post(code, value);
+    }
+    std::time_t currentTime() const { return now ? now() : std::time(nullptr); }
+};
+
+using Transaction = void (*)(TransactionContext&);
+
+} // namespace hl

@@ -1,0 +1,87 @@
+#pragma once
+// The transfer worker: one thread per program that runs one transaction at a time.
+//
+// The worker sleeps on a condition variable until a job or a stop arrives, so an idle
+// program costs no CPU. It never touches a requester: each report travels, queued, to this
+// object on the thread that created it (the GUI thread) and from there to the requester of
+// that job, if the requester still exists. A report for a requester that is gone is
+// dropped. A requester receives its reports through TransferClient::onTransfer.
+//
+// Hand-over: a requester asks for a job only while command() is 0. command() goes back
+// to 0 only after the job's final report has been handed on.
+#include "link/PortTable.h"
+#include "link/TransferJob.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace hl {
+
+class TransferClient {
+public:
+    virtual ~TransferClient() = default;
+    // A report of the requester's own job: TR_PROGRESS with its percentage, warnings,
+    // and last the final code.
+    virtual void onTransfer(int code, int value) = 0;
+};
+
+class TransferWorker : public QObject {
+    Q_OBJECT
+public:
+    // `jobs` maps the job codes this program knows to their transactions; every other
+    // code (22 among them) is taken and dropped without a report.
+    TransferWorker(const LinkProfile& profile, std::map<std::uint32_t, Transaction> jobs,
+                   QObject* parent = nullptr);
+    // Stops the worker (see stop()).
+    ~TransferWorker() override;
+
+    // Hands a job to the worker. `target` must be a QObject that is a TransferClient.
+    // Returns false, and changes nothing, while another job is pending or running.
+    bool request(std::uint32_t code, QObject* target, TransferAreaPtr data);
+
+    // A progress dialog's Cancel: while a job is pending or running, writes JOB_CANCEL
+    // into the command and returns true. A pending job is thereby dropped; a running
+    // one runs on to its final report. Returns false when no job is there.
+    bool cancel();
+
+    std::uint32_t command() const { return command_.load(); }
+
+    // 0-based port index (clamped to 0 when outside 0..3 at use) and the port devices.
+    void setComPort(int index) { comPort_.store(index); }
+    int comPort() const { return comPort_.load(); }
+    void setPorts(const PortTable& ports);
+    PortTable ports() const;
+
+    // The PC clock handed to transactions (tests replace it).
+    void setClock(std::function<std::time_t()> now);
+
+    // Ends the thread. A running transaction is ended at its next exchange and its port
+    // closed; this waits no longer than about one read time-out. Idempotent.
+    void stop();
+
+private:
+    void run();
+    void deliver(QPointer<QObject> target, int code, int value);
+
+    LinkProfile profile_;
+    std::map<std::uint32_t, Transaction> jobs_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::atomic<std::uint32_t> command_{0};
+    std::atomic<bool> stop_{false};
+    std::atomic<int> comPort_{0};
+    QPointer<QObject> target_;
+    TransferAreaPtr data_;
+    PortTable ports_;
+    std::function<std::time_t()> now_;
+    std::thread thread_;
+};
+
+} // namespace hl
