@@ -1,0 +1,59 @@
+#pragma once
+// The common part of the three progress dialogs ("SetUp lesen", "SetUp schreiben",
+// "Daten löschen"): a start button, a Cancel button, a progress bar 0..100, and the
+// reactions to the worker's reports.
+//
+// Ready: both buttons enabled. The start button hands the job to the worker and
+// disables both buttons (Running). Running: TR_PROGRESS moves the bar; the final code
+// closes the dialog (Accepted on TR_DONE, Rejected after an error box). Cancel, Escape
+// and the window's close button close the dialog only while no job is pending or
+// running; otherwise they cancel a pending job and the dialog stays open, so the
+// transfer area is never given up before the job's final report.
+#include "link/TransferWorker.h"
+
+#include <QDialog>
+
+#include <cstdint>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace hlmini {
+
+class CProgressDlg : public QDialog, public hl::TransferClient {
+    Q_OBJECT
+public:
+    void onTransfer(int code, int value) override;
+
+    // Cancel, Escape and the close button.
+    void reject() override;
+
+protected:
+    // `area` is the transfer area handed to the job; the dialog keeps its share.
+    CProgressDlg(hl::TransferWorker& worker, std::uint32_t job, hl::TransferAreaPtr area,
+                 QWidget* parent);
+
+    // Called on TR_DONE, before the dialog closes: the job has ended and the area is the
+    // dialog's again.
+    virtual void transferDone(const hl::TransferArea& area);
+
+    // Ends the dialog with Rejected at once.
+    void closeRejected();
+
+    QPushButton* startButton() const { return start_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    QProgressBar* progressBar() const { return progress_; }
+
+private:
+    void start();
+
+    hl::TransferWorker& worker_;
+    std::uint32_t job_;
+    hl::TransferAreaPtr area_;
+    QPushButton* start_;
+    QPushButton* cancel_;
+    QProgressBar* progress_;
+};
+
+} // namespace hlmini

@@ -1,0 +1,20 @@
+#pragma once
+// "SetUp schreiben": writes a copy of the document's image to the terminal (job 21).
+#include "setup/ui/CProgressDlg.h"
+#include "setup/core/SetupImage.h"
+
+namespace hlmini {
+
+class CSetupSchreibenDlg : public CProgressDlg {
+    Q_OBJECT
+public:
+    // Copies all 562 bytes of `documentImage`; the document is not touched afterwards.
+    CSetupSchreibenDlg(hl::TransferWorker& worker, const SetupImage& documentImage,
+                       QWidget* parent = nullptr);
+
+    // Adds the clock warning (the dialog stays open) and the refusal of a terminal that
+    // still holds recorded data.
+    void onTransfer(int code, int value) override;
+};
+
+} // namespace hlmini
