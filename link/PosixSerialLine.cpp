@@ -1,1 +1,156 @@
 #include "link/PosixSerialLine.h"
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace hl {
+
+namespace {
+int sysOpen(const char* path, int flags) { return ::open(path, flags); }
+int sysClose(int fd) { return ::close(fd); }
+int sysFlock(int fd, int operation) { return ::flock(fd, operation); }
+int sysIoctl(int fd, unsigned long request, void* arg) { return ::ioctl(fd, request, arg); }
+int sysTcgetattr(int fd, termios* t) { return ::tcgetattr(fd, t); }
+int sysTcsetattr(int fd, int actions, const termios* t) { return ::tcsetattr(fd, actions, t); }
+
+// A pseudo-terminal has no modem lines and refuses their ioctls with ENOTTY (and some
+// drivers with EINVAL): that refusal, and only that, is no error.
+bool modemLineRefusalAccepted(int error) { return error == ENOTTY || error == EINVAL; }
+} // namespace
+
+const SerialSysCalls& SerialSysCalls::System()
+{
+    static const SerialSysCalls calls{sysOpen, sysClose, sysFlock, sysIoctl, sysTcgetattr, sysTcsetattr};
+    return calls;
+}
+
+std::unique_ptr<PosixSerialLine> PosixSerialLine::open(const std::string& path, int readTimeoutMs,
+                                                       OpenError* error, const SerialSysCalls& sys)
+{
+    auto fail = [&](OpenError why, int fd) -> std::unique_ptr<PosixSerialLine> {
+        if (fd >= 0) {
+            sys.ioctl(fd, TIOCNXCL, nullptr);
+            sys.close(fd); // also releases the lock
+        }
+        if (error)
+            *error = why;
+        return nullptr;
+    };
+
+    const int fd = sys.open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fail(errno == EBUSY ? OpenError::InUse : OpenError::Missing, -1);
+    // Exclusive for everybody, root included: TIOCEXCL alone does not hold against root.
+    if (sys.flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return fail(errno == EWOULDBLOCK ? OpenError::InUse : OpenError::Refused, fd);
+    if (sys.ioctl(fd, TIOCEXCL, nullptr) != 0)
+        return fail(OpenError::Refused, fd);
+
+    termios t{};
+    if (sys.tcgetattr(fd, &t) != 0)
+        return fail(OpenError::Refused, fd);
+    cfmakeraw(&t);
+    t.c_cflag &= ~(CSTOPB | PARENB | CRTSCTS | CSIZE);
+    t.c_cflag |= CS8 | CREAD | CLOCAL;
+    t.c_iflag &= ~(IXON | IXOFF | IXANY);
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    cfsetispeed(&t, B9600);
+    cfsetospeed(&t, B9600);
+    if (sys.tcsetattr(fd, TCSANOW, &t) != 0)
+        return fail(OpenError::Refused, fd);
+
+    // DTR first, then RTS.
+    for (int line : {TIOCM_DTR, TIOCM_RTS}) {
+        int bits = line;
+        if (sys.ioctl(fd, TIOCMBIS, &bits) != 0 && !modemLineRefusalAccepted(errno))
+            return fail(OpenError::Refused, fd);
+    }
+
+    // USB-serial adapters otherwise hold every echoed byte for up to 16 ms. A driver that
+    // does not know the request is no error.
+    serial_struct serial{};
+    if (sys.ioctl(fd, TIOCGSERIAL, &serial) == 0) {
+        serial.flags |= ASYNC_LOW_LATENCY;
+        sys.ioctl(fd, TIOCSSERIAL, &serial);
+    }
+
+    // Bytes left over from an earlier transaction must not be taken for answers.
+    ::tcflush(fd, TCIOFLUSH);
+    if (error)
+        *error = OpenError::None;
+    return std::unique_ptr<PosixSerialLine>(new PosixSerialLine(fd, readTimeoutMs, sys));
+}
+
+PosixSerialLine::PosixSerialLine(int fd, int readTimeoutMs, const SerialSysCalls& sys)
+    : fd_(fd), readTimeoutMs_(readTimeoutMs), sys_(sys)
+{
+}
+
+PosixSerialLine::~PosixSerialLine()
+{
+    sys_.ioctl(fd_, TIOCNXCL, nullptr);
+    sys_.close(fd_);
+}
+
+bool PosixSerialLine::write(const std::uint8_t* bytes, int count)
+{
+    int done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(fd_, bytes + done, static_cast<std::size_t>(count - done));
+        if (n > 0) {
+            done += static_cast<int>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN) {
+            pollfd p{fd_, POLLOUT, 0};
+            if (::poll(&p, 1, readTimeoutMs_) <= 0)
+                return false;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+int PosixSerialLine::read(std::uint8_t* bytes, int count)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(readTimeoutMs_);
+    int got = 0;
+    while (got < count) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            break;
+        pollfd p{fd_, POLLIN, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(left));
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (ready == 0)
+            break;
+        if (p.revents & (POLLERR | POLLNVAL))
+            return -1;
+        const ssize_t n = ::read(fd_, bytes + got, static_cast<std::size_t>(count - got));
+        if (n > 0)
+            got += static_cast<int>(n);
+        else if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            continue;
+        else if (n < 0 || (p.revents & POLLHUP))
+            return -1; // the device went away
+    }
+    return got;
+}
+
+} // namespace hl

@@ -1,1 +1,113 @@
 #include "link/TransferWorker.h"
+
+#include <QMetaObject>
+
+namespace hl {
+
+TransferWorker::TransferWorker(const LinkProfile& profile, std::map<std::uint32_t, Transaction> jobs,
+                               QObject* parent)
+    : QObject(parent), profile_(profile), jobs_(std::move(jobs))
+{
+    thread_ = std::thread([this] { run(); });
+}
+
+TransferWorker::~TransferWorker() { stop(); }
+
+bool TransferWorker::request(std::uint32_t code, QObject* target, TransferAreaPtr data)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (command_.load() != 0 || stop_.load())
+            return false;
+        target_ = target;
+        data_ = std::move(data);
+        command_.store(code); // written last
+    }
+    wake_.notify_one();
+    return true;
+}
+
+bool TransferWorker::cancel()
+{
+    std::lock_guard lock(mutex_);
+    if (command_.load() == 0)
+        return false;
+    command_.store(JOB_CANCEL);
+    return true;
+}
+
+void TransferWorker::setPorts(const PortTable& ports)
+{
+    std::lock_guard lock(mutex_);
+    ports_ = ports;
+}
+
+PortTable TransferWorker::ports() const
+{
+    std::lock_guard lock(mutex_);
+    return ports_;
+}
+
+void TransferWorker::setClock(std::function<std::time_t()> now)
+{
+    std::lock_guard lock(mutex_);
+    now_ = std::move(now);
+}
+
+void TransferWorker::stop()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stop_.store(true);
+    }
+    wake_.notify_one();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void TransferWorker::deliver(QPointer<QObject> target, int code, int value)
+{
+    // Runs on this object's thread. A requester that has gone away is never touched.
+    if (!target)
+        return;
+    if (auto* client = dynamic_cast<TransferClient*>(target.data()))
+        client->onTransfer(code, value);
+}
+
+void TransferWorker::run()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_.load() || command_.load() != 0; });
+        if (stop_.load())
+            break;
+        // A job is taken as it stands now: a Cancel that came first has replaced its code.
+        const std::uint32_t code = command_.load();
+        const auto it = jobs_.find(code);
+        if (it == jobs_.end()) {
+            command_.store(0); // 22 and codes this program does not know: no report
+            continue;
+        }
+        TransactionContext job;
+        job.device = ports_.device(comPort_.load());
+        job.profile = profile_;
+        job.data = data_;
+        job.abort = &stop_;
+        job.now = now_;
+        const QPointer<QObject> target = target_;
+        job.post = [this, target](int c, int v) {
+            QMetaObject::invokeMethod(
+                this, [this, target, c, v] { deliver(target, c, v); }, Qt::QueuedConnection);
+        };
+        const Transaction transaction = it->second;
+        lock.unlock();
+        transaction(job);
+        lock.lock();
+        // The job's area is released here; a requester that went away frees it with this.
+        data_.reset();
+        target_.clear();
+        command_.store(0);
+    }
+}
+
+} // namespace hl

@@ -1,0 +1,247 @@
+#include "SimFixture.h"
+
+#include "link/PosixSerialLine.h"
+#include "link/TerminalLink.h"
+
+#include <cerrno>
+#include <set>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+using namespace hl;
+
+namespace {
+
+class TerminalLinkTest : public SimFixture {
+protected:
+    TerminalLink open(const LinkProfile& profile = LinkProfile::Setup())
+    {
+        TerminalLink link;
+        EXPECT_EQ(OpenComPort(link, device(), profile), 1);
+        return link;
+    }
+};
+
+TEST_F(TerminalLinkTest, WakeUpHandsBackTheVersionUnchanged)
+{
+    hlsim::Config config;
+    config.versionMajor = 0x81;
+    config.versionMinor = 0x80;
+    startSim(config);
+    TerminalLink link = open();
+    std::uint8_t major = 0, minor = 0;
+    ASSERT_EQ(WakeTerminal(link, &major, &minor), 1);
+    EXPECT_EQ(major, 0x81);
+    EXPECT_EQ(minor, 0x80);
+    EXPECT_EQ(terminal().frames().size(), 1u);
+}
+
+TEST_F(TerminalLinkTest, WakeUpAnswerOfWrongLengthIsRetriedTenTimes)
+{
+    for (int length : {3, 5}) {
+        hlsim::Faults faults;
+        faults.wakeLength = length;
+        setFaults(faults);
+        terminal().clearLog();
+        TerminalLink link = open();
+        EXPECT_EQ(WakeTerminal(link), 0) << length;
+        EXPECT_EQ(terminal().frames().size(), 10u) << length;
+    }
+}
+
+TEST_F(TerminalLinkTest, SilentTerminalFailsTheWakeUp)
+{
+    hlsim::Faults faults;
+    faults.silentAfter = 0;
+    setFaults(faults);
+    TerminalLink link = open();
+    EXPECT_EQ(WakeTerminal(link), 0);
+    EXPECT_EQ(terminal().bytesReceived(), 10u);
+}
+
+TEST_F(TerminalLinkTest, ReadBlockExchangeReturnsMemoryStatusAndSum)
+{
+    TerminalLink link = open();
+    ASSERT_EQ(WakeTerminal(link), 1);
+    ASSERT_EQ(ExchangeFrame(link, ReadBlockFrame(0x60), kBlockAnswerLength), 1);
+    EXPECT_EQ(link.answer[0], 0x0E); // the new-setup flags of the simulator's memory
+    EXPECT_EQ(link.answer[33], 0x5A);
+    EXPECT_EQ(link.answer[34], 0x61);
+    EXPECT_EQ(link.answer[256], 0);
+    EXPECT_EQ(CheckAnswerSum(link.answer, kBlockAnswerLength), 1);
+    const auto frames = terminal().frames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1], (std::vector<std::uint8_t>{0x0E, 0x60, 0x00, 0x5A}));
+}
+
+TEST_F(TerminalLinkTest, EchoIsComparedOnlyByTheReadoutProfile)
+{
+    hlsim::Faults faults;
+    faults.wrongEcho = true;
+    setFaults(faults);
+    {
+        TerminalLink link = open(LinkProfile::Setup());
+        ASSERT_EQ(WakeTerminal(link), 1);
+        EXPECT_EQ(ExchangeFrame(link, ReadClockFrame(0x60, 0x00), kClockAnswerLength), 1);
+    }
+    {
+        TerminalLink link = open(LinkProfile::Readout());
+        ASSERT_EQ(WakeTerminal(link), 1);
+        EXPECT_EQ(ExchangeFrame(link, ReadClockFrame(0x00, 0x00), kClockAnswerLength), 0);
+    }
+}
+
+TEST_F(TerminalLinkTest, AnswerInPiecesCompletes)
+{
+    hlsim::Faults faults;
+    faults.pieceSize = 200;
+    faults.pieceGapMs = 60; // well inside one read time-out
+    setFaults(faults);
+    TerminalLink link = open();
+    ASSERT_EQ(WakeTerminal(link), 1);
+    EXPECT_EQ(ExchangeFrame(link, ReadBlockFrame(0x61), kBlockAnswerLength), 1);
+    EXPECT_EQ(CheckAnswerSum(link.answer, kBlockAnswerLength), 1);
+}
+
+TEST_F(TerminalLinkTest, IncompleteAnswerFailsAfterEightReads)
+{
+    hlsim::Faults faults;
+    faults.answerLimit = 257;
+    setFaults(faults);
+    TerminalLink link = open();
+    ASSERT_EQ(WakeTerminal(link), 1);
+    EXPECT_EQ(ExchangeFrame(link, ReadBlockFrame(0x60), kBlockAnswerLength), 0);
+}
+
+TEST_F(TerminalLinkTest, MissingEchoFailsTheExchange)
+{
+    hlsim::Faults faults;
+    faults.noEcho = true;
+    setFaults(faults);
+    TerminalLink link = open();
+    ASSERT_EQ(WakeTerminal(link), 1);
+    EXPECT_EQ(ExchangeFrame(link, ReadBlockFrame(0x60), kBlockAnswerLength), 0);
+    // The exchange gave up after the first byte's missing echo.
+    EXPECT_EQ(terminal().bytesReceived(), 2u);
+}
+
+TEST_F(TerminalLinkTest, EndCommandsNeedStatusZeroAndTheRightSum)
+{
+    struct Case {
+        std::vector<std::uint8_t> answer;
+        int result;
+    };
+    const Case cases[] = {{{0x00, 0x00}, 1}, {{0x01, 0x01}, 0}, {{0x00, 0x01}, 0}};
+    for (const Case& c : cases) {
+        hlsim::Faults faults;
+        faults.answerOverride[CMD_END] = c.answer;
+        faults.answerOverride[CMD_END_DELETE] = c.answer;
+        setFaults(faults);
+        TerminalLink link = open();
+        ASSERT_EQ(WakeTerminal(link), 1);
+        EXPECT_EQ(SendEndCommand(link), c.result);
+        EXPECT_EQ(SendDeleteEndCommand(link), c.result);
+    }
+}
+
+TEST_F(TerminalLinkTest, PortIsExclusiveUntilClosed)
+{
+    TerminalLink first = open();
+    OpenError why = OpenError::None;
+    EXPECT_EQ(PosixSerialLine::open(device(), 200, &why), nullptr);
+    EXPECT_EQ(why, OpenError::InUse);
+    CloseComPort(first);
+    TerminalLink again = open();
+    EXPECT_EQ(WakeTerminal(again), 1);
+}
+
+TEST_F(TerminalLinkTest, MissingDeviceFailsTheOpen)
+{
+    TerminalLink link;
+    EXPECT_EQ(OpenComPort(link, "/dev/does-not-exist-hl", LinkProfile::Setup()), 0);
+    EXPECT_EQ(link.port, nullptr);
+    OpenError why = OpenError::None;
+    EXPECT_EQ(PosixSerialLine::open("/dev/does-not-exist-hl", 200, &why), nullptr);
+    EXPECT_EQ(why, OpenError::Missing);
+}
+
+// Each later step of the open refused in turn: the open fails and leaves nothing open.
+namespace refuse {
+unsigned long g_request = 0;
+int g_tcsetattrRefused = 0;
+std::set<int> g_open;
+int open(const char* path, int flags)
+{
+    const int fd = SerialSysCalls::System().open(path, flags);
+    if (fd >= 0)
+        g_open.insert(fd);
+    return fd;
+}
+int close(int fd)
+{
+    g_open.erase(fd);
+    return SerialSysCalls::System().close(fd);
+}
+int ioctl(int fd, unsigned long request, void* arg)
+{
+    if (request == g_request) {
+        errno = EIO;
+        return -1;
+    }
+    return SerialSysCalls::System().ioctl(fd, request, arg);
+}
+int tcsetattr(int fd, int actions, const termios* t)
+{
+    if (g_tcsetattrRefused) {
+        errno = EIO;
+        return -1;
+    }
+    return SerialSysCalls::System().tcsetattr(fd, actions, t);
+}
+} // namespace refuse
+
+TEST_F(TerminalLinkTest, RefusalInALaterStepLeavesNoHandle)
+{
+    SerialSysCalls sys = SerialSysCalls::System();
+    sys.open = refuse::open;
+    sys.close = refuse::close;
+    sys.ioctl = refuse::ioctl;
+    sys.tcsetattr = refuse::tcsetattr;
+    struct Case {
+        const char* name;
+        unsigned long request;
+        int tcsetattr;
+    };
+    const Case cases[] = {
+        {"exclusive", TIOCEXCL, 0},
+        {"line settings", 0, 1},
+        {"DTR and RTS", TIOCMBIS, 0},
+    };
+    for (const Case& c : cases) {
+        refuse::g_request = c.request;
+        refuse::g_tcsetattrRefused = c.tcsetattr;
+        OpenError why = OpenError::None;
+        EXPECT_EQ(PosixSerialLine::open(device(), 200, &why, sys), nullptr) << c.name;
+        EXPECT_EQ(why, OpenError::Refused) << c.name;
+        EXPECT_TRUE(refuse::g_open.empty()) << c.name;
+        // Nothing is left holding the port: the next open succeeds.
+        TerminalLink link = open();
+        EXPECT_EQ(WakeTerminal(link), 1) << c.name;
+    }
+    refuse::g_request = 0;
+    refuse::g_tcsetattrRefused = 0;
+}
+
+TEST_F(TerminalLinkTest, AbortEndsTheNextExchange)
+{
+    std::atomic<bool> abort{false};
+    TerminalLink link = open();
+    link.abort = &abort;
+    ASSERT_EQ(WakeTerminal(link), 1);
+    abort = true;
+    const auto before = terminal().bytesReceived();
+    EXPECT_EQ(ExchangeFrame(link, ReadBlockFrame(0x60), kBlockAnswerLength), 0);
+    EXPECT_EQ(terminal().bytesReceived(), before);
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+#include "SimFixture.h"
+
+#include "link/DeleteData.h"
+#include "link/TerminalLink.h"
+#include "link/TransferWorker.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <chrono>
+
+using namespace hl;
+
+namespace {
+
+// A requester that records what reaches it, on the GUI thread.
+class Requester : public QObject, public TransferClient {
+public:
+    std::vector<std::pair<int, int>> received;
+    QThread* thread = nullptr;
+    void onTransfer(int code, int value) override
+    {
+        received.emplace_back(code, value);
+        thread = QThread::currentThread();
+    }
+    bool finished() const { return !received.empty() && IsFinalCode(received.back().first); }
+};
+
+template <typename Predicate>
+bool waitFor(Predicate done, int ms = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+// Transactions without a port, to look at the hand-over alone.
+std::atomic<int> g_runs{0};
+void fakeTransaction(TransactionContext& job)
+{
+    ++g_runs;
+    if (job.data && !job.data->empty())
+        (*job.data)[0] = 0x42;
+    job.report(TR_PROGRESS, 50);
+    job.report(TR_CLOCK_DEVIATES);
+    job.report(TR_DONE);
+}
+
+std::atomic<bool> g_release{false};
+void blockingTransaction(TransactionContext& job)
+{
+    job.report(TR_PROGRESS, 1);
+    while (!g_release && !job.abort->load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    job.report(TR_DONE);
+}
+
+class TransferWorkerTest : public SimFixture {};
+
+TEST_F(TransferWorkerTest, ReportsReachTheRequesterOnItsThreadFinalLast)
+{
+    TransferWorker worker(LinkProfile::Setup(), {{JOB_READ_SETUP, fakeTransaction}});
+    Requester requester;
+    auto area = std::make_shared<TransferArea>(4, 0);
+    ASSERT_TRUE(worker.request(JOB_READ_SETUP, &requester, area));
+    ASSERT_TRUE(waitFor([&] { return requester.finished() && worker.command() == 0; }));
+    EXPECT_EQ(requester.received,
+              (std::vector<std::pair<int, int>>{{TR_PROGRESS, 50}, {TR_CLOCK_DEVIATES, 0}, {TR_DONE, 0}}));
+    EXPECT_EQ(requester.thread, QThread::currentThread());
+    EXPECT_EQ((*area)[0], 0x42);
+}
+
+TEST_F(TransferWorkerTest, UnknownCodesAndCancelAreDroppedSilently)
+{
+    TransferWorker worker(LinkProfile::Readout(), {{JOB_READ_DATA, fakeTransaction}});
+    for (std::uint32_t code : {JOB_CANCEL, JOB_WRITE_SETUP, JOB_READ_CLOCK, JOB_SET_CLOCK, 99u}) {
+        Requester requester;
+        const int runs = g_runs;
+        ASSERT_TRUE(worker.request(code, &requester, nullptr)) << code;
+        ASSERT_TRUE(waitFor([&] { return worker.command() == 0; })) << code;
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(requester.received.empty()) << code;
+        EXPECT_EQ(g_runs, runs) << code;
+    }
+}
+
+TEST_F(TransferWorkerTest, CancelDoesNotStopARunningJobAndBusyRefusesNewJobs)
+{
+    g_release = false;
+    TransferWorker worker(LinkProfile::Setup(), {{JOB_READ_SETUP, blockingTransaction}});
+    Requester requester;
+    ASSERT_TRUE(worker.request(JOB_READ_SETUP, &requester, nullptr));
+    ASSERT_TRUE(waitFor([&] { return !requester.received.empty(); }));
+    Requester other;
+    EXPECT_FALSE(worker.request(JOB_READ_SETUP, &other, nullptr));
+    EXPECT_TRUE(worker.cancel());
+    EXPECT_EQ(worker.command(), JOB_CANCEL);
+    g_release = true;
+    ASSERT_TRUE(waitFor([&] { return requester.finished() && worker.command() == 0; }));
+    EXPECT_EQ(requester.received.back().first, TR_DONE);
+    EXPECT_FALSE(worker.cancel());
+    EXPECT_TRUE(other.received.empty());
+}
+
+TEST_F(TransferWorkerTest, RequesterThatWentAwayIsNeverTouched)
+{
+    g_release = false;
+    TransferWorker worker(LinkProfile::Setup(), {{JOB_READ_SETUP, blockingTransaction}});
+    auto area = std::make_shared<TransferArea>(562, 0);
+    std::weak_ptr<TransferArea> watch = area;
+    {
+        auto requester = std::make_unique<Requester>();
+        ASSERT_TRUE(worker.request(JOB_READ_SETUP, requester.get(), area));
+        area.reset();
+        ASSERT_TRUE(waitFor([&] { return !requester->received.empty(); }));
+    } // the requester closes while its job runs
+    g_release = true;
+    ASSERT_TRUE(waitFor([&] { return worker.command() == 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(watch.expired()); // the job let go of the area when it ended
+}
+
+TEST_F(TransferWorkerTest, StopEndsARunningTransactionAtItsNextExchange)
+{
+    hlsim::Config config;
+    config.baud = 9600; // a deletion then lasts many seconds
+    startSim(config);
+    auto worker = std::make_unique<TransferWorker>(LinkProfile::Setup(), std::map<std::uint32_t, Transaction>{{JOB_DELETE_DATA, DeleteData}});
+    PortTable ports;
+    ports.devices[0] = device();
+    worker->setPorts(ports);
+    Requester requester;
+    ASSERT_TRUE(worker->request(JOB_DELETE_DATA, &requester, nullptr));
+    ASSERT_TRUE(waitFor([&] {
+        for (auto [code, value] : requester.received)
+            if (code == TR_PROGRESS && value >= 5)
+                return true;
+        return false;
+    }));
+    worker->stop();
+    // The deletion was cut short with a line error, not run to its end ...
+    ASSERT_TRUE(waitFor([&] { return requester.finished(); }));
+    EXPECT_EQ(requester.received.back().first, TR_LINE_ERROR);
+    EXPECT_LT(terminal().frames().size(), 100u);
+    // ... and its port was closed: it can be opened again at once.
+    TerminalLink link;
+    EXPECT_EQ(OpenComPort(link, device(), LinkProfile::Setup()), 1);
+}
+
+TEST_F(TransferWorkerTest, IdleWorkerStopsAtOnce)
+{
+    TransferWorker worker(LinkProfile::Setup(), {});
+    worker.stop();
+    worker.stop(); // idempotent
+    Requester requester;
+    EXPECT_FALSE(worker.request(JOB_READ_SETUP, &requester, nullptr));
+}
+
+} // namespace
