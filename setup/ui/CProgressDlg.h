@@ -6,9 +6,11 @@
 // Ready: both buttons enabled. The start button hands the job to the worker and
 // disables both buttons (Running). Running: TR_PROGRESS moves the bar; the final code
 // closes the dialog (Accepted on TR_DONE, Rejected after an error box). Cancel, Escape
-// and the window's close button close the dialog only while no job is pending or
-// running; otherwise they cancel a pending job and the dialog stays open, so the
-// transfer area is never given up before the job's final report.
+// and the window's close button close the dialog at once before Start; after Start they
+// close it only when the worker holds no job any more, and otherwise cancel a pending job
+// and keep the dialog open, so the transfer area is never given up before the job's
+// final report. A start that the worker refuses (another job still running) is reported
+// and leaves the dialog Ready.
 #include "link/TransferWorker.h"
 
 #include <QDialog>
@@ -51,6 +53,7 @@ private:
     hl::TransferWorker& worker_;
     std::uint32_t job_;
     hl::TransferAreaPtr area_;
+    bool running_ = false; // the job has been handed to the worker
     QPushButton* start_;
     QPushButton* cancel_;
     QProgressBar* progress_;

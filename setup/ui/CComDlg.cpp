@@ -1,0 +1,87 @@
+#include "setup/ui/CComDlg.h"
+
+#include "docview/DataExchange.h"
+#include "setup/ui/DialogUnits.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace hlmini {
+
+CComDlg::CComDlg(int comNumber, const hl::PortTable& ports, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      comNumber_(comNumber), ports_(ports)
+{
+    setWindowTitle(QStringLiteral("Schnittstelle"));
+
+    // Created in tab order.
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* label = new QLabel(QStringLiteral("Com einstellen"), this);
+    numberEdit_ = new QLineEdit(this);
+    numberEdit_->setObjectName(QStringLiteral("number"));
+    auto* hint = new QLabel(QStringLiteral("1...4"), this);
+    auto* deviceLabel = new QLabel(QStringLiteral("Gerät:"), this);
+    deviceEdit_ = new QLineEdit(this);
+    deviceEdit_->setObjectName(QStringLiteral("device"));
+
+    connect(ok, &QPushButton::clicked, this, &CComDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &CComDlg::reject);
+    connect(numberEdit_, &QLineEdit::textChanged, this, &CComDlg::numberChanged);
+    connect(deviceEdit_, &QLineEdit::textEdited, this, &CComDlg::deviceEdited);
+
+    const DialogUnits du(font());
+    setFixedSize(du.x(172), du.y(66));
+    du.place(ok, 110, 5, 50, 14);
+    du.place(cancel, 110, 25, 50, 14);
+    du.place(label, 10, 6);
+    du.place(numberEdit_, 65, 5, 21, 14);
+    du.place(hint, 67, 21);
+    du.place(deviceLabel, 10, 47);
+    du.place(deviceEdit_, 40, 45, 120, 14);
+
+    exchange(false);
+}
+
+void CComDlg::numberChanged(const QString& text)
+{
+    // The device field follows the number while it names one of the four ports.
+    const std::optional<int> number = docview::ParseInt(text);
+    if (number && *number >= 1 && *number <= 4) {
+        shownPort_ = *number - 1;
+        deviceEdit_->setText(QString::fromStdString(ports_.devices[static_cast<std::size_t>(shownPort_)]));
+        deviceEdit_->setEnabled(true);
+    } else {
+        shownPort_ = -1;
+        deviceEdit_->clear();
+        deviceEdit_->setEnabled(false);
+    }
+}
+
+void CComDlg::deviceEdited(const QString& text)
+{
+    if (shownPort_ >= 0)
+        ports_.devices[static_cast<std::size_t>(shownPort_)] = text.toStdString();
+}
+
+bool CComDlg::exchange(bool save)
+{
+    if (!docview::ExchangeInt(numberEdit_, &comNumber_, save))
+        return false;
+    if (save && !docview::CheckRange(numberEdit_, comNumber_, 1, 4))
+        return false;
+    if (save && deviceEdit_->text().trimmed().isEmpty())
+        return docview::Fail(deviceEdit_, QStringLiteral("Geben Sie bitte das Gerät der Schnittstelle ein."));
+    return true;
+}
+
+void CComDlg::accept()
+{
+    if (exchange(true))
+        QDialog::accept();
+}
+
+} // namespace hlmini

@@ -1,0 +1,34 @@
+#include "setup/ui/CDatenLoeschenDlg.h"
+
+#include "setup/ui/DialogUnits.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace hlmini {
+
+CDatenLoeschenDlg::CDatenLoeschenDlg(hl::TransferWorker& worker, QWidget* parent)
+    // The deletion reads nothing from its area; an empty one keeps the hand-over uniform.
+    : CProgressDlg(worker, hl::JOB_DELETE_DATA, std::make_shared<hl::TransferArea>(), parent)
+{
+    setWindowTitle(QStringLiteral("Daten löschen"));
+    startButton()->setText(QStringLiteral("OK"));
+    auto* warning = new QLabel(QStringLiteral("Achtung!"), this);
+    warning->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    warning->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    warning->setIndent(2);
+    auto* text = new QLabel(QStringLiteral("Die Daten im Horalux werden gelöscht"), this);
+
+    const DialogUnits du(font());
+    setFixedSize(du.x(260), du.y(54));
+    du.place(startButton(), 203, 5, 50, 14);
+    du.place(cancelButton(), 203, 33, 50, 14);
+    du.place(warning, 15, 4, 45, 15);
+    du.place(text, 15, 22);
+    du.place(progressBar(), 7, 33, 184, 14);
+}
+
+void CDatenLoeschenDlg::onTransfer(int code, int value) { CProgressDlg::onTransfer(code, value); }
+
+} // namespace hlmini

@@ -1,0 +1,96 @@
+#include "setup/ui/CProgressDlg.h"
+
+#include "docview/MessageBox.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace hlmini {
+
+CProgressDlg::CProgressDlg(hl::TransferWorker& worker, std::uint32_t job, hl::TransferAreaPtr area,
+                           QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      worker_(worker), job_(job), area_(std::move(area))
+{
+    // Created in tab order: start, Cancel, bar.
+    start_ = new QPushButton(this);
+    start_->setObjectName(QStringLiteral("start"));
+    start_->setDefault(true);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("cancel"));
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("progress"));
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
+    progress_->setTextVisible(false);
+
+    connect(start_, &QPushButton::clicked, this, &CProgressDlg::start);
+    connect(cancel_, &QPushButton::clicked, this, &CProgressDlg::reject);
+}
+
+void CProgressDlg::start()
+{
+    if (running_)
+        return;
+    // The worker takes one job at a time. A job refused here would otherwise be lost
+    // without a word and leave the dialog waiting for a report that never comes.
+    if (!worker_.request(job_, this, area_)) {
+        docview::ShowMessage(this, QStringLiteral("Die Schnittstelle ist noch mit einem anderen "
+                                                  "Auftrag beschäftigt. Versuchen Sie es bitte "
+                                                  "gleich noch einmal."));
+        return;
+    }
+    running_ = true;
+    start_->setEnabled(false);
+    cancel_->setEnabled(false);
+}
+
+void CProgressDlg::reject()
+{
+    // Before Start nothing of ours is pending: close at once, whatever the worker does
+    // for someone else.
+    if (running_ && worker_.command() != 0) {
+        worker_.cancel();
+        return;
+    }
+    closeRejected();
+}
+
+void CProgressDlg::closeRejected() { QDialog::done(QDialog::Rejected); }
+
+void CProgressDlg::transferDone(const hl::TransferArea&) {}
+
+void CProgressDlg::onTransfer(int code, int value)
+{
+    switch (code) {
+    case hl::TR_DONE:
+        transferDone(*area_);
+        QDialog::done(QDialog::Accepted);
+        break;
+    case hl::TR_CLOSE:
+        closeRejected();
+        break;
+    case hl::TR_LINE_ERROR:
+        docview::ShowMessage(this, QStringLiteral("Schnittstellenfehler"));
+        closeRejected();
+        break;
+    case hl::TR_PROGRESS:
+        progress_->setValue(std::clamp(value, 0, 100));
+        break;
+    case hl::TR_PORT_ERROR:
+        docview::ShowMessage(this, QStringLiteral("Schnittstelle kann nicht geöffnet werden"));
+        closeRejected();
+        break;
+    case hl::TR_CHECK_ERROR:
+        docview::ShowMessage(this, QStringLiteral("Fehler Checksumme"));
+        closeRejected();
+        break;
+    default:
+        break; // codes this dialog's job never reports
+    }
+}
+
+} // namespace hlmini

@@ -1,0 +1,43 @@
+#include "setup/ui/DialogUnits.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QWidget>
+
+namespace hlmini {
+
+namespace {
+// The average width of the 52 Latin letters, rounded to the nearest pixel; the usual
+// base of dialog units.
+int AverageCharWidth(const QFontMetrics& metrics)
+{
+    const int letters =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return (letters / 26 + 1) / 2;
+}
+} // namespace
+
+DialogUnits::DialogUnits(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    charWidth_ = std::max(1, AverageCharWidth(metrics));
+    charHeight_ = std::max(1, metrics.height());
+}
+
+int DialogUnits::x(int units) const { return units * charWidth_ / 4; }
+
+int DialogUnits::y(int units) const { return units * charHeight_ / 8; }
+
+QRect DialogUnits::rect(int x, int y, int width, int height) const
+{
+    return QRect(this->x(x), this->y(y), this->x(width), this->y(height));
+}
+
+void DialogUnits::place(QWidget* widget, int x, int y, int width, int height) const
+{
+    const QSize hint = widget->sizeHint();
+    widget->setGeometry(this->x(x), this->y(y), width > 0 ? this->x(width) : hint.width(),
+                        height > 0 ? this->y(height) : hint.height());
+}
+
+} // namespace hlmini
