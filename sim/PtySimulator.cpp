@@ -1,0 +1,251 @@
+#include "sim/PtySimulator.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace hlsim {
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+// How often a blocked wait looks at the stop flag at the latest.
+constexpr int kPollSliceMs = 50;
+} // namespace
+
+PtySimulator::PtySimulator(Config config)
+    : terminal_(config),
+      baud_(config.baud),
+      linkPath_(config.linkPath),
+      traceWanted_(!config.traceFile.empty())
+{
+    if (baud_ > 0)
+        byteTime_ = std::chrono::nanoseconds(10'000'000'000LL / baud_);
+}
+
+PtySimulator::~PtySimulator() { stop(); }
+
+TerminalSimulator& PtySimulator::terminal() { return terminal_; }
+
+std::string PtySimulator::devicePath() const { return linkPath_.empty() ? slavePath_ : linkPath_; }
+
+bool PtySimulator::start(std::string* error)
+{
+    auto fail = [&](const std::string& what, int err) {
+        if (error)
+            *error = what + (err ? std::string(": ") + std::strerror(err) : std::string());
+        closeAll();
+        return false;
+    };
+    if (thread_.joinable())
+        return fail("the simulator is already running", 0);
+    if (traceWanted_ && !terminal_.tracing())
+        return fail("cannot open the trace file", 0);
+
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0)
+        return fail("cannot open a pseudo-terminal", errno);
+    if (::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
+        return fail("cannot unlock the pseudo-terminal", errno);
+    char name[256];
+    if (::ptsname_r(master_, name, sizeof name) != 0)
+        return fail("cannot name the pseudo-terminal", errno);
+    slavePath_ = name;
+
+    slave_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave_ < 0)
+        return fail("cannot open " + slavePath_, errno);
+    termios t{};
+    if (::tcgetattr(slave_, &t) != 0)
+        return fail("cannot read the line settings", errno);
+    // Raw both ways: no byte of the protocol (0A, 0D, 11, 13 among them) may be translated
+    // or taken for flow control.
+    ::cfmakeraw(&t);
+    t.c_cflag |= CLOCAL | CREAD;
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    ::cfsetispeed(&t, B9600);
+    ::cfsetospeed(&t, B9600);
+    if (::tcsetattr(slave_, TCSANOW, &t) != 0)
+        return fail("cannot set the line settings", errno);
+    const int flags = ::fcntl(master_, F_GETFL);
+    if (flags < 0 || ::fcntl(master_, F_SETFL, flags | O_NONBLOCK) != 0)
+        return fail("cannot make the pseudo-terminal non-blocking", errno);
+    ::tcflush(slave_, TCIOFLUSH);
+    ::tcflush(master_, TCIOFLUSH);
+
+    if (::pipe2(stopPipe_, O_CLOEXEC | O_NONBLOCK) != 0)
+        return fail("cannot create a pipe", errno);
+
+    if (!linkPath_.empty()) {
+        // Only a symbolic link is ever replaced: a file or device at that path is kept.
+        struct stat st {};
+        if (::lstat(linkPath_.c_str(), &st) == 0) {
+            if (!S_ISLNK(st.st_mode))
+                return fail(linkPath_ + " exists and is no symbolic link", 0);
+            if (::unlink(linkPath_.c_str()) != 0)
+                return fail("cannot replace " + linkPath_, errno);
+        }
+        if (::symlink(slavePath_.c_str(), linkPath_.c_str()) != 0)
+            return fail("cannot create the link " + linkPath_, errno);
+        linked_ = true;
+    }
+
+    stopping_ = false;
+    rxFree_ = txFree_ = Clock::now();
+    thread_ = std::thread([this] { serve(); });
+    return true;
+}
+
+void PtySimulator::stop()
+{
+    if (thread_.joinable()) {
+        stopping_ = true;
+        const char c = 0;
+        [[maybe_unused]] ssize_t n = ::write(stopPipe_[1], &c, 1);
+        thread_.join();
+    }
+    closeAll();
+}
+
+void PtySimulator::closeAll()
+{
+    if (linked_) {
+        // Remove the link only while it still points at this simulator's device.
+        char target[256];
+        const ssize_t n = ::readlink(linkPath_.c_str(), target, sizeof target - 1);
+        if (n >= 0 && std::string(target, static_cast<std::size_t>(n)) == slavePath_)
+            ::unlink(linkPath_.c_str());
+        linked_ = false;
+    }
+    for (int* fd : {&master_, &slave_, &stopPipe_[0], &stopPipe_[1]}) {
+        if (*fd >= 0)
+            ::close(*fd);
+        *fd = -1;
+    }
+}
+
+void PtySimulator::serve()
+{
+    std::uint8_t buffer[512];
+    while (!stopping_) {
+        pollfd fds[2] = {{master_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+        const int ready = ::poll(fds, 2, -1);
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (fds[1].revents)
+            return;
+        if (fds[0].revents & POLLNVAL)
+            return;
+        if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
+            continue;
+        const ssize_t n = ::read(master_, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EINTR)
+                continue;
+            // EIO: nobody holds the slave, which cannot happen while we keep ours open;
+            // back off rather than spin.
+            if (!waitUntil(Clock::now() + std::chrono::milliseconds(kPollSliceMs)))
+                return;
+            continue;
+        }
+        for (ssize_t i = 0; i < n && !stopping_; ++i)
+            handle(buffer[i]);
+    }
+}
+
+void PtySimulator::handle(std::uint8_t byte)
+{
+    // A byte has reached the terminal only once its last bit is on the wire.
+    if (byteTime_.count() > 0 && !paceByte(&rxFree_))
+        return;
+    const TerminalSimulator::Reply reply = terminal_.receiveReply(byte);
+    if (!reply.echo.empty() && !send(reply.echo.data(), reply.echo.size()))
+        return;
+    if (reply.answer.empty())
+        return;
+    const Faults faults = terminal_.faults();
+    const std::size_t piece =
+        faults.pieceSize > 0 ? static_cast<std::size_t>(faults.pieceSize) : reply.answer.size();
+    for (std::size_t done = 0; done < reply.answer.size();) {
+        if (done > 0 && faults.pieceGapMs > 0 &&
+            !waitUntil(Clock::now() + std::chrono::milliseconds(faults.pieceGapMs)))
+            return;
+        const std::size_t count = std::min(piece, reply.answer.size() - done);
+        if (!send(reply.answer.data() + done, count))
+            return;
+        done += count;
+    }
+}
+
+bool PtySimulator::send(const std::uint8_t* bytes, std::size_t count)
+{
+    if (byteTime_.count() == 0)
+        return writeAll(bytes, count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!paceByte(&txFree_) || !writeAll(bytes + i, 1))
+            return false;
+    }
+    return true;
+}
+
+bool PtySimulator::paceByte(Clock::time_point* lineFree)
+{
+    // Absolute deadlines: a byte that follows at once is due one byte time after the one
+    // before it, however late the wake-up from the last wait was, so no drift adds up.
+    *lineFree = std::max(*lineFree, Clock::now()) + byteTime_;
+    return waitUntil(*lineFree);
+}
+
+bool PtySimulator::writeAll(const std::uint8_t* bytes, std::size_t count)
+{
+    std::size_t done = 0;
+    while (done < count) {
+        if (stopping_)
+            return false;
+        const ssize_t n = ::write(master_, bytes + done, count - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN) {
+            // The PC's input queue is full: wait for room, but never past a stop.
+            pollfd fds[2] = {{master_, POLLOUT, 0}, {stopPipe_[0], POLLIN, 0}};
+            ::poll(fds, 2, kPollSliceMs);
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+bool PtySimulator::waitUntil(Clock::time_point deadline)
+{
+    while (!stopping_) {
+        const auto left = deadline - Clock::now();
+        if (left <= Clock::duration::zero())
+            return true;
+        if (left < std::chrono::milliseconds(2)) {
+            // poll() only counts whole milliseconds; byte times at 9600 baud are ~1 ms.
+            std::this_thread::sleep_until(deadline);
+            return !stopping_;
+        }
+        pollfd fd{stopPipe_[0], POLLIN, 0};
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count() - 1;
+        ::poll(&fd, 1, static_cast<int>(std::min<long long>(ms, kPollSliceMs)));
+    }
+    return false;
+}
+
+} // namespace hlsim

@@ -1,0 +1,48 @@
+// hlsim: a simulated terminal on a pseudo-terminal, for tests, demos and training.
+#include "sim/CommandLine.h"
+#include "sim/PtySimulator.h"
+
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    hlsim::CommandLine cl;
+    std::string error;
+    if (!hlsim::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), &cl, &error)) {
+        std::fprintf(stderr, "hlsim: %s\nTry 'hlsim --help'.\n", error.c_str());
+        return 2;
+    }
+    if (cl.help) {
+        std::fputs(hlsim::HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (!cl.memoryFile.empty() && !hlsim::LoadMemoryFile(cl.memoryFile, &cl.config.memory, &error)) {
+        std::fprintf(stderr, "hlsim: %s\n", error.c_str());
+        return 1;
+    }
+
+    // The signals are taken by sigwait below, never by the serving thread, which inherits
+    // this mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    hlsim::PtySimulator simulator(cl.config);
+    if (!simulator.start(&error)) {
+        std::fprintf(stderr, "hlsim: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s\n", simulator.devicePath().c_str());
+    std::fflush(stdout);
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    simulator.stop();
+    return 0;
+}
