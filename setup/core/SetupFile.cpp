@@ -77,8 +77,10 @@ bool SetupFile::SaveSetupFile(const QString& path, SetupImage& image, QString* e
                                       : QStringLiteral("Sie kann nicht angelegt werden."));
         return false;
     }
+    // QSaveFile buffers the bytes, and commit() replaces the old file even when the final
+    // flush fails (a full disk): flush explicitly and give up on any error before commit.
     const qint64 written = file.write(reinterpret_cast<const char*>(image.data()), SetupImage::kSize);
-    if (written != SetupImage::kSize) {
+    if (written != SetupImage::kSize || !file.flush()) {
         file.cancelWriting();
         *error = cannotSave(path, QStringLiteral("Beim Schreiben ist ein Fehler aufgetreten."));
         return false;
