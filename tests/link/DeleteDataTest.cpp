@@ -2,6 +2,7 @@
 #include "SimFixture.h"
 
 #include "link/DeleteData.h"
+#include "link/Protocol.h"
 
 using namespace hl;
 
@@ -89,8 +90,9 @@ TEST_F(DeleteDataTest, FailuresEndWithTheirCode)
         setFaults(c.faults);
         const Reports reports = run(device());
         EXPECT_EQ(reports.final(), c.final) << c.name;
-        if (!c.progress.empty())
+        if (!c.progress.empty()) {
             EXPECT_EQ(reports.progress(), c.progress) << c.name;
+        }
     }
 }
 

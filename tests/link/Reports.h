@@ -8,6 +8,8 @@
 
 class Reports {
 public:
+    Reports() = default;
+    Reports(const Reports& other) : list_(other.list()) {}
     hl::TransferPost post()
     {
         return [this](int code, int value) {

@@ -76,7 +76,7 @@ TEST_F(TransferWorkerTest, ReportsReachTheRequesterOnItsThreadFinalLast)
 TEST_F(TransferWorkerTest, UnknownCodesAndCancelAreDroppedSilently)
 {
     TransferWorker worker(LinkProfile::Readout(), {{JOB_READ_DATA, fakeTransaction}});
-    for (std::uint32_t code : {JOB_CANCEL, JOB_WRITE_SETUP, JOB_READ_CLOCK, JOB_SET_CLOCK, 99u}) {
+    for (std::uint32_t code : std::initializer_list<std::uint32_t>{JOB_CANCEL, JOB_WRITE_SETUP, JOB_READ_CLOCK, JOB_SET_CLOCK, 99u}) {
         Requester requester;
         const int runs = g_runs;
         ASSERT_TRUE(worker.request(code, &requester, nullptr)) << code;

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: once as built, once with
+# AddressSanitizer and UndefinedBehaviorSanitizer (any report fails the run).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+bash "$top/scripts/deps.sh"
+export TZ=Europe/Berlin QT_QPA_PLATFORM=offscreen
+
+bash "$top/scripts/build.sh" "$top/build" -DHL_SANITIZE=OFF
+(cd "$top/build" && ctest --output-on-failure -j2)
+
+bash "$top/scripts/build.sh" "$top/build-asan" -DHL_SANITIZE=ON -DHL_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+(cd "$top/build-asan" && ctest --output-on-failure -j2)

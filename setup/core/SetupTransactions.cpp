@@ -1,0 +1,177 @@
+#include "setup/core/SetupTransactions.h"
+
+#include "link/DeleteData.h"
+#include "link/TerminalLink.h"
+#include "link/TerminalTime.h"
+
+#include <cstdlib>
+
+namespace hlmini {
+
+using namespace hl;
+
+namespace {
+
+constexpr int kAreaSize = 562;
+constexpr std::time_t kClockTolerance = 300;
+
+// Runs one transaction's body on an open, woken port: the body returns its final code.
+// Port failure, wake-up failure and the closing of the port are handled here.
+template <typename Body>
+void runTransaction(TransactionContext& job, Body body)
+{
+    TerminalLink link;
+    link.abort = job.abort;
+    if (!OpenComPort(link, job.device, job.profile)) {
+        job.report(TR_PORT_ERROR);
+        return;
+    }
+    const int code = body(link);
+    job.report(code);
+    CloseComPort(link);
+}
+
+bool areaHolds(const TransactionContext& job, std::size_t size) { return job.data && job.data->size() >= size; }
+
+std::uint32_t clockFromAnswer(const std::uint8_t* a)
+{
+    return a[0] | (a[1] << 8) | (a[2] << 16) | (static_cast<std::uint32_t>(a[3]) << 24);
+}
+
+// Reads one 256-byte block into `out`. Returns 0 or the final code of a failure; the
+// progress value is reported between the exchange and the check, as the user expects
+// the bar to move once the block has arrived.
+int readBlock(TerminalLink& link, const TransactionContext& job, std::uint8_t high, int progress,
+              std::uint8_t* out)
+{
+    if (!ExchangeFrame(link, ReadBlockFrame(high), kBlockAnswerLength))
+        return TR_LINE_ERROR;
+    if (progress >= 0)
+        job.report(TR_PROGRESS, progress);
+    if (link.answer[256] != 0 || !CheckAnswerSum(link.answer, kBlockAnswerLength))
+        return TR_CHECK_ERROR;
+    if (out)
+        std::copy(link.answer, link.answer + kBlockSize, out);
+    return 0;
+}
+
+} // namespace
+
+void ReadSetup(TransactionContext& job)
+{
+    if (!areaHolds(job, 516)) {
+        job.report(TR_LINE_ERROR);
+        return;
+    }
+    runTransaction(job, [&](TerminalLink& link) -> int {
+        TransferArea& area = *job.data;
+        job.report(TR_PROGRESS, 20);
+        std::uint8_t major = 0, minor = 0;
+        if (!WakeTerminal(link, &major, &minor))
+            return TR_LINE_ERROR;
+        area[513] = major;
+        area[514] = minor;
+        area[515] = 1;
+        job.report(TR_PROGRESS, 40);
+        if (int code = readBlock(link, job, 0x60, 60, area.data()))
+            return code;
+        if (int code = readBlock(link, job, 0x61, 80, area.data() + kBlockSize))
+            return code;
+        return TR_DONE;
+    });
+}
+
+void WriteSetup(TransactionContext& job)
+{
+    const std::time_t pcTime = job.currentTime();
+    if (!areaHolds(job, 335)) {
+        job.report(TR_LINE_ERROR);
+        return;
+    }
+    runTransaction(job, [&](TerminalLink& link) -> int {
+        const TransferArea& area = *job.data;
+        job.report(TR_PROGRESS, 2);
+        if (!WakeTerminal(link))
+            return TR_LINE_ERROR;
+        job.report(TR_PROGRESS, 4);
+
+        if (!ExchangeFrame(link, ReadClockFrame(job.profile.clockParam1, job.profile.clockParam2),
+                           kClockAnswerLength))
+            return TR_LINE_ERROR;
+        if (!CheckAnswerSum(link.answer, kClockAnswerLength))
+            return TR_CHECK_ERROR;
+        const std::time_t terminalTime = TerminalTimeToTime(clockFromAnswer(link.answer));
+        if (std::llabs(static_cast<long long>(terminalTime - pcTime)) > kClockTolerance)
+            job.report(TR_CLOCK_DEVIATES);
+
+        // A stale end pointer from an earlier answer must never pass the emptiness test.
+        link.answer[kEndPointerOffset] = 0;
+        link.answer[kEndPointerOffset + 1] = 0;
+        if (int code = readBlock(link, job, 0x60, 5, nullptr))
+            return code;
+        if (link.answer[kEndPointerOffset] != (kRecordStart & 0xFF) ||
+            link.answer[kEndPointerOffset + 1] != (kRecordStart >> 8))
+            return TR_NOT_EMPTY;
+
+        // Offsets 22..34 (among them the end pointer) belong to the terminal.
+        for (int i = 0; i <= 334; ++i) {
+            if (i == 22)
+                i = 35;
+            const auto address = static_cast<std::uint16_t>(kMemoryStart + i);
+            if (!ExchangeFrame(link, WriteByteFrame(address, area[static_cast<std::size_t>(i)]),
+                               kStatusAnswerLength))
+                return TR_LINE_ERROR;
+            if (!StatusAccepted(link.answer))
+                return TR_CHECK_ERROR;
+            if (i % 4 == 0)
+                job.report(TR_PROGRESS, i * 95 / 335 + 5);
+        }
+        return SendEndCommand(link) ? TR_DONE : TR_LINE_ERROR;
+    });
+}
+
+void ReadClock(TransactionContext& job)
+{
+    if (!areaHolds(job, 4)) {
+        job.report(TR_LINE_ERROR);
+        return;
+    }
+    runTransaction(job, [&](TerminalLink& link) -> int {
+        if (!WakeTerminal(link))
+            return TR_LINE_ERROR;
+        if (!ExchangeFrame(link, ReadClockFrame(job.profile.clockParam1, job.profile.clockParam2),
+                           kClockAnswerLength))
+            return TR_LINE_ERROR;
+        if (!CheckAnswerSum(link.answer, kClockAnswerLength))
+            return TR_CHECK_ERROR;
+        std::copy(link.answer, link.answer + 4, job.data->begin());
+        return TR_DONE;
+    });
+}
+
+void SetClock(TransactionContext& job)
+{
+    if (!areaHolds(job, 4)) {
+        job.report(TR_LINE_ERROR);
+        return;
+    }
+    const std::uint32_t value = clockFromAnswer(job.data->data());
+    runTransaction(job, [&](TerminalLink& link) -> int {
+        if (!WakeTerminal(link))
+            return TR_LINE_ERROR;
+        if (!ExchangeFrame(link, SetClockFrame(value), kStatusAnswerLength))
+            return TR_LINE_ERROR;
+        // The terminal's status byte here carries no meaning; only the sum counts.
+        return CheckAnswerSum(link.answer, kStatusAnswerLength) ? TR_CLOCK_SET : TR_CHECK_ERROR;
+    });
+}
+
+std::map<std::uint32_t, Transaction> SetupJobs()
+{
+    return {
+        {JOB_READ_SETUP, ReadSetup}, {JOB_WRITE_SETUP, WriteSetup}, {JOB_DELETE_DATA, DeleteData},
+        {JOB_READ_CLOCK, ReadClock}, {JOB_SET_CLOCK, SetClock},
+    };
+}
+
+} // namespace hlmini

@@ -1,0 +1,284 @@
+#include "tools/HlctlCommand.h"
+
+#include "link/DeleteData.h"
+#include "link/PortSettings.h"
+#include "link/TerminalLink.h"
+#include "link/TerminalTime.h"
+#include "setup/core/CHLminiDoc.h"
+#include "setup/core/SetupReport.h"
+#include "setup/core/SetupTransactions.h"
+
+#include <QRegularExpression>
+
+#include <unistd.h>
+
+namespace hlctl {
+
+using namespace hl;
+
+namespace {
+
+constexpr int kUsage = 2;
+
+const char* const kNotEmptyText =
+    "Es sind noch Daten im Horalux-Dere.\n"
+    "Sie müssen vor der Übertragung eines neuen Setup gelöscht werden.\n"
+    "Wenn die Daten benötigt werden, können sie mit dem Datenausleseprogramm gesichert werde.\n"
+    "Ist das Sichern nicht notwendig können die Daten unter dem Menüpunkt "
+    "\"Datentransfer->Daten löschen\" gelöscht werden.";
+
+const char* const kClockWarning =
+    "Zeit im Horalux mini weicht von Zeit im PC ab.\n"
+    "Um fehlerhafte Erfassung zu vermeiden sollte die Zeit neu gestellt werden";
+
+const char* failureText(int code)
+{
+    switch (code) {
+    case TR_LINE_ERROR: return "Schnittstellenfehler";
+    case TR_PORT_ERROR: return "Schnittstelle kann nicht geöffnet werden";
+    case TR_CHECK_ERROR: return "Fehler Checksumme";
+    case TR_NOT_EMPTY: return kNotEmptyText;
+    default: return "Unbekannter Fehler";
+    }
+}
+
+void print(std::FILE* f, const QString& text) { std::fprintf(f, "%s\n", text.toLocal8Bit().constData()); }
+
+std::string formatClock(std::time_t t)
+{
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%d.%m.%Y %H:%M,%S", &tm);
+    return text;
+}
+
+// Runs one transaction and turns its reports into output: a progress line on a terminal,
+// the clock warning, and the failure text. Returns the final code.
+int runJob(Transaction transaction, const std::string& device, TransferAreaPtr area, std::FILE* err)
+{
+    const bool showProgress = ::isatty(::fileno(err)) != 0;
+    int final = TR_LINE_ERROR;
+    TransactionContext job;
+    job.device = device;
+    job.profile = LinkProfile::Setup();
+    job.data = std::move(area);
+    job.post = [&](int code, int value) {
+        if (code == TR_PROGRESS) {
+            if (showProgress) {
+                const int width = 40 * value / 100;
+                std::fprintf(err, "\r[%-40s] %3d %%", std::string(static_cast<std::size_t>(width), '#').c_str(), value);
+                std::fflush(err);
+            }
+            return;
+        }
+        if (showProgress)
+            std::fprintf(err, "\r%60s\r", "");
+        if (code == TR_CLOCK_DEVIATES)
+            std::fprintf(err, "%s\n", kClockWarning);
+        else
+            final = code;
+    };
+    transaction(job);
+    if (final != TR_DONE && final != TR_CLOCK_SET)
+        std::fprintf(err, "%s\n", failureText(final));
+    return final;
+}
+
+int exitStatus(int final) { return (final == TR_DONE || final == TR_CLOCK_SET) ? 0 : final; }
+
+// The wake-up alone, for "info".
+std::uint8_t g_major = 0, g_minor = 0;
+void Info(TransactionContext& job)
+{
+    TerminalLink link;
+    link.abort = job.abort;
+    if (!OpenComPort(link, job.device, job.profile)) {
+        job.report(TR_PORT_ERROR);
+        return;
+    }
+    job.report(WakeTerminal(link, &g_major, &g_minor) ? TR_DONE : TR_LINE_ERROR);
+    CloseComPort(link);
+}
+
+bool parseDateTime(const QString& text, std::time_t* t)
+{
+    static const QRegularExpression re(R"(^\s*(\d{1,2})\.(\d{1,2})\.(\d{4})\s+(\d{1,2}):(\d{2}):(\d{2})\s*$)");
+    const auto m = re.match(text);
+    if (!m.hasMatch())
+        return false;
+    const int d = m.captured(1).toInt(), mo = m.captured(2).toInt(), y = m.captured(3).toInt();
+    const int h = m.captured(4).toInt(), mi = m.captured(5).toInt(), s = m.captured(6).toInt();
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59)
+        return false;
+    *t = LocalTime(y, mo, d, h, mi, s);
+    return true;
+}
+
+} // namespace
+
+QString HlctlCommand::Usage()
+{
+    return QStringLiteral(
+        "Aufruf: hlctl [--device PFAD | --port N] BEFEHL [ARGUMENTE]\n"
+        "\n"
+        "Führt Übertragungen mit dem Horalux Dere ohne Fenster aus.\n"
+        "\n"
+        "Optionen:\n"
+        "  --device PFAD   serielles Gerät, z.B. /dev/ttyUSB0 oder die Pty von hlsim\n"
+        "  --port N        Schnittstelle N (1..4) aus den Einstellungen von HLmini\n"
+        "                  (ohne beide Optionen: die in HLmini eingestellte Schnittstelle)\n"
+        "  --help          diese Hilfe\n"
+        "\n"
+        "Befehle:\n"
+        "  info                  Terminal wecken und seine Firmware-Version ausgeben\n"
+        "  read-setup DATEI      SetUp lesen und als .hlm-Datei speichern\n"
+        "  write-setup DATEI     .hlm-Datei öffnen und als SetUp schreiben\n"
+        "  read-clock            Uhr des Terminals lesen\n"
+        "  set-clock [TT.MM.JJJJ hh:mm:ss]\n"
+        "                        Uhr des Terminals stellen (ohne Angabe: jetzt)\n"
+        "  delete-data           aufgezeichnete Daten im Terminal löschen\n"
+        "  report DATEI          SetUp-Bericht einer .hlm-Datei ausgeben (ohne Terminal)\n"
+        "\n"
+        "Ende-Status: 0 Erfolg, 6 Schnittstellenfehler, 8 Schnittstelle kann nicht\n"
+        "geöffnet werden, 9 Fehler Checksumme, 12 Terminal enthält noch Daten,\n"
+        "2 falscher Aufruf oder Datei nicht lesbar/schreibbar.\n");
+}
+
+int HlctlCommand::Run(const QStringList& argsIn, std::FILE* out, std::FILE* err)
+{
+    QStringList args = argsIn;
+    QString device;
+    int port = -1;
+    auto usageError = [&](const QString& why) {
+        print(err, QStringLiteral("hlctl: ") + why);
+        print(err, QStringLiteral("Hilfe: hlctl --help"));
+        return kUsage;
+    };
+    while (!args.isEmpty() && args.first().startsWith("--")) {
+        const QString option = args.takeFirst();
+        if (option == "--help") {
+            std::fprintf(out, "%s", Usage().toLocal8Bit().constData());
+            return 0;
+        }
+        if (option == "--device" || option == "--port") {
+            if (args.isEmpty())
+                return usageError(option + QStringLiteral(" braucht einen Wert"));
+            const QString value = args.takeFirst();
+            if (option == "--device") {
+                device = value;
+            } else {
+                bool ok = false;
+                port = value.toInt(&ok);
+                if (!ok || port < 1 || port > 4)
+                    return usageError(QStringLiteral("--port erwartet 1..4"));
+            }
+            continue;
+        }
+        return usageError(QStringLiteral("unbekannte Option ") + option);
+    }
+    if (!device.isEmpty() && port != -1)
+        return usageError(QStringLiteral("--device und --port schließen sich aus"));
+    if (args.isEmpty())
+        return usageError(QStringLiteral("kein Befehl angegeben"));
+
+    const QString command = args.takeFirst();
+    auto resolveDevice = [&]() -> std::string {
+        if (!device.isEmpty())
+            return device.toStdString();
+        const PortSettings settings = PortSettings::Load(QStringLiteral("HLmini"));
+        return settings.ports.device(port == -1 ? settings.comPort : port - 1);
+    };
+    auto expectArgs = [&](int min, int max) { return args.size() >= min && args.size() <= max; };
+
+    if (command == "info") {
+        if (!expectArgs(0, 0))
+            return usageError(QStringLiteral("info erwartet keine Argumente"));
+        const int final = runJob(Info, resolveDevice(), nullptr, err);
+        if (final == TR_DONE)
+            std::fprintf(out, "Version %d.%d\n", g_major, g_minor);
+        return exitStatus(final);
+    }
+    if (command == "read-setup") {
+        if (!expectArgs(1, 1))
+            return usageError(QStringLiteral("read-setup erwartet eine Datei"));
+        auto area = std::make_shared<TransferArea>(hlmini::SetupImage::kSize, 0);
+        const int final = runJob(hlmini::ReadSetup, resolveDevice(), area, err);
+        if (final != TR_DONE)
+            return exitStatus(final);
+        hlmini::CHLminiDoc doc;
+        hlmini::SetupImage read;
+        std::copy(area->begin(), area->end(), read.data());
+        doc.takeReadImage(read);
+        QString error;
+        if (!doc.saveFile(args.first(), &error)) {
+            print(err, error);
+            return kUsage;
+        }
+        return 0;
+    }
+    if (command == "write-setup") {
+        if (!expectArgs(1, 1))
+            return usageError(QStringLiteral("write-setup erwartet eine Datei"));
+        hlmini::CHLminiDoc doc;
+        QString error;
+        if (!doc.loadFile(args.first(), &error)) {
+            print(err, args.first() + QStringLiteral(": ") + error);
+            return kUsage;
+        }
+        auto area = std::make_shared<TransferArea>(doc.image().data(), doc.image().data() + hlmini::SetupImage::kSize);
+        return exitStatus(runJob(hlmini::WriteSetup, resolveDevice(), area, err));
+    }
+    if (command == "read-clock") {
+        if (!expectArgs(0, 0))
+            return usageError(QStringLiteral("read-clock erwartet keine Argumente"));
+        auto area = std::make_shared<TransferArea>(4, 0);
+        const int final = runJob(hlmini::ReadClock, resolveDevice(), area, err);
+        if (final == TR_DONE) {
+            const auto& a = *area;
+            const TerminalTime value = a[0] | (a[1] << 8) | (a[2] << 16) | (TerminalTime(a[3]) << 24);
+            std::fprintf(out, "aktuelle Uhrzeit Horalux mini: %s\n", formatClock(TerminalTimeToTime(value)).c_str());
+        }
+        return exitStatus(final);
+    }
+    if (command == "set-clock") {
+        if (!expectArgs(0, 2))
+            return usageError(QStringLiteral("set-clock erwartet keine Zeit oder \"TT.MM.JJJJ hh:mm:ss\""));
+        std::time_t t = std::time(nullptr);
+        if (!args.isEmpty() && !parseDateTime(args.join(' '), &t))
+            return usageError(QStringLiteral("ungültige Zeit \"%1\", erwartet TT.MM.JJJJ hh:mm:ss").arg(args.join(' ')));
+        if (!TerminalTimeCanHold(t)) {
+            print(err, QStringLiteral("hlctl: Die Uhr des Terminals kann nur Zeiten vom 02.01.1970 00:00:00 "
+                                      "bis 19.09.2059 23:59:59 halten; nichts gesendet."));
+            return kUsage;
+        }
+        const TerminalTime value = TimeToTerminalTime(t);
+        auto area = std::make_shared<TransferArea>(TransferArea{
+            std::uint8_t(value), std::uint8_t(value >> 8), std::uint8_t(value >> 16), std::uint8_t(value >> 24)});
+        const int final = runJob(hlmini::SetClock, resolveDevice(), area, err);
+        if (final == TR_CLOCK_SET)
+            std::fprintf(out, "Zeit im Horalux mini gestellt\n");
+        return exitStatus(final);
+    }
+    if (command == "delete-data") {
+        if (!expectArgs(0, 0))
+            return usageError(QStringLiteral("delete-data erwartet keine Argumente"));
+        return exitStatus(runJob(DeleteData, resolveDevice(), nullptr, err));
+    }
+    if (command == "report") {
+        if (!expectArgs(1, 1))
+            return usageError(QStringLiteral("report erwartet eine Datei"));
+        hlmini::CHLminiDoc doc;
+        QString error;
+        if (!doc.loadFile(args.first(), &error)) {
+            print(err, args.first() + QStringLiteral(": ") + error);
+            return kUsage;
+        }
+        for (const QString& line : hlmini::SetupReportLines(doc.image()))
+            print(out, line);
+        return 0;
+    }
+    return usageError(QStringLiteral("unbekannter Befehl ") + command);
+}
+
+} // namespace hlctl

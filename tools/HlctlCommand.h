@@ -1,0 +1,21 @@
+#pragma once
+// hlctl: every terminal transaction, headless. Each command runs its transaction on the
+// calling thread with the link profile of the program it stands for and returns the
+// process's exit status: 0 success, the final result code of a failed transaction
+// (6 line error, 8 port error, 9 checksum error, 12 terminal not empty), 2 for wrong
+// usage or a file that cannot be read or written.
+#include <QStringList>
+
+#include <cstdio>
+#include <string>
+
+namespace hlctl {
+
+class HlctlCommand {
+public:
+    // `args` without the program name. Output goes to `out`, messages and progress to `err`.
+    static int Run(const QStringList& args, std::FILE* out = stdout, std::FILE* err = stderr);
+    static QString Usage();
+};
+
+} // namespace hlctl

@@ -1,0 +1,13 @@
+#include "tools/HlctlCommand.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName("Horalux Dere");
+    QCoreApplication::setApplicationName("HLmini");
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    return hlctl::HlctlCommand::Run(args);
+}
