@@ -1,0 +1,109 @@
+#include "sim/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+using namespace hlsim;
+
+namespace {
+
+CommandLine parse(const std::vector<std::string>& args)
+{
+    CommandLine cl;
+    std::string error;
+    EXPECT_TRUE(ParseCommandLine(args, &cl, &error)) << error;
+    return cl;
+}
+
+TEST(CommandLineTest, NoArgumentsGiveAHealthyDefaultTerminal)
+{
+    const CommandLine cl = parse({});
+    EXPECT_FALSE(cl.help);
+    EXPECT_TRUE(cl.memoryFile.empty());
+    EXPECT_EQ(cl.config.memory, DefaultMemory());
+    EXPECT_EQ(cl.config.versionMajor, 1);
+    EXPECT_EQ(cl.config.versionMinor, 4);
+    EXPECT_FALSE(cl.config.clock.has_value());
+    EXPECT_EQ(cl.config.baud, 0);
+    EXPECT_EQ(cl.config.faults.wakeLength, 4);
+    EXPECT_EQ(cl.config.faults.statusBlock, -1);
+    EXPECT_EQ(cl.config.faults.silentAfter, -1);
+}
+
+TEST(CommandLineTest, EveryOptionReachesTheConfig)
+{
+    const CommandLine cl = parse({"--memory", "m.hld", "--version", "2.128", "--clock", "15.06.2000 14:30:05",
+                                  "--link=/tmp/ttyHL", "--baud", "9600", "--trace", "/dev/stderr", "--no-echo",
+                                  "--wrong-echo", "--bad-sum", "--status-block", "7F", "--silent-after", "0",
+                                  "--pieces", "200:60", "--answer-limit", "257", "--wake-length", "5"});
+    EXPECT_EQ(cl.memoryFile, "m.hld");
+    EXPECT_EQ(cl.config.versionMajor, 2);
+    EXPECT_EQ(cl.config.versionMinor, 128);
+    EXPECT_EQ(cl.config.clock, 0x56E5232Du);
+    EXPECT_EQ(cl.config.linkPath, "/tmp/ttyHL");
+    EXPECT_EQ(cl.config.baud, 9600);
+    EXPECT_EQ(cl.config.traceFile, "/dev/stderr");
+    const Faults& f = cl.config.faults;
+    EXPECT_TRUE(f.noEcho);
+    EXPECT_TRUE(f.wrongEcho);
+    EXPECT_TRUE(f.badSum);
+    EXPECT_EQ(f.statusBlock, 0x7F);
+    EXPECT_EQ(f.silentAfter, 0);
+    EXPECT_EQ(f.pieceSize, 200);
+    EXPECT_EQ(f.pieceGapMs, 60);
+    EXPECT_EQ(f.answerLimit, 257);
+    EXPECT_EQ(f.wakeLength, 5);
+
+    EXPECT_EQ(parse({"--pieces", "100"}).config.faults.pieceGapMs, 0);
+    EXPECT_TRUE(parse({"--help"}).help);
+}
+
+TEST(CommandLineTest, WrongUsageIsRefusedWithTheReason)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentioned;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"stray"}, "stray"},
+        {{"--memory"}, "--memory"},
+        {{"--version", "1"}, "--version"},
+        {{"--version", "1.256"}, "--version"},
+        {{"--clock", "01.01.1970 23:59:59"}, "range"},
+        {{"--clock", "20.09.2059 00:00:00"}, "range"},
+        {{"--clock", "31.02.2024 10:00:00"}, "--clock"},
+        {{"--clock", "15.06.2000"}, "--clock"},
+        {{"--clock", "15.06.2000 24:00:00"}, "--clock"},
+        {{"--baud", "0"}, "--baud"},
+        {{"--baud", "96OO"}, "--baud"},
+        {{"--status-block", "100"}, "--status-block"},
+        {{"--silent-after", "-1"}, "--silent-after"},
+        {{"--pieces", "0"}, "--pieces"},
+        {{"--pieces", "10:"}, "--pieces"},
+        {{"--answer-limit", "x"}, "--answer-limit"},
+        {{"--wake-length", "-3"}, "--wake-length"},
+        {{"--no-echo=1"}, "--no-echo"},
+    };
+    for (const Case& c : cases) {
+        CommandLine cl;
+        cl.config.baud = 77;
+        std::string error;
+        EXPECT_FALSE(ParseCommandLine(c.args, &cl, &error)) << c.args[0];
+        EXPECT_NE(error.find(c.mentioned), std::string::npos) << error;
+        EXPECT_EQ(cl.config.baud, 77) << "a refused command line changed the result";
+    }
+    // The edges of the clock's range are accepted.
+    EXPECT_TRUE(parse({"--clock", "02.01.1970 00:00:00"}).config.clock.has_value());
+    EXPECT_EQ(parse({"--clock", "19.09.2059 23:59:59"}).config.clock, 0xFFFFA8BFu);
+}
+
+TEST(CommandLineTest, HelpExplainsEveryOption)
+{
+    const std::string help = HelpText();
+    for (const char* option : {"--memory", "--version", "--clock", "--link", "--baud", "--trace", "--no-echo",
+                               "--wrong-echo", "--bad-sum", "--status-block", "--silent-after", "--pieces",
+                               "--answer-limit", "--wake-length", "--help"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+} // namespace
