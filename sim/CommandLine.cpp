@@ -202,7 +202,7 @@ Faults:
   --help              show this text and exit
 
 A frame whose check byte is wrong is echoed but not answered, like a garbled frame
-on a real terminal.
+on a real terminal; a frame whose bytes pause for more than 150 ms is forgotten.
 Exit status: 0 after a clean stop, 1 when the memory file or the pseudo-terminal
 cannot be used, 2 on wrong usage.
 )";
