@@ -1,0 +1,208 @@
+#include "docview/Application.h"
+
+#include "docview/DocTemplate.h"
+#include "docview/Document.h"
+#include "docview/MainFrame.h"
+#include "docview/MessageBox.h"
+#include "docview/ScrollView.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTemporaryFile>
+#include <QTranslator>
+
+#include <cstdio>
+
+
+namespace docview {
+
+namespace {
+
+// Loads a document through the template without a window. Null and `error` set on failure.
+std::unique_ptr<Document> loadAlone(DocTemplate& docTemplate, const QString& file, QString* error)
+{
+    std::unique_ptr<Document> document(docTemplate.createDocument());
+    if (!document) {
+        *error = QStringLiteral("Das Dokument kann nicht angelegt werden.");
+        return nullptr;
+    }
+    const QString path = QFileInfo(file).absoluteFilePath();
+    if (!document->loadFile(path, error)) {
+        if (error->isEmpty())
+            *error = QStringLiteral("Unerwartetes Dateiformat.");
+        return nullptr;
+    }
+    document->setFilePath(path);
+    document->setTitle(QFileInfo(path).fileName());
+    return document;
+}
+
+} // namespace
+
+Application::Application(const QString& name, QObject* parent) : QObject(parent), name_(name) {}
+
+Application::~Application()
+{
+    delete mainFrame_.data();
+    if (ownsMessageHook_)
+        SetMessageHook({});
+}
+
+void Application::LoadQtTranslation()
+{
+    static QTranslator* translator = nullptr;
+    if (translator || !QCoreApplication::instance())
+        return;
+    translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}
+
+void Application::installHeadlessMessages()
+{
+    // Without a display nobody could answer a box: the text goes to standard error and the
+    // most cautious answer is taken. A hook already in place (a test's) stays.
+    MessageHook previous = SetMessageHook([](const MessageRequest& request) {
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(QCoreApplication::applicationName()),
+                     qUtf8Printable(request.text));
+        std::fflush(stderr);
+        if (request.buttons & QMessageBox::Cancel)
+            return QMessageBox::Cancel;
+        if (request.buttons & QMessageBox::No)
+            return QMessageBox::No;
+        return QMessageBox::Ok;
+    });
+    if (previous)
+        SetMessageHook(std::move(previous));
+    else
+        ownsMessageHook_ = true;
+}
+
+bool Application::initInstance(const QStringList& arguments)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Horalux Dere"));
+    QCoreApplication::setApplicationName(name_);
+    LoadQtTranslation();
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        installHeadlessMessages();
+
+    QString error;
+    if (!CommandLineInfo::Parse(arguments.mid(1), &commandLine_, &error)) {
+        ShowMessage(nullptr, error, MessageIcon::Exclamation);
+        exitCode_ = 2;
+        return false;
+    }
+
+    docTemplate_ = createDocTemplate();
+
+    switch (commandLine_.action) {
+    case CommandLineInfo::Action::PrintPdf:
+        exitCode_ = printToPdf(commandLine_.file, commandLine_.pdfOut, &error) ? 0 : 1;
+        break;
+    case CommandLineInfo::Action::Print:
+        exitCode_ = printToPrinter(commandLine_.file, QString(), &error) ? 0 : 1;
+        break;
+    case CommandLineInfo::Action::PrintTo:
+        exitCode_ = printToPrinter(commandLine_.file, commandLine_.printer, &error) ? 0 : 1;
+        break;
+    case CommandLineInfo::Action::New:
+    case CommandLineInfo::Action::Open:
+        break;
+    }
+    if (commandLine_.endsAfterStart()) {
+        if (exitCode_ != 0)
+            ShowMessage(nullptr, error, MessageIcon::Exclamation);
+        return false;
+    }
+
+    mainFrame_ = createMainFrame(*docTemplate_);
+    if (!mainFrame_) {
+        exitCode_ = 1;
+        return false;
+    }
+    const bool opened = commandLine_.action == CommandLineInfo::Action::Open
+                            ? mainFrame_->openDocument(commandLine_.file) != nullptr
+                            : mainFrame_->newDocument() != nullptr;
+    if (!opened) {
+        // The reason has been shown; the program ends as it would after "Beenden".
+        mainFrame_->close();
+        delete mainFrame_.data();
+        exitCode_ = 1;
+        return false;
+    }
+    mainFrame_->show();
+    onStarted();
+    return true;
+}
+
+bool Application::printToPdf(const QString& file, const QString& pdf, QString* error)
+{
+    std::unique_ptr<Document> document = loadAlone(*docTemplate_, file, error);
+    if (!document)
+        return false;
+    std::unique_ptr<ScrollView> view(docTemplate_->createView(document.get()));
+
+    // Written beside the target and renamed at the end, so a failure keeps an older file.
+    const QFileInfo target(pdf);
+    QTemporaryFile temporary(target.absoluteDir().filePath(QStringLiteral(".XXXXXX.pdf")));
+    if (!temporary.open()) {
+        *error = QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(QDir::toNativeSeparators(pdf));
+        return false;
+    }
+    temporary.close();
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(temporary.fileName());
+        printer.setDocName(document->title());
+        printer.setCreator(QCoreApplication::applicationName());
+        if (!view->printPage(printer)) {
+            *error = QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(QDir::toNativeSeparators(pdf));
+            return false;
+        }
+    }
+    // rename(2) replaces the target in one step.
+    if (std::rename(QFile::encodeName(temporary.fileName()).constData(),
+                    QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+        *error = QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(QDir::toNativeSeparators(pdf));
+        return false;
+    }
+    temporary.setAutoRemove(false);
+    return true;
+}
+
+bool Application::printToPrinter(const QString& file, const QString& printerName, QString* error)
+{
+    std::unique_ptr<Document> document = loadAlone(*docTemplate_, file, error);
+    if (!document)
+        return false;
+    std::unique_ptr<ScrollView> view(docTemplate_->createView(document.get()));
+    QPrinter printer(QPrinter::HighResolution);
+    if (printerName.isEmpty()) {
+        if (QPrinterInfo::defaultPrinter().isNull()) {
+            *error = QStringLiteral("Es ist kein Standarddrucker eingerichtet.");
+            return false;
+        }
+        printer.setPrinterName(QPrinterInfo::defaultPrinter().printerName());
+    } else {
+        if (QPrinterInfo::printerInfo(printerName).isNull()) {
+            *error = QStringLiteral("Der Drucker %1 ist nicht vorhanden.").arg(printerName);
+            return false;
+        }
+        printer.setPrinterName(printerName);
+    }
+    printer.setDocName(document->title());
+    if (!view->printPage(printer)) {
+        *error = QStringLiteral("Das Dokument konnte nicht gedruckt werden.");
+        return false;
+    }
+    return true;
+}
+
+} // namespace docview

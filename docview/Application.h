@@ -1,0 +1,64 @@
+#pragma once
+// Start-up of a document/view program: its name for settings and message boxes, Qt's
+// German texts, the command line (open, print, PDF), the main window and the first document.
+// A program derives from it and supplies its document template and main window.
+#include "docview/CommandLineInfo.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+namespace docview {
+
+class DocTemplate;
+class MainFrame;
+
+class Application : public QObject {
+    Q_OBJECT
+public:
+    // `name` is the application's name: the caption of every message box and the settings'
+    // key below the organisation "Horalux Dere".
+    explicit Application(const QString& name, QObject* parent = nullptr);
+    ~Application() override;
+
+    // Runs the start-up with the whole argument list (the program's own name first, as
+    // QCoreApplication::arguments() has it). Returns true when the program goes on into
+    // its event loop; false when it is to end at once with exitCode(), after a command
+    // line that printed and ended, or after a failure (already reported to the user).
+    bool initInstance(const QStringList& arguments);
+    int exitCode() const { return exitCode_; }
+
+    const CommandLineInfo& commandLine() const { return commandLine_; }
+    MainFrame* mainFrame() const { return mainFrame_; }
+    DocTemplate* docTemplate() const { return docTemplate_.get(); }
+
+    // Installs Qt's own German translation (buttons, file and print dialogs). Once per process.
+    static void LoadQtTranslation();
+
+    // Draws the first page of the document in `file` into the PDF file `pdf` through the
+    // view's drawing routine. On failure returns false, sets `error` and leaves any
+    // previous `pdf` as it was.
+    bool printToPdf(const QString& file, const QString& pdf, QString* error);
+
+protected:
+    virtual std::unique_ptr<DocTemplate> createDocTemplate() = 0;
+    // The main window; null when it cannot be made (the program then ends silently).
+    virtual MainFrame* createMainFrame(DocTemplate& docTemplate) = 0;
+    // After the main window has been shown with its first document.
+    virtual void onStarted() {}
+
+private:
+    bool printToPrinter(const QString& file, const QString& printerName, QString* error);
+    void installHeadlessMessages();
+
+    QString name_;
+    CommandLineInfo commandLine_;
+    std::unique_ptr<DocTemplate> docTemplate_;
+    QPointer<MainFrame> mainFrame_;
+    int exitCode_ = 0;
+    bool ownsMessageHook_ = false;
+};
+
+} // namespace docview

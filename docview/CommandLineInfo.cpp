@@ -1,0 +1,78 @@
+#include "docview/CommandLineInfo.h"
+
+namespace docview {
+
+bool CommandLineInfo::Parse(const QStringList& arguments, CommandLineInfo* info, QString* error)
+{
+    CommandLineInfo result;
+    QStringList files;
+    bool actionSet = false;
+    auto needs = [&](int i, int count, const QString& option) {
+        if (i + count < arguments.size())
+            return true;
+        *error = QStringLiteral("Die Option %1 erwartet %2 Angabe(n).").arg(option).arg(count);
+        return false;
+    };
+    auto setAction = [&](Action action, const QString& option) {
+        if (actionSet) {
+            *error = QStringLiteral("Die Option %1 kann nicht mit einer anderen Druckoption verbunden werden.").arg(option);
+            return false;
+        }
+        actionSet = true;
+        result.action = action;
+        return true;
+    };
+
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments.at(i);
+        const QString lower = arg.toLower();
+        if (lower == QLatin1String("/p") || lower == QLatin1String("-p")) {
+            if (!needs(i, 1, arg) || !setAction(Action::Print, arg))
+                return false;
+            result.file = arguments.at(++i);
+        } else if (lower == QLatin1String("/pt") || lower == QLatin1String("-pt")) {
+            if (!needs(i, 2, arg) || !setAction(Action::PrintTo, arg))
+                return false;
+            result.file = arguments.at(++i);
+            result.printer = arguments.at(++i);
+        } else if (arg == QLatin1String("--print-pdf")) {
+            if (!needs(i, 2, arg) || !setAction(Action::PrintPdf, arg))
+                return false;
+            result.pdfOut = arguments.at(++i);
+            result.file = arguments.at(++i);
+        } else if (arg == QLatin1String("--device")) {
+            if (!needs(i, 1, arg))
+                return false;
+            result.device = arguments.at(++i);
+        } else if (arg.startsWith(QLatin1String("--device="))) {
+            result.device = arg.mid(9);
+        } else if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
+            *error = QStringLiteral("Unbekannte Option %1.").arg(arg);
+            return false;
+        } else {
+            files.append(arg);
+        }
+    }
+    if (result.device.isEmpty() && (arguments.contains(QStringLiteral("--device")) ||
+                                    arguments.contains(QStringLiteral("--device=")))) {
+        *error = QStringLiteral("Die Option --device erwartet einen Gerätenamen.");
+        return false;
+    }
+    if (!actionSet) {
+        if (files.size() > 1) {
+            *error = QStringLiteral("Es kann nur eine Datei angegeben werden.");
+            return false;
+        }
+        if (files.size() == 1) {
+            result.action = Action::Open;
+            result.file = files.first();
+        }
+    } else if (!files.isEmpty()) {
+        *error = QStringLiteral("Unerwartete Angabe %1.").arg(files.first());
+        return false;
+    }
+    *info = result;
+    return true;
+}
+
+} // namespace docview

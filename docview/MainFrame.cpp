@@ -1,0 +1,688 @@
+#include "docview/MainFrame.h"
+
+#include "docview/ChildFrame.h"
+#include "docview/CommandIds.h"
+#include "docview/DocTemplate.h"
+#include "docview/Document.h"
+#include "docview/MessageBox.h"
+#include "docview/ScrollView.h"
+#include "docview/ToolIcons.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPageSetupDialog>
+#include <QPointer>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace docview {
+
+namespace {
+
+MainFrame::FileDialogHook& fileDialogHook()
+{
+    static MainFrame::FileDialogHook hook;
+    return hook;
+}
+
+QString normalised(const QString& path)
+{
+    return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// Marks the actions that a menu holds only for a while (recent files, open windows).
+constexpr char kTransient[] = "docviewTransient";
+
+} // namespace
+
+MainFrame::MainFrame(const FrameSpec& spec, DocTemplate& docTemplate, QWidget* parent)
+    : QMainWindow(parent), spec_(spec), docTemplate_(docTemplate)
+{
+    for (const Command& command : spec_.commands)
+        commands_[command.id] = command;
+
+    setWindowTitle(spec_.title);
+    if (!spec_.icon.isNull())
+        setWindowIcon(spec_.icon);
+    setAcceptDrops(true);
+
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdiArea_);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
+        updateWindowTitle();
+        updateCommandStates();
+    });
+
+    recentFiles_.load();
+    installStandardHandlers();
+    buildMenus();
+    buildToolBar();
+    buildStatusBar();
+    for (const Accelerator& accelerator : spec_.accelerators) {
+        QAction* a = ensureAction(accelerator.id);
+        QList<QKeySequence> keys = a->shortcuts();
+        keys.append(accelerator.key);
+        a->setShortcuts(keys);
+    }
+    showMenuBar(false);
+    updateCommandStates();
+    resize(800, 600);
+}
+
+MainFrame::~MainFrame()
+{
+    // The children outlive this part of the object while QWidget deletes them; nothing
+    // they signal on the way may reach the bookkeeping here.
+    for (auto& entry : frameDocuments_)
+        disconnect(entry.first, nullptr, this, nullptr);
+    for (Document* document : documents_)
+        disconnect(document, nullptr, this, nullptr);
+    disconnect(mdiArea_, nullptr, this, nullptr);
+    disconnect(toolBar_, nullptr, this, nullptr);
+}
+
+void MainFrame::SetFileDialogHook(FileDialogHook hook) { fileDialogHook() = std::move(hook); }
+
+// --- commands ---------------------------------------------------------------------------
+
+QAction* MainFrame::action(int id) const
+{
+    const auto it = actions_.find(id);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+QAction* MainFrame::ensureAction(int id)
+{
+    if (QAction* existing = action(id))
+        return existing;
+    const Command command = commands_.count(id) ? commands_[id] : Command{id, QString(), QString()};
+    auto* a = new QAction(command.text, this);
+    a->setData(id);
+    a->setStatusTip(command.statusText());
+    const QString tip = command.toolTip();
+    if (!tip.isEmpty())
+        a->setToolTip(tip);
+    const QIcon icon = ToolIcons::ForCommand(id);
+    if (!icon.isNull())
+        a->setIcon(icon);
+    a->setIconVisibleInMenu(false);
+    connect(a, &QAction::triggered, this, [this, id] { runCommand(id); });
+    addAction(a); // its keys work wherever the window has the focus
+    actions_[id] = a;
+    return a;
+}
+
+void MainFrame::setHandler(int id, std::function<void()> handler, std::function<bool()> enabled)
+{
+    handlers_[id] = Handler{std::move(handler), std::move(enabled)};
+    ensureAction(id);
+    updateCommandStates();
+}
+
+bool MainFrame::isCommandEnabled(int id) const
+{
+    if (ScrollView* view = activeView(); view && view->handlesCommand(id))
+        return true;
+    const auto it = handlers_.find(id);
+    if (it == handlers_.end())
+        return false;
+    return !it->second.enabled || it->second.enabled();
+}
+
+bool MainFrame::runCommand(int id)
+{
+    if (!isCommandEnabled(id))
+        return false;
+    QPointer<MainFrame> self(this);
+    if (ScrollView* view = activeView(); view && view->handlesCommand(id)) {
+        view->runCommand(id);
+    } else {
+        const std::function<void()> run = handlers_[id].run;
+        run();
+    }
+    if (self)
+        updateCommandStates();
+    return true;
+}
+
+void MainFrame::updateCommandStates()
+{
+    for (auto& [id, a] : actions_)
+        a->setEnabled(isCommandEnabled(id));
+    if (QAction* a = action(ID_VIEW_TOOLBAR)) {
+        a->setCheckable(true);
+        a->setChecked(toolBar_ && !toolBar_->isHidden());
+    }
+    if (QAction* a = action(ID_VIEW_STATUS_BAR)) {
+        a->setCheckable(true);
+        a->setChecked(!statusBar()->isHidden());
+    }
+}
+
+void MainFrame::installStandardHandlers()
+{
+    auto hasDocument = [this] { return activeDocument() != nullptr; };
+    auto hasFrames = [this] { return !frameDocuments_.empty(); };
+
+    setHandler(ID_FILE_NEW, [this] { newDocument(); });
+    setHandler(ID_FILE_OPEN, [this] {
+        const QString path = askFileName(false, QString());
+        if (!path.isEmpty())
+            openDocument(path);
+    });
+    setHandler(ID_FILE_CLOSE, [this] { closeDocument(activeDocument()); }, hasDocument);
+    setHandler(ID_FILE_SAVE, [this] { saveDocument(activeDocument()); }, hasDocument);
+    setHandler(ID_FILE_SAVE_AS, [this] { saveDocumentAs(activeDocument()); }, hasDocument);
+    setHandler(ID_FILE_PRINT_SETUP, [this] {
+        QPageSetupDialog dialog(&ScrollView::SharedPrinter(), this);
+        dialog.exec();
+    });
+    for (int i = 0; i < recentFiles_.size(); ++i)
+        setHandler(ID_FILE_MRU_FIRST + i, [this, i] { openRecent(i); },
+                   [this, i] { return i < recentFiles_.files().size(); });
+    setHandler(ID_APP_EXIT, [this] { close(); });
+    setHandler(ID_VIEW_TOOLBAR, [this] { toolBar_->setVisible(toolBar_->isHidden()); });
+    setHandler(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(statusBar()->isHidden()); });
+    setHandler(ID_WINDOW_NEW, [this] { newWindow(activeDocument()); }, hasDocument);
+    setHandler(ID_WINDOW_CASCADE, [this] { mdiArea_->cascadeSubWindows(); }, hasFrames);
+    setHandler(ID_WINDOW_TILE, [this] { mdiArea_->tileSubWindows(); }, hasFrames);
+    setHandler(ID_WINDOW_ARRANGE, [this] { arrangeIcons(); }, hasFrames);
+}
+
+// --- menus, toolbar, status bar -----------------------------------------------------------
+
+QMenu* MainFrame::buildMenu(const MenuSpec& spec)
+{
+    auto* menu = new QMenu(spec.title, this);
+    bool hasRecent = false;
+    bool hasWindows = false;
+    for (const int id : spec.items) {
+        if (id == ID_SEPARATOR) {
+            menu->addSeparator();
+        } else if (id == ID_FILE_MRU_FIRST) {
+            // The placeholder "Letzte Datei" stands where the list goes and shows while it is
+            // empty; the entries themselves are the commands ID_FILE_MRU_FIRST + n.
+            const Command& command = commands_[id];
+            auto* placeholder = new QAction(command.text, menu);
+            placeholder->setEnabled(false);
+            placeholder->setStatusTip(command.statusText());
+            placeholder->setObjectName(QStringLiteral("recentFilePlaceholder"));
+            menu->addAction(placeholder);
+            hasRecent = true;
+        } else {
+            menu->addAction(ensureAction(id));
+            hasWindows = hasWindows || id == ID_WINDOW_NEW;
+        }
+    }
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, hasRecent, hasWindows] {
+        updateCommandStates();
+        if (hasRecent)
+            fillRecentFiles(menu);
+        if (hasWindows)
+            fillWindowList(menu);
+    });
+    if (hasRecent)
+        fillRecentFiles(menu);
+    return menu;
+}
+
+void MainFrame::buildMenus()
+{
+    for (const MenuSpec& spec : spec_.noDocumentMenus)
+        noDocumentMenus_.push_back(buildMenu(spec));
+    for (const MenuSpec& spec : spec_.documentMenus)
+        documentMenus_.push_back(buildMenu(spec));
+}
+
+void MainFrame::showMenuBar(bool documentMenus)
+{
+    if (!menuBar()->actions().isEmpty() && documentMenus == showingDocumentMenus_)
+        return;
+    showingDocumentMenus_ = documentMenus;
+    menuBar()->clear();
+    for (QMenu* menu : documentMenus ? documentMenus_ : noDocumentMenus_)
+        menuBar()->addMenu(menu);
+}
+
+void MainFrame::fillRecentFiles(QMenu* menu)
+{
+    QAction* placeholder = menu->findChild<QAction*>(QStringLiteral("recentFilePlaceholder"));
+    for (int i = 0; i < recentFiles_.size(); ++i)
+        menu->removeAction(ensureAction(ID_FILE_MRU_FIRST + i));
+    const QStringList files = recentFiles_.files();
+    placeholder->setVisible(files.isEmpty());
+    for (int i = 0; i < files.size(); ++i) {
+        QAction* a = ensureAction(ID_FILE_MRU_FIRST + i);
+        a->setText(recentFiles_.menuText(i));
+        menu->insertAction(placeholder, a);
+    }
+}
+
+void MainFrame::fillWindowList(QMenu* menu)
+{
+    for (QAction* a : menu->actions()) {
+        if (a->property(kTransient).toBool()) {
+            menu->removeAction(a);
+            a->deleteLater();
+        }
+    }
+    const QList<ChildFrame*> all = frames();
+    if (all.isEmpty())
+        return;
+    QAction* separator = menu->addSeparator();
+    separator->setProperty(kTransient, true);
+    const ChildFrame* active = activeFrame();
+    for (int i = 0; i < all.size(); ++i) {
+        ChildFrame* frame = all.at(i);
+        QString title = frame->windowTitle();
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(title));
+        a->setProperty(kTransient, true);
+        a->setCheckable(true);
+        a->setChecked(frame == active);
+        a->setStatusTip(QStringLiteral("Aktiviert dieses Fenster."));
+        connect(a, &QAction::triggered, this, [this, frame = QPointer<ChildFrame>(frame)] {
+            if (frame)
+                mdiArea_->setActiveSubWindow(frame);
+        });
+    }
+}
+
+void MainFrame::buildToolBar()
+{
+    toolBar_ = new QToolBar(QStringLiteral("Symbolleiste"), this);
+    toolBar_->setObjectName(QStringLiteral("toolBar"));
+    toolBar_->setIconSize(QSize(16, 16));
+    toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
+    // The menu's "Symbolleiste" is the one switch; no second one in a context menu.
+    toolBar_->toggleViewAction()->setVisible(false);
+    for (const int id : spec_.toolbar) {
+        if (id == ID_SEPARATOR)
+            toolBar_->addSeparator();
+        else
+            toolBar_->addAction(ensureAction(id));
+    }
+    addToolBar(Qt::TopToolBarArea, toolBar_);
+    connect(toolBar_, &QToolBar::visibilityChanged, this, [this] { updateCommandStates(); });
+}
+
+void MainFrame::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    messagePane_ = new QLabel(QStringLiteral("Bereit"), bar);
+    messagePane_->setObjectName(QStringLiteral("messagePane"));
+    bar->addWidget(messagePane_, 1);
+    // Qt does not tell the state of the lock keys; the indicators therefore stay dimmed.
+    for (const QString& text : {QStringLiteral("UF"), QStringLiteral("NUM"), QStringLiteral("RF")}) {
+        auto* indicator = new QLabel(text, bar);
+        indicator->setObjectName(QStringLiteral("indicator") + text);
+        indicator->setAlignment(Qt::AlignCenter);
+        indicator->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        indicator->setMinimumWidth(indicator->fontMetrics().horizontalAdvance(QStringLiteral("NUM")) + 12);
+        indicator->setEnabled(false);
+        bar->addPermanentWidget(indicator);
+    }
+}
+
+// --- documents ----------------------------------------------------------------------------
+
+Document* MainFrame::newDocument()
+{
+    Document* document = docTemplate_.createDocument();
+    if (!document)
+        return nullptr;
+    if (!document->onNewDocument()) {
+        delete document;
+        return nullptr;
+    }
+    document->setTitle(docTemplate_.nextUntitledName());
+    document->setModifiedFlag(false);
+    adoptDocument(document);
+    addFrame(document);
+    return document;
+}
+
+Document* MainFrame::openDocument(const QString& path)
+{
+    const QString file = normalised(path);
+    if (file.isEmpty())
+        return nullptr;
+    for (Document* document : documents_) {
+        if (normalised(document->filePath()) == file) {
+            const QList<ChildFrame*> open = frames(document);
+            if (!open.isEmpty())
+                mdiArea_->setActiveSubWindow(open.first());
+            return document;
+        }
+    }
+    Document* document = docTemplate_.createDocument();
+    if (!document)
+        return nullptr;
+    QString error;
+    if (!document->loadFile(file, &error)) {
+        delete document;
+        ShowMessage(this, error.isEmpty() ? QStringLiteral("Unerwartetes Dateiformat.") : error,
+                    MessageIcon::Exclamation);
+        return nullptr;
+    }
+    document->setFilePath(file);
+    document->setTitle(QFileInfo(file).fileName());
+    document->setModifiedFlag(false);
+    adoptDocument(document);
+    addFrame(document);
+    recentFiles_.add(file);
+    updateCommandStates();
+    return document;
+}
+
+bool MainFrame::saveDocument(Document* document)
+{
+    if (!document)
+        return false;
+    const QString path = document->filePath();
+    if (path.isEmpty())
+        return saveDocumentAs(document);
+    QString error;
+    if (!document->saveFile(path, &error)) {
+        ShowMessage(this,
+                    error.isEmpty() ? QStringLiteral("Die Datei %1 konnte nicht gespeichert werden.")
+                                          .arg(QDir::toNativeSeparators(path))
+                                    : error,
+                    MessageIcon::Exclamation);
+        return false;
+    }
+    document->setModifiedFlag(false);
+    recentFiles_.add(path);
+    return true;
+}
+
+bool MainFrame::saveDocumentAs(Document* document)
+{
+    if (!document)
+        return false;
+    QString suggestion = document->filePath();
+    if (suggestion.isEmpty())
+        suggestion = document->title() + QLatin1Char('.') + docTemplate_.suffix();
+    QString path = askFileName(true, suggestion);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty() && !docTemplate_.suffix().isEmpty())
+        path += QLatin1Char('.') + docTemplate_.suffix();
+    path = normalised(path);
+    QString error;
+    if (!document->saveFile(path, &error)) {
+        ShowMessage(this,
+                    error.isEmpty() ? QStringLiteral("Die Datei %1 konnte nicht gespeichert werden.")
+                                          .arg(QDir::toNativeSeparators(path))
+                                    : error,
+                    MessageIcon::Exclamation);
+        return false;
+    }
+    document->setFilePath(path);
+    document->setTitle(QFileInfo(path).fileName());
+    document->setModifiedFlag(false);
+    recentFiles_.add(path);
+    return true;
+}
+
+bool MainFrame::saveModified(Document* document)
+{
+    if (!document || !document->isModified())
+        return true;
+    const auto answer = ShowMessage(this, QStringLiteral("Änderungen in %1 speichern?").arg(document->title()),
+                                    MessageIcon::Question,
+                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::Yes)
+        return saveDocument(document);
+    return answer == QMessageBox::No;
+}
+
+bool MainFrame::closeDocument(Document* document)
+{
+    if (!document)
+        return false;
+    if (!saveModified(document))
+        return false;
+    closing_.insert(document);
+    for (ChildFrame* frame : frames(document))
+        frame->close();
+    return true;
+}
+
+bool MainFrame::closeAllDocuments()
+{
+    for (Document* document : documents_) {
+        if (!saveModified(document))
+            return false;
+    }
+    const std::vector<Document*> all = documents_;
+    for (Document* document : all) {
+        closing_.insert(document);
+        for (ChildFrame* frame : frames(document))
+            frame->close();
+    }
+    return true;
+}
+
+ChildFrame* MainFrame::newWindow(Document* document)
+{
+    if (!document)
+        return nullptr;
+    return addFrame(document);
+}
+
+QList<Document*> MainFrame::documents() const { return {documents_.begin(), documents_.end()}; }
+
+QList<ChildFrame*> MainFrame::frames(const Document* document) const
+{
+    QList<ChildFrame*> result;
+    for (QMdiSubWindow* window : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
+        const auto it = frameDocuments_.find(window);
+        if (it != frameDocuments_.end() && (!document || it->second == document))
+            result.append(static_cast<ChildFrame*>(window));
+    }
+    return result;
+}
+
+ChildFrame* MainFrame::activeFrame() const
+{
+    QMdiSubWindow* current = mdiArea_->currentSubWindow();
+    if (current && frameDocuments_.count(current))
+        return static_cast<ChildFrame*>(current);
+    // Before the window has been shown Qt names no current window: the newest counts.
+    const QList<ChildFrame*> all = frames();
+    return all.isEmpty() ? nullptr : all.last();
+}
+
+Document* MainFrame::activeDocument() const
+{
+    ChildFrame* frame = activeFrame();
+    return frame ? frame->document() : nullptr;
+}
+
+ScrollView* MainFrame::activeView() const
+{
+    ChildFrame* frame = activeFrame();
+    return frame ? frame->view() : nullptr;
+}
+
+void MainFrame::adoptDocument(Document* document)
+{
+    document->setParent(this);
+    documents_.push_back(document);
+    connect(document, &Document::titleChanged, this, [this, document] {
+        updateTitles(document);
+        updateWindowTitle();
+    });
+}
+
+ChildFrame* MainFrame::addFrame(Document* document)
+{
+    ChildFrame* frame = docTemplate_.createFrame();
+    ScrollView* view = docTemplate_.createView(document);
+    frame->setView(view);
+    if (!spec_.icon.isNull())
+        frame->setWindowIcon(spec_.icon);
+    frame->setCloseGuard([this](ChildFrame* f) { return mayCloseFrame(f); });
+    frameDocuments_[frame] = document;
+    connect(frame, &QObject::destroyed, this, [this](QObject* f) { forgetFrame(f); });
+    mdiArea_->addSubWindow(frame);
+    frame->resize(frame->sizeHint());
+    frame->show();
+    mdiArea_->setActiveSubWindow(frame);
+    view->setFocus();
+    updateTitles(document);
+    updateWindowTitle();
+    showMenuBar(true);
+    updateCommandStates();
+    return frame;
+}
+
+bool MainFrame::mayCloseFrame(ChildFrame* frame)
+{
+    const auto it = frameDocuments_.find(frame);
+    if (it == frameDocuments_.end())
+        return true;
+    Document* document = it->second;
+    if (!closing_.count(document) && frames(document).size() == 1 && !saveModified(document))
+        return false;
+    // Accepted: the window goes now, so it leaves the lists at once, not when deleted.
+    forgetFrame(frame);
+    return true;
+}
+
+void MainFrame::forgetFrame(QObject* frame)
+{
+    const auto it = frameDocuments_.find(frame);
+    if (it == frameDocuments_.end())
+        return;
+    Document* document = it->second;
+    frameDocuments_.erase(it);
+    bool stillShown = false;
+    for (const auto& entry : frameDocuments_)
+        stillShown = stillShown || entry.second == document;
+    if (stillShown) {
+        updateTitles(document);
+    } else {
+        documents_.erase(std::remove(documents_.begin(), documents_.end(), document), documents_.end());
+        closing_.erase(document);
+        document->deleteLater();
+    }
+    if (shutDown_)
+        return;
+    updateWindowTitle();
+    showMenuBar(!frameDocuments_.empty());
+    updateCommandStates();
+}
+
+void MainFrame::updateTitles(const Document* document)
+{
+    const QList<ChildFrame*> shown = frames(document);
+    for (int i = 0; i < shown.size(); ++i) {
+        QString title = document->title();
+        if (shown.size() > 1)
+            title += QStringLiteral(":%1").arg(i + 1);
+        shown.at(i)->setWindowTitle(title);
+    }
+}
+
+void MainFrame::updateWindowTitle()
+{
+    const Document* document = activeDocument();
+    setWindowTitle(document ? spec_.title + QStringLiteral(" - ") + document->title() : spec_.title);
+}
+
+void MainFrame::arrangeIcons()
+{
+    int x = 0;
+    const int bottom = mdiArea_->viewport()->height();
+    for (ChildFrame* frame : frames()) {
+        if (!frame->isMinimized())
+            continue;
+        frame->move(x, bottom - frame->height());
+        x += frame->width();
+    }
+}
+
+void MainFrame::openRecent(int index)
+{
+    const QString path = recentFiles_.files().value(index);
+    if (path.isEmpty())
+        return;
+    // A file that can no longer be opened leaves the list.
+    if (!openDocument(path))
+        recentFiles_.remove(path);
+}
+
+QString MainFrame::askFileName(bool save, const QString& suggestion)
+{
+    if (fileDialogHook())
+        return fileDialogHook()(save, suggestion);
+    QFileDialog dialog(this, save ? QStringLiteral("Speichern unter") : QStringLiteral("Öffnen"));
+    dialog.setNameFilters(docTemplate_.filters());
+    if (save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(docTemplate_.suffix());
+        dialog.selectFile(suggestion);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+// --- window events ------------------------------------------------------------------------
+
+void MainFrame::shutDown() {}
+
+void MainFrame::closeEvent(QCloseEvent* event)
+{
+    if (!closeAllDocuments()) {
+        event->ignore();
+        return;
+    }
+    if (!shutDown_) {
+        shutDown_ = true;
+        shutDown();
+    }
+    event->accept();
+}
+
+void MainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!event->mimeData()->hasUrls())
+        return;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            event->acceptProposedAction();
+            return;
+        }
+    }
+}
+
+void MainFrame::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile())
+            openDocument(url.toLocalFile());
+    }
+}
+
+} // namespace docview

@@ -1,0 +1,135 @@
+#pragma once
+// The main window of a multiple-document program: menus, toolbar and accelerators built
+// from the program's tables, a status bar with the prompt of the hovered command, the
+// document windows, and the standard file, window and view commands.
+//
+// Command routing: a command goes to the view of the active document window when that
+// view handles it, otherwise to the main window's own handler. A command that nobody
+// handles is shown disabled and its keys do nothing.
+#include "docview/FrameSpec.h"
+#include "docview/RecentFileList.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+
+namespace docview {
+
+class ChildFrame;
+class DocTemplate;
+class Document;
+class ScrollView;
+
+class MainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    // The frame keeps a reference to `docTemplate`, which must outlive it.
+    MainFrame(const FrameSpec& spec, DocTemplate& docTemplate, QWidget* parent = nullptr);
+    ~MainFrame() override;
+
+    // --- commands
+    QAction* action(int id) const;
+    // A handler of the main window; `enabled` (optional) tells when it can run.
+    void setHandler(int id, std::function<void()> handler, std::function<bool()> enabled = {});
+    bool isCommandEnabled(int id) const;
+    // Runs a command as the user's choice would. Returns false, doing nothing, when the
+    // command is disabled.
+    bool runCommand(int id);
+    // Brings every action's enabled and checked state up to date.
+    void updateCommandStates();
+
+    // --- documents
+    // "Neu": a new untitled document in its own window. Null when it cannot be made.
+    Document* newDocument();
+    // Opens `path`, or activates the window of the document if it is open already. On
+    // failure shows why, leaves everything else as it was and returns null.
+    Document* openDocument(const QString& path);
+    // "Speichern" / "Speichern unter": false when not saved (failed or cancelled).
+    bool saveDocument(Document* document);
+    bool saveDocumentAs(Document* document);
+    // Offers to save a modified document; false when the user cancels or saving fails.
+    bool saveModified(Document* document);
+    // "Schließen": closes all windows of the document, asking first when it is modified.
+    bool closeDocument(Document* document);
+    // Asks for every modified document and closes all; false (nothing closed) on cancel.
+    bool closeAllDocuments();
+    // "Neues Fenster": another window with another view of the same document.
+    ChildFrame* newWindow(Document* document);
+
+    QList<Document*> documents() const;
+    QList<ChildFrame*> frames(const Document* document = nullptr) const;
+    ChildFrame* activeFrame() const;
+    Document* activeDocument() const;
+    ScrollView* activeView() const;
+
+    QMdiArea* mdiArea() const { return mdiArea_; }
+    QToolBar* toolBar() const { return toolBar_; }
+    RecentFileList& recentFiles() { return recentFiles_; }
+    DocTemplate& docTemplate() const { return docTemplate_; }
+
+    // The file dialogs. Tests replace them: the hook gets whether a name to save under is
+    // wanted and the suggested name, and returns the chosen path (empty: cancelled).
+    using FileDialogHook = std::function<QString(bool save, const QString& suggestion)>;
+    static void SetFileDialogHook(FileDialogHook hook);
+
+protected:
+    // Called once, when the window is about to go after every document has been closed.
+    virtual void shutDown();
+
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    struct Handler {
+        std::function<void()> run;
+        std::function<bool()> enabled;
+    };
+
+    QAction* ensureAction(int id);
+    QMenu* buildMenu(const MenuSpec& spec);
+    void buildMenus();
+    void buildToolBar();
+    void buildStatusBar();
+    void installStandardHandlers();
+    void showMenuBar(bool documentMenus);
+    void fillRecentFiles(QMenu* menu);
+    void fillWindowList(QMenu* menu);
+    void arrangeIcons();
+    void openRecent(int index);
+    ChildFrame* addFrame(Document* document);
+    void adoptDocument(Document* document);
+    void forgetFrame(QObject* frame);
+    bool mayCloseFrame(ChildFrame* frame);
+    void updateTitles(const Document* document);
+    void updateWindowTitle();
+    QString askFileName(bool save, const QString& suggestion);
+
+    FrameSpec spec_;
+    DocTemplate& docTemplate_;
+    QMdiArea* mdiArea_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QLabel* messagePane_ = nullptr;
+    std::map<int, Command> commands_;
+    std::map<int, QAction*> actions_;
+    std::map<int, Handler> handlers_;
+    std::vector<QMenu*> noDocumentMenus_;
+    std::vector<QMenu*> documentMenus_;
+    bool showingDocumentMenus_ = false;
+    RecentFileList recentFiles_;
+    std::vector<Document*> documents_;
+    std::map<QObject*, Document*> frameDocuments_;
+    std::set<const Document*> closing_;
+    bool shutDown_ = false;
+};
+
+} // namespace docview

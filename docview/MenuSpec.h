@@ -1,0 +1,17 @@
+#pragma once
+// One drop-down menu of a menu bar: its title and its command ids in order
+// (ID_SEPARATOR draws a line).
+#include <QString>
+
+#include <vector>
+
+namespace docview {
+
+struct MenuSpec {
+    QString title;
+    std::vector<int> items;
+};
+
+using MenuBarSpec = std::vector<MenuSpec>;
+
+} // namespace docview

@@ -1,0 +1,145 @@
+#include "docview/ScrollView.h"
+
+#include "docview/CommandIds.h"
+#include "docview/Document.h"
+#include "docview/MessageBox.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScrollBar>
+
+namespace docview {
+
+ScrollView::ScrollView(Document* document, QWidget* parent)
+    : QAbstractScrollArea(parent), document_(document)
+{
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    if (document)
+        connect(document, &Document::viewsNeedUpdate, viewport(), qOverload<>(&QWidget::update));
+    addCommand(ID_FILE_PRINT, [this] { filePrint(); });
+    addCommand(ID_FILE_PRINT_DIRECT, [this] { filePrintDirect(); });
+    addCommand(ID_FILE_PRINT_PREVIEW, [this] { filePrintPreview(); });
+}
+
+ScrollView::~ScrollView() = default;
+
+QSize ScrollView::MeasureText(const QPainter& painter, const QString& text)
+{
+    const QFontMetrics metrics = painter.fontMetrics();
+    return {metrics.horizontalAdvance(text), metrics.height()};
+}
+
+void ScrollView::setScrollSize(const QSize& size)
+{
+    scrollSize_ = size;
+    updateScrollBars();
+    viewport()->update();
+}
+
+void ScrollView::addCommand(int id, std::function<void()> handler) { commands_[id] = std::move(handler); }
+
+QSize ScrollView::sizeHint() const
+{
+    const int frame = 2 * frameWidth();
+    return scrollSize_.expandedTo(QSize(100, 50)) + QSize(frame, frame);
+}
+
+bool ScrollView::handlesCommand(int id) const { return commands_.count(id) != 0; }
+
+bool ScrollView::runCommand(int id)
+{
+    const auto it = commands_.find(id);
+    if (it == commands_.end())
+        return false;
+    // The handler may close this view; keep a copy of it alive while it runs.
+    const std::function<void()> handler = it->second;
+    handler();
+    return true;
+}
+
+bool ScrollView::printPage(QPagedPaintDevice& device)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    draw(painter);
+    return painter.end();
+}
+
+QPrinter& ScrollView::SharedPrinter()
+{
+    static QPrinter printer(QPrinter::HighResolution);
+    return printer;
+}
+
+void ScrollView::filePrint()
+{
+    QPrinter& printer = SharedPrinter();
+    QPrintDialog dialog(&printer, this);
+    // One page only: there is nothing to choose from.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!printPage(printer))
+        ShowMessage(this, QStringLiteral("Das Dokument konnte nicht gedruckt werden."), MessageIcon::Exclamation);
+}
+
+void ScrollView::filePrintDirect()
+{
+    if (!printPage(SharedPrinter()))
+        ShowMessage(this, QStringLiteral("Das Dokument konnte nicht gedruckt werden."), MessageIcon::Exclamation);
+}
+
+void ScrollView::filePrintPreview()
+{
+    QPrintPreviewDialog dialog(&SharedPrinter(), this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { printPage(*printer); });
+    dialog.exec();
+}
+
+void ScrollView::onLeftButtonDown(const QPoint&) {}
+
+void ScrollView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    draw(painter);
+}
+
+void ScrollView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void ScrollView::scrollContentsBy(int, int) { viewport()->update(); }
+
+void ScrollView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
+        onLeftButtonDown(event->position().toPoint() + offset);
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+void ScrollView::updateScrollBars()
+{
+    const QSize visible = viewport()->size();
+    horizontalScrollBar()->setRange(0, qMax(0, scrollSize_.width() - visible.width()));
+    horizontalScrollBar()->setPageStep(visible.width());
+    horizontalScrollBar()->setSingleStep(qMax(1, visible.width() / 10));
+    verticalScrollBar()->setRange(0, qMax(0, scrollSize_.height() - visible.height()));
+    verticalScrollBar()->setPageStep(visible.height());
+    verticalScrollBar()->setSingleStep(qMax(1, visible.height() / 10));
+}
+
+} // namespace docview

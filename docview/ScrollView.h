@@ -1,0 +1,82 @@
+#pragma once
+// A view of a document: a scrollable area of fixed size whose subclass draws its content
+// with one routine on every device, the window, the print preview, paper and PDF. It also
+// takes the commands that belong to the document window (the subclass adds its own) and
+// prints its one page.
+#include "docview/Document.h"
+
+#include <QAbstractScrollArea>
+#include <QPointer>
+#include <QSize>
+
+#include <functional>
+#include <map>
+
+class QPagedPaintDevice;
+class QPainter;
+class QPrinter;
+
+namespace docview {
+
+
+class ScrollView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit ScrollView(Document* document, QWidget* parent = nullptr);
+    ~ScrollView() override;
+
+    Document* document() const { return document_; }
+
+    // Draws the content with the painter's current font in the device's own units (screen
+    // pixels or printer dots), origin at the content's top left. Used for every device.
+    virtual void draw(QPainter& painter) = 0;
+
+    // The size of a text as drawn by `painter` with its current font, trailing blanks
+    // included: the measure a view lays out its columns with.
+    static QSize MeasureText(const QPainter& painter, const QString& text);
+
+    // The area that the scroll bars cover, in screen pixels.
+    QSize scrollSize() const { return scrollSize_; }
+    void setScrollSize(const QSize& size);
+
+    // Big enough to show the whole scroll size.
+    QSize sizeHint() const override;
+
+    // Commands of the document window. The view answers the print commands itself.
+    void addCommand(int id, std::function<void()> handler);
+    bool handlesCommand(int id) const;
+    // Runs the handler of `id`; false when the view has none.
+    bool runCommand(int id);
+
+    // Draws the one page onto a printer or PDF device (it must not be painting yet).
+    // Returns false when the device cannot be painted on.
+    bool printPage(QPagedPaintDevice& device);
+
+    // The printer that the print, preview and printer-setup commands of the program share.
+    static QPrinter& SharedPrinter();
+
+    // "Drucken...": the print dialog, then the page on the chosen printer.
+    void filePrint();
+    // Prints on the shared printer without a dialog.
+    void filePrintDirect();
+    // "Seitenansicht": the page as the shared printer would print it.
+    void filePrintPreview();
+
+protected:
+    // A left click anywhere in the view, in content coordinates.
+    virtual void onLeftButtonDown(const QPoint& position);
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void updateScrollBars();
+
+    QPointer<Document> document_;
+    QSize scrollSize_{0, 0};
+    std::map<int, std::function<void()>> commands_;
+};
+
+} // namespace docview
