@@ -1,0 +1,246 @@
+#include "link/PosixSerialLine.h"
+#include "link/PortSettings.h"
+#include "link/Protocol.h"
+#include "link/TerminalTime.h"
+#include "setup/core/SetupImage.h"
+#include "sim/PtySimulator.h"
+#include "tools/HlctlCommand.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string readAll(std::FILE* f)
+{
+    std::rewind(f);
+    std::string text;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        text.append(buffer, n);
+    std::fclose(f);
+    return text;
+}
+
+class HlctlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        sim_ = std::make_unique<hlsim::PtySimulator>();
+        std::string error;
+        ASSERT_TRUE(sim_->start(&error)) << error;
+    }
+
+    Result hlctl(QStringList args, bool withDevice = true)
+    {
+        if (withDevice)
+            args = QStringList{"--device", QString::fromStdString(sim_->devicePath())} + args;
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        const int status = hlctl::HlctlCommand::Run(args, out, err);
+        return {status, readAll(out), readAll(err)};
+    }
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    QByteArray file(const QString& name) const
+    {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void setClockAnswer(hl::TerminalTime t)
+    {
+        std::vector<std::uint8_t> a{std::uint8_t(t), std::uint8_t(t >> 8), std::uint8_t(t >> 16), std::uint8_t(t >> 24)};
+        a.push_back(hl::ByteSum(a.data(), 4));
+        hlsim::Faults faults;
+        faults.answerOverride[hl::CMD_READ_CLOCK] = a;
+        sim_->terminal().setFaults(faults);
+    }
+
+    std::unique_ptr<hlsim::PtySimulator> sim_;
+    QTemporaryDir dir_;
+};
+
+TEST_F(HlctlTest, InfoPrintsTheVersion)
+{
+    const Result r = hlctl({"info"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Version 1.4\n");
+}
+
+TEST_F(HlctlTest, InfoFailures)
+{
+    hlsim::Faults silent;
+    silent.silentAfter = 0;
+    sim_->terminal().setFaults(silent);
+    Result r = hlctl({"info"});
+    EXPECT_EQ(r.status, 6);
+    EXPECT_EQ(r.err, "Schnittstellenfehler\n");
+    EXPECT_EQ(sim_->terminal().bytesReceived(), 10u); // ten wake-up attempts
+
+    r = hlctl({"--device", "/dev/does-not-exist-hl", "info"}, false);
+    EXPECT_EQ(r.status, 8);
+    EXPECT_EQ(r.err, "Schnittstelle kann nicht geöffnet werden\n");
+
+    sim_->terminal().setFaults({});
+    auto holder = hl::PosixSerialLine::open(sim_->devicePath(), 200);
+    ASSERT_NE(holder, nullptr);
+    r = hlctl({"info"});
+    EXPECT_EQ(r.status, 8);
+}
+
+TEST_F(HlctlTest, UsageErrorsExitTwo)
+{
+    const QStringList cases[] = {
+        {}, {"frobnicate"}, {"--port", "5", "info"}, {"--port", "x", "info"},
+        {"--device", "/dev/x", "--port", "1", "info"}, {"info", "extra"}, {"read-setup"},
+        {"set-clock", "31.13.2026", "10:00:00"}, {"--bogus", "info"},
+    };
+    for (const QStringList& args : cases) {
+        const Result r = hlctl(args, false);
+        EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
+        EXPECT_FALSE(r.err.empty()) << args.join(' ').toStdString();
+    }
+    const Result help = hlctl({"--help"}, false);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("write-setup"), std::string::npos);
+}
+
+TEST_F(HlctlTest, PortNumberTakesTheSetupProgramsDevice)
+{
+    hl::PortSettings settings;
+    settings.comPort = 0;
+    settings.ports.devices[0] = "/dev/does-not-exist-hl";
+    settings.ports.devices[2] = sim_->devicePath();
+    settings.save("HLmini");
+    EXPECT_EQ(hlctl({"--port", "3", "info"}, false).status, 0);
+    EXPECT_EQ(hlctl({"--port", "1", "info"}, false).status, 8);
+    EXPECT_EQ(hlctl({"info"}, false).status, 8); // "Com Num" 1
+}
+
+TEST_F(HlctlTest, SetupReadSavedWrittenAndReadAgainIsUnchanged)
+{
+    auto memory = sim_->terminal().memory();
+    const char name[] = "Kommen";
+    std::copy(name, name + 6, memory.begin() + 35);
+    memory[13] = 0x00; // ident 12345678
+    memory[14] = 0xBC;
+    memory[15] = 0x61;
+    memory[16] = 0x4E;
+    sim_->terminal().setMemory(memory);
+    setClockAnswer(hl::TimeToTerminalTime(std::time(nullptr)));
+
+    ASSERT_EQ(hlctl({"read-setup", path("a.hlm")}).status, 0);
+    const QByteArray first = file("a.hlm");
+    ASSERT_EQ(first.size(), 562);
+    EXPECT_EQ(first.mid(512, 4), QByteArray("\x01\x01\x04\x01", 4));
+    EXPECT_EQ(first.mid(516), QByteArray(46, '\0'));
+    EXPECT_EQ(first.mid(0, 512), QByteArray(reinterpret_cast<const char*>(memory.data()), 512));
+
+    sim_->terminal().poke(0x6000 + 35, 'X'); // changed in the terminal, restored by the write
+    const Result write = hlctl({"write-setup", path("a.hlm")});
+    EXPECT_EQ(write.status, 0) << write.err;
+    EXPECT_EQ(write.err, "");
+    ASSERT_EQ(hlctl({"read-setup", path("b.hlm")}).status, 0);
+    EXPECT_EQ(file("b.hlm"), first);
+}
+
+TEST_F(HlctlTest, WriteSetupWarningsAndRefusals)
+{
+    // A clock an hour off: the warning, and the write goes on.
+    setClockAnswer(hl::TimeToTerminalTime(std::time(nullptr) - 3600));
+    ASSERT_EQ(hlctl({"read-setup", path("a.hlm")}).status, 0);
+    Result r = hlctl({"write-setup", path("a.hlm")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "Zeit im Horalux mini weicht von Zeit im PC ab.\n"
+                     "Um fehlerhafte Erfassung zu vermeiden sollte die Zeit neu gestellt werden\n");
+
+    sim_->terminal().poke(0x6021, 0x00); // records up to 0x7000
+    sim_->terminal().poke(0x6022, 0x70);
+    setClockAnswer(hl::TimeToTerminalTime(std::time(nullptr)));
+    r = hlctl({"write-setup", path("a.hlm")});
+    EXPECT_EQ(r.status, 12);
+    EXPECT_NE(r.err.find("Es sind noch Daten im Horalux-Dere.\n"), std::string::npos);
+    EXPECT_NE(r.err.find("\"Datentransfer->Daten löschen\" gelöscht werden."), std::string::npos);
+
+    QFile shortFile(path("short.hlm"));
+    ASSERT_TRUE(shortFile.open(QIODevice::WriteOnly));
+    shortFile.write(QByteArray(561, '\0'));
+    shortFile.close();
+    sim_->terminal().clearLog();
+    r = hlctl({"write-setup", path("short.hlm")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("Unerwartetes Dateiformat."), std::string::npos);
+    EXPECT_EQ(sim_->terminal().bytesReceived(), 0u);
+}
+
+TEST_F(HlctlTest, FailedReadWritesNoFile)
+{
+    hlsim::Faults faults;
+    faults.statusBlock = 0x61;
+    sim_->terminal().setFaults(faults);
+    const Result r = hlctl({"read-setup", path("never.hlm")});
+    EXPECT_EQ(r.status, 9);
+    EXPECT_EQ(r.err, "Fehler Checksumme\n");
+    EXPECT_FALSE(QFile::exists(path("never.hlm")));
+}
+
+TEST_F(HlctlTest, ClockCommands)
+{
+    setClockAnswer(0x56E5232D);
+    Result r = hlctl({"read-clock"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "aktuelle Uhrzeit Horalux mini: 15.06.2000 14:30,05\n");
+
+    sim_->terminal().clearLog();
+    r = hlctl({"set-clock", "06.12.2026", "06:15:00"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Zeit im Horalux mini gestellt\n");
+    EXPECT_EQ(sim_->terminal().frames().back(), (std::vector<std::uint8_t>{0x11, 0xE4, 0x57, 0x38, 0x70, 0xA2}));
+
+    for (const char* when : {"20.09.2059 00:00:00", "01.01.1970 12:00:00"}) {
+        sim_->terminal().clearLog();
+        r = hlctl({"set-clock", when});
+        EXPECT_EQ(r.status, 2) << when;
+        EXPECT_NE(r.err.find("19.09.2059"), std::string::npos) << when;
+        EXPECT_EQ(sim_->terminal().bytesReceived(), 0u) << when;
+    }
+}
+
+TEST_F(HlctlTest, DeleteDataEmptiesTheTerminal)
+{
+    sim_->terminal().poke(0x6021, 0x00);
+    sim_->terminal().poke(0x6022, 0x70);
+    sim_->terminal().poke(0x7000, 0x55);
+    EXPECT_EQ(hlctl({"delete-data"}).status, 0);
+    EXPECT_EQ(sim_->terminal().peek(0x7000), 0);
+    EXPECT_EQ(sim_->terminal().peek(0x6021), 0x5A);
+    EXPECT_EQ(sim_->terminal().peek(0x6022), 0x61);
+}
+
+TEST_F(HlctlTest, ReportOfANewSetup)
+{
+    hlmini::SetupImage image = hlmini::SetupImage::NewImage();
+    QFile f(path("new.hlm"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(image.data()), hlmini::SetupImage::kSize);
+    f.close();
+    const Result r = hlctl({"report", path("new.hlm")}, false);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 9);
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "SetUp Daten Horalux Dere                              Ident-Nummer: 0");
+    EXPECT_NE(r.out.find("Interval 1. Aufforderung kleinstes:        65000s  größtes 65044s"), std::string::npos);
+    EXPECT_EQ(hlctl({"report", path("missing.hlm")}, false).status, 2);
+}
+
+} // namespace
