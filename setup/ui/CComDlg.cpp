@@ -18,8 +18,10 @@ CComDlg::CComDlg(int comNumber, const hl::PortTable& ports, QWidget* parent)
 
     // Created in tab order.
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("ok"));
     ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cancel"));
     auto* label = new QLabel(QStringLiteral("Com einstellen"), this);
     numberEdit_ = new QLineEdit(this);
     numberEdit_->setObjectName(QStringLiteral("number"));

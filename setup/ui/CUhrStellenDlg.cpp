@@ -27,8 +27,10 @@ CUhrStellenDlg::CUhrStellenDlg(QWidget* parent, std::time_t now)
 
     // Created in tab order: the buttons, then the fields starting with the month.
     auto* ok = new QPushButton(QStringLiteral("Uhr stellen"), this);
+    ok->setObjectName(QStringLiteral("ok"));
     ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cancel"));
     auto* caption = new QLabel(QStringLiteral("Uhrzeit:"), this);
     auto makeEdit = [this](const char* name) {
         auto* edit = new QLineEdit(this);
