@@ -1,0 +1,81 @@
+#pragma once
+// "SetUp Editieren": the modal property sheet of the setup editor with its four pages.
+// The sheet holds the page values; each page moves its share of them into its controls
+// and, when the user leaves it or confirms, back out through its data exchange. A page
+// that refuses its input keeps the sheet on that page with the focus in the bad field.
+#include "setup/core/SetupEditValues.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+namespace hlmini {
+
+class CEditBest;
+class CEditFTast;
+class CEditGrund;
+class CEditID;
+class CHLminiDoc;
+class DialogUnits;
+
+class CEditKonf : public QDialog {
+    Q_OBJECT
+public:
+    enum Page { IdentPage = 0, KeysPage = 1, BasicPage = 2, PromptPage = 3 };
+
+    // The sheet with its pages filled from `values`, the first page selected.
+    explicit CEditKonf(const SetupEditValues& values, QWidget* parent = nullptr);
+    ~CEditKonf() override;
+
+    // The whole editor on `doc`: loads the values from its image, runs the sheet modally
+    // and, on OK only, stores them into the image, redraws the views and marks the document
+    // modified (also when nothing changed). Cancel leaves the document exactly as it was.
+    // Returns whether the sheet ended with OK.
+    static bool EditDocument(CHLminiDoc& doc, QWidget* parent);
+    // The part of EditDocument after OK. Returns false, changing nothing, only for values
+    // the pages never let through (a name Windows-1252 cannot hold).
+    static bool StoreIntoDocument(CHLminiDoc& doc, const SetupEditValues& values);
+
+    // The page values: as given, updated each time a page is left or the sheet confirmed.
+    const SetupEditValues& values() const { return values_; }
+
+    int currentPage() const { return current_; }
+    // Switches pages as a click on a tab does: the current page's data exchange runs
+    // first, and a refusal keeps it current. Returns whether `index` is now current.
+    bool setCurrentPage(int index);
+
+    QWidget* page(int index) const;
+    QPushButton* okButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    QPushButton* applyButton() const { return apply_; }
+
+    // OK: the current page's data exchange, then close only if it passed.
+    void accept() override;
+
+    // Places a control at its template position. Texts (labels, check boxes, radio
+    // buttons, group boxes) grow to their size hint where the template is too small, so a
+    // German text is never cut.
+    static void Place(const DialogUnits& du, QWidget* widget, int x, int y, int width, int height);
+
+private:
+    void tabChanged(int index);
+    bool leavePage(int index);
+    void enterPage(int index);
+
+    SetupEditValues values_;
+    CEditID* ident_;
+    CEditFTast* keys_;
+    CEditGrund* basic_;
+    CEditBest* prompt_;
+    QTabWidget* tabs_;
+    QPushButton* ok_;
+    QPushButton* cancel_;
+    QPushButton* apply_;
+    int current_ = 0;
+};
+
+} // namespace hlmini
