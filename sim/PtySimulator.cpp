@@ -202,7 +202,11 @@ bool PtySimulator::paceByte(Clock::time_point* lineFree)
 {
     // Absolute deadlines: a byte that follows at once is due one byte time after the one
     // before it, however late the wake-up from the last wait was, so no drift adds up.
-    *lineFree = std::max(*lineFree, Clock::now()) + byteTime_;
+    // Only a line that has been idle for more than a byte time starts afresh from now.
+    const auto now = Clock::now();
+    if (now > *lineFree + byteTime_)
+        *lineFree = now;
+    *lineFree += byteTime_;
     return waitUntil(*lineFree);
 }
 
