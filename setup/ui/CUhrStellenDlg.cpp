@@ -65,7 +65,11 @@ CUhrStellenDlg::CUhrStellenDlg(QWidget* parent, std::time_t now)
     };
     for (const auto& field : row) {
         du.place(field.edit, field.x, 5, field.width, 14);
-        du.place(new QLabel(QString::fromUtf8(field.label), this), field.x, 21);
+        // Centred under its field: "Stunde" is wider than its field and would run into
+        // "Min." if it started at the field's left edge.
+        auto* label = new QLabel(QString::fromUtf8(field.label), this);
+        du.place(label, field.x, 21);
+        label->move(field.edit->geometry().center().x() - label->width() / 2, label->y());
     }
 
     exchange(false);
