@@ -47,6 +47,8 @@ std::unique_ptr<Document> loadAlone(DocTemplate& docTemplate, const QString& fil
 
 Application::Application(const QString& name, QObject* parent) : QObject(parent), name_(name) {}
 
+MainFrame* Application::mainFrame() const { return mainFrame_.data(); }
+
 Application::~Application()
 {
     delete mainFrame_.data();
@@ -167,6 +169,9 @@ bool Application::printToPdf(const QString& file, const QString& pdf, QString* e
             return false;
         }
     }
+    // A temporary file is private; the PDF gets the permissions of an ordinary new file.
+    temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                             QFileDevice::ReadOther);
     // rename(2) replaces the target in one step.
     if (std::rename(QFile::encodeName(temporary.fileName()).constData(),
                     QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {

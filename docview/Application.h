@@ -31,7 +31,7 @@ public:
     int exitCode() const { return exitCode_; }
 
     const CommandLineInfo& commandLine() const { return commandLine_; }
-    MainFrame* mainFrame() const { return mainFrame_; }
+    MainFrame* mainFrame() const;
     DocTemplate* docTemplate() const { return docTemplate_.get(); }
 
     // Installs Qt's own German translation (buttons, file and print dialogs). Once per process.

@@ -1,0 +1,114 @@
+#include "setup/ui/CHLminiApp.h"
+
+#include "docview/DocTemplate.h"
+#include "link/LinkProfile.h"
+#include "link/PortSettings.h"
+#include "setup/core/CHLminiDoc.h"
+#include "setup/core/SetupTransactions.h"
+#include "setup/ui/CChildFrame.h"
+#include "setup/ui/CHLminiView.h"
+#include "setup/ui/CMainFrame.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace hlmini {
+
+namespace {
+const QString kName = QStringLiteral("HLmini");
+CHLminiApp* theApp = nullptr;
+} // namespace
+
+CHLminiApp::CHLminiApp(QObject* parent) : docview::Application(kName, parent) { theApp = this; }
+
+CHLminiApp::~CHLminiApp()
+{
+    if (worker_)
+        worker_->stop();
+    if (theApp == this)
+        theApp = nullptr;
+}
+
+CHLminiApp* CHLminiApp::instance() { return theApp; }
+
+hl::TransferWorker& CHLminiApp::worker()
+{
+    if (!worker_)
+        worker_ = std::make_unique<hl::TransferWorker>(hl::LinkProfile::Setup(), SetupJobs());
+    return *worker_;
+}
+
+void CHLminiApp::storePortChoice(int comPort, const hl::PortTable& ports)
+{
+    worker().setComPort(comPort);
+    worker().setPorts(ports);
+    hl::PortSettings stored{comPort, ports};
+    if (overriddenPort_ >= 0) {
+        std::string& device = stored.ports.devices[static_cast<std::size_t>(overriddenPort_)];
+        if (device == overrideDevice_)
+            device = storedPorts_.devices[static_cast<std::size_t>(overriddenPort_)];
+    }
+    stored.save(kName);
+    storedPorts_ = stored.ports;
+}
+
+std::unique_ptr<docview::DocTemplate> CHLminiApp::createDocTemplate()
+{
+    return std::make_unique<docview::DocTemplate>(
+        kName, QStringLiteral("Dateityp HLmini (*.hlm)"), QStringLiteral("hlm"),
+        [] { return new CHLminiDoc; },
+        [](docview::Document* document) { return new CHLminiView(static_cast<CHLminiDoc*>(document)); },
+        [] { return new CChildFrame; });
+}
+
+docview::MainFrame* CHLminiApp::createMainFrame(docview::DocTemplate& docTemplate)
+{
+    worker();
+    return new CMainFrame(docTemplate);
+}
+
+void CHLminiApp::onStarted()
+{
+    const hl::PortSettings settings = hl::PortSettings::Load(kName);
+    storedPorts_ = settings.ports;
+    hl::PortTable ports = settings.ports;
+    if (!commandLine().device.isEmpty()) {
+        overriddenPort_ = hl::PortTable::clamp(settings.comPort);
+        overrideDevice_ = commandLine().device.toStdString();
+        ports.devices[static_cast<std::size_t>(overriddenPort_)] = overrideDevice_;
+    }
+    worker().setPorts(ports);
+    worker().setComPort(settings.comPort);
+}
+
+QIcon CHLminiApp::ProgramIcon()
+{
+    // A terminal face: a dark case with a clock dial and a key row.
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size / 64.0, size / 64.0);
+        p.setPen(QPen(QColor(20, 40, 70), 2));
+        p.setBrush(QColor(40, 90, 150));
+        p.drawRoundedRect(QRectF(4, 4, 56, 56), 9, 9);
+        p.setBrush(Qt::white);
+        p.setPen(QPen(QColor(20, 40, 70), 2));
+        p.drawEllipse(QRectF(14, 9, 36, 36));
+        p.setPen(QPen(QColor(20, 40, 70), 3.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(32, 27), QPointF(32, 15));
+        p.drawLine(QPointF(32, 27), QPointF(41, 31));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(250, 200, 60));
+        for (int i = 0; i < 4; ++i)
+            p.drawRoundedRect(QRectF(11 + i * 11, 49, 8, 6), 1.5, 1.5);
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+} // namespace hlmini

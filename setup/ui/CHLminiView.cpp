@@ -1,0 +1,148 @@
+#include "setup/ui/CHLminiView.h"
+
+#include "docview/MessageBox.h"
+#include "link/TerminalTime.h"
+#include "setup/core/CHLminiDoc.h"
+#include "setup/core/SetupReport.h"
+#include "setup/ui/CComDlg.h"
+#include "setup/ui/CDatenLoeschenDlg.h"
+#include "setup/ui/CEditKonf.h"
+#include "setup/ui/CHLminiApp.h"
+#include "setup/ui/CSetupLesenDlg.h"
+#include "setup/ui/CSetupSchreibenDlg.h"
+#include "setup/ui/CUhrStellenDlg.h"
+
+#include <QPainter>
+
+#include <ctime>
+
+namespace hlmini {
+
+namespace {
+
+hl::TransferAreaPtr clockArea(hl::TerminalTime value)
+{
+    auto area = std::make_shared<hl::TransferArea>(4);
+    for (int i = 0; i < 4; ++i)
+        (*area)[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+    return area;
+}
+
+hl::TerminalTime clockValueOf(const hl::TransferArea& area)
+{
+    hl::TerminalTime value = 0;
+    for (std::size_t i = 0; i < 4 && i < area.size(); ++i)
+        value |= static_cast<hl::TerminalTime>(area[i]) << (8 * i);
+    return value;
+}
+
+} // namespace
+
+CHLminiView::CHLminiView(CHLminiDoc* document, QWidget* parent)
+    : docview::ScrollView(document, parent), clockValue_(clockArea(0))
+{
+    setScrollSize(QSize(530, 190));
+    addCommand(ID_SETUP_LESEN, [this] { OnSetupLesen(); });
+    addCommand(ID_SETUP_EDITIEREN, [this] { OnSetupEditieren(); });
+    addCommand(ID_SETUP_SCHREIBEN, [this] { OnSetupSchreiben(); });
+    addCommand(ID_DATEN_LOESCHEN, [this] { OnDatenLoeschen(); });
+    addCommand(ID_UHR_LESEN, [this] { OnUhrLesen(); });
+    addCommand(ID_UHR_STELLEN, [this] { OnUhrStellen(); });
+    addCommand(ID_COM_EINSTELLEN, [this] { OnComEinstellen(); });
+}
+
+CHLminiView::~CHLminiView() = default;
+
+CHLminiDoc* CHLminiView::doc() const { return static_cast<CHLminiDoc*>(document()); }
+
+void CHLminiView::draw(QPainter& painter)
+{
+    const CHLminiDoc* document = doc();
+    if (!document)
+        return;
+    const TextMeasure measure = [&painter](const QString& text) { return MeasureText(painter, text); };
+    const int ascent = painter.fontMetrics().ascent();
+    for (const ReportCell& cell : LayoutSetupReport(document->image(), measure))
+        painter.drawText(QPoint(cell.x, cell.y + ascent), cell.text);
+}
+
+void CHLminiView::OnSetupLesen()
+{
+    CSetupLesenDlg dlg(CHLminiApp::instance()->worker(), this);
+    if (dlg.exec() == QDialog::Accepted)
+        doc()->takeReadImage(dlg.image());
+}
+
+void CHLminiView::OnSetupEditieren() { CEditKonf::EditDocument(*doc(), this); }
+
+void CHLminiView::OnSetupSchreiben()
+{
+    CSetupSchreibenDlg dlg(CHLminiApp::instance()->worker(), doc()->image(), this);
+    dlg.exec();
+}
+
+void CHLminiView::OnDatenLoeschen()
+{
+    CDatenLoeschenDlg dlg(CHLminiApp::instance()->worker(), this);
+    dlg.exec();
+}
+
+void CHLminiView::OnUhrLesen()
+{
+    hl::TransferAreaPtr area = clockArea(0);
+    // While another job runs the command is ignored, as the terminal can do one at a time.
+    if (CHLminiApp::instance()->worker().request(hl::JOB_READ_CLOCK, this, area))
+        clockValue_ = area;
+}
+
+void CHLminiView::OnUhrStellen()
+{
+    CUhrStellenDlg dlg(this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    hl::TransferAreaPtr area = clockArea(hl::TimeToTerminalTime(dlg.localTime()));
+    if (CHLminiApp::instance()->worker().request(hl::JOB_SET_CLOCK, this, area))
+        clockValue_ = area;
+}
+
+void CHLminiView::OnComEinstellen()
+{
+    CHLminiApp* app = CHLminiApp::instance();
+    hl::TransferWorker& worker = app->worker();
+    CComDlg dlg(worker.comPort() + 1, worker.ports(), this);
+    if (dlg.exec() == QDialog::Accepted)
+        app->storePortChoice(dlg.comNumber() - 1, dlg.ports());
+}
+
+void CHLminiView::onTransfer(int code, int)
+{
+    switch (code) {
+    case hl::TR_DONE: {
+        const std::time_t t = hl::TerminalTimeToTime(clockValueOf(*clockValue_));
+        std::tm local{};
+        char text[64] = "";
+        if (localtime_r(&t, &local))
+            std::strftime(text, sizeof text, "%d.%m.%Y %H:%M,%S", &local);
+        docview::ShowMessage(this, QStringLiteral("aktuelle Uhrzeit Horalux mini: ") + QString::fromLatin1(text));
+        break;
+    }
+    case hl::TR_LINE_ERROR:
+        docview::ShowMessage(this, QStringLiteral("Schnittstellenfehler"));
+        break;
+    case hl::TR_PORT_ERROR:
+        docview::ShowMessage(this, QStringLiteral("Schnittstelle kann nicht geöffnet werden"));
+        break;
+    case hl::TR_CHECK_ERROR:
+        docview::ShowMessage(this, QStringLiteral("Fehler Checksumme"));
+        break;
+    case hl::TR_CLOCK_SET:
+        docview::ShowMessage(this, QStringLiteral("Zeit im Horalux mini gestellt"));
+        break;
+    default:
+        break;
+    }
+}
+
+void CHLminiView::onLeftButtonDown(const QPoint&) { OnSetupEditieren(); }
+
+} // namespace hlmini

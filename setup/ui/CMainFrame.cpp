@@ -1,0 +1,87 @@
+#include "setup/ui/CMainFrame.h"
+
+#include "docview/CommandIds.h"
+#include "docview/StandardCommands.h"
+#include "setup/ui/CHLminiApp.h"
+#include "setup/ui/CHLminiView.h"
+#include "setup/ui/CInfoDlg.h"
+
+namespace hlmini {
+
+using namespace docview;
+
+CMainFrame::CMainFrame(DocTemplate& docTemplate, QWidget* parent) : MainFrame(Spec(), docTemplate, parent)
+{
+    setHandler(ID_APP_ABOUT, [this] { OnAppAbout(); });
+}
+
+CMainFrame::~CMainFrame() = default;
+
+FrameSpec CMainFrame::Spec()
+{
+    using V = CHLminiView;
+    FrameSpec spec;
+    spec.title = QStringLiteral("HLmini SetUp");
+    spec.icon = CHLminiApp::ProgramIcon();
+
+    spec.commands = StandardCommands();
+    const std::vector<Command> own = {
+        {ID_APP_ABOUT, QStringLiteral("Inf&o über HLmini..."),
+         QStringLiteral("Zeigt Programminformationen und Versionsnummer an.\nInfo")},
+        {V::ID_SETUP_LESEN, QStringLiteral("SetUp lesen"),
+         QStringLiteral("SetUp-Daten aus dem Horalux mini lesen\nSetup aus Horalux lesen")},
+        {V::ID_SETUP_EDITIEREN, QStringLiteral("SetUp editieren"), QStringLiteral("SetUp-Daten des Horalux mini editieren")},
+        {V::ID_SETUP_SCHREIBEN, QStringLiteral("SetUp schreiben"),
+         QStringLiteral("SetUp-Daten in das Horalux schreiben\nSetUp in Horalux schreiben")},
+        {V::ID_UHR_LESEN, QStringLiteral("Uhr lesen"), QStringLiteral("Uhr im Horalux mini auslesen\nHoralux Uhr lesen")},
+        {V::ID_UHR_STELLEN, QStringLiteral("Uhr stellen"), QStringLiteral("Uhrzeit im Horalux mini stellen\nUhr stellen")},
+        {V::ID_DATEN_LOESCHEN, QStringLiteral("Daten löschen"),
+         QStringLiteral("Daten im Horalux werden gelöscht. Vorbereitung für neue Aufzeichnung\nDaten im Horalux löschen")},
+        {V::ID_COM_EINSTELLEN, QStringLiteral("COM einstellen"),
+         QStringLiteral("Serielle Schnittstelle des Rechners auswählen\nCOM wählen")},
+    };
+    spec.commands.insert(spec.commands.end(), own.begin(), own.end());
+
+    const MenuSpec view{QStringLiteral("&Ansicht"), {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}};
+    const MenuSpec port{QStringLiteral("Schnittstelle"), {V::ID_COM_EINSTELLEN}};
+    const MenuSpec help{QStringLiteral("&?"), {ID_APP_ABOUT}};
+
+    spec.noDocumentMenus = {
+        {QStringLiteral("&Datei"),
+         {ID_FILE_NEW, ID_FILE_OPEN, ID_SEPARATOR, ID_FILE_PRINT_SETUP, ID_SEPARATOR, ID_FILE_MRU_FIRST, ID_SEPARATOR,
+          ID_APP_EXIT}},
+        view,
+        port,
+        help,
+    };
+    spec.documentMenus = {
+        {QStringLiteral("&Datei"),
+         {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_SEPARATOR, ID_FILE_PRINT,
+          ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_SEPARATOR, ID_FILE_MRU_FIRST, ID_SEPARATOR, ID_APP_EXIT}},
+        {QStringLiteral("&Bearbeiten"), {ID_SEPARATOR, V::ID_SETUP_EDITIEREN}},
+        view,
+        {QStringLiteral("&Fenster"), {ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE, ID_WINDOW_ARRANGE}},
+        {QStringLiteral("Datentransfer"),
+         {V::ID_SETUP_LESEN, V::ID_SETUP_SCHREIBEN, V::ID_UHR_LESEN, V::ID_UHR_STELLEN, V::ID_DATEN_LOESCHEN}},
+        port,
+        help,
+    };
+    spec.toolbar = {ID_FILE_NEW, ID_FILE_OPEN,  ID_FILE_SAVE,  ID_SEPARATOR,  ID_EDIT_CUT,
+                    ID_EDIT_COPY, ID_EDIT_PASTE, ID_SEPARATOR, ID_FILE_PRINT, ID_APP_ABOUT};
+    spec.accelerators = StandardAccelerators();
+    return spec;
+}
+
+void CMainFrame::OnAppAbout()
+{
+    CInfoDlg dlg(this);
+    dlg.exec();
+}
+
+void CMainFrame::shutDown()
+{
+    if (CHLminiApp* app = CHLminiApp::instance())
+        app->worker().stop();
+}
+
+} // namespace hlmini

@@ -1,0 +1,25 @@
+#pragma once
+// The setup program's main window: menus 128 (no document) and 129 (setup window), the
+// toolbar, the accelerators, the About command, and the worker's stop when it closes.
+#include "docview/FrameSpec.h"
+#include "docview/MainFrame.h"
+
+namespace hlmini {
+
+class CMainFrame : public docview::MainFrame {
+    Q_OBJECT
+public:
+    explicit CMainFrame(docview::DocTemplate& docTemplate, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // The command, menu, toolbar and accelerator tables of the setup program.
+    static docview::FrameSpec Spec();
+
+    void OnAppAbout();
+
+protected:
+    // Stops the transfer worker; a running transaction ends at its next exchange.
+    void shutDown() override;
+};
+
+} // namespace hlmini
