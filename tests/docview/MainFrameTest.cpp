@@ -1,0 +1,393 @@
+// The document/view layer with a small document type: naming, opening, saving, closing with
+// the save prompt, the recent-file list, command routing and the command line.
+#include "docview/ChildFrame.h"
+#include "docview/CommandIds.h"
+#include "docview/CommandLineInfo.h"
+#include "docview/DocTemplate.h"
+#include "docview/Document.h"
+#include "docview/MainFrame.h"
+#include "docview/MessageBox.h"
+#include "docview/ScrollView.h"
+#include "docview/StandardCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace docview;
+
+namespace {
+
+// A document whose file is one line that must start with "NOTE:".
+class NoteDoc : public Document {
+public:
+    QByteArray text;
+    bool onNewDocument() override
+    {
+        text = "NOTE:";
+        return true;
+    }
+    bool loadFile(const QString& path, QString* error) override
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("Die Datei kann nicht geöffnet werden.");
+            return false;
+        }
+        const QByteArray content = file.readAll();
+        if (!content.startsWith("NOTE:")) {
+            *error = QStringLiteral("Unerwartetes Dateiformat.");
+            return false;
+        }
+        text = content;
+        return true;
+    }
+    bool saveFile(const QString& path, QString* error) override
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            *error = QStringLiteral("Schreibfehler");
+            return false;
+        }
+        file.write(text);
+        return true;
+    }
+};
+
+class NoteView : public ScrollView {
+public:
+    explicit NoteView(Document* doc) : ScrollView(doc) { setScrollSize(QSize(200, 50)); }
+    void draw(QPainter& painter) override
+    {
+        painter.drawText(QPoint(0, painter.fontMetrics().ascent()), QString::fromLatin1(note()->text));
+    }
+    NoteDoc* note() const { return static_cast<NoteDoc*>(document()); }
+};
+
+constexpr int ID_EDIT_NOTE = 40000;
+
+FrameSpec testSpec()
+{
+    FrameSpec spec;
+    spec.title = QStringLiteral("Notiz");
+    spec.commands = StandardCommands();
+    spec.commands.push_back({ID_EDIT_NOTE, QStringLiteral("Notiz ändern"), QStringLiteral("Ändert die Notiz\nÄndern")});
+    spec.noDocumentMenus = {{QStringLiteral("&Datei"),
+                             {ID_FILE_NEW, ID_FILE_OPEN, ID_SEPARATOR, ID_FILE_MRU_FIRST, ID_SEPARATOR, ID_APP_EXIT}}};
+    spec.documentMenus = {
+        {QStringLiteral("&Datei"),
+         {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_SEPARATOR, ID_FILE_MRU_FIRST}},
+        {QStringLiteral("&Bearbeiten"), {ID_EDIT_NOTE}},
+        {QStringLiteral("&Fenster"), {ID_WINDOW_NEW, ID_WINDOW_CASCADE}},
+    };
+    spec.toolbar = {ID_FILE_NEW, ID_FILE_SAVE, ID_SEPARATOR, ID_EDIT_CUT};
+    spec.accelerators = StandardAccelerators();
+    return spec;
+}
+
+QStringList menuTitles(QMenuBar* bar)
+{
+    QStringList titles;
+    for (QAction* a : bar->actions())
+        titles << a->text();
+    return titles;
+}
+
+struct Prompt {
+    QString text;
+    MessageIcon icon;
+};
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("config")));
+        QCoreApplication::setOrganizationName(QStringLiteral("Horalux Dere"));
+        QCoreApplication::setApplicationName(QStringLiteral("DocviewTest"));
+        SetMessageHook([this](const MessageRequest& request) {
+            prompts.push_back({request.text, request.icon});
+            return answer;
+        });
+        MainFrame::SetFileDialogHook([this](bool save, const QString& suggestion) {
+            suggestions << (save ? QStringLiteral("save:") : QStringLiteral("open:")) + suggestion;
+            return chosenFile;
+        });
+        makeFrame();
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        SetMessageHook({});
+        MainFrame::SetFileDialogHook({});
+    }
+    void makeFrame()
+    {
+        frame.reset();
+        tmpl = std::make_unique<DocTemplate>(
+            QStringLiteral("Notiz"), QStringLiteral("Notizen (*.note)"), QStringLiteral("note"),
+            [] { return new NoteDoc; }, [](Document* d) { return new NoteView(d); });
+        frame = std::make_unique<MainFrame>(testSpec(), *tmpl);
+        frame->show();
+    }
+    QString writeFile(const QString& name, const QByteArray& content)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(content);
+        return path;
+    }
+    static QByteArray readFile(const QString& path)
+    {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<DocTemplate> tmpl;
+    std::unique_ptr<MainFrame> frame;
+    std::vector<Prompt> prompts;
+    QMessageBox::StandardButton answer = QMessageBox::Ok;
+    QStringList suggestions;
+    QString chosenFile;
+};
+
+TEST_F(MainFrameTest, UntitledDocumentsCountUpAndNeverRepeatANumber)
+{
+    Document* first = frame->newDocument();
+    Document* second = frame->newDocument();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->title(), "Notiz1");
+    EXPECT_EQ(second->title(), "Notiz2");
+    EXPECT_FALSE(first->isModified());
+    ASSERT_TRUE(frame->closeDocument(second));
+    EXPECT_EQ(frame->newDocument()->title(), "Notiz3");
+    EXPECT_EQ(frame->windowTitle(), "Notiz - Notiz3");
+}
+
+TEST_F(MainFrameTest, MenuBarFollowsWhetherADocumentWindowIsOpen)
+{
+    EXPECT_EQ(menuTitles(frame->menuBar()), QStringList{"&Datei"});
+    Document* doc = frame->newDocument();
+    EXPECT_EQ(menuTitles(frame->menuBar()), (QStringList{"&Datei", "&Bearbeiten", "&Fenster"}));
+    frame->closeDocument(doc);
+    EXPECT_EQ(menuTitles(frame->menuBar()), QStringList{"&Datei"});
+    EXPECT_EQ(frame->windowTitle(), "Notiz");
+}
+
+TEST_F(MainFrameTest, ActionsCarryMenuTextStatusPromptAndTooltip)
+{
+    QAction* save = frame->action(ID_FILE_SAVE);
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->text(), "S&peichern\tStrg+S");
+    EXPECT_EQ(save->statusTip(), "Speichert das aktive Dokument.");
+    EXPECT_EQ(save->toolTip(), "Speichern");
+    EXPECT_TRUE(save->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_S)));
+}
+
+TEST_F(MainFrameTest, CommandsGoToTheActiveViewFirstAndUnhandledOnesAreDisabled)
+{
+    EXPECT_FALSE(frame->isCommandEnabled(ID_FILE_SAVE)) << "nothing to save without a document";
+    EXPECT_FALSE(frame->runCommand(ID_EDIT_NOTE));
+    Document* doc = frame->newDocument();
+    int edits = 0;
+    frame->activeView()->addCommand(ID_EDIT_NOTE, [&] { ++edits; });
+    frame->updateCommandStates();
+    EXPECT_TRUE(frame->action(ID_EDIT_NOTE)->isEnabled());
+    EXPECT_TRUE(frame->runCommand(ID_EDIT_NOTE));
+    EXPECT_EQ(edits, 1);
+    // The clipboard has no handler anywhere: button and keys do nothing.
+    EXPECT_FALSE(frame->action(ID_EDIT_CUT)->isEnabled());
+    EXPECT_FALSE(frame->runCommand(ID_EDIT_CUT));
+    EXPECT_FALSE(frame->runCommand(ID_EDIT_PASTE));
+    EXPECT_EQ(frame->documents().size(), 1);
+    EXPECT_EQ(frame->activeDocument(), doc);
+}
+
+TEST_F(MainFrameTest, ClosingTheLastWindowOfAModifiedDocumentAsksFirst)
+{
+    struct Case {
+        QMessageBox::StandardButton answer;
+        bool closed;
+        QByteArray fileAfter;
+    };
+    const Case cases[] = {
+        {QMessageBox::Yes, true, "NOTE: changed"},
+        {QMessageBox::No, true, "NOTE: old"},
+        {QMessageBox::Cancel, false, "NOTE: old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const QString path = writeFile(QStringLiteral("a.note"), "NOTE: old");
+        auto* doc = static_cast<NoteDoc*>(frame->openDocument(path));
+        ASSERT_TRUE(doc);
+        doc->text = "NOTE: changed";
+        doc->setModifiedFlag(true);
+        prompts.clear();
+        answer = c.answer;
+        frame->activeFrame()->close();
+        ASSERT_EQ(prompts.size(), 1u);
+        EXPECT_EQ(prompts[0].text, "Änderungen in a.note speichern?");
+        EXPECT_EQ(frame->documents().size(), c.closed ? 0 : 1);
+        EXPECT_EQ(readFile(path), c.fileAfter);
+        if (!c.closed) {
+            EXPECT_TRUE(doc->isModified());
+            doc->setModifiedFlag(false);
+            frame->closeDocument(doc);
+        }
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(MainFrameTest, OnlyTheLastWindowOfADocumentAsks)
+{
+    Document* doc = frame->newDocument();
+    ChildFrame* second = frame->newWindow(doc);
+    EXPECT_EQ(second->windowTitle(), "Notiz1:2");
+    doc->setModifiedFlag(true);
+    second->close();
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_EQ(frame->frames(doc).size(), 1);
+    EXPECT_EQ(frame->frames(doc).first()->windowTitle(), "Notiz1");
+}
+
+TEST_F(MainFrameTest, SavingAnUntitledDocumentAsksForANameAndAddsTheExtension)
+{
+    auto* doc = static_cast<NoteDoc*>(frame->newDocument());
+    doc->setModifiedFlag(true);
+    chosenFile = dir.filePath(QStringLiteral("neu"));
+    ASSERT_TRUE(frame->runCommand(ID_FILE_SAVE));
+    EXPECT_EQ(suggestions, QStringList{"save:Notiz1.note"});
+    EXPECT_EQ(readFile(dir.filePath(QStringLiteral("neu.note"))), "NOTE:");
+    EXPECT_EQ(doc->title(), "neu.note");
+    EXPECT_FALSE(doc->isModified());
+
+    // Quitting with a modified document and cancelling the save dialog keeps everything.
+    doc->setModifiedFlag(true);
+    answer = QMessageBox::Yes;
+    chosenFile.clear();
+    doc->setFilePath(QString());
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(frame->documents().size(), 1);
+}
+
+TEST_F(MainFrameTest, ARefusedFileIsReportedAndChangesNothing)
+{
+    Document* open = frame->newDocument();
+    const QString bad = writeFile(QStringLiteral("bad.note"), "short");
+    EXPECT_EQ(frame->openDocument(bad), nullptr);
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0].text, "Unerwartetes Dateiformat.");
+    EXPECT_EQ(frame->documents(), QList<Document*>{open});
+    EXPECT_TRUE(frame->recentFiles().files().isEmpty());
+    EXPECT_EQ(frame->activeDocument(), open);
+}
+
+TEST_F(MainFrameTest, OpeningAnOpenFileAgainActivatesItsWindow)
+{
+    const QString path = writeFile(QStringLiteral("x.note"), "NOTE: x");
+    Document* first = frame->openDocument(path);
+    frame->newDocument();
+    EXPECT_EQ(frame->openDocument(dir.filePath(QStringLiteral("sub/../x.note"))), first);
+    EXPECT_EQ(frame->documents().size(), 2);
+    EXPECT_EQ(frame->activeDocument(), first);
+}
+
+TEST_F(MainFrameTest, RecentFilesKeepFourNewestFirstAndSurviveARestart)
+{
+    QStringList paths;
+    for (int i = 1; i <= 5; ++i)
+        paths << writeFile(QStringLiteral("f%1.note").arg(i), "NOTE:");
+    for (const QString& path : paths)
+        ASSERT_TRUE(frame->closeDocument(frame->openDocument(path)));
+    // Opened again: moves to the front instead of being listed twice.
+    frame->closeDocument(frame->openDocument(paths[2]));
+    const QStringList expected{paths[2], paths[4], paths[3], paths[1]};
+    EXPECT_EQ(frame->recentFiles().files(), expected);
+
+    makeFrame();
+    EXPECT_EQ(frame->recentFiles().files(), expected);
+    QMenu* file = frame->menuBar()->actions().first()->menu();
+    emit file->aboutToShow();
+    QStringList texts;
+    for (QAction* a : file->actions())
+        if (a->isVisible() && !a->isSeparator())
+            texts << a->text();
+    // New, Open, the four files instead of the placeholder "Letzte Datei", Exit.
+    ASSERT_EQ(texts.size(), 7);
+    EXPECT_EQ(texts[2], "&1 " + QDir::toNativeSeparators(paths[2]));
+    EXPECT_EQ(texts[5], "&4 " + QDir::toNativeSeparators(paths[1]));
+
+    // A listed file that has gone leaves the list when chosen.
+    QFile::remove(paths[2]);
+    prompts.clear();
+    EXPECT_TRUE(frame->runCommand(ID_FILE_MRU_FIRST));
+    EXPECT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(frame->recentFiles().files(), (QStringList{paths[4], paths[3], paths[1]}));
+}
+
+TEST_F(MainFrameTest, QuittingAsksForEveryModifiedDocument)
+{
+    Document* a = frame->newDocument();
+    frame->newDocument();
+    Document* c = frame->newDocument();
+    a->setModifiedFlag(true);
+    c->setModifiedFlag(true);
+    answer = QMessageBox::No;
+    EXPECT_TRUE(frame->close());
+    ASSERT_EQ(prompts.size(), 2u);
+    EXPECT_EQ(prompts[0].text, "Änderungen in Notiz1 speichern?");
+    EXPECT_EQ(prompts[1].text, "Änderungen in Notiz3 speichern?");
+}
+
+TEST(CommandLineInfoTest, ParsesEveryForm)
+{
+    using A = CommandLineInfo::Action;
+    struct Case {
+        QStringList args;
+        A action;
+        QString file, printer, pdf, device;
+    };
+    const Case cases[] = {
+        {{}, A::New, {}, {}, {}, {}},
+        {{"x.hlm"}, A::Open, "x.hlm", {}, {}, {}},
+        {{"/p", "x.hlm"}, A::Print, "x.hlm", {}, {}, {}},
+        {{"/pt", "x.hlm", "Laser"}, A::PrintTo, "x.hlm", "Laser", {}, {}},
+        {{"--print-pdf", "o.pdf", "x.hlm"}, A::PrintPdf, "x.hlm", {}, "o.pdf", {}},
+        {{"--device", "/dev/pts/3", "x.hlm"}, A::Open, "x.hlm", {}, {}, "/dev/pts/3"},
+        {{"x.hlm", "--device=/dev/ttyUSB0"}, A::Open, "x.hlm", {}, {}, "/dev/ttyUSB0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        CommandLineInfo info;
+        QString error;
+        ASSERT_TRUE(CommandLineInfo::Parse(c.args, &info, &error)) << error.toStdString();
+        EXPECT_EQ(info.action, c.action);
+        EXPECT_EQ(info.file, c.file);
+        EXPECT_EQ(info.printer, c.printer);
+        EXPECT_EQ(info.pdfOut, c.pdf);
+        EXPECT_EQ(info.device, c.device);
+    }
+    const QStringList bad[] = {{"/p"}, {"--print-pdf", "o.pdf"}, {"--device"}, {"--bogus"}, {"a.hlm", "b.hlm"},
+                               {"/p", "a.hlm", "b.hlm"}};
+    for (const QStringList& args : bad) {
+        CommandLineInfo info;
+        QString error;
+        EXPECT_FALSE(CommandLineInfo::Parse(args, &info, &error)) << args.join(' ').toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+} // namespace
