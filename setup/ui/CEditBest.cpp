@@ -35,11 +35,16 @@ CEditBest::CEditBest(SetupEditValues& values, QWidget* parent)
 
     // Controls of the template are siblings on the page, positioned in page units; the
     // ones inside the group box are collected so that they grey with it.
-    auto label = [&](std::vector<QWidget*>& list, int id, const char* text, int x, int y, int w, int h) {
+    // A caption too long for its cell grows away from its field, or wraps where that
+    // would run into the next control.
+    enum Fit { AsPlaced, KeepRightEdge, WrapLines };
+    auto label = [&](std::vector<QWidget*>& list, int id, const char* text, int x, int y, int w, int h,
+                     Fit fit = AsPlaced) {
         auto* l = new QLabel(QString::fromUtf8(text), this);
-        if (id)
-            l->setObjectName(QString::number(id));
-        CEditKonf::Place(du, l, x, y, w, h);
+        l->setObjectName(QString::number(id));
+        l->setWordWrap(fit == WrapLines);
+        CEditKonf::Place(du, l, x, y, w, h,
+                         fit == KeepRightEdge ? CEditKonf::Grow::Leftwards : CEditKonf::Grow::Rightwards);
         list.push_back(l);
         return l;
     };
@@ -51,7 +56,7 @@ CEditBest::CEditBest(SetupEditValues& values, QWidget* parent)
         return e;
     };
 
-    label(inGroup_, 1066, "Dauer der Bestätigungsaufforderung:", 137, 40, 120, 8)->setBuddy(
+    label(inGroup_, 1066, "Dauer der Bestätigungsaufforderung:", 137, 40, 120, 8, KeepRightEdge)->setBuddy(
         promptDuration_ = field(inGroup_, 1003, 261, 37));
     label(inGroup_, 1065, "Sec.", 295, 40, 16, 8);
     label(inGroup_, 1064, "0...255", 263, 52, 30, 8);
@@ -64,7 +69,7 @@ CEditBest::CEditBest(SetupEditValues& values, QWidget* parent)
     label(inGroup_, 1058, "Sec.", 295, 68, 16, 8);
     label(inGroup_, 1059, "0...65000", 261, 82, 35, 8);
 
-    label(inGroup_, 1057, "Intervall für 2.,3. ... Aufforderung:", 14, 100, 105, 8);
+    label(inGroup_, 1057, "Intervall für 2.,3. ... Aufforderung:", 14, 100, 105, 8, WrapLines);
     label(inGroup_, 1056, "kleinstes", 123, 100, 30, 8)->setBuddy(smallest23_ = field(inGroup_, 1006, 159, 96));
     label(inGroup_, 1054, "Sec.", 193, 100, 16, 8);
     label(inGroup_, 1055, "0...65000", 159, 114, 35, 8);
@@ -83,7 +88,7 @@ CEditBest::CEditBest(SetupEditValues& values, QWidget* parent)
     inGroup_.push_back(duringInterruption_);
 
     label(timeoutRow_, 1068, "Time Out Funktionstaste nach dieser Zeit wird auf Unterbrechung geschaltet", 14, 185,
-          240, 11)->setBuddy(timeout_ = field(timeoutRow_, 1010, 260, 182));
+          240, 11, WrapLines)->setBuddy(timeout_ = field(timeoutRow_, 1010, 260, 182));
     label(timeoutRow_, 1070, "Sec.", 293, 185, 16, 8);
     label(timeoutRow_, 1069, "0...65000", 259, 199, 35, 8);
 

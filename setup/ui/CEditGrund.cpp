@@ -52,7 +52,7 @@ CEditGrund::CEditGrund(SetupEditValues& values, QWidget* parent)
     };
     for (const auto& row : rows) {
         auto* caption = new QLabel(QString::fromUtf8(row.caption), this);
-        CEditKonf::Place(du, caption, 45, row.y + 2, 105, 8);
+        CEditKonf::Place(du, caption, 45, row.y + 2, 105, 8, CEditKonf::Grow::Leftwards);
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QLatin1String(row.id));
         CEditKonf::Place(du, edit, 157, row.y, 30, 14);

@@ -142,14 +142,20 @@ void CEditKonf::accept()
     QDialog::accept();
 }
 
-void CEditKonf::Place(const DialogUnits& du, QWidget* widget, int x, int y, int width, int height)
+void CEditKonf::Place(const DialogUnits& du, QWidget* widget, int x, int y, int width, int height, Grow grow)
 {
     QRect r = du.rect(x, y, width, height);
-    const bool isText = qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget) ||
-                        qobject_cast<QGroupBox*>(widget);
-    if (isText) {
+    auto* label = qobject_cast<QLabel*>(widget);
+    if (label && label->wordWrap()) {
+        r.setHeight(std::max(r.height(), label->heightForWidth(r.width())));
+    } else if (label || qobject_cast<QAbstractButton*>(widget) || qobject_cast<QGroupBox*>(widget)) {
         const QSize hint = widget->sizeHint();
-        r.setWidth(std::max(r.width(), hint.width()));
+        if (hint.width() > r.width()) {
+            if (grow == Grow::Leftwards)
+                r.setLeft(r.right() + 1 - hint.width());
+            else
+                r.setWidth(hint.width());
+        }
         r.setHeight(std::max(r.height(), hint.height()));
     }
     widget->setGeometry(r);

@@ -58,8 +58,12 @@ public:
 
     // Places a control at its template position. Texts (labels, check boxes, radio
     // buttons, group boxes) grow to their size hint where the template is too small, so a
-    // German text is never cut.
-    static void Place(const DialogUnits& du, QWidget* widget, int x, int y, int width, int height);
+    // German text is never cut: rightwards, or leftwards keeping the right edge for a
+    // caption that leads up to a field. A word-wrapping label keeps its width and grows
+    // downwards to the lines it needs.
+    enum class Grow { Rightwards, Leftwards };
+    static void Place(const DialogUnits& du, QWidget* widget, int x, int y, int width, int height,
+                      Grow grow = Grow::Rightwards);
 
 private:
     void tabChanged(int index);
