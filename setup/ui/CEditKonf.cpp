@@ -56,8 +56,6 @@ CEditKonf::CEditKonf(const SetupEditValues& values, QWidget* parent)
     layout->addWidget(tabs_);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    ident_->setFocus();
 }
 
 CEditKonf::~CEditKonf() = default;

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -483,6 +484,36 @@ TEST(EditorBasicPage, ControlsShowTheLoadedValues)
     sheet.okButton()->click();
     EXPECT_EQ(sheet.values().storageMethod, 0);
     EXPECT_EQ(sheet.values().acousticMessages, 1);
+}
+
+// Whatever the font, every text is whole and no caption runs into another control.
+TEST(EditorLayout, TextsAreWholeAndOverlapNothing)
+{
+    CEditKonf sheet(LoadEditValues(SetupImage::NewImage()));
+    for (int p = 0; p < 4; ++p) {
+        QWidget* page = sheet.page(p);
+        SCOPED_TRACE(page->windowTitle().toStdString());
+        const QList<QWidget*> all = page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        for (QWidget* w : all) {
+            const QString text = w->property("text").toString() + w->property("title").toString();
+            EXPECT_TRUE(page->rect().contains(w->geometry())) << text.toStdString();
+            auto* label = qobject_cast<QLabel*>(w);
+            if (label && label->wordWrap()) {
+                EXPECT_GE(w->height(), label->heightForWidth(w->width())) << text.toStdString();
+            } else if (!text.isEmpty() && !qobject_cast<QLineEdit*>(w)) {
+                EXPECT_GE(w->width(), w->sizeHint().width()) << text.toStdString();
+            }
+            if (qobject_cast<QGroupBox*>(w))
+                continue;
+            for (QWidget* other : all) {
+                if (other == w || qobject_cast<QGroupBox*>(other))
+                    continue;
+                EXPECT_FALSE(w->geometry().intersects(other->geometry()))
+                    << text.toStdString() << " / " << other->objectName().toStdString() << " "
+                    << other->property("text").toString().toStdString();
+            }
+        }
+    }
 }
 
 } // namespace
