@@ -1,0 +1,234 @@
+// The setup program's start-up: port choice from the settings, the command line (open,
+// PDF), the two menu bars, and quitting with the worker stopped.
+#include "docview/MainFrame.h"
+#include "docview/MessageBox.h"
+#include "setup/core/CHLminiDoc.h"
+#include "setup/ui/CHLminiApp.h"
+#include "setup/ui/CMainFrame.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace hlmini;
+
+namespace {
+
+class HlminiAppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("config")));
+        docview::SetMessageHook([this](const docview::MessageRequest& r) {
+            shown << r.text;
+            return QMessageBox::No;
+        });
+    }
+    void TearDown() override { docview::SetMessageHook({}); }
+
+    QSettings settings() const { return QSettings(QStringLiteral("Horalux Dere"), QStringLiteral("HLmini")); }
+
+    QString writeFile(const QString& name, const QByteArray& content)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(content);
+        return path;
+    }
+
+    QTemporaryDir dir;
+    QStringList shown;
+};
+
+TEST_F(HlminiAppTest, PortIsComOneUnlessTheSettingNamesOneToFour)
+{
+    struct Case {
+        QVariant stored; // invalid: no setting at all
+        int port;
+    };
+    const Case cases[] = {{QVariant(), 0}, {0, 0}, {5, 0}, {100, 0}, {3, 2}, {4, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        settings().clear();
+        if (c.stored.isValid())
+            settings().setValue(QStringLiteral("Einstellungen/Com Num"), c.stored);
+        CHLminiApp app;
+        ASSERT_TRUE(app.initInstance({QStringLiteral("hlmini")}));
+        EXPECT_EQ(app.worker().comPort(), c.port);
+        // Reading the setting never writes it.
+        EXPECT_EQ(settings().value(QStringLiteral("Einstellungen/Com Num")), c.stored);
+    }
+}
+
+TEST_F(HlminiAppTest, DeviceFromTheCommandLineIsUsedButNotStored)
+{
+    settings().clear();
+    settings().setValue(QStringLiteral("Einstellungen/Com Num"), 2);
+    CHLminiApp app;
+    ASSERT_TRUE(app.initInstance({"hlmini", "--device", "/dev/pts/77"}));
+    EXPECT_EQ(app.worker().ports().devices[1], "/dev/pts/77");
+
+    // Confirming the port dialog unchanged keeps the stored device.
+    app.storePortChoice(1, app.worker().ports());
+    EXPECT_EQ(settings().value(QStringLiteral("Einstellungen/Device2")).toString(), "/dev/ttyS1");
+    EXPECT_EQ(settings().value(QStringLiteral("Einstellungen/Com Num")).toInt(), 2);
+    EXPECT_EQ(app.worker().ports().devices[1], "/dev/pts/77");
+}
+
+TEST_F(HlminiAppTest, StartsWithANewDocumentOrTheFileNamedOnTheCommandLine)
+{
+    {
+        CHLminiApp app;
+        ASSERT_TRUE(app.initInstance({"hlmini"}));
+        ASSERT_EQ(app.mainFrame()->documents().size(), 1);
+        EXPECT_EQ(app.mainFrame()->activeDocument()->title(), "HLmini1");
+        EXPECT_EQ(app.mainFrame()->windowTitle(), "HLmini SetUp - HLmini1");
+    }
+    QByteArray bytes(562, '\0');
+    bytes[0] = 0x08;
+    bytes[16] = 42;
+    const QString path = writeFile(QStringLiteral("terminal.hlm"), bytes);
+    CHLminiApp app;
+    ASSERT_TRUE(app.initInstance({"hlmini", path}));
+    ASSERT_EQ(app.mainFrame()->documents().size(), 1);
+    auto* doc = static_cast<CHLminiDoc*>(app.mainFrame()->activeDocument());
+    EXPECT_EQ(doc->title(), "terminal.hlm");
+    EXPECT_EQ(doc->image().ident(), 42);
+    EXPECT_FALSE(doc->isModified());
+}
+
+TEST_F(HlminiAppTest, AShortFileIsRefusedWithNothingElseChanged)
+{
+    CHLminiApp app;
+    ASSERT_TRUE(app.initInstance({"hlmini"}));
+    const QString path = writeFile(QStringLiteral("short.hlm"), QByteArray(561, '\x01'));
+    EXPECT_EQ(app.mainFrame()->openDocument(path), nullptr);
+    EXPECT_EQ(shown, QStringList{"Unerwartetes Dateiformat."});
+    ASSERT_EQ(app.mainFrame()->documents().size(), 1);
+    EXPECT_EQ(app.mainFrame()->activeDocument()->title(), "HLmini1");
+    EXPECT_TRUE(app.mainFrame()->recentFiles().files().isEmpty());
+}
+
+// Runs the start-up with standard error caught in a file.
+struct Captured {
+    bool goesOn;
+    int exitCode;
+    QString stderrText;
+};
+
+Captured runCapturingStderr(const QStringList& arguments, const QString& capturePath)
+{
+    std::fflush(stderr);
+    const int saved = dup(2);
+    FILE* capture = std::fopen(capturePath.toLocal8Bit().constData(), "w");
+    dup2(fileno(capture), 2);
+    Captured result{};
+    {
+        CHLminiApp app;
+        result.goesOn = app.initInstance(arguments);
+        result.exitCode = app.exitCode();
+    }
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::fclose(capture);
+    QFile file(capturePath);
+    file.open(QIODevice::ReadOnly);
+    result.stderrText = QString::fromUtf8(file.readAll());
+    return result;
+}
+
+TEST_F(HlminiAppTest, PrintPdfRendersTheDocumentAndEnds)
+{
+    docview::SetMessageHook({}); // headless: the program's own stderr messages
+    const QString hlm = writeFile(QStringLiteral("ok.hlm"), QByteArray(600, '\0'));
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    const Captured ok = runCapturingStderr({"hlmini", "--print-pdf", pdf, hlm}, dir.filePath("err1.txt"));
+    EXPECT_FALSE(ok.goesOn);
+    EXPECT_EQ(ok.exitCode, 0);
+    QFile out(pdf);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    const QByteArray content = out.readAll();
+    EXPECT_TRUE(content.startsWith("%PDF-"));
+    EXPECT_TRUE(content.contains("/Count 1")) << "exactly one page";
+    EXPECT_TRUE(ok.stderrText.isEmpty()) << ok.stderrText.toStdString();
+
+    // A refused file: a message on standard error, failure status, the old PDF untouched.
+    const QString bad = writeFile(QStringLiteral("bad.hlm"), QByteArray(100, '\0'));
+    const Captured refused = runCapturingStderr({"hlmini", "--print-pdf", pdf, bad}, dir.filePath("err2.txt"));
+    EXPECT_FALSE(refused.goesOn);
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_TRUE(refused.stderrText.contains("Unerwartetes Dateiformat.")) << refused.stderrText.toStdString();
+    QFile again(pdf);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), content);
+}
+
+QStringList menuLines(QMenuBar* bar)
+{
+    QStringList lines;
+    for (QAction* top : bar->actions()) {
+        QStringList items;
+        for (QAction* a : top->menu()->actions())
+            items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        lines << top->text() + ": " + items.join(" | ");
+    }
+    return lines;
+}
+
+TEST_F(HlminiAppTest, MenusWithAndWithoutADocument)
+{
+    CHLminiApp app;
+    ASSERT_TRUE(app.initInstance({"hlmini"}));
+    docview::MainFrame* frame = app.mainFrame();
+    EXPECT_EQ(menuLines(frame->menuBar()),
+              (QStringList{
+                  "&Datei: &Neu\tStrg+N | Ö&ffnen...\tStrg+O | &Schließen | S&peichern\tStrg+S | Speichern "
+                  "&unter... | - | &Drucken...\tStrg+P | Sei&tenansicht | Drucker&einrichtung... | - | Letzte "
+                  "Datei | - | &Beenden",
+                  "&Bearbeiten: - | SetUp editieren",
+                  "&Ansicht: &Symbolleiste | S&tatusleiste",
+                  "&Fenster: Neues &Fenster | Über&lappend | &Nebeneinander | &Symbole anordnen",
+                  "Datentransfer: SetUp lesen | SetUp schreiben | Uhr lesen | Uhr stellen | Daten löschen",
+                  "Schnittstelle: COM einstellen",
+                  "&?: Inf&o über HLmini...",
+              }));
+    EXPECT_TRUE(frame->isCommandEnabled(32778));
+
+    frame->closeDocument(frame->activeDocument());
+    EXPECT_EQ(menuLines(frame->menuBar()),
+              (QStringList{
+                  "&Datei: &Neu\tStrg+N | Ö&ffnen...\tStrg+O | - | Drucker&einrichtung... | - | Letzte Datei | - | "
+                  "&Beenden",
+                  "&Ansicht: &Symbolleiste | S&tatusleiste",
+                  "Schnittstelle: COM einstellen",
+                  "&?: Inf&o über HLmini...",
+              }));
+    // The port command belongs to the setup window.
+    EXPECT_FALSE(frame->isCommandEnabled(32778));
+}
+
+TEST_F(HlminiAppTest, QuittingStopsTheWorker)
+{
+    CHLminiApp app;
+    ASSERT_TRUE(app.initInstance({"hlmini"}));
+    app.mainFrame()->activeDocument()->setModifiedFlag(true);
+    EXPECT_TRUE(app.mainFrame()->close());
+    EXPECT_EQ(shown, QStringList{"Änderungen in HLmini1 speichern?"});
+    // A stopped worker takes no job.
+    auto area = std::make_shared<hl::TransferArea>(4);
+    EXPECT_FALSE(app.worker().request(hl::JOB_READ_CLOCK, app.mainFrame(), area));
+}
+
+} // namespace
