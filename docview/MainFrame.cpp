@@ -45,15 +45,15 @@ constexpr char kTransient[] = "docviewTransient";
 
 } // namespace
 
-MainFrame::MainFrame(const FrameSpec& spec, DocTemplate& docTemplate, QWidget* parent)
-    : QMainWindow(parent), spec_(spec), docTemplate_(docTemplate)
+MainFrame::MainFrame(const FrameDefinition& definition, DocTemplate& docTemplate, QWidget* parent)
+    : QMainWindow(parent), definition_(definition), docTemplate_(docTemplate)
 {
-    for (const Command& command : spec_.commands)
+    for (const Command& command : definition_.commands)
         commands_[command.id] = command;
 
-    setWindowTitle(spec_.title);
-    if (!spec_.icon.isNull())
-        setWindowIcon(spec_.icon);
+    setWindowTitle(definition_.title);
+    if (!definition_.icon.isNull())
+        setWindowIcon(definition_.icon);
     setAcceptDrops(true);
 
     mdiArea_ = new QMdiArea(this);
@@ -70,7 +70,7 @@ MainFrame::MainFrame(const FrameSpec& spec, DocTemplate& docTemplate, QWidget* p
     buildMenus();
     buildToolBar();
     buildStatusBar();
-    for (const Accelerator& accelerator : spec_.accelerators) {
+    for (const Accelerator& accelerator : definition_.accelerators) {
         QAction* a = ensureAction(accelerator.id);
         QList<QKeySequence> keys = a->shortcuts();
         keys.append(accelerator.key);
@@ -203,12 +203,12 @@ void MainFrame::installStandardHandlers()
 
 // --- menus, toolbar, status bar -----------------------------------------------------------
 
-QMenu* MainFrame::buildMenu(const MenuSpec& spec)
+QMenu* MainFrame::buildMenu(const MenuDefinition& definition)
 {
-    auto* menu = new QMenu(spec.title, this);
+    auto* menu = new QMenu(definition.title, this);
     bool hasRecent = false;
     bool hasWindows = false;
-    for (const int id : spec.items) {
+    for (const int id : definition.items) {
         if (id == ID_SEPARATOR) {
             menu->addSeparator();
         } else if (id == ID_FILE_MRU_FIRST) {
@@ -240,10 +240,10 @@ QMenu* MainFrame::buildMenu(const MenuSpec& spec)
 
 void MainFrame::buildMenus()
 {
-    for (const MenuSpec& spec : spec_.noDocumentMenus)
-        noDocumentMenus_.push_back(buildMenu(spec));
-    for (const MenuSpec& spec : spec_.documentMenus)
-        documentMenus_.push_back(buildMenu(spec));
+    for (const MenuDefinition& definition : definition_.noDocumentMenus)
+        noDocumentMenus_.push_back(buildMenu(definition));
+    for (const MenuDefinition& definition : definition_.documentMenus)
+        documentMenus_.push_back(buildMenu(definition));
 }
 
 void MainFrame::showMenuBar(bool documentMenus)
@@ -308,7 +308,7 @@ void MainFrame::buildToolBar()
     toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
     // The menu's "Symbolleiste" is the one switch; no second one in a context menu.
     toolBar_->toggleViewAction()->setVisible(false);
-    for (const int id : spec_.toolbar) {
+    for (const int id : definition_.toolbar) {
         if (id == ID_SEPARATOR)
             toolBar_->addSeparator();
         else
@@ -533,8 +533,8 @@ ChildFrame* MainFrame::addFrame(Document* document)
     ChildFrame* frame = docTemplate_.createFrame();
     ScrollView* view = docTemplate_.createView(document);
     frame->setView(view);
-    if (!spec_.icon.isNull())
-        frame->setWindowIcon(spec_.icon);
+    if (!definition_.icon.isNull())
+        frame->setWindowIcon(definition_.icon);
     frame->setCloseGuard([this](ChildFrame* f) { return mayCloseFrame(f); });
     frameDocuments_[frame] = document;
     connect(frame, &QObject::destroyed, this, [this](QObject* f) { forgetFrame(f); });
@@ -601,7 +601,7 @@ void MainFrame::updateTitles(const Document* document)
 void MainFrame::updateWindowTitle()
 {
     const Document* document = activeDocument();
-    setWindowTitle(document ? spec_.title + QStringLiteral(" - ") + document->title() : spec_.title);
+    setWindowTitle(document ? definition_.title + QStringLiteral(" - ") + document->title() : definition_.title);
 }
 
 void MainFrame::arrangeIcons()

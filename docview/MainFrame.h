@@ -6,7 +6,7 @@
 // Command routing: a command goes to the view of the active document window when that
 // view handles it, otherwise to the main window's own handler. A command that nobody
 // handles is shown disabled and its keys do nothing.
-#include "docview/FrameSpec.h"
+#include "docview/FrameDefinition.h"
 #include "docview/RecentFileList.h"
 
 #include <QMainWindow>
@@ -33,7 +33,7 @@ class MainFrame : public QMainWindow {
     Q_OBJECT
 public:
     // The frame keeps a reference to `docTemplate`, which must outlive it.
-    MainFrame(const FrameSpec& spec, DocTemplate& docTemplate, QWidget* parent = nullptr);
+    MainFrame(const FrameDefinition& definition, DocTemplate& docTemplate, QWidget* parent = nullptr);
     ~MainFrame() override;
 
     // --- commands
@@ -96,7 +96,7 @@ private:
     };
 
     QAction* ensureAction(int id);
-    QMenu* buildMenu(const MenuSpec& spec);
+    QMenu* buildMenu(const MenuDefinition& definition);
     void buildMenus();
     void buildToolBar();
     void buildStatusBar();
@@ -114,7 +114,7 @@ private:
     void updateWindowTitle();
     QString askFileName(bool save, const QString& suggestion);
 
-    FrameSpec spec_;
+    FrameDefinition definition_;
     DocTemplate& docTemplate_;
     QMdiArea* mdiArea_ = nullptr;
     QToolBar* toolBar_ = nullptr;

@@ -10,21 +10,21 @@ namespace hlmini {
 
 using namespace docview;
 
-CMainFrame::CMainFrame(DocTemplate& docTemplate, QWidget* parent) : MainFrame(Spec(), docTemplate, parent)
+CMainFrame::CMainFrame(DocTemplate& docTemplate, QWidget* parent) : MainFrame(Definition(), docTemplate, parent)
 {
     setHandler(ID_APP_ABOUT, [this] { OnAppAbout(); });
 }
 
 CMainFrame::~CMainFrame() = default;
 
-FrameSpec CMainFrame::Spec()
+FrameDefinition CMainFrame::Definition()
 {
     using V = CHLminiView;
-    FrameSpec spec;
-    spec.title = QStringLiteral("HLmini SetUp");
-    spec.icon = CHLminiApp::ProgramIcon();
+    FrameDefinition definition;
+    definition.title = QStringLiteral("HLmini SetUp");
+    definition.icon = CHLminiApp::ProgramIcon();
 
-    spec.commands = StandardCommands();
+    definition.commands = StandardCommands();
     const std::vector<Command> own = {
         {ID_APP_ABOUT, QStringLiteral("Inf&o über HLmini..."),
          QStringLiteral("Zeigt Programminformationen und Versionsnummer an.\nInfo")},
@@ -40,13 +40,13 @@ FrameSpec CMainFrame::Spec()
         {V::ID_COM_EINSTELLEN, QStringLiteral("COM einstellen"),
          QStringLiteral("Serielle Schnittstelle des Rechners auswählen\nCOM wählen")},
     };
-    spec.commands.insert(spec.commands.end(), own.begin(), own.end());
+    definition.commands.insert(definition.commands.end(), own.begin(), own.end());
 
-    const MenuSpec view{QStringLiteral("&Ansicht"), {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}};
-    const MenuSpec port{QStringLiteral("Schnittstelle"), {V::ID_COM_EINSTELLEN}};
-    const MenuSpec help{QStringLiteral("&?"), {ID_APP_ABOUT}};
+    const MenuDefinition view{QStringLiteral("&Ansicht"), {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}};
+    const MenuDefinition port{QStringLiteral("Schnittstelle"), {V::ID_COM_EINSTELLEN}};
+    const MenuDefinition help{QStringLiteral("&?"), {ID_APP_ABOUT}};
 
-    spec.noDocumentMenus = {
+    definition.noDocumentMenus = {
         {QStringLiteral("&Datei"),
          {ID_FILE_NEW, ID_FILE_OPEN, ID_SEPARATOR, ID_FILE_PRINT_SETUP, ID_SEPARATOR, ID_FILE_MRU_FIRST, ID_SEPARATOR,
           ID_APP_EXIT}},
@@ -54,7 +54,7 @@ FrameSpec CMainFrame::Spec()
         port,
         help,
     };
-    spec.documentMenus = {
+    definition.documentMenus = {
         {QStringLiteral("&Datei"),
          {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_SEPARATOR, ID_FILE_PRINT,
           ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_SEPARATOR, ID_FILE_MRU_FIRST, ID_SEPARATOR, ID_APP_EXIT}},
@@ -66,10 +66,10 @@ FrameSpec CMainFrame::Spec()
         port,
         help,
     };
-    spec.toolbar = {ID_FILE_NEW, ID_FILE_OPEN,  ID_FILE_SAVE,  ID_SEPARATOR,  ID_EDIT_CUT,
+    definition.toolbar = {ID_FILE_NEW, ID_FILE_OPEN,  ID_FILE_SAVE,  ID_SEPARATOR,  ID_EDIT_CUT,
                     ID_EDIT_COPY, ID_EDIT_PASTE, ID_SEPARATOR, ID_FILE_PRINT, ID_APP_ABOUT};
-    spec.accelerators = StandardAccelerators();
-    return spec;
+    definition.accelerators = StandardAccelerators();
+    return definition;
 }
 
 void CMainFrame::OnAppAbout()

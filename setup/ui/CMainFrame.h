@@ -1,7 +1,7 @@
 #pragma once
 // The setup program's main window: menus 128 (no document) and 129 (setup window), the
 // toolbar, the accelerators, the About command, and the worker's stop when it closes.
-#include "docview/FrameSpec.h"
+#include "docview/FrameDefinition.h"
 #include "docview/MainFrame.h"
 
 namespace hlmini {
@@ -13,7 +13,7 @@ public:
     ~CMainFrame() override;
 
     // The command, menu, toolbar and accelerator tables of the setup program.
-    static docview::FrameSpec Spec();
+    static docview::FrameDefinition Definition();
 
     void OnAppAbout();
 

@@ -75,9 +75,9 @@ public:
 
 constexpr int ID_EDIT_NOTE = 40000;
 
-FrameSpec testSpec()
+FrameDefinition testDefinition()
 {
-    FrameSpec spec;
+    FrameDefinition spec;
     spec.title = QStringLiteral("Notiz");
     spec.commands = StandardCommands();
     spec.commands.push_back({ID_EDIT_NOTE, QStringLiteral("Notiz ändern"), QStringLiteral("Ändert die Notiz\nÄndern")});
@@ -137,7 +137,7 @@ protected:
         tmpl = std::make_unique<DocTemplate>(
             QStringLiteral("Notiz"), QStringLiteral("Notizen (*.note)"), QStringLiteral("note"),
             [] { return new NoteDoc; }, [](Document* d) { return new NoteView(d); });
-        frame = std::make_unique<MainFrame>(testSpec(), *tmpl);
+        frame = std::make_unique<MainFrame>(testDefinition(), *tmpl);
         frame->show();
     }
     QString writeFile(const QString& name, const QByteArray& content)

@@ -7,11 +7,11 @@
 
 namespace docview {
 
-struct MenuSpec {
+struct MenuDefinition {
     QString title;
     std::vector<int> items;
 };
 
-using MenuBarSpec = std::vector<MenuSpec>;
+using MenuBarDefinition = std::vector<MenuDefinition>;
 
 } // namespace docview

@@ -3,7 +3,7 @@
 // from which its menus, toolbar and accelerators are built.
 #include "docview/Accelerator.h"
 #include "docview/Command.h"
-#include "docview/MenuSpec.h"
+#include "docview/MenuDefinition.h"
 
 #include <QIcon>
 #include <QString>
@@ -12,12 +12,12 @@
 
 namespace docview {
 
-struct FrameSpec {
+struct FrameDefinition {
     QString title;                          // "HLmini SetUp"
     QIcon icon;
     std::vector<Command> commands;          // every command the tables below name
-    MenuBarSpec noDocumentMenus;            // while no document window is open
-    MenuBarSpec documentMenus;              // while a document window is active
+    MenuBarDefinition noDocumentMenus;            // while no document window is open
+    MenuBarDefinition documentMenus;              // while a document window is active
     std::vector<int> toolbar;               // ID_SEPARATOR between groups
     std::vector<Accelerator> accelerators;
 };
