@@ -77,21 +77,21 @@ constexpr int ID_EDIT_NOTE = 40000;
 
 FrameDefinition testDefinition()
 {
-    FrameDefinition spec;
-    spec.title = QStringLiteral("Notiz");
-    spec.commands = StandardCommands();
-    spec.commands.push_back({ID_EDIT_NOTE, QStringLiteral("Notiz ändern"), QStringLiteral("Ändert die Notiz\nÄndern")});
-    spec.noDocumentMenus = {{QStringLiteral("&Datei"),
+    FrameDefinition definition;
+    definition.title = QStringLiteral("Notiz");
+    definition.commands = StandardCommands();
+    definition.commands.push_back({ID_EDIT_NOTE, QStringLiteral("Notiz ändern"), QStringLiteral("Ändert die Notiz\nÄndern")});
+    definition.noDocumentMenus = {{QStringLiteral("&Datei"),
                              {ID_FILE_NEW, ID_FILE_OPEN, ID_SEPARATOR, ID_FILE_MRU_FIRST, ID_SEPARATOR, ID_APP_EXIT}}};
-    spec.documentMenus = {
+    definition.documentMenus = {
         {QStringLiteral("&Datei"),
          {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_SEPARATOR, ID_FILE_MRU_FIRST}},
         {QStringLiteral("&Bearbeiten"), {ID_EDIT_NOTE}},
         {QStringLiteral("&Fenster"), {ID_WINDOW_NEW, ID_WINDOW_CASCADE}},
     };
-    spec.toolbar = {ID_FILE_NEW, ID_FILE_SAVE, ID_SEPARATOR, ID_EDIT_CUT};
-    spec.accelerators = StandardAccelerators();
-    return spec;
+    definition.toolbar = {ID_FILE_NEW, ID_FILE_SAVE, ID_SEPARATOR, ID_EDIT_CUT};
+    definition.accelerators = StandardAccelerators();
+    return definition;
 }
 
 QStringList menuTitles(QMenuBar* bar)
