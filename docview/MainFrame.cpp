@@ -85,8 +85,10 @@ MainFrame::~MainFrame()
 {
     // The children outlive this part of the object while QWidget deletes them; nothing
     // they signal on the way may reach the bookkeeping here.
-    for (auto& entry : frameDocuments_)
-        disconnect(entry.first, nullptr, this, nullptr);
+    // Frames already forgotten may still wait for their deferred deletion: disconnect every
+    // descendant, not only the frames in the bookkeeping.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
     for (Document* document : documents_)
         disconnect(document, nullptr, this, nullptr);
     disconnect(mdiArea_, nullptr, this, nullptr);
