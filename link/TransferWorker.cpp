@@ -100,11 +100,13 @@ void TransferWorker::run()
                 this, [this, target, c, v] { deliver(target, c, v); }, Qt::QueuedConnection);
         };
         const Transaction transaction = it->second;
+        data_.reset();
         lock.unlock();
         transaction(job);
+        // The job's hold on the area ends with the job, before the worker counts as free;
+        // a requester that went away frees it with this.
+        job = TransactionContext{};
         lock.lock();
-        // The job's area is released here; a requester that went away frees it with this.
-        data_.reset();
         target_.clear();
         command_.store(0);
     }
