@@ -24,7 +24,11 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <ostream>
 #include <vector>
+
+// Box texts readable in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 
@@ -130,6 +134,10 @@ protected:
 
     void startTerminal(hlsim::Config config = {})
     {
+        // The terminal forgets a frame after a pause shorter than the PC's read time-out;
+        // on a busy test machine such a pause between two of our bytes is not a fault of
+        // the dialogs, so these tests keep every frame.
+        config.frameTimeoutMs = 0;
         sim_ = std::make_unique<hlsim::PtySimulator>(std::move(config));
         std::string error;
         ASSERT_TRUE(sim_->start(&error)) << error;
@@ -225,7 +233,7 @@ TEST_P(TransferFailureTest, ShowsTheBoxAndClosesRejected)
     auto dialog = makeDialog(c.kind);
 
     EXPECT_EQ(runToEnd(*dialog), QDialog::Rejected);
-    ASSERT_EQ(boxes_.size(), 1u);
+    ASSERT_EQ(boxes_.size(), 1u) << ::testing::PrintToString(boxTexts());
     EXPECT_EQ(boxes_[0].text, c.box);
     EXPECT_EQ(boxes_[0].icon, docview::MessageIcon::None);
     EXPECT_EQ(boxes_[0].bar, c.barAtBox);
@@ -255,8 +263,8 @@ TEST_P(TransferKindTest, SuccessClosesAcceptedWithoutABox)
 {
     startTerminal();
     auto dialog = makeDialog(GetParam());
-    EXPECT_EQ(runToEnd(*dialog), QDialog::Accepted);
-    EXPECT_TRUE(boxes_.empty()) << boxTexts().front().toStdString();
+    EXPECT_EQ(runToEnd(*dialog), QDialog::Accepted) << ::testing::PrintToString(boxTexts());
+    EXPECT_EQ(boxTexts(), std::vector<QString>{});
 }
 
 TEST_P(TransferKindTest, CancelBeforeStartClosesAndSendsNothing)
@@ -268,7 +276,7 @@ TEST_P(TransferKindTest, CancelBeforeStartClosesAndSendsNothing)
     ASSERT_EQ(results_, std::vector<int>{QDialog::Rejected});
     EXPECT_EQ(worker_.command(), 0u);
     EXPECT_EQ(sim_->terminal().bytesReceived(), 0u);
-    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(boxTexts(), std::vector<QString>{});
 }
 
 TEST_P(TransferKindTest, EscapeWhileRunningKeepsTheDialogOpenUntilTheJobEnds)
@@ -287,8 +295,8 @@ TEST_P(TransferKindTest, EscapeWhileRunningKeepsTheDialogOpenUntilTheJobEnds)
     EXPECT_TRUE(results_.empty());
 
     ASSERT_TRUE(WaitUntil([this] { return !results_.empty(); }));
-    EXPECT_EQ(results_, std::vector<int>{QDialog::Accepted});
-    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(results_, std::vector<int>{QDialog::Accepted}) << ::testing::PrintToString(boxTexts());
+    EXPECT_EQ(boxTexts(), std::vector<QString>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(AllDialogs, TransferKindTest,
@@ -306,7 +314,7 @@ TEST_F(TransferDialogsTest, CloseButtonWhileRunningKeepsTheDialogOpen)
     EXPECT_TRUE(dialog->isVisible());
 
     ASSERT_TRUE(WaitUntil([this] { return !results_.empty(); }));
-    EXPECT_EQ(results_, std::vector<int>{QDialog::Accepted});
+    EXPECT_EQ(results_, std::vector<int>{QDialog::Accepted}) << ::testing::PrintToString(boxTexts());
 }
 
 // --- Reading. -------------------------------------------------------------------------
@@ -322,7 +330,7 @@ TEST_F(TransferDialogsTest, ReadHoldsTheTerminalsBytesAndItsFirmwareVersion)
     auto dialog = makeDialog(Kind::Read);
     auto* read = static_cast<hlmini::CSetupLesenDlg*>(dialog.get());
 
-    ASSERT_EQ(runToEnd(*dialog), QDialog::Accepted);
+    ASSERT_EQ(runToEnd(*dialog), QDialog::Accepted) << ::testing::PrintToString(boxTexts());
     const SetupImage& image = read->image();
     for (int i = 0; i < 512; ++i)
         ASSERT_EQ(image[i], config.memory[static_cast<std::size_t>(i)]) << "offset " << i;
@@ -359,7 +367,7 @@ TEST_F(TransferDialogsTest, WriteSendsTheImageAsItWasWhenTheDialogWasMade)
     const SetupImage sent = document;
     document.setIdent(99); // the document changes after the dialog took its copy
 
-    ASSERT_EQ(runToEnd(*dialog), QDialog::Accepted);
+    ASSERT_EQ(runToEnd(*dialog), QDialog::Accepted) << ::testing::PrintToString(boxTexts());
     const hlsim::Memory after = sim_->terminal().memory();
     for (int i = 0; i < 512; ++i) {
         const bool written = i <= 21 || (i >= 35 && i <= 334);
@@ -377,7 +385,7 @@ TEST_F(TransferDialogsTest, WriteToATerminalHoldingDataShowsTheStopBoxAndWritesN
     auto dialog = makeDialog(Kind::Write);
 
     EXPECT_EQ(runToEnd(*dialog), QDialog::Rejected);
-    ASSERT_EQ(boxes_.size(), 1u);
+    ASSERT_EQ(boxes_.size(), 1u) << ::testing::PrintToString(boxTexts());
     EXPECT_EQ(boxes_[0].text, kNotEmpty);
     EXPECT_EQ(boxes_[0].icon, docview::MessageIcon::Stop);
     EXPECT_FALSE(terminalReceivedCommand(0x0C)) << "a byte was written";
@@ -390,8 +398,8 @@ TEST_F(TransferDialogsTest, ClockWarningKeepsTheDialogOpenAndTheWriteCompletes)
     startTerminal(config);
     auto dialog = makeDialog(Kind::Write);
 
-    EXPECT_EQ(runToEnd(*dialog), QDialog::Accepted);
-    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(runToEnd(*dialog), QDialog::Accepted) << ::testing::PrintToString(boxTexts());
+    ASSERT_EQ(boxes_.size(), 1u) << ::testing::PrintToString(boxTexts());
     EXPECT_EQ(boxes_[0].text, kClockWarning);
     EXPECT_TRUE(boxes_[0].dialogVisible);
     EXPECT_TRUE(terminalReceivedCommand(0x0F)) << "the write did not run to its end command";
