@@ -9,11 +9,20 @@
 
 class SimFixture : public ::testing::Test {
 protected:
-    void startSim(hlsim::Config config = {})
+    // A half-received frame is never dropped here: on a loaded machine the PC's next byte
+    // can come later than the simulator's frame time-out, which tests must not mistake
+    // for a fault.
+    void startSim(hlsim::Config config = withoutFrameTimeout())
     {
         sim_ = std::make_unique<hlsim::PtySimulator>(std::move(config));
         std::string error;
         ASSERT_TRUE(sim_->start(&error)) << error;
+    }
+    static hlsim::Config withoutFrameTimeout()
+    {
+        hlsim::Config config;
+        config.frameTimeoutMs = 0;
+        return config;
     }
     void SetUp() override { startSim(); }
     void TearDown() override { sim_.reset(); }

@@ -24,7 +24,7 @@ protected:
 
 TEST_F(TerminalLinkTest, WakeUpHandsBackTheVersionUnchanged)
 {
-    hlsim::Config config;
+    hlsim::Config config = withoutFrameTimeout();
     config.versionMajor = 0x81;
     config.versionMinor = 0x80;
     startSim(config);

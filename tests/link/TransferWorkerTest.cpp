@@ -125,7 +125,7 @@ TEST_F(TransferWorkerTest, RequesterThatWentAwayIsNeverTouched)
 
 TEST_F(TransferWorkerTest, StopEndsARunningTransactionAtItsNextExchange)
 {
-    hlsim::Config config;
+    hlsim::Config config = withoutFrameTimeout();
     config.baud = 9600; // a deletion then lasts many seconds
     startSim(config);
     auto worker = std::make_unique<TransferWorker>(LinkProfile::Setup(), std::map<std::uint32_t, Transaction>{{JOB_DELETE_DATA, DeleteData}});

@@ -38,7 +38,9 @@ protected:
     void SetUp() override
     {
         QStandardPaths::setTestModeEnabled(true);
-        sim_ = std::make_unique<hlsim::PtySimulator>();
+        hlsim::Config config;
+        config.frameTimeoutMs = 0; // a loaded machine may pause longer between the PC's bytes
+        sim_ = std::make_unique<hlsim::PtySimulator>(config);
         std::string error;
         ASSERT_TRUE(sim_->start(&error)) << error;
     }

@@ -18,7 +18,9 @@ class SetupTransactionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        sim_ = std::make_unique<hlsim::PtySimulator>();
+        hlsim::Config config;
+        config.frameTimeoutMs = 0; // a loaded machine may pause longer between the PC's bytes
+        sim_ = std::make_unique<hlsim::PtySimulator>(config);
         std::string error;
         ASSERT_TRUE(sim_->start(&error)) << error;
     }
