@@ -4,8 +4,10 @@
 #include "link/PortSettings.h"
 #include "link/TerminalLink.h"
 #include "link/TerminalTime.h"
+#include "link/TransferTexts.h"
 #include "setup/core/CHLminiDoc.h"
 #include "setup/core/SetupReport.h"
+#include "setup/core/SetupTexts.h"
 #include "setup/core/SetupTransactions.h"
 
 #include <QRegularExpression>
@@ -20,38 +22,15 @@ namespace {
 
 constexpr int kUsage = 2;
 
-const char* const kNotEmptyText =
-    "Es sind noch Daten im Horalux-Dere.\n"
-    "Sie müssen vor der Übertragung eines neuen Setup gelöscht werden.\n"
-    "Wenn die Daten benötigt werden, können sie mit dem Datenausleseprogramm gesichert werde.\n"
-    "Ist das Sichern nicht notwendig können die Daten unter dem Menüpunkt "
-    "\"Datentransfer->Daten löschen\" gelöscht werden.";
-
-const char* const kClockWarning =
-    "Zeit im Horalux mini weicht von Zeit im PC ab.\n"
-    "Um fehlerhafte Erfassung zu vermeiden sollte die Zeit neu gestellt werden";
-
-const char* failureText(int code)
+QString failureText(int code)
 {
-    switch (code) {
-    case TR_LINE_ERROR: return "Schnittstellenfehler";
-    case TR_PORT_ERROR: return "Schnittstelle kann nicht geöffnet werden";
-    case TR_CHECK_ERROR: return "Fehler Checksumme";
-    case TR_NOT_EMPTY: return kNotEmptyText;
-    default: return "Unbekannter Fehler";
-    }
+    if (code == TR_NOT_EMPTY)
+        return hlmini::NotEmptyText();
+    const QString text = TransferFailureText(code);
+    return text.isEmpty() ? QStringLiteral("Unbekannter Fehler") : text;
 }
 
 void print(std::FILE* f, const QString& text) { std::fprintf(f, "%s\n", text.toLocal8Bit().constData()); }
-
-std::string formatClock(std::time_t t)
-{
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%d.%m.%Y %H:%M,%S", &tm);
-    return text;
-}
 
 // Runs one transaction and turns its reports into output: a progress line on a terminal,
 // the clock warning, and the failure text. Returns the final code.
@@ -75,13 +54,13 @@ int runJob(Transaction transaction, const std::string& device, TransferAreaPtr a
         if (showProgress)
             std::fprintf(err, "\r%60s\r", "");
         if (code == TR_CLOCK_DEVIATES)
-            std::fprintf(err, "%s\n", kClockWarning);
+            print(err, hlmini::ClockDeviatesText());
         else
             final = code;
     };
     transaction(job);
     if (final != TR_DONE && final != TR_CLOCK_SET)
-        std::fprintf(err, "%s\n", failureText(final));
+        print(err, failureText(final));
     return final;
 }
 
@@ -237,7 +216,7 @@ int HlctlCommand::Run(const QStringList& argsIn, std::FILE* out, std::FILE* err)
         if (final == TR_DONE) {
             const auto& a = *area;
             const TerminalTime value = a[0] | (a[1] << 8) | (a[2] << 16) | (TerminalTime(a[3]) << 24);
-            std::fprintf(out, "aktuelle Uhrzeit Horalux mini: %s\n", formatClock(TerminalTimeToTime(value)).c_str());
+            print(out, hlmini::ClockReadText(TerminalTimeToTime(value)));
         }
         return exitStatus(final);
     }
@@ -257,7 +236,7 @@ int HlctlCommand::Run(const QStringList& argsIn, std::FILE* out, std::FILE* err)
             std::uint8_t(value), std::uint8_t(value >> 8), std::uint8_t(value >> 16), std::uint8_t(value >> 24)});
         const int final = runJob(hlmini::SetClock, resolveDevice(), area, err);
         if (final == TR_CLOCK_SET)
-            std::fprintf(out, "Zeit im Horalux mini gestellt\n");
+            print(out, hlmini::ClockSetText());
         return exitStatus(final);
     }
     if (command == "delete-data") {

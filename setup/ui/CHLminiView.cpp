@@ -1,5 +1,8 @@
 #include "setup/ui/CHLminiView.h"
 
+#include "link/TransferTexts.h"
+#include "setup/core/SetupTexts.h"
+
 #include "docview/MessageBox.h"
 #include "link/TerminalTime.h"
 #include "setup/core/CHLminiDoc.h"
@@ -117,26 +120,16 @@ void CHLminiView::OnComEinstellen()
 void CHLminiView::onTransfer(int code, int)
 {
     switch (code) {
-    case hl::TR_DONE: {
-        const std::time_t t = hl::TerminalTimeToTime(clockValueOf(*clockValue_));
-        std::tm local{};
-        char text[64] = "";
-        if (localtime_r(&t, &local))
-            std::strftime(text, sizeof text, "%d.%m.%Y %H:%M,%S", &local);
-        docview::ShowMessage(this, QStringLiteral("aktuelle Uhrzeit Horalux mini: ") + QString::fromLatin1(text));
+    case hl::TR_DONE:
+        docview::ShowMessage(this, ClockReadText(hl::TerminalTimeToTime(clockValueOf(*clockValue_))));
         break;
-    }
     case hl::TR_LINE_ERROR:
-        docview::ShowMessage(this, QStringLiteral("Schnittstellenfehler"));
-        break;
     case hl::TR_PORT_ERROR:
-        docview::ShowMessage(this, QStringLiteral("Schnittstelle kann nicht geöffnet werden"));
-        break;
     case hl::TR_CHECK_ERROR:
-        docview::ShowMessage(this, QStringLiteral("Fehler Checksumme"));
+        docview::ShowMessage(this, hl::TransferFailureText(code));
         break;
     case hl::TR_CLOCK_SET:
-        docview::ShowMessage(this, QStringLiteral("Zeit im Horalux mini gestellt"));
+        docview::ShowMessage(this, ClockSetText());
         break;
     default:
         break;

@@ -1,5 +1,7 @@
 #include "setup/ui/CProgressDlg.h"
 
+#include "link/TransferTexts.h"
+
 #include "docview/MessageBox.h"
 
 #include <QProgressBar>
@@ -73,19 +75,13 @@ void CProgressDlg::onTransfer(int code, int value)
     case hl::TR_CLOSE:
         closeRejected();
         break;
-    case hl::TR_LINE_ERROR:
-        docview::ShowMessage(this, QStringLiteral("Schnittstellenfehler"));
-        closeRejected();
-        break;
     case hl::TR_PROGRESS:
         progress_->setValue(std::clamp(value, 0, 100));
         break;
+    case hl::TR_LINE_ERROR:
     case hl::TR_PORT_ERROR:
-        docview::ShowMessage(this, QStringLiteral("Schnittstelle kann nicht geöffnet werden"));
-        closeRejected();
-        break;
     case hl::TR_CHECK_ERROR:
-        docview::ShowMessage(this, QStringLiteral("Fehler Checksumme"));
+        docview::ShowMessage(this, hl::TransferFailureText(code));
         closeRejected();
         break;
     default:

@@ -1,5 +1,7 @@
 #include "setup/ui/CSetupSchreibenDlg.h"
 
+#include "setup/core/SetupTexts.h"
+
 #include "docview/MessageBox.h"
 #include "setup/ui/DialogUnits.h"
 
@@ -33,20 +35,10 @@ void CSetupSchreibenDlg::onTransfer(int code, int value)
     switch (code) {
     case hl::TR_CLOCK_DEVIATES:
         // Only a warning: the job goes on and its later reports still arrive.
-        docview::ShowMessage(this, QStringLiteral("Zeit im Horalux mini weicht von Zeit im PC ab.\n"
-                                                  "Um fehlerhafte Erfassung zu vermeiden sollte die "
-                                                  "Zeit neu gestellt werden"));
+        docview::ShowMessage(this, ClockDeviatesText());
         break;
     case hl::TR_NOT_EMPTY:
-        docview::ShowMessage(
-            this,
-            QStringLiteral("Es sind noch Daten im Horalux-Dere.\n"
-                           "Sie müssen vor der Übertragung eines neuen Setup gelöscht werden.\n"
-                           "Wenn die Daten benötigt werden, können sie mit dem "
-                           "Datenausleseprogramm gesichert werde.\n"
-                           "Ist das Sichern nicht notwendig können die Daten unter dem Menüpunkt "
-                           "\"Datentransfer->Daten löschen\" gelöscht werden."),
-            docview::MessageIcon::Stop);
+        docview::ShowMessage(this, NotEmptyText(), docview::MessageIcon::Stop);
         closeRejected();
         break;
     default:

@@ -1,0 +1,18 @@
+#pragma once
+// The setup program's own result texts, shared by its windows and by hlctl.
+#include <QString>
+
+#include <ctime>
+
+namespace hlmini {
+
+// The warning of a setup write whose terminal clock is more than 300 s off the PC's.
+QString ClockDeviatesText();
+// Why a setup write was refused: the terminal still holds recorded data.
+QString NotEmptyText();
+// After a successful set-clock.
+QString ClockSetText();
+// "aktuelle Uhrzeit Horalux mini: " and the clock as DD.MM.YYYY HH:MM,SS.
+QString ClockReadText(std::time_t clock);
+
+} // namespace hlmini
