@@ -5,7 +5,7 @@ packages=(
   build-essential cmake
   qt6-base-dev qt6-translations-l10n libqt6printsupport6
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-apps imagemagick poppler-utils fonts-dejavu-core
+  xvfb xauth xdotool imagemagick poppler-utils fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do
