@@ -1,12 +1,11 @@
 #include "setup/ui/CHLminiView.h"
 
-#include "link/TransferTexts.h"
-#include "setup/core/SetupTexts.h"
-
 #include "docview/MessageBox.h"
 #include "link/TerminalTime.h"
+#include "link/TransferTexts.h"
 #include "setup/core/CHLminiDoc.h"
 #include "setup/core/SetupReport.h"
+#include "setup/core/SetupTexts.h"
 #include "setup/ui/CComDlg.h"
 #include "setup/ui/CDatenLoeschenDlg.h"
 #include "setup/ui/CEditKonf.h"

@@ -1,8 +1,7 @@
 #include "setup/ui/CProgressDlg.h"
 
-#include "link/TransferTexts.h"
-
 #include "docview/MessageBox.h"
+#include "link/TransferTexts.h"
 
 #include <QProgressBar>
 #include <QPushButton>

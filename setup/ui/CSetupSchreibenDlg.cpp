@@ -1,8 +1,7 @@
 #include "setup/ui/CSetupSchreibenDlg.h"
 
-#include "setup/core/SetupTexts.h"
-
 #include "docview/MessageBox.h"
+#include "setup/core/SetupTexts.h"
 #include "setup/ui/DialogUnits.h"
 
 #include <QLabel>
