@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -133,6 +134,10 @@ void PtySimulator::closeAll()
 
 void PtySimulator::serve()
 {
+    // Byte times at 9600 baud are about 1 ms; the default timer slack of 50 us would add
+    // up to a visible error over the thousands of waits of one transaction.
+    ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+
     std::uint8_t buffer[512];
     while (!stopping_) {
         pollfd fds[2] = {{master_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
