@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -188,20 +189,20 @@ TEST_F(CHLminiViewTest, ClockJobFailuresAndSuccessAreReportedInBoxes)
     docview::SetMessageHook({});
 }
 
-// "Uhr lesen" through the real worker against a simulated terminal.
-class ClockReadTest : public SimFixture {
+// The view's terminal commands through the real worker against a simulated terminal.
+class ViewWithTerminalTest : public SimFixture {
 protected:
     void SetUp() override
     {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-        hlsim::Config config;
+        hlsim::Config config = withoutFrameTimeout();
         config.clock = 0x56E5232Du;
         startSim(config);
     }
     QTemporaryDir dir;
 };
 
-TEST_F(ClockReadTest, ShowsTheTerminalsClockInGermanFormat)
+TEST_F(ViewWithTerminalTest, ShowsTheTerminalsClockInGermanFormat)
 {
     CHLminiApp app;
     hl::PortTable ports;
@@ -226,6 +227,61 @@ TEST_F(ClockReadTest, ShowsTheTerminalsClockInGermanFormat)
     ASSERT_EQ(shown.size(), 1);
     // The simulated clock runs on; a few seconds either way are no fault.
     EXPECT_TRUE(shown[0].startsWith("aktuelle Uhrzeit Horalux mini: 15.06.2000 14:30,0")) << shown[0].toStdString();
+}
+
+// "SetUp lesen" from the view: only a completed read changes the document.
+TEST_F(ViewWithTerminalTest, OnlyACompletedReadChangesTheDocument)
+{
+    CHLminiApp app;
+    CHLminiDoc doc;
+    CHLminiView view(&doc);
+    QStringList shown;
+    docview::SetMessageHook([&](const docview::MessageRequest& r) {
+        shown << r.text;
+        return QMessageBox::Ok;
+    });
+    // Presses a button of the modal dialog once its event loop runs.
+    auto press = [](const QString& name) {
+        QTimer::singleShot(0, [name] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            auto* button = dialog->findChild<QPushButton*>(name);
+            ASSERT_NE(button, nullptr);
+            button->click();
+        });
+    };
+    struct Case {
+        const char* name;
+        std::string device;
+        const char* button;
+        bool read;
+    };
+    const Case cases[] = {
+        {"cancel", device(), "cancel", false},
+        {"port missing", "/dev/does-not-exist-hl", "start", false},
+        {"read", device(), "start", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.onNewDocument();
+        hl::PortTable ports;
+        ports.devices[0] = c.device;
+        app.worker().setPorts(ports);
+        app.worker().setComPort(0);
+        press(QString::fromLatin1(c.button));
+        view.OnSetupLesen();
+        EXPECT_EQ(doc.isModified(), c.read);
+        if (c.read) {
+            EXPECT_EQ(doc.image()[512], 1);
+            EXPECT_EQ(doc.image()[513], 1);
+            EXPECT_EQ(doc.image()[514], 4);
+            EXPECT_EQ(doc.image()[515], 1);
+        } else {
+            EXPECT_TRUE(doc.image() == SetupImage::NewImage());
+        }
+    }
+    docview::SetMessageHook({});
+    EXPECT_EQ(shown, QStringList{"Schnittstelle kann nicht geöffnet werden"});
 }
 
 } // namespace

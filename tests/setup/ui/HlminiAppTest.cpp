@@ -86,6 +86,24 @@ TEST_F(HlminiAppTest, DeviceFromTheCommandLineIsUsedButNotStored)
     EXPECT_EQ(app.worker().ports().devices[1], "/dev/pts/77");
 }
 
+TEST_F(HlminiAppTest, PortChoiceSurvivesARestart)
+{
+    settings().clear();
+    {
+        CHLminiApp app;
+        ASSERT_TRUE(app.initInstance({QStringLiteral("hlmini")}));
+        hl::PortTable ports = app.worker().ports();
+        ports.devices[2] = "/dev/ttyUSB0";
+        app.storePortChoice(2, ports); // "COM einstellen" confirmed with 3
+        EXPECT_EQ(app.worker().comPort(), 2);
+    }
+    CHLminiApp again;
+    ASSERT_TRUE(again.initInstance({QStringLiteral("hlmini")}));
+    EXPECT_EQ(settings().value(QStringLiteral("Einstellungen/Com Num")).toInt(), 3);
+    EXPECT_EQ(again.worker().comPort(), 2);
+    EXPECT_EQ(again.worker().ports().devices[2], "/dev/ttyUSB0");
+}
+
 TEST_F(HlminiAppTest, StartsWithANewDocumentOrTheFileNamedOnTheCommandLine)
 {
     {
