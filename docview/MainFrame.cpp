@@ -389,6 +389,19 @@ Document* MainFrame::openDocument(const QString& path)
     return document;
 }
 
+bool MainFrame::writeDocument(Document* document, const QString& path)
+{
+    QString error;
+    if (document->saveFile(path, &error))
+        return true;
+    ShowMessage(this,
+                error.isEmpty() ? QStringLiteral("Die Datei %1 konnte nicht gespeichert werden.")
+                                      .arg(QDir::toNativeSeparators(path))
+                                : error,
+                MessageIcon::Exclamation);
+    return false;
+}
+
 bool MainFrame::saveDocument(Document* document)
 {
     if (!document)
@@ -396,15 +409,8 @@ bool MainFrame::saveDocument(Document* document)
     const QString path = document->filePath();
     if (path.isEmpty())
         return saveDocumentAs(document);
-    QString error;
-    if (!document->saveFile(path, &error)) {
-        ShowMessage(this,
-                    error.isEmpty() ? QStringLiteral("Die Datei %1 konnte nicht gespeichert werden.")
-                                          .arg(QDir::toNativeSeparators(path))
-                                    : error,
-                    MessageIcon::Exclamation);
+    if (!writeDocument(document, path))
         return false;
-    }
     document->setModifiedFlag(false);
     recentFiles_.add(path);
     return true;
@@ -423,15 +429,8 @@ bool MainFrame::saveDocumentAs(Document* document)
     if (QFileInfo(path).suffix().isEmpty() && !docTemplate_.suffix().isEmpty())
         path += QLatin1Char('.') + docTemplate_.suffix();
     path = normalised(path);
-    QString error;
-    if (!document->saveFile(path, &error)) {
-        ShowMessage(this,
-                    error.isEmpty() ? QStringLiteral("Die Datei %1 konnte nicht gespeichert werden.")
-                                          .arg(QDir::toNativeSeparators(path))
-                                    : error,
-                    MessageIcon::Exclamation);
+    if (!writeDocument(document, path))
         return false;
-    }
     document->setFilePath(path);
     document->setTitle(QFileInfo(path).fileName());
     document->setModifiedFlag(false);

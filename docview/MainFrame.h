@@ -90,6 +90,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Saves to `path`; on failure shows why and returns false.
+    bool writeDocument(Document* document, const QString& path);
     struct Handler {
         std::function<void()> run;
         std::function<bool()> enabled;
