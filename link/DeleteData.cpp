@@ -1,6 +1,6 @@
 #include "link/DeleteData.h"
 
-#include "link/TerminalLink.h"
+#include "link/RunOnPort.h"
 
 namespace hl {
 
@@ -20,43 +20,35 @@ int clearStep(TerminalLink& link, const Frame& frame, bool bothZero)
 void DeleteData(TransactionContext& job)
 {
     job.report(TR_PROGRESS, 2);
-    TerminalLink link;
-    link.abort = job.abort;
-    if (!OpenComPort(link, job.device, job.profile)) {
-        job.report(TR_PORT_ERROR);
-        return;
-    }
-    auto fail = [&](int code) {
-        job.report(code);
-        CloseComPort(link);
-    };
-    if (!WakeTerminal(link))
-        return fail(TR_LINE_ERROR);
-    job.report(TR_PROGRESS, 4);
+    RunOnPort(job, [&](TerminalLink& link) -> int {
+        if (!WakeTerminal(link))
+            return TR_LINE_ERROR;
+        job.report(TR_PROGRESS, 4);
 
-    // Single bytes up to the first 32-byte boundary of the record memory.
-    for (std::uint16_t a = kRecordStart; a < 0x6160; ++a) {
-        if (int code = clearStep(link, WriteByteFrame(a, 0), false))
-            return fail(code);
-        if (a == kRecordStart)
-            job.report(TR_PROGRESS, 4);
-    }
-    // 32-byte clears up to the last full block below 0x7FE0.
-    for (int k = 0; k < 244; ++k) {
-        if (int code = clearStep(link, Clear32Frame(static_cast<std::uint16_t>(0x6160 + 32 * k)), true))
-            return fail(code);
-        if (k % 10 == 0)
-            job.report(TR_PROGRESS, 3072 * k / 7845 + 4);
-    }
-    // Single bytes to 0x7FFE; the memory's last byte is never written.
-    for (std::uint16_t a = 0x7FE0; a <= 0x7FFE; ++a) {
-        if (int code = clearStep(link, WriteByteFrame(a, 0), false))
-            return fail(code);
-    }
-    if (!SendDeleteEndCommand(link))
-        return fail(TR_LINE_ERROR);
-    job.report(TR_PROGRESS, 100);
-    fail(SendEndCommand(link) ? TR_DONE : TR_LINE_ERROR);
+        // Single bytes up to the first 32-byte boundary of the record memory.
+        for (std::uint16_t a = kRecordStart; a < 0x6160; ++a) {
+            if (int code = clearStep(link, WriteByteFrame(a, 0), false))
+                return code;
+            if (a == kRecordStart)
+                job.report(TR_PROGRESS, 4);
+        }
+        // 32-byte clears up to the last full block below 0x7FE0.
+        for (int k = 0; k < 244; ++k) {
+            if (int code = clearStep(link, Clear32Frame(static_cast<std::uint16_t>(0x6160 + 32 * k)), true))
+                return code;
+            if (k % 10 == 0)
+                job.report(TR_PROGRESS, 3072 * k / 7845 + 4);
+        }
+        // Single bytes to 0x7FFE; the memory's last byte is never written.
+        for (std::uint16_t a = 0x7FE0; a <= 0x7FFE; ++a) {
+            if (int code = clearStep(link, WriteByteFrame(a, 0), false))
+                return code;
+        }
+        if (!SendDeleteEndCommand(link))
+            return TR_LINE_ERROR;
+        job.report(TR_PROGRESS, 100);
+        return SendEndCommand(link) ? TR_DONE : TR_LINE_ERROR;
+    });
 }
 
 } // namespace hl

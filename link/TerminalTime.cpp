@@ -15,6 +15,18 @@ std::time_t LocalTime(int year, int month, int day, int hour, int minute, int se
     return std::mktime(&tm);
 }
 
+std::array<std::uint8_t, 4> TerminalTimeBytes(TerminalTime value)
+{
+    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+            static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+}
+
+TerminalTime TerminalTimeFromBytes(const std::uint8_t* bytes)
+{
+    return static_cast<TerminalTime>(bytes[0]) | static_cast<TerminalTime>(bytes[1]) << 8 |
+           static_cast<TerminalTime>(bytes[2]) << 16 | static_cast<TerminalTime>(bytes[3]) << 24;
+}
+
 std::time_t TerminalTimeToTime(TerminalTime value)
 {
     const std::uint32_t h = value >> 16;

@@ -5,6 +5,7 @@
 // (2 x days since 1970-01-02, plus 1 from noon on), the low 16 bits the seconds since
 // the start of that half-day (0..43199). Range 02.01.1970 00:00:00 .. 19.09.2059 23:59:59.
 // Both conversions work in the system's local time zone (the terminal knows none).
+#include <array>
 #include <cstdint>
 #include <ctime>
 
@@ -21,6 +22,10 @@ TerminalTime TimeToTerminalTime(std::time_t t);
 
 // Whether t lies between 02.01.1970 00:00:00 and 19.09.2059 23:59:59 local time.
 bool TerminalTimeCanHold(std::time_t t);
+
+// The byte order of a TerminalTime on the line and in transfer areas: lowest byte first.
+std::array<std::uint8_t, 4> TerminalTimeBytes(TerminalTime value);
+TerminalTime TerminalTimeFromBytes(const std::uint8_t* bytes);
 
 // Builds a calendar time from local fields, daylight-saving state left to the system.
 // Out-of-range fields carry over as mktime carries them (31.02. becomes 03.03.).

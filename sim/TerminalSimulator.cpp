@@ -139,9 +139,8 @@ void TerminalSimulator::answerFrame(Reply* reply)
         break;
     }
     case hl::CMD_READ_CLOCK: {
-        const hl::TerminalTime t = clockLocked();
-        for (int i = 0; i < 4; ++i)
-            answer.push_back(static_cast<std::uint8_t>(t >> (8 * i)));
+        const auto bytes = hl::TerminalTimeBytes(clockLocked());
+        answer.insert(answer.end(), bytes.begin(), bytes.end());
         break;
     }
     case hl::CMD_WRITE_BYTE:

@@ -2,7 +2,7 @@
 
 #include "link/DeleteData.h"
 #include "link/PortSettings.h"
-#include "link/TerminalLink.h"
+#include "link/RunOnPort.h"
 #include "link/TerminalTime.h"
 #include "link/TransferTexts.h"
 #include "setup/core/CHLminiDoc.h"
@@ -66,18 +66,12 @@ int runJob(Transaction transaction, const std::string& device, TransferAreaPtr a
 
 int exitStatus(int final) { return (final == TR_DONE || final == TR_CLOCK_SET) ? 0 : final; }
 
-// The wake-up alone, for "info".
-std::uint8_t g_major = 0, g_minor = 0;
+// The wake-up alone, for "info": the firmware version goes into the area's two bytes.
 void Info(TransactionContext& job)
 {
-    TerminalLink link;
-    link.abort = job.abort;
-    if (!OpenComPort(link, job.device, job.profile)) {
-        job.report(TR_PORT_ERROR);
-        return;
-    }
-    job.report(WakeTerminal(link, &g_major, &g_minor) ? TR_DONE : TR_LINE_ERROR);
-    CloseComPort(link);
+    RunOnPort(job, [&](TerminalLink& link) -> int {
+        return WakeTerminal(link, &(*job.data)[0], &(*job.data)[1]) ? TR_DONE : TR_LINE_ERROR;
+    });
 }
 
 bool parseDateTime(const QString& text, std::time_t* t)
@@ -173,9 +167,10 @@ int HlctlCommand::Run(const QStringList& argsIn, std::FILE* out, std::FILE* err)
     if (command == "info") {
         if (!expectArgs(0, 0))
             return usageError(QStringLiteral("info erwartet keine Argumente"));
-        const int final = runJob(Info, resolveDevice(), nullptr, err);
+        auto version = std::make_shared<TransferArea>(2, 0);
+        const int final = runJob(Info, resolveDevice(), version, err);
         if (final == TR_DONE)
-            std::fprintf(out, "Version %d.%d\n", g_major, g_minor);
+            std::fprintf(out, "Version %d.%d\n", (*version)[0], (*version)[1]);
         return exitStatus(final);
     }
     if (command == "read-setup") {
@@ -214,9 +209,7 @@ int HlctlCommand::Run(const QStringList& argsIn, std::FILE* out, std::FILE* err)
         auto area = std::make_shared<TransferArea>(4, 0);
         const int final = runJob(hlmini::ReadClock, resolveDevice(), area, err);
         if (final == TR_DONE) {
-            const auto& a = *area;
-            const TerminalTime value = a[0] | (a[1] << 8) | (a[2] << 16) | (TerminalTime(a[3]) << 24);
-            print(out, hlmini::ClockReadText(TerminalTimeToTime(value)));
+            print(out, hlmini::ClockReadText(TerminalTimeToTime(TerminalTimeFromBytes(area->data()))));
         }
         return exitStatus(final);
     }
@@ -231,9 +224,8 @@ int HlctlCommand::Run(const QStringList& argsIn, std::FILE* out, std::FILE* err)
                                       "bis 19.09.2059 23:59:59 halten; nichts gesendet."));
             return kUsage;
         }
-        const TerminalTime value = TimeToTerminalTime(t);
-        auto area = std::make_shared<TransferArea>(TransferArea{
-            std::uint8_t(value), std::uint8_t(value >> 8), std::uint8_t(value >> 16), std::uint8_t(value >> 24)});
+        const auto bytes = TerminalTimeBytes(TimeToTerminalTime(t));
+        auto area = std::make_shared<TransferArea>(bytes.begin(), bytes.end());
         const int final = runJob(hlmini::SetClock, resolveDevice(), area, err);
         if (final == TR_CLOCK_SET)
             print(out, hlmini::ClockSetText());

@@ -1,7 +1,7 @@
 #include "setup/core/SetupTransactions.h"
 
 #include "link/DeleteData.h"
-#include "link/TerminalLink.h"
+#include "link/RunOnPort.h"
 #include "link/TerminalTime.h"
 
 #include <cstdlib>
@@ -12,31 +12,9 @@ using namespace hl;
 
 namespace {
 
-constexpr int kAreaSize = 562;
 constexpr std::time_t kClockTolerance = 300;
 
-// Runs one transaction's body on an open, woken port: the body returns its final code.
-// Port failure, wake-up failure and the closing of the port are handled here.
-template <typename Body>
-void runTransaction(TransactionContext& job, Body body)
-{
-    TerminalLink link;
-    link.abort = job.abort;
-    if (!OpenComPort(link, job.device, job.profile)) {
-        job.report(TR_PORT_ERROR);
-        return;
-    }
-    const int code = body(link);
-    job.report(code);
-    CloseComPort(link);
-}
-
 bool areaHolds(const TransactionContext& job, std::size_t size) { return job.data && job.data->size() >= size; }
-
-std::uint32_t clockFromAnswer(const std::uint8_t* a)
-{
-    return a[0] | (a[1] << 8) | (a[2] << 16) | (static_cast<std::uint32_t>(a[3]) << 24);
-}
 
 // Reads one 256-byte block into `out`. Returns 0 or the final code of a failure; the
 // progress value is reported between the exchange and the check, as the user expects
@@ -63,7 +41,7 @@ void ReadSetup(TransactionContext& job)
         job.report(TR_LINE_ERROR);
         return;
     }
-    runTransaction(job, [&](TerminalLink& link) -> int {
+    RunOnPort(job, [&](TerminalLink& link) -> int {
         TransferArea& area = *job.data;
         job.report(TR_PROGRESS, 20);
         std::uint8_t major = 0, minor = 0;
@@ -88,7 +66,7 @@ void WriteSetup(TransactionContext& job)
         job.report(TR_LINE_ERROR);
         return;
     }
-    runTransaction(job, [&](TerminalLink& link) -> int {
+    RunOnPort(job, [&](TerminalLink& link) -> int {
         const TransferArea& area = *job.data;
         job.report(TR_PROGRESS, 2);
         if (!WakeTerminal(link))
@@ -100,7 +78,7 @@ void WriteSetup(TransactionContext& job)
             return TR_LINE_ERROR;
         if (!CheckAnswerSum(link.answer, kClockAnswerLength))
             return TR_CHECK_ERROR;
-        const std::time_t terminalTime = TerminalTimeToTime(clockFromAnswer(link.answer));
+        const std::time_t terminalTime = TerminalTimeToTime(TerminalTimeFromBytes(link.answer));
         if (std::llabs(static_cast<long long>(terminalTime - pcTime)) > kClockTolerance)
             job.report(TR_CLOCK_DEVIATES);
 
@@ -136,7 +114,7 @@ void ReadClock(TransactionContext& job)
         job.report(TR_LINE_ERROR);
         return;
     }
-    runTransaction(job, [&](TerminalLink& link) -> int {
+    RunOnPort(job, [&](TerminalLink& link) -> int {
         if (!WakeTerminal(link))
             return TR_LINE_ERROR;
         if (!ExchangeFrame(link, ReadClockFrame(job.profile.clockParam1, job.profile.clockParam2),
@@ -155,8 +133,8 @@ void SetClock(TransactionContext& job)
         job.report(TR_LINE_ERROR);
         return;
     }
-    const std::uint32_t value = clockFromAnswer(job.data->data());
-    runTransaction(job, [&](TerminalLink& link) -> int {
+    const TerminalTime value = TerminalTimeFromBytes(job.data->data());
+    RunOnPort(job, [&](TerminalLink& link) -> int {
         if (!WakeTerminal(link))
             return TR_LINE_ERROR;
         if (!ExchangeFrame(link, SetClockFrame(value), kStatusAnswerLength))

@@ -22,20 +22,12 @@ namespace hlmini {
 
 namespace {
 
+// A fresh 4-byte area per clock job: a job still running for a closed view writes only
+// into its own area.
 hl::TransferAreaPtr clockArea(hl::TerminalTime value)
 {
-    auto area = std::make_shared<hl::TransferArea>(4);
-    for (int i = 0; i < 4; ++i)
-        (*area)[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
-    return area;
-}
-
-hl::TerminalTime clockValueOf(const hl::TransferArea& area)
-{
-    hl::TerminalTime value = 0;
-    for (std::size_t i = 0; i < 4 && i < area.size(); ++i)
-        value |= static_cast<hl::TerminalTime>(area[i]) << (8 * i);
-    return value;
+    const auto bytes = hl::TerminalTimeBytes(value);
+    return std::make_shared<hl::TransferArea>(bytes.begin(), bytes.end());
 }
 
 } // namespace
@@ -120,7 +112,7 @@ void CHLminiView::onTransfer(int code, int)
 {
     switch (code) {
     case hl::TR_DONE:
-        docview::ShowMessage(this, ClockReadText(hl::TerminalTimeToTime(clockValueOf(*clockValue_))));
+        docview::ShowMessage(this, ClockReadText(hl::TerminalTimeToTime(hl::TerminalTimeFromBytes(clockValue_->data()))));
         break;
     case hl::TR_LINE_ERROR:
     case hl::TR_PORT_ERROR:

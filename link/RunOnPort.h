@@ -1,0 +1,27 @@
+#pragma once
+// The frame every transaction shares: open the job's port, run the body on it, report the
+// body's final code and close the port. A port that cannot be opened reports
+// TR_PORT_ERROR and the body never runs. Reports that come before the open (the deletion's
+// first progress value) are the caller's.
+#include "link/TerminalLink.h"
+#include "link/TransferJob.h"
+
+namespace hl {
+
+// `body(TerminalLink&)` returns the transaction's final code; it may report progress and
+// warnings through `job` on the way.
+template <typename Body>
+void RunOnPort(TransactionContext& job, Body body)
+{
+    TerminalLink link;
+    link.abort = job.abort;
+    if (!OpenComPort(link, job.device, job.profile)) {
+        job.report(TR_PORT_ERROR);
+        return;
+    }
+    const int code = body(link);
+    job.report(code); // the final report precedes the close, as requesters expect
+    CloseComPort(link);
+}
+
+} // namespace hl
