@@ -62,7 +62,8 @@ protected:
     }
     void setClockAnswer(hl::TerminalTime t)
     {
-        std::vector<std::uint8_t> a{std::uint8_t(t), std::uint8_t(t >> 8), std::uint8_t(t >> 16), std::uint8_t(t >> 24)};
+        const auto bytes = hl::TerminalTimeBytes(t);
+        std::vector<std::uint8_t> a(bytes.begin(), bytes.end());
         a.push_back(hl::ByteSum(a.data(), 4));
         hlsim::Faults faults;
         faults.answerOverride[hl::CMD_READ_CLOCK] = a;

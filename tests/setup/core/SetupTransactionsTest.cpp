@@ -1,3 +1,4 @@
+#include "../../link/Reports.h"
 #include "link/Protocol.h"
 #include "link/TerminalTime.h"
 #include "setup/core/SetupTransactions.h"
@@ -5,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 
 using namespace hl;
 using namespace hlmini;
@@ -27,42 +27,23 @@ protected:
 
     hlsim::TerminalSimulator& terminal() { return sim_->terminal(); }
 
-    std::vector<Report> run(Transaction transaction, TransferAreaPtr area, std::string device = {})
+    Reports run(Transaction transaction, TransferAreaPtr area, std::string device = {})
     {
-        std::vector<Report> reports;
-        std::mutex mutex;
+        Reports reports;
         TransactionContext job;
         job.device = device.empty() ? sim_->devicePath() : device;
         job.profile = LinkProfile::Setup();
         job.data = std::move(area);
         job.now = now_;
-        job.post = [&](int code, int value) {
-            std::lock_guard lock(mutex);
-            reports.emplace_back(code, value);
-        };
+        job.post = reports.post();
         transaction(job);
         return reports;
     }
 
-    static std::vector<int> progress(const std::vector<Report>& reports)
-    {
-        std::vector<int> values;
-        for (auto [code, value] : reports)
-            if (code == TR_PROGRESS)
-                values.push_back(value);
-        return values;
-    }
-    // The only final code, which must come last; -1 otherwise.
-    static int final(const std::vector<Report>& reports)
-    {
-        int finals = 0;
-        for (auto [code, value] : reports)
-            finals += IsFinalCode(code);
-        return finals == 1 && IsFinalCode(reports.back().first) ? reports.back().first : -1;
-    }
     static std::vector<std::uint8_t> clockAnswer(TerminalTime t)
     {
-        std::vector<std::uint8_t> a{std::uint8_t(t), std::uint8_t(t >> 8), std::uint8_t(t >> 16), std::uint8_t(t >> 24)};
+        const auto bytes = hl::TerminalTimeBytes(t);
+        std::vector<std::uint8_t> a(bytes.begin(), bytes.end());
         a.push_back(ByteSum(a.data(), 4));
         return a;
     }
@@ -86,8 +67,8 @@ TEST_F(SetupTransactionsTest, ReadSetupFillsBothBlocksAndTheVersion)
     terminal().setMemory(memory);
     auto area = std::make_shared<TransferArea>(562, 0);
     const auto reports = run(ReadSetup, area);
-    EXPECT_EQ(progress(reports), (std::vector<int>{20, 40, 60, 80}));
-    EXPECT_EQ(final(reports), TR_DONE);
+    EXPECT_EQ(reports.progress(), (std::vector<int>{20, 40, 60, 80}));
+    EXPECT_EQ(reports.final(), TR_DONE);
     EXPECT_TRUE(std::equal(memory.begin(), memory.begin() + 512, area->begin()));
     EXPECT_EQ((*area)[512], 0);
     EXPECT_EQ((*area)[513], 1);
@@ -125,11 +106,11 @@ TEST_F(SetupTransactionsTest, ReadSetupFailures)
         terminal().setFaults(c.faults);
         terminal().clearLog();
         const auto reports = run(ReadSetup, std::make_shared<TransferArea>(562, 0));
-        EXPECT_EQ(progress(reports), c.progress) << c.name;
-        EXPECT_EQ(final(reports), c.final) << c.name;
+        EXPECT_EQ(reports.progress(), c.progress) << c.name;
+        EXPECT_EQ(reports.final(), c.final) << c.name;
     }
     const auto reports = run(ReadSetup, std::make_shared<TransferArea>(562, 0), "/dev/does-not-exist-hl");
-    EXPECT_EQ(reports, (std::vector<Report>{{TR_PORT_ERROR, 0}}));
+    EXPECT_EQ(reports.list(), (std::vector<Report>{{TR_PORT_ERROR, 0}}));
 }
 
 TEST_F(SetupTransactionsTest, WriteSetupWritesTheConfigurationAroundTheTerminalsOwnBytes)
@@ -145,13 +126,13 @@ TEST_F(SetupTransactionsTest, WriteSetupWritesTheConfigurationAroundTheTerminals
     for (std::size_t i = 0; i < 562; ++i)
         (*area)[i] = static_cast<std::uint8_t>(0x80 + i);
     const auto reports = run(WriteSetup, area);
-    EXPECT_EQ(final(reports), TR_DONE);
+    EXPECT_EQ(reports.final(), TR_DONE);
 
     std::vector<int> expected{2, 4, 5};
     for (int i = 0; i <= 334; ++i)
         if ((i <= 21 || i >= 35) && i % 4 == 0)
             expected.push_back(i * 95 / 335 + 5);
-    EXPECT_EQ(progress(reports), expected);
+    EXPECT_EQ(reports.progress(), expected);
     EXPECT_EQ(expected[3], 5);
     EXPECT_EQ(expected.back(), 99);
 
@@ -180,7 +161,7 @@ TEST_F(SetupTransactionsTest, WriteSetupRefusesATerminalThatHoldsData)
         terminal().setMemory(memory);
         terminal().clearLog();
         const auto reports = run(WriteSetup, std::make_shared<TransferArea>(562, 0));
-        EXPECT_EQ(final(reports), TR_NOT_EMPTY);
+        EXPECT_EQ(reports.final(), TR_NOT_EMPTY);
         EXPECT_EQ(writes(), 0u);
     }
 }
@@ -198,9 +179,10 @@ TEST_F(SetupTransactionsTest, ClockDeviationWarnsBeyondThreeHundredSeconds)
         faults.answerOverride[CMD_READ_CLOCK] = clockAnswer(TimeToTerminalTime(now + c.offset));
         terminal().setFaults(faults);
         const auto reports = run(WriteSetup, std::make_shared<TransferArea>(562, 0));
-        EXPECT_EQ(final(reports), TR_DONE) << c.offset;
-        const auto warning = std::find(reports.begin(), reports.end(), Report{TR_CLOCK_DEVIATES, 0});
-        EXPECT_EQ(warning != reports.end(), c.warned) << c.offset;
+        EXPECT_EQ(reports.final(), TR_DONE) << c.offset;
+        const auto list = reports.list();
+        const auto warning = std::find(list.begin(), list.end(), Report{TR_CLOCK_DEVIATES, 0});
+        EXPECT_EQ(warning != list.end(), c.warned) << c.offset;
         if (c.warned) {
             EXPECT_EQ(*(warning - 1), (Report{TR_PROGRESS, 4})) << c.offset;
         }
@@ -225,7 +207,7 @@ TEST_F(SetupTransactionsTest, WriteSetupFailures)
         hlsim::Faults faults;
         faults.answerOverride[c.code] = c.answer;
         terminal().setFaults(faults);
-        EXPECT_EQ(final(run(WriteSetup, std::make_shared<TransferArea>(562, 0))), c.final) << c.name;
+        EXPECT_EQ(run(WriteSetup, std::make_shared<TransferArea>(562, 0)).final(), c.final) << c.name;
     }
 }
 
@@ -235,13 +217,13 @@ TEST_F(SetupTransactionsTest, ClockReadAndSet)
     faults.answerOverride[CMD_READ_CLOCK] = clockAnswer(0x56E5232D);
     terminal().setFaults(faults);
     auto area = std::make_shared<TransferArea>(4, 0);
-    EXPECT_EQ(run(ReadClock, area), (std::vector<Report>{{TR_DONE, 0}}));
+    EXPECT_EQ(run(ReadClock, area).list(), (std::vector<Report>{{TR_DONE, 0}}));
     EXPECT_EQ(*area, (TransferArea{0x2D, 0x23, 0xE5, 0x56}));
 
     terminal().setFaults({});
     terminal().clearLog();
     auto value = std::make_shared<TransferArea>(TransferArea{0xE4, 0x57, 0x70, 0xA2});
-    EXPECT_EQ(run(SetClock, value), (std::vector<Report>{{TR_CLOCK_SET, 0}}));
+    EXPECT_EQ(run(SetClock, value).list(), (std::vector<Report>{{TR_CLOCK_SET, 0}}));
     EXPECT_EQ(terminal().frames().back(), (std::vector<std::uint8_t>{0x11, 0xE4, 0x57, 0x38, 0x70, 0xA2}));
     EXPECT_LE(TerminalTimeToTime(terminal().clock()) - TerminalTimeToTime(0xA27057E4), 5);
 
@@ -253,12 +235,12 @@ TEST_F(SetupTransactionsTest, ClockReadAndSet)
         hlsim::Faults f;
         f.answerOverride[CMD_SET_CLOCK] = c.answer;
         terminal().setFaults(f);
-        EXPECT_EQ(run(SetClock, value), (std::vector<Report>{{c.final, 0}}));
+        EXPECT_EQ(run(SetClock, value).list(), (std::vector<Report>{{c.final, 0}}));
     }
     hlsim::Faults badClock;
     badClock.answerOverride[CMD_READ_CLOCK] = {1, 2, 3, 4, 5};
     terminal().setFaults(badClock);
-    EXPECT_EQ(run(ReadClock, area), (std::vector<Report>{{TR_CHECK_ERROR, 0}}));
+    EXPECT_EQ(run(ReadClock, area).list(), (std::vector<Report>{{TR_CHECK_ERROR, 0}}));
 }
 
 } // namespace
