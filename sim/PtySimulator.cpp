@@ -6,6 +6,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -18,6 +21,9 @@ using Clock = std::chrono::steady_clock;
 namespace {
 // How often a blocked wait looks at the stop flag at the latest.
 constexpr int kPollSliceMs = 50;
+// How often an exclusive-use flag is checked for a client that has gone. A close wakes the
+// check at once; the client's lock goes only just after the close is signalled.
+constexpr int kReleaseCheckMs = 5;
 } // namespace
 
 PtySimulator::PtySimulator(Config config)
@@ -83,6 +89,12 @@ bool PtySimulator::start(std::string* error)
 
     if (::pipe2(stopPipe_, O_CLOEXEC | O_NONBLOCK) != 0)
         return fail("cannot create a pipe", errno);
+    // Without the watch a killed client's flag is still cleared, by the periodic check.
+    closeWatch_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (closeWatch_ >= 0 && ::inotify_add_watch(closeWatch_, name, IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
+        ::close(closeWatch_);
+        closeWatch_ = -1;
+    }
 
     if (!linkPath_.empty()) {
         // Only a symbolic link is ever replaced: a file or device at that path is kept.
@@ -125,7 +137,7 @@ void PtySimulator::closeAll()
             ::unlink(linkPath_.c_str());
         linked_ = false;
     }
-    for (int* fd : {&master_, &slave_, &stopPipe_[0], &stopPipe_[1]}) {
+    for (int* fd : {&master_, &slave_, &stopPipe_[0], &stopPipe_[1], &closeWatch_}) {
         if (*fd >= 0)
             ::close(*fd);
         *fd = -1;
@@ -140,8 +152,8 @@ void PtySimulator::serve()
 
     std::uint8_t buffer[512];
     while (!stopping_) {
-        pollfd fds[2] = {{master_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
-        const int ready = ::poll(fds, 2, -1);
+        pollfd fds[3] = {{master_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}, {closeWatch_, POLLIN, 0}};
+        const int ready = ::poll(fds, 3, exclusive() ? kReleaseCheckMs : -1);
         if (ready < 0) {
             if (errno == EINTR)
                 continue;
@@ -149,6 +161,15 @@ void PtySimulator::serve()
         }
         if (fds[1].revents)
             return;
+        if (fds[2].revents & POLLIN) {
+            char events[4096];
+            while (::read(closeWatch_, events, sizeof events) > 0) {
+            }
+        }
+        if (ready == 0 || fds[2].revents) {
+            releaseAbandonedLine();
+            continue;
+        }
         if (fds[0].revents & POLLNVAL)
             return;
         if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
@@ -166,6 +187,22 @@ void PtySimulator::serve()
         for (ssize_t i = 0; i < n && !stopping_; ++i)
             handle(buffer[i]);
     }
+}
+
+bool PtySimulator::exclusive() const
+{
+    int set = 0;
+    return ::ioctl(slave_, TIOCGEXCL, &set) == 0 && set != 0;
+}
+
+void PtySimulator::releaseAbandonedLine()
+{
+    // A client sets the flag only while it holds the lock, so a free lock with the flag set
+    // means that the client ended without clearing it.
+    if (!exclusive() || ::flock(slave_, LOCK_EX | LOCK_NB) != 0)
+        return;
+    ::ioctl(slave_, TIOCNXCL, nullptr);
+    ::flock(slave_, LOCK_UN);
 }
 
 void PtySimulator::handle(std::uint8_t byte)
