@@ -21,8 +21,9 @@ using Clock = std::chrono::steady_clock;
 namespace {
 // How often a blocked wait looks at the stop flag at the latest.
 constexpr int kPollSliceMs = 50;
-// How often an exclusive-use flag is checked for a client that has gone. A close wakes the
-// check at once; the client's lock goes only just after the close is signalled.
+// How often a set exclusive-use flag is checked for a client that has gone. An open or close
+// of the line wakes the check at once, but a client's lock goes only just after its close is
+// signalled. Without the watch on opens and closes the check runs at this pace all the time.
 constexpr int kReleaseCheckMs = 5;
 } // namespace
 
@@ -89,11 +90,10 @@ bool PtySimulator::start(std::string* error)
 
     if (::pipe2(stopPipe_, O_CLOEXEC | O_NONBLOCK) != 0)
         return fail("cannot create a pipe", errno);
-    // Without the watch a killed client's flag is still cleared, by the periodic check.
-    closeWatch_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    if (closeWatch_ >= 0 && ::inotify_add_watch(closeWatch_, name, IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
-        ::close(closeWatch_);
-        closeWatch_ = -1;
+    lineWatch_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (lineWatch_ >= 0 && ::inotify_add_watch(lineWatch_, name, IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
+        ::close(lineWatch_);
+        lineWatch_ = -1;
     }
 
     if (!linkPath_.empty()) {
@@ -113,6 +113,7 @@ bool PtySimulator::start(std::string* error)
     stopping_ = false;
     rxFree_ = txFree_ = Clock::now();
     thread_ = std::thread([this] { serve(); });
+    releaser_ = std::thread([this] { releaseAbandonedLines(); });
     return true;
 }
 
@@ -123,6 +124,7 @@ void PtySimulator::stop()
         const char c = 0;
         [[maybe_unused]] ssize_t n = ::write(stopPipe_[1], &c, 1);
         thread_.join();
+        releaser_.join();
     }
     closeAll();
 }
@@ -137,7 +139,7 @@ void PtySimulator::closeAll()
             ::unlink(linkPath_.c_str());
         linked_ = false;
     }
-    for (int* fd : {&master_, &slave_, &stopPipe_[0], &stopPipe_[1], &closeWatch_}) {
+    for (int* fd : {&master_, &slave_, &stopPipe_[0], &stopPipe_[1], &lineWatch_}) {
         if (*fd >= 0)
             ::close(*fd);
         *fd = -1;
@@ -152,8 +154,8 @@ void PtySimulator::serve()
 
     std::uint8_t buffer[512];
     while (!stopping_) {
-        pollfd fds[3] = {{master_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}, {closeWatch_, POLLIN, 0}};
-        const int ready = ::poll(fds, 3, exclusive() ? kReleaseCheckMs : -1);
+        pollfd fds[2] = {{master_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+        const int ready = ::poll(fds, 2, -1);
         if (ready < 0) {
             if (errno == EINTR)
                 continue;
@@ -161,15 +163,6 @@ void PtySimulator::serve()
         }
         if (fds[1].revents)
             return;
-        if (fds[2].revents & POLLIN) {
-            char events[4096];
-            while (::read(closeWatch_, events, sizeof events) > 0) {
-            }
-        }
-        if (ready == 0 || fds[2].revents) {
-            releaseAbandonedLine();
-            continue;
-        }
         if (fds[0].revents & POLLNVAL)
             return;
         if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
@@ -193,6 +186,24 @@ bool PtySimulator::exclusive() const
 {
     int set = 0;
     return ::ioctl(slave_, TIOCGEXCL, &set) == 0 && set != 0;
+}
+
+void PtySimulator::releaseAbandonedLines()
+{
+    while (!stopping_) {
+        const int timeout = (lineWatch_ < 0 || exclusive()) ? kReleaseCheckMs : -1;
+        pollfd fds[2] = {{lineWatch_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+        if (::poll(fds, 2, timeout) < 0 && errno != EINTR)
+            return;
+        if (fds[1].revents)
+            return;
+        if (fds[0].revents & POLLIN) {
+            char events[4096];
+            while (::read(lineWatch_, events, sizeof events) > 0) {
+            }
+        }
+        releaseAbandonedLine();
+    }
 }
 
 void PtySimulator::releaseAbandonedLine()

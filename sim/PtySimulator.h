@@ -54,6 +54,9 @@ private:
     bool exclusive() const;
     // Clears the exclusive-use flag when no process holds the line's lock (flock) any more.
     void releaseAbandonedLine();
+    // The second thread's loop: releaseAbandonedLine() after every open and close of the line
+    // and, while the flag is set, every few milliseconds.
+    void releaseAbandonedLines();
 
     TerminalSimulator terminal_;
     const int baud_;
@@ -63,12 +66,13 @@ private:
     int master_ = -1;
     int slave_ = -1;
     int stopPipe_[2] = {-1, -1};
-    int closeWatch_ = -1; // inotify: a descriptor of the slave was closed
+    int lineWatch_ = -1; // inotify: the slave was opened or closed
 
     std::string slavePath_;
     bool linked_ = false;
     std::atomic<bool> stopping_{false};
     std::thread thread_;
+    std::thread releaser_;
     std::chrono::steady_clock::time_point rxFree_; // the PC-to-terminal wire is busy until then
     std::chrono::steady_clock::time_point txFree_; // the terminal-to-PC wire
 };
