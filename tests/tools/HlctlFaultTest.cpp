@@ -410,6 +410,7 @@ TEST_F(HlctlFaultTest, FileNamesThatAreNoTextAreRefusedUntouched)
     EXPECT_EQ(report.exitCode, 2) << describe(report);
     EXPECT_EQ(report.err.find("nicht gefunden"), std::string::npos) << report.err;
     EXPECT_NE(report.err.find("\\xfc"), std::string::npos) << report.err;
+    ::unlink(path("\xfc.hlm").c_str()); // Qt's clean-up cannot name it
 }
 
 // ---- command-line values ----
