@@ -11,11 +11,8 @@ seconds=${1:-30}
 shift || true
 dir=$top/build-fuzz
 
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S "$top" -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DHL_FUZZ=ON -DHL_BUILD_TESTS=OFF -DHL_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
-cmake --build "$dir" -j"$(nproc)" --target hl_fuzz
+HL_TARGETS=hl_fuzz bash "$top/scripts/build.sh" "$dir" -DCMAKE_CXX_COMPILER=clang++ -DHL_FUZZ=ON \
+  -DHL_BUILD_TESTS=OFF -DHL_BUILD_BENCH=OFF
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
