@@ -2,22 +2,45 @@
 // Runs one of our programs as a child process with an argv of raw bytes, for what only a
 // whole process shows: its exit status or ending signal, a file-size limit, signals in the
 // middle of a transfer, and a user without root's privileges.
+#include <QByteArray>
+#include <QDir>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <pwd.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <grp.h>
 #include <vector>
 
 namespace hltest {
+
+// All of a stream from its start.
+inline std::string ReadAll(std::FILE* f)
+{
+    std::fflush(f);
+    std::rewind(f);
+    std::string text;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        text.append(buffer, n);
+    return text;
+}
 
 struct ProgramOptions {
     std::vector<std::string> env;   // "NAME=value", added to the environment
@@ -115,24 +138,12 @@ public:
             r.exitCode = WEXITSTATUS(status);
         else if (WIFSIGNALED(status))
             r.signal = WTERMSIG(status);
-        r.out = readAll(out_);
-        r.err = readAll(err_);
+        r.out = ReadAll(out_);
+        r.err = ReadAll(err_);
         return r;
     }
 
 private:
-    static std::string readAll(std::FILE* f)
-    {
-        std::fflush(f);
-        std::rewind(f);
-        std::string text;
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-            text.append(buffer, n);
-        return text;
-    }
-
     pid_t pid_ = -1;
     bool waited_ = false;
     std::FILE* out_;
@@ -145,6 +156,89 @@ inline ProgramResult RunProgram(const std::string& path, const std::vector<std::
 {
     Program p(path, args, options);
     return p.wait();
+}
+
+inline std::string Describe(const ProgramResult& r)
+{
+    return "exit " + std::to_string(r.exitCode) + " signal " + std::to_string(r.signal) + " err \"" + r.err + "\"";
+}
+
+// A temporary folder whose files are named by bytes, as the programs get them.
+class ByteNamedFolder {
+public:
+    ByteNamedFolder() { EXPECT_TRUE(dir_.isValid()); }
+    std::string root() const { return dir_.path().toStdString(); }
+    std::string path(const std::string& name) const { return root() + "/" + name; }
+    void write(const std::string& name, const QByteArray& bytes) const
+    {
+        std::FILE* f = std::fopen(path(name).c_str(), "wb");
+        ASSERT_NE(f, nullptr) << name;
+        ASSERT_EQ(std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), f),
+                  static_cast<std::size_t>(bytes.size()));
+        ASSERT_EQ(std::fclose(f), 0);
+    }
+    // "<missing>" when there is no such file.
+    QByteArray read(const std::string& name) const
+    {
+        std::FILE* f = std::fopen(path(name).c_str(), "rb");
+        if (!f)
+            return "<missing>";
+        const std::string text = ReadAll(f);
+        std::fclose(f);
+        return QByteArray::fromStdString(text);
+    }
+    // Left-over temporary files of a save.
+    QStringList hiddenFiles() const
+    {
+        return QDir(dir_.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+            .filter(QRegularExpression("^\\."));
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Things at an output path that a save must refuse and leave alone.
+struct SpecialFile {
+    const char* name;
+    std::function<bool(const std::string& path)> make;
+    mode_t type; // what must still be there afterwards; 0: nothing, not even the link's target
+};
+
+inline std::vector<SpecialFile> SpecialFiles(const std::string& nowhere)
+{
+    return {
+        {"fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0666) == 0; }, S_IFIFO},
+        {"character device", // a copy of /dev/full's node; only root may make one
+         [](const std::string& p) { return ::geteuid() == 0 && ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0; },
+         S_IFCHR},
+        {"directory", [](const std::string& p) { return ::mkdir(p.c_str(), 0777) == 0; }, S_IFDIR},
+        {"socket",
+         [](const std::string& p) {
+             const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un a{};
+             a.sun_family = AF_UNIX;
+             std::snprintf(a.sun_path, sizeof a.sun_path, "%s", p.c_str());
+             const bool ok = ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+             ::close(s);
+             return ok;
+         },
+         S_IFSOCK},
+        {"link to nothing", [nowhere](const std::string& p) { return ::symlink(nowhere.c_str(), p.c_str()) == 0; }, 0},
+    };
+}
+
+// Makes `special` at `path`, and after the program has run, checks that it is unchanged.
+inline void ExpectUntouched(const SpecialFile& special, const std::string& path)
+{
+    struct stat st {};
+    if (special.type) {
+        ASSERT_EQ(::lstat(path.c_str(), &st), 0) << special.name;
+        EXPECT_EQ(st.st_mode & S_IFMT, special.type) << special.name;
+    } else {
+        EXPECT_NE(::stat(path.c_str(), &st), 0) << special.name << ": the link's target was made";
+    }
 }
 
 } // namespace hltest

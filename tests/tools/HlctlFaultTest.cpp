@@ -6,17 +6,11 @@
 #include "setup/core/SetupImage.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <termios.h>
 #include <thread>
 
@@ -37,21 +31,15 @@ std::string hlctlPath()
     return other ? other : HL_HLCTL;
 }
 
-std::string describe(const ProgramResult& r)
-{
-    return "exit " + std::to_string(r.exitCode) + " signal " + std::to_string(r.signal) + " err \"" + r.err + "\"";
-}
-
 class HlctlFaultTest : public SimFixture {
 protected:
     void SetUp() override
     {
         SimFixture::SetUp();
-        ASSERT_TRUE(dir_.isValid());
         // The killed-client cases run as a normal user, who must reach the line and the folder.
-        hltest::ShareWithNormalUser(dir_.path().toStdString());
+        hltest::ShareWithNormalUser(folder_.root());
         hltest::ShareWithNormalUser(device(), 0666);
-        env_ = {"HOME=" + dir_.path().toStdString(), "XDG_CONFIG_HOME=" + dir_.filePath("config").toStdString(),
+        env_ = {"HOME=" + folder_.root(), "XDG_CONFIG_HOME=" + path("config"),
                 "LC_ALL=C.UTF-8", "TZ=Europe/Berlin"};
     }
 
@@ -79,36 +67,14 @@ protected:
     }
     ProgramResult hlctl(const std::vector<std::string>& args) { return hlctl(args, options()); }
 
-    // Names are bytes, as the programs get them.
-    std::string path(const std::string& name) const { return dir_.path().toStdString() + "/" + name; }
+    std::string path(const std::string& name) const { return folder_.path(name); }
     void writeFile(const std::string& name, const QByteArray& bytes) const
     {
-        std::FILE* f = std::fopen(path(name).c_str(), "wb");
-        ASSERT_NE(f, nullptr) << name;
-        ASSERT_EQ(std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), f),
-                  static_cast<std::size_t>(bytes.size()));
-        ASSERT_EQ(std::fclose(f), 0);
+        folder_.write(name, bytes);
         hltest::ShareWithNormalUser(path(name), 0666);
     }
-    QByteArray readFile(const std::string& name) const
-    {
-        std::FILE* f = std::fopen(path(name).c_str(), "rb");
-        if (!f)
-            return "<missing>";
-        QByteArray bytes;
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-            bytes.append(buffer, static_cast<qsizetype>(n));
-        std::fclose(f);
-        return bytes;
-    }
-    // Left-over temporary files of a save.
-    QStringList hiddenFiles() const
-    {
-        return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-            .filter(QRegularExpression("^\\."));
-    }
+    QByteArray readFile(const std::string& name) const { return folder_.read(name); }
+    QStringList hiddenFiles() const { return folder_.hiddenFiles(); }
 
     // The next client (a normal user) gets the port and a healthy answer.
     void expectPortUsable(const std::string& context)
@@ -116,7 +82,7 @@ protected:
         terminal().setFaults({});
         terminal().clearLog();
         const ProgramResult r = hlctl({"info"}, options(true));
-        EXPECT_EQ(r.exitCode, 0) << context << ": next client " << describe(r);
+        EXPECT_EQ(r.exitCode, 0) << context << ": next client " << hltest::Describe(r);
     }
 
     // Waits until the terminal has received `count` bytes; false after 20 s.
@@ -130,7 +96,7 @@ protected:
         return false;
     }
 
-    QTemporaryDir dir_;
+    hltest::ByteNamedFolder folder_;
     std::vector<std::string> env_;
 };
 
@@ -195,7 +161,7 @@ TEST_F(HlctlFaultTest, FaultMatrix)
             terminal().clearLog();
             terminal().setFaults(c.faults);
             const ProgramResult r = hlctl(args);
-            EXPECT_EQ(r.exitCode, c.expected[t]) << context << ": " << describe(r);
+            EXPECT_EQ(r.exitCode, c.expected[t]) << context << ": " << hltest::Describe(r);
             if (c.expected[t] == 6) {
                 EXPECT_EQ(r.err, kLineError) << context;
             } else if (c.expected[t] == 9) {
@@ -230,7 +196,7 @@ TEST_F(HlctlFaultTest, SimulatorThatDiesMidTransfer)
         ASSERT_TRUE(waitForBytes(3)) << tr.name;
         sim_->stop();
         const ProgramResult r = client.wait();
-        EXPECT_EQ(r.exitCode, 6) << tr.name << ": " << describe(r);
+        EXPECT_EQ(r.exitCode, 6) << tr.name << ": " << hltest::Describe(r);
         EXPECT_EQ(r.err, kLineError) << tr.name;
         EXPECT_EQ(readFile("out.hlm"), kOldContent) << tr.name;
         EXPECT_EQ(hiddenFiles(), QStringList()) << tr.name;
@@ -276,7 +242,7 @@ TEST_F(HlctlFaultTest, ClientEndedBySignalReleasesThePortAndTouchesNothing)
             ASSERT_TRUE(waitForBytes(t == ReadSetup ? 5 : 12)) << context;
             client.signal(sig);
             const ProgramResult r = client.wait();
-            EXPECT_EQ(r.signal, sig) << context << ": " << describe(r);
+            EXPECT_EQ(r.signal, sig) << context << ": " << hltest::Describe(r);
             EXPECT_EQ(readFile("out.hlm"), kOldContent) << context;
             EXPECT_EQ(hiddenFiles(), QStringList()) << context;
             if (sig != SIGKILL) {
@@ -314,46 +280,16 @@ TEST_F(HlctlFaultTest, LineSettingsRestoredAfterATransaction)
 
 TEST_F(HlctlFaultTest, SaveReplacesOnlyARegularFile)
 {
-    struct Target {
-        const char* name;
-        std::function<bool(const std::string&)> make;
-        mode_t type; // what must still be there afterwards; 0: nothing
-    };
-    const Target targets[] = {
-        {"fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0666) == 0; }, S_IFIFO},
-        {"character device",
-         [](const std::string& p) { return ::geteuid() == 0 && ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0; },
-         S_IFCHR},
-        {"directory", [](const std::string& p) { return ::mkdir(p.c_str(), 0777) == 0; }, S_IFDIR},
-        {"socket",
-         [](const std::string& p) {
-             const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-             sockaddr_un a{};
-             a.sun_family = AF_UNIX;
-             std::snprintf(a.sun_path, sizeof a.sun_path, "%s", p.c_str());
-             const bool ok = ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-             ::close(s);
-             return ok;
-         },
-         S_IFSOCK},
-        {"link to nothing", [this](const std::string& p) { return ::symlink(path("nowhere/x.hlm").c_str(), p.c_str()) == 0; }, 0},
-    };
-    for (const Target& target : targets) {
+    for (const hltest::SpecialFile& target : hltest::SpecialFiles(path("nowhere/x.hlm"))) {
         const std::string p = path(std::string("target-") + target.name);
         if (!target.make(p)) {
             ADD_FAILURE() << "cannot make a " << target.name;
             continue;
         }
         const ProgramResult r = hlctl({"read-setup", p});
-        EXPECT_EQ(r.exitCode, 2) << target.name << ": " << describe(r);
+        EXPECT_EQ(r.exitCode, 2) << target.name << ": " << hltest::Describe(r);
         EXPECT_NE(r.err.find("kann nicht gespeichert werden"), std::string::npos) << target.name << ": " << r.err;
-        struct stat st {};
-        if (target.type) {
-            ASSERT_EQ(::lstat(p.c_str(), &st), 0) << target.name;
-            EXPECT_EQ(st.st_mode & S_IFMT, target.type) << target.name;
-        } else {
-            EXPECT_NE(::stat(p.c_str(), &st), 0) << target.name << ": the link's target was made";
-        }
+        hltest::ExpectUntouched(target, p);
         EXPECT_EQ(hiddenFiles(), QStringList()) << target.name;
     }
 
@@ -373,7 +309,7 @@ TEST_F(HlctlFaultTest, FileSizeLimitIsAWriteErrorThatKeepsThePreviousFile)
     ProgramOptions limited = options();
     limited.fileSizeLimit = 400; // below the 562 bytes of the file, above the message on standard error
     const ProgramResult r = hlctl({"read-setup", path("out.hlm")}, limited);
-    EXPECT_EQ(r.exitCode, 2) << describe(r);
+    EXPECT_EQ(r.exitCode, 2) << hltest::Describe(r);
     EXPECT_NE(r.err.find("Beim Schreiben ist ein Fehler aufgetreten."), std::string::npos) << r.err;
     EXPECT_EQ(readFile("out.hlm"), kOldContent);
     EXPECT_EQ(hiddenFiles(), QStringList());
@@ -384,7 +320,7 @@ TEST_F(HlctlFaultTest, SaveIntoAReadOnlyFolderSaysAccessRefused)
     const std::string folder = path("readonly");
     ASSERT_EQ(::mkdir(folder.c_str(), 0555), 0);
     const ProgramResult r = hlctl({"read-setup", folder + "/x.hlm"}, options(true));
-    EXPECT_EQ(r.exitCode, 2) << describe(r);
+    EXPECT_EQ(r.exitCode, 2) << hltest::Describe(r);
     EXPECT_NE(r.err.find("Zugriff verweigert."), std::string::npos) << r.err;
     ::chmod(folder.c_str(), 0777);
 }
@@ -398,7 +334,7 @@ TEST_F(HlctlFaultTest, FileNamesThatAreNoTextAreRefusedUntouched)
     writeFile("\xef\xbf\xbd.hlm", kOldContent);
     {
         const ProgramResult r = hlctl({"read-setup", raw});
-        EXPECT_EQ(r.exitCode, 2) << describe(r);
+        EXPECT_EQ(r.exitCode, 2) << hltest::Describe(r);
         EXPECT_NE(r.err.find("\\xfc"), std::string::npos) << r.err;
         EXPECT_EQ(readFile("\xef\xbf\xbd.hlm"), kOldContent);
         struct stat st {};
@@ -407,7 +343,7 @@ TEST_F(HlctlFaultTest, FileNamesThatAreNoTextAreRefusedUntouched)
     }
     writeFile("\xfc.hlm", QByteArray(hlmini::SetupImage::kSize, '\0'));
     const ProgramResult report = hlctl({"report", raw});
-    EXPECT_EQ(report.exitCode, 2) << describe(report);
+    EXPECT_EQ(report.exitCode, 2) << hltest::Describe(report);
     EXPECT_EQ(report.err.find("nicht gefunden"), std::string::npos) << report.err;
     EXPECT_NE(report.err.find("\\xfc"), std::string::npos) << report.err;
     ::unlink(path("\xfc.hlm").c_str()); // Qt's clean-up cannot name it
@@ -420,7 +356,7 @@ TEST_F(HlctlFaultTest, DaysTheCalendarDoesNotHaveAreRefusedAndNothingIsSent)
     for (const char* date : {"30.02.2027", "31.04.2027", "29.02.2027", "29.02.2100", "31.06.2030"}) {
         terminal().clearLog();
         const ProgramResult r = hlctl({"set-clock", date, "10:00:00"});
-        EXPECT_EQ(r.exitCode, 2) << date << ": " << describe(r);
+        EXPECT_EQ(r.exitCode, 2) << date << ": " << hltest::Describe(r);
         EXPECT_NE(r.err.find("gibt es im Kalender nicht"), std::string::npos) << date << ": " << r.err;
         EXPECT_EQ(terminal().bytesReceived(), 0u) << date;
     }
@@ -442,7 +378,7 @@ TEST_F(HlctlFaultTest, EmptyDeviceIsAUsageError)
     ASSERT_EQ(hltest::RunProgram(hlctlPath(), {"info"}, options()).exitCode, 0) << "settings not taken";
     terminal().clearLog();
     const ProgramResult r = hltest::RunProgram(hlctlPath(), {"--device", "", "info"}, options());
-    EXPECT_EQ(r.exitCode, 2) << describe(r);
+    EXPECT_EQ(r.exitCode, 2) << hltest::Describe(r);
     EXPECT_EQ(terminal().bytesReceived(), 0u);
 }
 

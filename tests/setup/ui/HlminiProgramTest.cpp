@@ -6,13 +6,6 @@
 #include "setup/core/SetupImage.h"
 
 #include <QByteArray>
-#include <QDir>
-#include <QRegularExpression>
-#include <QTemporaryDir>
-
-#include <functional>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 
 namespace {
 
@@ -27,16 +20,10 @@ std::string hlminiPath()
     return other ? other : HL_HLMINI;
 }
 
-std::string describe(const ProgramResult& r)
-{
-    return "exit " + std::to_string(r.exitCode) + " signal " + std::to_string(r.signal) + " err \"" + r.err + "\"";
-}
-
 class HlminiProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
         const hlmini::SetupImage image = hlmini::SetupImage::NewImage();
         writeFile("setup.hlm", QByteArray(reinterpret_cast<const char*>(image.data()), hlmini::SetupImage::kSize));
     }
@@ -44,83 +31,39 @@ protected:
     ProgramResult hlmini(const std::vector<std::string>& args, long fileSizeLimit = -1)
     {
         ProgramOptions o;
-        o.env = {"HOME=" + dir_.path().toStdString(), "XDG_CONFIG_HOME=" + path("config"),
+        o.env = {"HOME=" + folder_.root(), "XDG_CONFIG_HOME=" + path("config"),
                  "QT_QPA_PLATFORM=offscreen", "LC_ALL=C.UTF-8", "TZ=Europe/Berlin"};
         o.fileSizeLimit = fileSizeLimit;
         return hltest::RunProgram(hlminiPath(), args, o);
     }
 
-    // Names are bytes, as the program gets them.
-    std::string path(const std::string& name) const { return dir_.path().toStdString() + "/" + name; }
-    void writeFile(const std::string& name, const QByteArray& bytes) const
-    {
-        std::FILE* f = std::fopen(path(name).c_str(), "wb");
-        ASSERT_NE(f, nullptr) << name;
-        ASSERT_EQ(std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), f),
-                  static_cast<std::size_t>(bytes.size()));
-        ASSERT_EQ(std::fclose(f), 0);
-    }
-    QByteArray readFile(const std::string& name) const
-    {
-        std::FILE* f = std::fopen(path(name).c_str(), "rb");
-        if (!f)
-            return "<missing>";
-        QByteArray bytes;
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-            bytes.append(buffer, static_cast<qsizetype>(n));
-        std::fclose(f);
-        return bytes;
-    }
-    QStringList hiddenFiles() const
-    {
-        return QDir(dir_.path())
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-            .filter(QRegularExpression("^\\."));
-    }
+    std::string path(const std::string& name) const { return folder_.path(name); }
+    void writeFile(const std::string& name, const QByteArray& bytes) const { folder_.write(name, bytes); }
+    QByteArray readFile(const std::string& name) const { return folder_.read(name); }
+    QStringList hiddenFiles() const { return folder_.hiddenFiles(); }
 
-    QTemporaryDir dir_;
+    hltest::ByteNamedFolder folder_;
 };
 
 TEST_F(HlminiProgramTest, PrintPdfReplacesOnlyARegularFile)
 {
-    struct Target {
-        const char* name;
-        std::function<bool(const std::string&)> make;
-        mode_t type; // what must still be there afterwards; 0: nothing
-    };
-    const Target targets[] = {
-        {"fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0666) == 0; }, S_IFIFO},
-        {"character device",
-         [](const std::string& p) { return ::geteuid() == 0 && ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0; },
-         S_IFCHR},
-        {"directory", [](const std::string& p) { return ::mkdir(p.c_str(), 0777) == 0; }, S_IFDIR},
-        {"link to nothing", [this](const std::string& p) { return ::symlink(path("nowhere/x.pdf").c_str(), p.c_str()) == 0; }, 0},
-    };
-    for (const Target& target : targets) {
+    for (const hltest::SpecialFile& target : hltest::SpecialFiles(path("nowhere/x.pdf"))) {
         const std::string p = path(std::string("out-") + target.name);
         if (!target.make(p)) {
             ADD_FAILURE() << "cannot make a " << target.name;
             continue;
         }
         const ProgramResult r = hlmini({"--print-pdf", p, path("setup.hlm")});
-        EXPECT_EQ(r.exitCode, 1) << target.name << ": " << describe(r);
+        EXPECT_EQ(r.exitCode, 1) << target.name << ": " << hltest::Describe(r);
         EXPECT_NE(r.err.find("kann nicht geschrieben werden"), std::string::npos) << target.name << ": " << r.err;
-        struct stat st {};
-        if (target.type) {
-            ASSERT_EQ(::lstat(p.c_str(), &st), 0) << target.name;
-            EXPECT_EQ(st.st_mode & S_IFMT, target.type) << target.name;
-        } else {
-            EXPECT_NE(::stat(p.c_str(), &st), 0) << target.name << ": the link's target was made";
-        }
+        hltest::ExpectUntouched(target, p);
         EXPECT_EQ(hiddenFiles(), QStringList()) << target.name;
     }
 
     // An existing regular file is replaced by a whole PDF.
     writeFile("old.pdf", kOldContent);
     const ProgramResult r = hlmini({"--print-pdf", path("old.pdf"), path("setup.hlm")});
-    EXPECT_EQ(r.exitCode, 0) << describe(r);
+    EXPECT_EQ(r.exitCode, 0) << hltest::Describe(r);
     const QByteArray pdf = readFile("old.pdf");
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
@@ -131,7 +74,7 @@ TEST_F(HlminiProgramTest, PrintPdfUnderAFileSizeLimitFailsAndKeepsThePreviousFil
     writeFile("old.pdf", kOldContent);
     // Below the PDF's size, above the message on standard error.
     const ProgramResult r = hlmini({"--print-pdf", path("old.pdf"), path("setup.hlm")}, 2000);
-    EXPECT_EQ(r.exitCode, 1) << describe(r);
+    EXPECT_EQ(r.exitCode, 1) << hltest::Describe(r);
     EXPECT_NE(r.err.find("kann nicht geschrieben werden"), std::string::npos) << r.err;
     EXPECT_EQ(readFile("old.pdf"), kOldContent);
     EXPECT_EQ(hiddenFiles(), QStringList());
@@ -152,7 +95,7 @@ TEST_F(HlminiProgramTest, NamesThatAreNoTextAreRefusedUntouched)
     };
     for (const auto& args : commandLines) {
         const ProgramResult r = hlmini(args);
-        EXPECT_EQ(r.exitCode, 2) << args.front() << ": " << describe(r);
+        EXPECT_EQ(r.exitCode, 2) << args.front() << ": " << hltest::Describe(r);
         EXPECT_NE(r.err.find("\\xfc"), std::string::npos) << args.front() << ": " << r.err;
     }
     EXPECT_EQ(readFile("\xef\xbf\xbd.pdf"), kOldContent);
