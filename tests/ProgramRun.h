@@ -17,6 +17,7 @@
 #include <functional>
 #include <pwd.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -158,6 +159,17 @@ inline ProgramResult RunProgram(const std::string& path, const std::vector<std::
     return p.wait();
 }
 
+// A file's bytes; "<missing>" when it cannot be opened.
+inline QByteArray ReadFileBytes(const std::string& path)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return "<missing>";
+    const std::string text = ReadAll(f);
+    std::fclose(f);
+    return QByteArray::fromStdString(text);
+}
+
 inline std::string Describe(const ProgramResult& r)
 {
     return "exit " + std::to_string(r.exitCode) + " signal " + std::to_string(r.signal) + " err \"" + r.err + "\"";
@@ -178,15 +190,7 @@ public:
         ASSERT_EQ(std::fclose(f), 0);
     }
     // "<missing>" when there is no such file.
-    QByteArray read(const std::string& name) const
-    {
-        std::FILE* f = std::fopen(path(name).c_str(), "rb");
-        if (!f)
-            return "<missing>";
-        const std::string text = ReadAll(f);
-        std::fclose(f);
-        return QByteArray::fromStdString(text);
-    }
+    QByteArray read(const std::string& name) const { return ReadFileBytes(path(name)); }
     // Left-over temporary files of a save.
     QStringList hiddenFiles() const
     {
@@ -240,5 +244,57 @@ inline void ExpectUntouched(const SpecialFile& special, const std::string& path)
         EXPECT_NE(::stat(path.c_str(), &st), 0) << special.name << ": the link's target was made";
     }
 }
+
+// A folder on a small file system of its own that is full but for `kept`, which was written
+// before the rest was filled. Needs root (mount); ok() is false otherwise.
+class FullDisk {
+public:
+    FullDisk(const std::string& folder, const QByteArray& kept) : folder_(folder)
+    {
+        if (::geteuid() != 0 || ::mkdir(folder.c_str(), 0777) != 0 ||
+            ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k,mode=0777") != 0)
+            return;
+        mounted_ = true;
+        std::FILE* f = std::fopen(path("old").c_str(), "wb");
+        if (!f || std::fwrite(kept.constData(), 1, static_cast<std::size_t>(kept.size()), f) !=
+                      static_cast<std::size_t>(kept.size()) || std::fclose(f) != 0)
+            return;
+        std::FILE* filler = std::fopen(path("filler").c_str(), "wb");
+        if (!filler)
+            return;
+        const std::string block(512, 'x');
+        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+        }
+        std::fclose(filler);
+        // The last bytes that still fit.
+        filler = std::fopen(path("filler2").c_str(), "wb");
+        while (filler && std::fputc('x', filler) != EOF && std::fflush(filler) == 0) {
+        }
+        if (filler)
+            std::fclose(filler);
+        full_ = true;
+    }
+    ~FullDisk()
+    {
+        if (mounted_)
+            ::umount(folder_.c_str());
+        ::rmdir(folder_.c_str());
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+    bool ok() const { return full_; }
+    std::string path(const std::string& name) const { return folder_ + "/" + name; }
+    QByteArray read(const std::string& name) const { return ReadFileBytes(path(name)); }
+    QStringList files() const
+    {
+        return QDir(QString::fromStdString(folder_)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+private:
+    std::string folder_;
+    bool mounted_ = false;
+    bool full_ = false;
+};
 
 } // namespace hltest

@@ -315,6 +315,18 @@ TEST_F(HlctlFaultTest, FileSizeLimitIsAWriteErrorThatKeepsThePreviousFile)
     EXPECT_EQ(hiddenFiles(), QStringList());
 }
 
+TEST_F(HlctlFaultTest, FullDiskIsAWriteErrorThatKeepsThePreviousFile)
+{
+    hltest::FullDisk disk(path("full"), kOldContent);
+    if (!disk.ok())
+        GTEST_SKIP() << "needs root to mount a small file system";
+    const ProgramResult r = hlctl({"read-setup", disk.path("old")});
+    EXPECT_EQ(r.exitCode, 2) << hltest::Describe(r);
+    EXPECT_NE(r.err.find("Beim Schreiben ist ein Fehler aufgetreten."), std::string::npos) << r.err;
+    EXPECT_EQ(disk.read("old"), kOldContent);
+    EXPECT_EQ(disk.files(), (QStringList{"filler", "filler2", "old"}));
+}
+
 TEST_F(HlctlFaultTest, SaveIntoAReadOnlyFolderSaysAccessRefused)
 {
     const std::string folder = path("readonly");

@@ -80,6 +80,18 @@ TEST_F(HlminiProgramTest, PrintPdfUnderAFileSizeLimitFailsAndKeepsThePreviousFil
     EXPECT_EQ(hiddenFiles(), QStringList());
 }
 
+TEST_F(HlminiProgramTest, PrintPdfOnAFullDiskFailsAndKeepsThePreviousFile)
+{
+    hltest::FullDisk disk(path("full"), kOldContent);
+    if (!disk.ok())
+        GTEST_SKIP() << "needs root to mount a small file system";
+    const ProgramResult r = hlmini({"--print-pdf", disk.path("old"), path("setup.hlm")});
+    EXPECT_EQ(r.exitCode, 1) << hltest::Describe(r);
+    EXPECT_NE(r.err.find("kann nicht geschrieben werden"), std::string::npos) << r.err;
+    EXPECT_EQ(disk.read("old"), kOldContent);
+    EXPECT_EQ(disk.files(), (QStringList{"filler", "filler2", "old"}));
+}
+
 TEST_F(HlminiProgramTest, NamesThatAreNoTextAreRefusedUntouched)
 {
     // "\xfc" is a Windows-1252 u-umlaut; the name with the replacement character in its
