@@ -10,7 +10,7 @@
 namespace hlmini {
 
 CComDlg::CComDlg(int comNumber, const hl::PortTable& ports, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : docview::Dialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       comNumber_(comNumber), ports_(ports)
 {

@@ -10,9 +10,11 @@
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -21,7 +23,7 @@
 namespace hlmini {
 
 CEditKonf::CEditKonf(const SetupEditValues& values, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : docview::Dialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       values_(values)
 {
     setWindowTitle(QStringLiteral("SetUp Editieren"));
@@ -129,6 +131,33 @@ void CEditKonf::enterPage(int index)
     case PromptPage: prompt_->exchange(false); prompt_->UpdateControls(); break;
     default: break;
     }
+    // A click on a tab leaves the focus on the tabs; otherwise the page opens on its first
+    // control, so that typing replaces what stands there.
+    if (!tabs_->tabBar()->hasFocus())
+        docview::FocusFirstControl(tabs_->widget(index));
+}
+
+void CEditKonf::keyPressEvent(QKeyEvent* event)
+{
+    // The tab widget itself knows Ctrl+Tab while the focus is inside it; these keys arrive
+    // here from everywhere else, and the page keys from everywhere.
+    int step = 0;
+    if (event->modifiers() & Qt::ControlModifier) {
+        switch (event->key()) {
+        case Qt::Key_Tab: step = event->modifiers() & Qt::ShiftModifier ? -1 : 1; break;
+        case Qt::Key_Backtab: step = -1; break;
+        case Qt::Key_PageDown: step = 1; break;
+        case Qt::Key_PageUp: step = -1; break;
+        default: break;
+        }
+    }
+    if (step == 0) {
+        docview::Dialog::keyPressEvent(event);
+        return;
+    }
+    const int count = tabs_->count();
+    setCurrentPage((current_ + step + count) % count);
+    event->accept();
 }
 
 void CEditKonf::accept()

@@ -3,12 +3,14 @@
 // The sheet holds the page values; each page moves its share of them into its controls
 // and, when the user leaves it or confirms, back out through its data exchange. A page
 // that refuses its input keeps the sheet on that page with the focus in the bad field.
+// Ctrl+Tab and Ctrl+PgDn go to the next page, Ctrl+Shift+Tab and Ctrl+PgUp to the previous
+// one, round the end; a page reached from the keyboard opens on its first control.
+#include "docview/Dialog.h"
 #include "setup/core/SetupEditValues.h"
-
-#include <QDialog>
 
 #include <array>
 
+class QKeyEvent;
 class QPushButton;
 class QTabWidget;
 class QWidget;
@@ -22,7 +24,7 @@ class CEditID;
 class CHLminiDoc;
 class DialogUnits;
 
-class CEditKonf : public QDialog {
+class CEditKonf : public docview::Dialog {
     Q_OBJECT
 public:
     enum Page { IdentPage = 0, KeysPage = 1, BasicPage = 2, PromptPage = 3 };
@@ -64,6 +66,9 @@ public:
     enum class Grow { Rightwards, Leftwards };
     static void Place(const DialogUnits& du, QWidget* widget, int x, int y, int width, int height,
                       Grow grow = Grow::Rightwards);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void tabChanged(int index);

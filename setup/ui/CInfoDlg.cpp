@@ -10,7 +10,7 @@
 
 namespace hlmini {
 
-CInfoDlg::CInfoDlg(QWidget* parent) : QDialog(parent)
+CInfoDlg::CInfoDlg(QWidget* parent) : docview::Dialog(parent)
 {
     setWindowTitle(QStringLiteral("Info über Horalux Dere SetUp"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

@@ -11,7 +11,7 @@
 namespace hlmini {
 
 CUhrStellenDlg::CUhrStellenDlg(QWidget* parent, std::time_t now)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : docview::Dialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Uhr im Horalux stellen"));
