@@ -56,6 +56,25 @@ Application::~Application()
         SetMessageHook({});
 }
 
+std::optional<int> Application::AnswerUsage(const QStringList& arguments)
+{
+    const QString program = arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).fileName();
+    CommandLineInfo info;
+    QString error;
+    if (!CommandLineInfo::Parse(arguments.mid(1), &info, &error)) {
+        std::fprintf(stderr, "%s: %s\n\n%s", qUtf8Printable(program), qUtf8Printable(error),
+                     qUtf8Printable(CommandLineInfo::Usage(program)));
+        std::fflush(stderr);
+        return 2;
+    }
+    if (info.action == CommandLineInfo::Action::Help) {
+        std::fputs(qUtf8Printable(CommandLineInfo::Usage(program)), stdout);
+        std::fflush(stdout);
+        return 0;
+    }
+    return std::nullopt;
+}
+
 void Application::LoadQtTranslation()
 {
     static QTranslator* translator = nullptr;
@@ -94,12 +113,12 @@ bool Application::initInstance(const QStringList& arguments)
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         installHeadlessMessages();
 
-    QString error;
-    if (!CommandLineInfo::Parse(arguments.mid(1), &commandLine_, &error)) {
-        ShowMessage(nullptr, error, MessageIcon::Exclamation);
-        exitCode_ = 2;
+    if (const std::optional<int> code = AnswerUsage(arguments)) {
+        exitCode_ = *code;
         return false;
     }
+    QString error;
+    CommandLineInfo::Parse(arguments.mid(1), &commandLine_, &error);
 
     docTemplate_ = createDocTemplate();
 
@@ -115,6 +134,7 @@ bool Application::initInstance(const QStringList& arguments)
         break;
     case CommandLineInfo::Action::New:
     case CommandLineInfo::Action::Open:
+    case CommandLineInfo::Action::Help: // answered above
         break;
     }
     if (commandLine_.endsAfterStart()) {

@@ -76,6 +76,7 @@ MainFrame::MainFrame(const FrameDefinition& definition, DocTemplate& docTemplate
         keys.append(accelerator.key);
         a->setShortcuts(keys);
     }
+    addWindowKeys();
     showMenuBar(false);
     updateCommandStates();
     resize(800, 600);
@@ -199,15 +200,46 @@ void MainFrame::installStandardHandlers()
     setHandler(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(statusBar()->isHidden()); });
     setHandler(ID_WINDOW_NEW, [this] { newWindow(activeDocument()); }, hasDocument);
     setHandler(ID_WINDOW_CASCADE, [this] { mdiArea_->cascadeSubWindows(); }, hasFrames);
-    setHandler(ID_WINDOW_TILE, [this] { mdiArea_->tileSubWindows(); }, hasFrames);
+    setHandler(ID_WINDOW_TILE, [this] { tileWindows(); }, hasFrames);
     setHandler(ID_WINDOW_ARRANGE, [this] { arrangeIcons(); }, hasFrames);
 }
 
 // --- menus, toolbar, status bar -----------------------------------------------------------
 
+void MainFrame::addWindowKeys()
+{
+    // The keys of a multiple-document desktop that are not commands of the tables: close
+    // the active document window, go to the next or previous one, and reach the menu bar
+    // from the keyboard.
+    const struct {
+        QKeySequence key;
+        std::function<void()> run;
+    } keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_F4), [this] { mdiArea_->closeActiveSubWindow(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_F6), [this] { mdiArea_->activateNextSubWindow(); }},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), [this] { mdiArea_->activatePreviousSubWindow(); }},
+        {QKeySequence(Qt::Key_F10), [this] { openFirstMenu(); }},
+    };
+    for (const auto& key : keys) {
+        auto* a = new QAction(this);
+        a->setShortcut(key.key);
+        connect(a, &QAction::triggered, this, key.run);
+        addAction(a);
+    }
+}
+
+void MainFrame::openFirstMenu()
+{
+    const QList<QAction*> menus = menuBar()->actions();
+    if (menuBar()->isVisible() && !menus.isEmpty())
+        menuBar()->setActiveAction(menus.first());
+}
+
 QMenu* MainFrame::buildMenu(const MenuDefinition& definition)
 {
     auto* menu = new QMenu(definition.title, this);
+    // A separator stands where the table puts it, also at the top of a menu.
+    menu->setSeparatorsCollapsible(false);
     bool hasRecent = false;
     bool hasWindows = false;
     for (const int id : definition.items) {
@@ -539,6 +571,7 @@ ChildFrame* MainFrame::addFrame(Document* document)
     frame->setCloseGuard([this](ChildFrame* f) { return mayCloseFrame(f); });
     frameDocuments_[frame] = document;
     connect(frame, &QObject::destroyed, this, [this](QObject* f) { forgetFrame(f); });
+    connect(frame, &QMdiSubWindow::windowStateChanged, this, [this] { updateWindowTitle(); });
     mdiArea_->addSubWindow(frame);
     frame->resize(frame->sizeHint());
     frame->show();
@@ -601,8 +634,38 @@ void MainFrame::updateTitles(const Document* document)
 
 void MainFrame::updateWindowTitle()
 {
-    const Document* document = activeDocument();
-    setWindowTitle(document ? definition_.title + QStringLiteral(" - ") + document->title() : definition_.title);
+    // A maximised document window gives up its own title bar: the main window's title
+    // shows that window's title instead of the document's.
+    const ChildFrame* frame = activeFrame();
+    QString title = definition_.title;
+    if (frame && frame->isMaximized())
+        title += QStringLiteral(" - [%1]").arg(frame->windowTitle());
+    else if (frame && frame->document())
+        title += QStringLiteral(" - ") + frame->document()->title();
+    if (title != windowTitle())
+        setWindowTitle(title);
+}
+
+void MainFrame::tileWindows()
+{
+    // Full width, one below the other, in the order of the window list: each view keeps
+    // its whole width. Minimised windows stay where they lie.
+    QList<ChildFrame*> tiled;
+    for (ChildFrame* frame : frames()) {
+        if (frame->isMaximized())
+            frame->showNormal();
+        if (!frame->isMinimized() && frame->isVisible())
+            tiled.append(frame);
+    }
+    if (tiled.isEmpty())
+        return;
+    const QRect area = mdiArea_->viewport()->rect();
+    int top = area.top();
+    for (int i = 0; i < tiled.size(); ++i) {
+        const int bottom = area.top() + static_cast<int>(static_cast<long long>(area.height()) * (i + 1) / tiled.size());
+        tiled.at(i)->setGeometry(area.left(), top, area.width(), bottom - top);
+        top = bottom;
+    }
 }
 
 void MainFrame::arrangeIcons()
