@@ -4,6 +4,7 @@
 #include "docview/CommandIds.h"
 #include "docview/DocTemplate.h"
 #include "docview/Document.h"
+#include "docview/MenuStyle.h"
 #include "docview/MessageBox.h"
 #include "docview/ScrollView.h"
 #include "docview/ToolIcons.h"
@@ -240,6 +241,11 @@ QMenu* MainFrame::buildMenu(const MenuDefinition& definition)
     auto* menu = new QMenu(definition.title, this);
     // A separator stands where the table puts it, also at the top of a menu.
     menu->setSeparatorsCollapsible(false);
+    if (!menuStyle_) {
+        menuStyle_ = new MenuStyle;
+        menuStyle_->setParent(this);
+    }
+    menu->setStyle(menuStyle_);
     bool hasRecent = false;
     bool hasWindows = false;
     for (const int id : definition.items) {

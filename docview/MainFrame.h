@@ -26,6 +26,7 @@ class QAction;
 class QLabel;
 class QMdiArea;
 class QMenu;
+class QStyle;
 class QToolBar;
 
 namespace docview {
@@ -130,6 +131,7 @@ private:
     QMdiArea* mdiArea_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QLabel* messagePane_ = nullptr;
+    QStyle* menuStyle_ = nullptr;
     std::map<int, Command> commands_;
     std::map<int, QAction*> actions_;
     std::map<int, Handler> handlers_;

@@ -8,9 +8,9 @@
 #include "setup/ui/DialogUnits.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace hlmini {
 
@@ -39,6 +40,25 @@ CEditKonf::CEditKonf(const SetupEditValues& values, QWidget* parent)
         tabs_->addTab(page, page->windowTitle());
     tabs_->setCurrentIndex(IdentPage);
     connect(tabs_, &QTabWidget::currentChanged, this, &CEditKonf::tabChanged);
+
+    // As shortcuts, so that they come first: an editor opened over a document window would
+    // otherwise lose Ctrl+Tab to the main window, which switches its document windows with it.
+    const struct {
+        std::initializer_list<QKeySequence> keys;
+        int step;
+    } pageKeys[] = {
+        {{QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1},
+        {{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+          QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+         -1},
+    };
+    for (const auto& pageKey : pageKeys) {
+        auto* action = new QAction(this);
+        action->setShortcuts(QList<QKeySequence>(pageKey.keys));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, step = pageKey.step] { stepPage(step); });
+        addAction(action);
+    }
 
     ok_ = new QPushButton(QStringLiteral("OK"), this);
     ok_->setDefault(true);
@@ -137,27 +157,10 @@ void CEditKonf::enterPage(int index)
         docview::FocusFirstControl(tabs_->widget(index));
 }
 
-void CEditKonf::keyPressEvent(QKeyEvent* event)
+void CEditKonf::stepPage(int step)
 {
-    // The tab widget itself knows Ctrl+Tab while the focus is inside it; these keys arrive
-    // here from everywhere else, and the page keys from everywhere.
-    int step = 0;
-    if (event->modifiers() & Qt::ControlModifier) {
-        switch (event->key()) {
-        case Qt::Key_Tab: step = event->modifiers() & Qt::ShiftModifier ? -1 : 1; break;
-        case Qt::Key_Backtab: step = -1; break;
-        case Qt::Key_PageDown: step = 1; break;
-        case Qt::Key_PageUp: step = -1; break;
-        default: break;
-        }
-    }
-    if (step == 0) {
-        docview::Dialog::keyPressEvent(event);
-        return;
-    }
     const int count = tabs_->count();
     setCurrentPage((current_ + step + count) % count);
-    event->accept();
 }
 
 void CEditKonf::accept()

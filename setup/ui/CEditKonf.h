@@ -10,7 +10,6 @@
 
 #include <array>
 
-class QKeyEvent;
 class QPushButton;
 class QTabWidget;
 class QWidget;
@@ -67,10 +66,9 @@ public:
     static void Place(const DialogUnits& du, QWidget* widget, int x, int y, int width, int height,
                       Grow grow = Grow::Rightwards);
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
+    // To the next (1) or previous (-1) page, round the end, as a click on its tab would.
+    void stepPage(int step);
     void tabChanged(int index);
     bool leavePage(int index);
     void enterPage(int index);

@@ -446,7 +446,7 @@ TEST_F(MainFrameTest, MenusShowALeadingSeparator)
     QMenu* edit = frame->menuBar()->actions().at(1)->menu();
     ASSERT_TRUE(edit->actions().first()->isSeparator());
     edit->popup(QPoint(0, 0));
-    EXPECT_GT(edit->actionGeometry(edit->actions().first()).height(), 0);
+    EXPECT_GE(edit->actionGeometry(edit->actions().first()).height(), edit->fontMetrics().height() / 2);
     edit->hide();
 }
 

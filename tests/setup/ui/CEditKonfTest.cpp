@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -484,11 +486,16 @@ TEST(EditorKeysPage, ArrowKeysInTheCountFieldStepToo)
 
 // Ctrl+Tab and Ctrl+PgDn go forward, Ctrl+Shift+Tab and Ctrl+PgUp back, round the ends, from
 // a field as from the buttons; each page opens on its first control, an edit field with its
-// text selected. A page that refuses its input keeps the sheet where it is.
+// text selected. A page that refuses its input keeps the sheet where it is. The sheet is
+// opened over a document window, as the program opens it: the document windows' area, which
+// switches its windows with Ctrl+Tab, must not take the key away from the sheet.
 TEST(EditorKeyboard, CtrlTabAndCtrlPageKeysSwitchPages)
 {
     MessageRecorder messages;
-    CEditKonf sheet(LoadEditValues(SetupImage::NewImage()));
+    QMdiArea area;
+    QMdiSubWindow* window = area.addSubWindow(new QWidget);
+    area.show();
+    CEditKonf sheet(LoadEditValues(SetupImage::NewImage()), window->widget());
     sheet.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
     const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
