@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryFile>
@@ -110,6 +111,9 @@ bool Application::initInstance(const QStringList& arguments)
     QCoreApplication::setOrganizationName(QStringLiteral("Horalux Dere"));
     QCoreApplication::setApplicationName(name_);
     LoadQtTranslation();
+    // German formats too, whatever the user's locale: the texts Qt takes from the locale
+    // (file types in the file dialog, paper names) then match Qt's German translation.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         installHeadlessMessages();
 

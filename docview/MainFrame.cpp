@@ -4,6 +4,7 @@
 #include "docview/CommandIds.h"
 #include "docview/DocTemplate.h"
 #include "docview/Document.h"
+#include "docview/FileListModel.h"
 #include "docview/MenuStyle.h"
 #include "docview/MessageBox.h"
 #include "docview/ScrollView.h"
@@ -16,6 +17,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -23,8 +25,10 @@
 #include <QMimeData>
 #include <QPageSetupDialog>
 #include <QPointer>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTreeView>
 
 namespace docview {
 
@@ -701,6 +705,21 @@ QString MainFrame::askFileName(bool save, const QString& suggestion)
     if (fileDialogHook())
         return fileDialogHook()(save, suggestion);
     QFileDialog dialog(this, save ? QStringLiteral("Speichern unter") : QStringLiteral("Öffnen"));
+    // Qt's own dialog, so that it speaks German with the program; its list writes sizes and
+    // dates in German too, and it opens large enough for the German column titles and
+    // entries ("Änderungsdatum", "Verzeichnis") to stand whole.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new FileListModel(&dialog));
+    dialog.resize(760, 460);
+    if (auto* list = dialog.findChild<QTreeView*>()) {
+        QHeaderView* header = list->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    if (auto* split = dialog.findChild<QSplitter*>())
+        split->setSizes({170, 590});
     dialog.setNameFilters(docTemplate_.filters());
     if (save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
