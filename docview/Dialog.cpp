@@ -5,7 +5,10 @@
 
 namespace docview {
 
-Dialog::Dialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
+Dialog::Dialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+}
 
 void Dialog::showEvent(QShowEvent* event)
 {

@@ -1,7 +1,8 @@
 #pragma once
-// A modal dialog of these programs. When it opens, the focus goes to its first control in
-// tab order, and an edit field receives it with its whole text selected, as after Tab: what
-// the user types replaces the value instead of being appended to it.
+// A modal dialog of these programs: a caption with a system menu and a close button, no
+// other title-bar buttons. When it opens, the focus goes to its first control in tab order,
+// and an edit field receives it with its whole text selected, as after Tab: what the user
+// types replaces the value instead of being appended to it.
 #include <QDialog>
 
 namespace docview {
@@ -9,7 +10,7 @@ namespace docview {
 class Dialog : public QDialog {
     Q_OBJECT
 public:
-    explicit Dialog(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    explicit Dialog(QWidget* parent = nullptr);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -24,8 +24,7 @@
 namespace hlmini {
 
 CEditKonf::CEditKonf(const SetupEditValues& values, QWidget* parent)
-    : docview::Dialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      values_(values)
+    : docview::Dialog(parent), values_(values)
 {
     setWindowTitle(QStringLiteral("SetUp Editieren"));
 

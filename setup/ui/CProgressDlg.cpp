@@ -11,8 +11,7 @@ namespace hlmini {
 
 CProgressDlg::CProgressDlg(hl::TransferWorker& worker, std::uint32_t job, hl::TransferAreaPtr area,
                            QWidget* parent)
-    : docview::Dialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
+    : docview::Dialog(parent),
       worker_(worker), job_(job), area_(std::move(area))
 {
     // Created in tab order: start, Cancel, bar.

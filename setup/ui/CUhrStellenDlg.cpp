@@ -11,8 +11,7 @@
 namespace hlmini {
 
 CUhrStellenDlg::CUhrStellenDlg(QWidget* parent, std::time_t now)
-    : docview::Dialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint)
+    : docview::Dialog(parent)
 {
     setWindowTitle(QStringLiteral("Uhr im Horalux stellen"));
 
