@@ -15,6 +15,7 @@ void RunOnPort(TransactionContext& job, Body body)
 {
     TerminalLink link;
     link.abort = job.abort;
+    link.onSlowEcho = job.slowEcho;
     if (!OpenComPort(link, job.device, job.profile)) {
         job.report(TR_PORT_ERROR);
         return;

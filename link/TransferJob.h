@@ -4,6 +4,7 @@
 #include "link/LinkProfile.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -68,6 +69,10 @@ struct TransactionContext {
     const std::atomic<bool>* abort = nullptr;
     // The PC's clock, replaceable so that clock comparisons are testable.
     std::function<std::time_t()> now;
+    // Called, on the thread that runs the transaction, when the first echoes show that the
+    // line holds bytes back (a USB-serial adapter's latency timer), with their median
+    // round trip. At most once per transaction; may be empty.
+    std::function<void(std::chrono::steady_clock::duration echo)> slowEcho;
 
     void report(int code, int value = 0) const
     {
