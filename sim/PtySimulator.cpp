@@ -16,6 +16,10 @@ namespace hlsim {
 namespace {
 // How long the serving thread waits before it tries a line again that reported an error.
 constexpr int kPollSliceMs = 50;
+// How long before a deadline the serving thread stops sleeping and polls: timer wake-ups
+// on a busy machine come tens of microseconds late, which would add to every echo. Costs
+// at most this much CPU per byte time while paced bytes flow.
+constexpr std::chrono::microseconds kSpinBeforeDeadline{100};
 } // namespace
 
 PtySimulator::PtySimulator(Config config)
@@ -155,7 +159,7 @@ void PtySimulator::serve()
         timespec timeout{};
         timespec* wait = nullptr;
         if (next != Clock::time_point::max()) {
-            const auto left = std::max(next - Clock::now(), Clock::duration::zero());
+            const auto left = std::max(next - Clock::now() - kSpinBeforeDeadline, Clock::duration::zero());
             const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
             timeout.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
             timeout.tv_nsec = static_cast<long>(ns % 1'000'000'000);
