@@ -23,6 +23,7 @@
 #include <deque>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace hlsim {
 
@@ -80,8 +81,8 @@ private:
     WireClock toTerminal_;
     WireClock toPc_;
     UsbAdapter adapter_;
-    std::deque<Timed> inbound_;        // on the wire to the terminal
-    std::deque<Timed> outbound_;       // on the wire to the PC (or to the adapter)
+    std::deque<Timed> inbound_;           // on the wire to the terminal
+    std::deque<Timed> outbound_;          // on the wire to the PC (or to the adapter)
     std::vector<std::uint8_t> unwritten_; // due at the PC, not yet taken by its input queue
 };
 
