@@ -1,95 +1,272 @@
-// Link timing against the simulator paced at 9600 baud, and the idle worker's CPU use.
+// Every terminal transaction against the simulator paced at 9600 baud, against the bound
+// that the line and the protocol set; and the CPU that a running hlmini uses while idle.
 //
-// A transaction should last no longer than its bytes on the wire (10 bits a byte at 9600
-// baud, echoes and answers included) plus the read time-outs the protocol itself
-// prescribes (every successful wake-up waits one full time-out). Printed as a ratio.
+// The bound of a run is computed from the frames the simulated terminal received in it:
+// each command byte goes out and its echo comes back (two byte times), the answer's bytes
+// follow (one byte time each), and every wake-up lasts the read time-out it waits for
+// (its own five bytes lie within that time). A byte is 10 bits at 9600 baud.
+//
+//   bench_link [--repeats N] [--adapter-latency MS] [--only TEXT] [--no-idle]
+//
+// A transaction is one row of the table in transactions(): a name, the function, the
+// link profile and the size of its transfer area (and optionally how to fill it).
+#include "link/DeleteData.h"
 #include "link/Protocol.h"
-#include "link/TerminalLink.h"
+#include "link/RunOnPort.h"
 #include "link/TerminalTime.h"
-#include "link/TransferWorker.h"
 #include "setup/core/SetupTransactions.h"
+#include "sim/MemoryImage.h"
 #include "sim/PtySimulator.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <sys/resource.h>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <poll.h>
+#include <string>
+#include <termios.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr double kByteSeconds = 10.0 / 9600.0;
+constexpr int kBaud = 9600;
+constexpr double kByteSeconds = 10.0 / kBaud;
+
+struct BenchTransaction {
+    const char* name;
+    hl::Transaction run;
+    hl::LinkProfile profile;
+    std::size_t areaSize;                          // 0: the transaction takes no area
+    std::function<void(hl::TransferArea&)> fill{}; // what the area holds before the run
+};
+
+// The table. The readout program's transactions join it with their own profile, e.g.
+//   {"Daten lesen", hlminid::ReadData, hl::LinkProfile::Readout(), 59492},
+std::vector<BenchTransaction> transactions()
+{
+    const hl::LinkProfile setup = hl::LinkProfile::Setup();
+    auto now = [](hl::TransferArea& area) {
+        const auto bytes = hl::TerminalTimeBytes(hl::TimeToTerminalTime(std::time(nullptr)));
+        std::copy(bytes.begin(), bytes.end(), area.begin());
+    };
+    return {
+        {"wake-up (info)", nullptr, setup, 0},
+        {"setup read", hlmini::ReadSetup, setup, 562},
+        {"setup write", hlmini::WriteSetup, setup, 562},
+        {"clock read", hlmini::ReadClock, setup, 4},
+        {"clock set", hlmini::SetClock, setup, 4, now},
+        {"deletion", hl::DeleteData, setup, 0},
+    };
+}
+
+// hlctl's "info": the wake-up alone.
+void WakeOnly(hl::TransactionContext& job);
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-void report(const char* what, double measured, double bound)
+// The time the line and the protocol need for `frames`, with the profile's read time-out.
+double boundSeconds(const std::vector<std::vector<std::uint8_t>>& frames, const hl::LinkProfile& profile,
+                    long* wireBytes)
 {
-    std::printf("%-38s %8.3f s  bound %8.3f s  ratio %.3f\n", what, measured, bound, measured / bound);
+    double bound = 0;
+    long bytes = 0;
+    for (const auto& frame : frames) {
+        const int answer = hl::AnswerLength(frame[0]);
+        if (frame.size() == 1 && frame[0] == hl::CMD_WAKE_UP) {
+            bound += profile.readTimeoutMs / 1000.0;
+            bytes += 1 + answer;
+            continue;
+        }
+        const long onWire = 2 * static_cast<long>(frame.size()) + answer;
+        bound += onWire * kByteSeconds;
+        bytes += onWire;
+    }
+    *wireBytes = bytes;
+    return bound;
 }
 
-// The readout program's memory read: wake-up, then 32 blocks of 256 bytes.
-void memoryRead(const std::string& device)
+struct Figures {
+    std::vector<double> runs;
+    double bound = 0;
+    long bytes = 0;
+    bool failed = false;
+
+    double min() const { return *std::min_element(runs.begin(), runs.end()); }
+    double median() const
+    {
+        std::vector<double> sorted = runs;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t n = sorted.size();
+        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    }
+};
+
+void printRow(const char* name, const Figures& f)
 {
-    const hl::LinkProfile profile = hl::LinkProfile::Readout();
-    hl::TerminalLink link;
-    const auto start = Clock::now();
-    if (!hl::OpenComPort(link, device, profile) || !hl::WakeTerminal(link)) {
-        std::printf("memory read: no terminal\n");
+    if (f.failed || f.runs.empty()) {
+        std::printf("%-24s failed\n", name);
         return;
     }
-    for (int high = 0x60; high <= 0x7F; ++high) {
-        if (!hl::ExchangeFrame(link, hl::ReadBlockFrame(static_cast<std::uint8_t>(high)), hl::kBlockAnswerLength)) {
-            std::printf("memory read: exchange failed at %02X\n", high);
+    std::printf("%-24s %7ld %9.3f %9.3f %9.3f %7.3f %7.3f\n", name, f.bytes, f.bound, f.min(), f.median(),
+                f.min() / f.bound, f.median() / f.bound);
+    std::fflush(stdout);
+}
+
+Figures measure(const BenchTransaction& t, hlsim::PtySimulator& sim, int repeats)
+{
+    Figures f;
+    for (int i = 0; i < repeats; ++i) {
+        auto area = t.areaSize ? std::make_shared<hl::TransferArea>(t.areaSize, 0) : nullptr;
+        if (area && t.fill)
+            t.fill(*area);
+        int final = 0;
+        hl::TransactionContext job;
+        job.device = sim.devicePath();
+        job.profile = t.profile;
+        job.data = area;
+        job.post = [&](int code, int) {
+            if (hl::IsFinalCode(code))
+                final = code;
+        };
+        sim.terminal().clearLog();
+        const auto start = Clock::now();
+        (t.run ? t.run : WakeOnly)(job);
+        const double took = seconds(Clock::now() - start);
+        if (final != hl::TR_DONE && final != hl::TR_CLOCK_SET) {
+            std::fprintf(stderr, "%s: final code %d\n", t.name, final);
+            f.failed = true;
+            return f;
+        }
+        f.runs.push_back(took);
+        f.bound = boundSeconds(sim.terminal().frames(), t.profile, &f.bytes);
+    }
+    return f;
+}
+
+// A client that does nothing but the protocol's byte pacing: each byte of `frames` write
+// frames waits for its echo, then the answer is read. Shows what the simulator itself adds.
+Figures idealClient(hlsim::PtySimulator& sim, int repeats, int frames)
+{
+    Figures f;
+    const int fd = ::open(sim.devicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        f.failed = true;
+        return f;
+    }
+    termios t{};
+    ::tcgetattr(fd, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(fd, TCSANOW, &t);
+    ::tcflush(fd, TCIOFLUSH);
+    auto readExactly = [&](std::uint8_t* into, int count) {
+        int got = 0;
+        while (got < count) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 1000) <= 0)
+                return false;
+            const ssize_t n = ::read(fd, into + got, static_cast<std::size_t>(count - got));
+            if (n > 0)
+                got += static_cast<int>(n);
+        }
+        return true;
+    };
+    for (int r = 0; r < repeats && !f.failed; ++r) {
+        sim.terminal().clearLog();
+        const auto start = Clock::now();
+        for (int i = 0; i < frames && !f.failed; ++i) {
+            const hl::Frame frame = hl::WriteByteFrame(static_cast<std::uint16_t>(0x6100 + i % 64), 0x55);
+            std::uint8_t echo = 0, answer[2];
+            for (int b = 0; b < frame.size && !f.failed; ++b)
+                f.failed = ::write(fd, &frame.bytes[static_cast<std::size_t>(b)], 1) != 1 || !readExactly(&echo, 1);
+            f.failed = f.failed || !readExactly(answer, 2);
+        }
+        f.runs.push_back(seconds(Clock::now() - start));
+        f.bound = boundSeconds(sim.terminal().frames(), hl::LinkProfile::Setup(), &f.bytes);
+    }
+    ::close(fd);
+    return f;
+}
+
+// CPU time of every thread of process `pid` so far, in seconds (scheduler's nanoseconds).
+double processCpuSeconds(qint64 pid)
+{
+    double total = 0;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(tasks.filePath(task) + QStringLiteral("/schedstat"));
+        if (f.open(QIODevice::ReadOnly))
+            total += QString::fromLatin1(f.readAll()).section(' ', 0, 0).toDouble() / 1e9;
+    }
+    return total;
+}
+
+// hlmini running headless with a document open: its CPU over `span` once it has settled.
+void idleProgram(std::chrono::seconds span)
+{
+#ifdef HL_HLMINI_PATH
+    QTemporaryDir dir;
+    const QString document = dir.filePath(QStringLiteral("idle.hlm"));
+    {
+        const hlsim::Memory memory = hlsim::DefaultMemory();
+        QByteArray bytes(reinterpret_cast<const char*>(memory.data()), 512);
+        bytes.append(QByteArray(562 - 512, '\0'));
+        QFile f(document);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+            std::printf("idle hlmini: cannot write %s\n", qPrintable(document));
             return;
         }
     }
-    const double measured = seconds(Clock::now() - start);
-    hl::CloseComPort(link);
-    const int bytes = (1 + 4) + 32 * (4 + 4 + hl::kBlockAnswerLength);
-    report("32-block memory read (300 ms)", measured, bytes * kByteSeconds + profile.readTimeoutMs / 1000.0);
-}
-
-// The setup program's write: wake-up, clock, block, 322 bytes, end.
-void setupWrite(const std::string& device)
-{
-    auto area = std::make_shared<hl::TransferArea>(562, 0);
-    hl::TransactionContext job;
-    job.device = device;
-    job.profile = hl::LinkProfile::Setup();
-    job.data = area;
-    int final = 0;
-    job.post = [&](int code, int) {
-        if (hl::IsFinalCode(code))
-            final = code;
-    };
-    const auto start = Clock::now();
-    hlmini::WriteSetup(job);
-    const double measured = seconds(Clock::now() - start);
-    if (final != hl::TR_DONE) {
-        std::printf("setup write: final code %d\n", final);
+    QProcess hlmini;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path()); // the user's settings stay untouched
+    hlmini.setProcessEnvironment(env);
+    hlmini.start(QStringLiteral(HL_HLMINI_PATH), {document});
+    if (!hlmini.waitForStarted(5000)) {
+        std::printf("idle hlmini: cannot start %s\n", HL_HLMINI_PATH);
         return;
     }
-    const int bytes = (1 + 4) + (4 + 4 + 5) + (4 + 4 + 258) + 322 * (5 + 5 + 2) + (4 + 4 + 2);
-    report("setup write (200 ms)", measured, bytes * kByteSeconds + job.profile.readTimeoutMs / 1000.0);
+    std::this_thread::sleep_for(std::chrono::seconds(2)); // start-up, first paint
+    const double before = processCpuSeconds(hlmini.processId());
+    std::this_thread::sleep_for(span);
+    const double used = processCpuSeconds(hlmini.processId()) - before;
+    const bool running = hlmini.state() == QProcess::Running;
+    hlmini.kill();
+    hlmini.waitForFinished(5000);
+    if (!running) {
+        std::printf("idle hlmini: ended early\n");
+        return;
+    }
+    std::printf("idle hlmini with a document open: %.3f ms CPU over %lld s (%.4f %%)\n", used * 1000.0,
+                static_cast<long long>(span.count()), used * 100.0 / static_cast<double>(span.count()));
+#else
+    (void)span;
+    std::printf("idle hlmini: not built\n");
+#endif
 }
 
-double cpuSeconds()
+void WakeOnly(hl::TransactionContext& job)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    hl::RunOnPort(job, [](hl::TerminalLink& link) { return hl::WakeTerminal(link) ? hl::TR_DONE : hl::TR_LINE_ERROR; });
 }
 
-void idleWorker()
+void printLoad(const char* when)
 {
-    hl::TransferWorker worker(hl::LinkProfile::Setup(), hlmini::SetupJobs());
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const double before = cpuSeconds();
-    std::this_thread::sleep_for(std::chrono::seconds(5));
-    const double used = cpuSeconds() - before;
-    std::printf("%-38s %8.3f ms CPU over 5 s\n", "idle worker", used * 1000.0);
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) == 3)
+        std::printf("load average %s: %.2f %.2f %.2f\n", when, load[0], load[1], load[2]);
 }
 
 } // namespace
@@ -97,16 +274,51 @@ void idleWorker()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    int repeats = 5;
+    int adapterLatency = 0;
+    std::string only;
+    bool idle = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--repeats" && i + 1 < argc)
+            repeats = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--adapter-latency" && i + 1 < argc)
+            adapterLatency = std::atoi(argv[++i]);
+        else if (a == "--only" && i + 1 < argc)
+            only = argv[++i];
+        else if (a == "--no-idle")
+            idle = false;
+        else {
+            std::fprintf(stderr, "usage: bench_link [--repeats N] [--adapter-latency MS] [--only TEXT] [--no-idle]\n");
+            return 2;
+        }
+    }
+
     hlsim::Config config;
-    config.baud = 9600;
+    config.baud = kBaud;
+    config.adapterLatencyMs = adapterLatency;
+    config.frameTimeoutMs = 0; // a scheduling pause on a busy machine must not drop a frame
     hlsim::PtySimulator sim(config);
     std::string error;
     if (!sim.start(&error)) {
         std::fprintf(stderr, "simulator: %s\n", error.c_str());
         return 1;
     }
-    memoryRead(sim.devicePath());
-    setupWrite(sim.devicePath());
-    idleWorker();
+
+    std::printf("simulator at %d baud, adapter latency %d ms, %d repeats\n", kBaud, adapterLatency, repeats);
+    printLoad("before");
+    std::printf("%-24s %7s %9s %9s %9s %7s %7s\n", "transaction", "bytes", "bound s", "min s", "median s",
+                "min/b", "med/b");
+    if (only.empty() || std::string("ideal client").find(only) != std::string::npos)
+        printRow("ideal client, 200 writes", idealClient(sim, repeats, 200));
+    for (const BenchTransaction& t : transactions()) {
+        if (!only.empty() && std::string(t.name).find(only) == std::string::npos)
+            continue;
+        printRow(t.name, measure(t, sim, repeats));
+    }
+    printLoad("after");
+    sim.stop();
+    if (idle)
+        idleProgram(std::chrono::seconds(10));
     return 0;
 }

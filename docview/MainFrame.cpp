@@ -380,6 +380,19 @@ void MainFrame::buildStatusBar()
     }
 }
 
+void MainFrame::showStatusNote(const QString& text, const QString& details)
+{
+    if (!notePane_) {
+        notePane_ = new QLabel(statusBar());
+        notePane_->setObjectName(QStringLiteral("notePane"));
+        // A long note is cut rather than widening the window; the tooltip has it whole.
+        notePane_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        statusBar()->insertPermanentWidget(0, notePane_, 2);
+    }
+    notePane_->setText(text);
+    notePane_->setToolTip(details);
+}
+
 // --- documents ----------------------------------------------------------------------------
 
 Document* MainFrame::newDocument()

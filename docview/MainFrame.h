@@ -83,6 +83,11 @@ public:
     RecentFileList& recentFiles() { return recentFiles_; }
     DocTemplate& docTemplate() const { return docTemplate_; }
 
+    // A lasting note in the status bar, for what the user should know without being
+    // interrupted (never a box in the middle of a transfer): `text` in the bar, `details`
+    // as its tooltip. A later note replaces it.
+    void showStatusNote(const QString& text, const QString& details);
+
     // The file dialogs. Tests replace them: the hook gets whether a name to save under is
     // wanted and the suggested name, and returns the chosen path (empty: cancelled).
     using FileDialogHook = std::function<QString(bool save, const QString& suggestion)>;
@@ -132,6 +137,7 @@ private:
     QToolBar* toolBar_ = nullptr;
     QLabel* messagePane_ = nullptr;
     QStyle* menuStyle_ = nullptr;
+    QLabel* notePane_ = nullptr;
     std::map<int, Command> commands_;
     std::map<int, QAction*> actions_;
     std::map<int, Handler> handlers_;

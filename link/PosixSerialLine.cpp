@@ -1,9 +1,10 @@
 #include "link/PosixSerialLine.h"
 
+#include "link/AdapterLatency.h"
+
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
-#include <linux/serial.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -78,13 +79,9 @@ std::unique_ptr<PosixSerialLine> PosixSerialLine::open(const std::string& path, 
             return fail(OpenError::Refused, fd);
     }
 
-    // USB-serial adapters otherwise hold every echoed byte for up to 16 ms. A driver that
-    // does not know the request is no error.
-    serial_struct serial{};
-    if (sys.ioctl(fd, TIOCGSERIAL, &serial) == 0) {
-        serial.flags |= ASYNC_LOW_LATENCY;
-        sys.ioctl(fd, TIOCSSERIAL, &serial);
-    }
+    // USB-serial adapters otherwise hold every echoed byte for up to 16 ms. Where this
+    // fails the line still works, only slowly; the link warns when it measures that.
+    AdapterLatency::Lower(fd, sys);
 
     // Bytes left over from an earlier transaction must not be taken for answers.
     ::tcflush(fd, TCIOFLUSH);

@@ -2,9 +2,10 @@
 // The serial port on Linux through termios.
 //
 // Open: exclusive (flock, which holds against root too, plus TIOCEXCL), 9600 8N1, raw, no
-// flow control, DTR raised before RTS, low-latency mode asked for where the driver has it,
-// both queues flushed. Close: the settings found at the open are restored. Read: returns when the count is complete or when the total read
-// time-out has passed since the call, with what arrived (see SerialLine::read).
+// flow control, DTR raised before RTS, a USB-serial adapter's latency lowered where it
+// can be (AdapterLatency), both queues flushed. Close: the settings found at the open are
+// restored. Read: returns when the count is complete or when the total read time-out has
+// passed since the call, with what arrived (see SerialLine::read).
 #include "link/SerialLine.h"
 
 #include <memory>

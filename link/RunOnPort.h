@@ -15,6 +15,7 @@ void RunOnPort(TransactionContext& job, Body body)
 {
     TerminalLink link;
     link.abort = job.abort;
+    link.onSlowEcho = job.slowEcho;
     const bool opened = job.openLine ? OpenLine(link, job.openLine(), job.profile)
                                      : OpenComPort(link, job.device, job.profile);
     if (!opened) {

@@ -7,6 +7,12 @@ namespace hl {
 namespace {
 constexpr int kWakeAttempts = 10;
 constexpr int kAnswerReadCalls = 8;
+
+void judgeEchoes(TerminalLink& link)
+{
+    if (link.echoes.judge() && link.onSlowEcho)
+        link.onSlowEcho(link.echoes.median());
+}
 } // namespace
 
 int OpenComPort(TerminalLink& link, const std::string& device, const LinkProfile& profile)
@@ -23,7 +29,12 @@ int OpenLine(TerminalLink& link, std::unique_ptr<SerialLine> line, const LinkPro
     return link.port ? 1 : 0;
 }
 
-void CloseComPort(TerminalLink& link) { link.port.reset(); }
+void CloseComPort(TerminalLink& link)
+{
+    if (link.port)
+        judgeEchoes(link);
+    link.port.reset();
+}
 
 int WakeTerminal(TerminalLink& link, std::uint8_t* major, std::uint8_t* minor)
 {
@@ -59,11 +70,15 @@ int ExchangeCommand(TerminalLink& link, const std::uint8_t* command, std::uint8_
     for (int i = 0; i < commandLength; ++i) {
         if (link.aborted())
             return 0;
+        const auto written = std::chrono::steady_clock::now();
         if (!link.port->write(&command[i], 1))
             return 0;
         // The echo lands in the answer's first byte, which the answer then overwrites.
         if (link.port->read(answer, 1) != 1)
             return 0;
+        link.echoes.add(std::chrono::steady_clock::now() - written);
+        if (link.echoes.full())
+            judgeEchoes(link);
         if (link.profile.compareEcho && answer[0] != command[i])
             return 0;
     }

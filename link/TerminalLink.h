@@ -2,11 +2,14 @@
 // The frame layer: the wake-up, the echoed command exchange and the end commands.
 // Every function returns 1 for success and 0 for failure; what a failure means to the
 // user (line error or checksum error) is the calling transaction's decision.
+#include "link/EchoMonitor.h"
 #include "link/LinkProfile.h"
 #include "link/Protocol.h"
 #include "link/SerialLine.h"
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +23,11 @@ struct TerminalLink {
     std::uint8_t answer[kAnswerBufferSize] = {};
     // When set, the next exchange fails at once without touching the line.
     const std::atomic<bool>* abort = nullptr;
+    // The first echoes' round trips. When they show a slow line (EchoMonitor), onSlowEcho
+    // is called once with their median: after the first EchoMonitor::kSamples echoes, or
+    // at the close when the transaction had fewer.
+    EchoMonitor echoes;
+    std::function<void(std::chrono::steady_clock::duration median)> onSlowEcho;
 
     bool aborted() const { return abort && abort->load(); }
 };
@@ -32,7 +40,7 @@ int OpenComPort(TerminalLink& link, const std::string& device, const LinkProfile
 // when `line` is null.
 int OpenLine(TerminalLink& link, std::unique_ptr<SerialLine> line, const LinkProfile& profile);
 
-// Closes the port (idempotent).
+// Closes the port (idempotent), after judging the echoes timed so far.
 void CloseComPort(TerminalLink& link);
 
 // Writes 0A and reads asking for 5 bytes; exactly 4 bytes are a success. Up to 10 attempts;

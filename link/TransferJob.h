@@ -4,6 +4,7 @@
 #include "link/LinkProfile.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -74,6 +75,10 @@ struct TransactionContext {
     // answer every exchange; null (the normal case) opens the port. Returning null counts
     // as a port that cannot be opened.
     std::function<std::unique_ptr<SerialLine>()> openLine;
+    // Called, on the thread that runs the transaction, when the first echoes show that the
+    // line holds bytes back (a USB-serial adapter's latency timer), with their median
+    // round trip. At most once per transaction; may be empty.
+    std::function<void(std::chrono::steady_clock::duration echo)> slowEcho;
 
     void report(int code, int value = 0) const
     {

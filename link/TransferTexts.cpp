@@ -14,4 +14,19 @@ QString TransferFailureText(int code)
     }
 }
 
+QString SlowEchoText(std::chrono::steady_clock::duration echo)
+{
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(echo + std::chrono::microseconds(500));
+    return QStringLiteral("Langsame Schnittstelle: ein Echo braucht %1 ms statt etwa 2 ms, Übertragungen dauern "
+                          "ein Vielfaches. Bei einem USB-Seriell-Adapter den Latenz-Timer auf 1 ms stellen.")
+        .arg(ms.count());
+}
+
+QString SlowEchoHowTo()
+{
+    return QStringLiteral("Dauerhaft: die Udev-Regel 99-horalux-latency.rules der Programme installieren und den "
+                          "Adapter neu einstecken. Sofort (als root): "
+                          "echo 1 > /sys/bus/usb-serial/devices/ttyUSB0/latency_timer");
+}
+
 } // namespace hl

@@ -99,6 +99,13 @@ void TransferWorker::run()
             QMetaObject::invokeMethod(
                 this, [this, target, c, v] { deliver(target, c, v); }, Qt::QueuedConnection);
         };
+        job.slowEcho = [this](std::chrono::steady_clock::duration echo) {
+            if (slowEchoSaid_.exchange(true))
+                return;
+            const qint64 micros = std::chrono::duration_cast<std::chrono::microseconds>(echo).count();
+            QMetaObject::invokeMethod(
+                this, [this, micros] { emit slowEcho(micros); }, Qt::QueuedConnection);
+        };
         const Transaction transaction = it->second;
         data_.reset();
         lock.unlock();

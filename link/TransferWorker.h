@@ -65,6 +65,13 @@ public:
     // closed; this waits no longer than about one read time-out. Idempotent.
     void stop();
 
+signals:
+    // The first echoes of a transaction showed a line that holds bytes back (see
+    // TransactionContext::slowEcho): their median round trip in microseconds. Once in the
+    // worker's life, on this object's thread, never to a requester: a program shows it
+    // where it does not interrupt a transfer.
+    void slowEcho(qint64 echoMicros);
+
 private:
     void run();
     void deliver(QPointer<QObject> target, int code, int value);
@@ -77,6 +84,7 @@ private:
     std::atomic<std::uint32_t> command_{0};
     std::atomic<bool> stop_{false};
     std::atomic<int> comPort_{0};
+    std::atomic<bool> slowEchoSaid_{false};
     QPointer<QObject> target_;
     TransferAreaPtr data_;
     PortTable ports_;

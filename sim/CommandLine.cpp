@@ -92,7 +92,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* out, st
         } else if (option == "--memory" || option == "--version" || option == "--clock" || option == "--link" ||
                    option == "--baud" || option == "--trace" || option == "--status-block" ||
                    option == "--silent-after" || option == "--pieces" || option == "--answer-limit" ||
-                   option == "--wake-length") {
+                   option == "--wake-length" || option == "--adapter-latency") {
             if (!needValue())
                 return fail(option + " needs a value");
             if (option == "--memory") {
@@ -123,6 +123,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* out, st
                 if (!parseNumber(value, 1, 4000000, &n))
                     return fail("--baud wants a number from 1 to 4000000, not \"" + value + "\"");
                 cl.config.baud = static_cast<int>(n);
+            } else if (option == "--adapter-latency") {
+                if (!parseNumber(value, 0, 255, &n))
+                    return fail("--adapter-latency wants milliseconds 0..255, not \"" + value + "\"");
+                cl.config.adapterLatencyMs = static_cast<int>(n);
             } else if (option == "--trace") {
                 if (value.empty())
                     return fail("--trace needs a file name");
@@ -184,6 +188,11 @@ Line:
                       symbolic link there is replaced), print PATH, remove it on exit
   --baud N            pace every byte in both directions at N baud, 10 bits a byte
                       (9600: about 1.04 ms a byte); default: as fast as possible
+  --adapter-latency MS
+                      behave like a USB-serial adapter whose latency timer is MS
+                      milliseconds (1..255; 16 is the usual default): bytes to the
+                      PC are held until the timer ticks or 62 of them fill a USB
+                      packet. Every echo then waits for a tick. Default 0: none
   --trace FILE        append every frame received ("> 0E 60 00 5A") and every
                       answer sent ("< ...") in hex to FILE, one line each;
                       /dev/stderr works

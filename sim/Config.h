@@ -16,6 +16,9 @@ struct Config {
     std::optional<hl::TerminalTime> clock; // start value; none = the PC's local time now
     // 0: unpaced; N: every byte in either direction takes 10/N s (8N1 on the wire).
     int baud = 0;
+    // 0: bytes reach the PC as they arrive. N: they are held as a USB-serial adapter with
+    // a latency timer of N ms holds them (see UsbAdapter).
+    int adapterLatencyMs = 0;
     // Every frame received and every answer sent, in hex, one line each ("> 0E 60 00 5A",
     // "< ..."), appended to this file. Empty: no trace.
     std::string traceFile;

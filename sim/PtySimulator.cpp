@@ -16,22 +16,25 @@
 
 namespace hlsim {
 
-using Clock = std::chrono::steady_clock;
-
 namespace {
-// How often a blocked wait looks at the stop flag at the latest.
+// How long the serving thread waits before it tries a line again that reported an error.
 constexpr int kPollSliceMs = 50;
 // How often a set exclusive-use flag is checked for a client that has gone. An open or close
 // of the line wakes the check at once, but a client's lock goes only just after its close is
 // signalled. Without the watch on opens and closes the check runs at this pace all the time.
 constexpr int kReleaseCheckMs = 5;
+// How long before a deadline the serving thread stops sleeping and polls: timer wake-ups
+// on a busy machine come tens of microseconds late, which would add to every echo. Costs
+// at most this much CPU per byte time while paced bytes flow.
+constexpr std::chrono::microseconds kSpinBeforeDeadline{100};
 } // namespace
 
 PtySimulator::PtySimulator(Config config)
     : terminal_(config),
       baud_(config.baud),
       linkPath_(config.linkPath),
-      traceWanted_(!config.traceFile.empty())
+      traceWanted_(!config.traceFile.empty()),
+      adapterLatency_(std::max(config.adapterLatencyMs, 0))
 {
     if (baud_ > 0)
         byteTime_ = std::chrono::nanoseconds(10'000'000'000LL / baud_);
@@ -111,7 +114,12 @@ bool PtySimulator::start(std::string* error)
     }
 
     stopping_ = false;
-    rxFree_ = txFree_ = Clock::now();
+    toTerminal_ = WireClock(byteTime_);
+    toPc_ = WireClock(byteTime_);
+    adapter_ = UsbAdapter(adapterLatency_, Clock::now());
+    inbound_.clear();
+    outbound_.clear();
+    unwritten_.clear();
     thread_ = std::thread([this] { serve(); });
     releaser_ = std::thread([this] { releaseAbandonedLines(); });
     return true;
@@ -148,14 +156,30 @@ void PtySimulator::closeAll()
 
 void PtySimulator::serve()
 {
-    // Byte times at 9600 baud are about 1 ms; the default timer slack of 50 us would add
-    // up to a visible error over the thousands of waits of one transaction.
+    // Byte times at 9600 baud are about 1 ms; the default timer slack of 50 us would make
+    // every deadline late by that much.
     ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
     std::uint8_t buffer[512];
+    bool lineDown = false; // the master reported an error: back off instead of spinning
     while (!stopping_) {
-        pollfd fds[2] = {{master_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
-        const int ready = ::poll(fds, 2, -1);
+        if (!advance(Clock::now()))
+            return;
+        Clock::time_point next = nextDeadline();
+        if (lineDown)
+            next = std::min(next, Clock::now() + std::chrono::milliseconds(kPollSliceMs));
+        const short masterEvents = static_cast<short>(POLLIN | (unwritten_.empty() ? 0 : POLLOUT));
+        pollfd fds[2] = {{lineDown ? -1 : master_, masterEvents, 0}, {stopPipe_[0], POLLIN, 0}};
+        timespec timeout{};
+        timespec* wait = nullptr;
+        if (next != Clock::time_point::max()) {
+            const auto left = std::max(next - Clock::now() - kSpinBeforeDeadline, Clock::duration::zero());
+            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+            timeout.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+            timeout.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+            wait = &timeout;
+        }
+        const int ready = ::ppoll(fds, 2, wait, nullptr);
         if (ready < 0) {
             if (errno == EINTR)
                 continue;
@@ -165,20 +189,20 @@ void PtySimulator::serve()
             return;
         if (fds[0].revents & POLLNVAL)
             return;
+        lineDown = false;
         if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
             continue;
         const ssize_t n = ::read(master_, buffer, sizeof buffer);
+        // A byte starts on the wire when the PC has handed it over, which is when it can be
+        // read here; the next byte follows once this one has left.
+        const Clock::time_point handedOver = Clock::now();
         if (n < 0) {
-            if (errno == EAGAIN || errno == EINTR)
-                continue;
-            // EIO: nobody holds the slave, which cannot happen while we keep ours open;
-            // back off rather than spin.
-            if (!waitUntil(Clock::now() + std::chrono::milliseconds(kPollSliceMs)))
-                return;
+            // EIO: nobody holds the slave, which cannot happen while we keep ours open.
+            lineDown = errno != EAGAIN && errno != EINTR;
             continue;
         }
-        for (ssize_t i = 0; i < n && !stopping_; ++i)
-            handle(buffer[i]);
+        for (ssize_t i = 0; i < n; ++i)
+            inbound_.push_back({toTerminal_.carry(handedOver), buffer[i]});
     }
 }
 
@@ -216,93 +240,75 @@ void PtySimulator::releaseAbandonedLine()
     ::flock(slave_, LOCK_UN);
 }
 
-void PtySimulator::handle(std::uint8_t byte)
+void PtySimulator::arrived(std::uint8_t byte, Clock::time_point at)
 {
-    // A byte has reached the terminal only once its last bit is on the wire.
-    if (byteTime_.count() > 0 && !paceByte(&rxFree_))
-        return;
     const TerminalSimulator::Reply reply = terminal_.receiveReply(byte);
-    if (!reply.echo.empty() && !send(reply.echo.data(), reply.echo.size()))
-        return;
+    // The terminal turns a byte round at once: its echo leaves the moment it has arrived.
+    for (std::uint8_t e : reply.echo)
+        outbound_.push_back({toPc_.carry(at), e});
     if (reply.answer.empty())
         return;
     const Faults faults = terminal_.faults();
     const std::size_t piece =
         faults.pieceSize > 0 ? static_cast<std::size_t>(faults.pieceSize) : reply.answer.size();
-    for (std::size_t done = 0; done < reply.answer.size();) {
-        if (done > 0 && faults.pieceGapMs > 0 &&
-            !waitUntil(Clock::now() + std::chrono::milliseconds(faults.pieceGapMs)))
-            return;
-        const std::size_t count = std::min(piece, reply.answer.size() - done);
-        if (!send(reply.answer.data() + done, count))
-            return;
-        done += count;
+    Clock::time_point ready = at;
+    for (std::size_t i = 0; i < reply.answer.size(); ++i) {
+        if (i > 0 && i % piece == 0)
+            ready = toPc_.busyUntil() + std::chrono::milliseconds(faults.pieceGapMs);
+        outbound_.push_back({toPc_.carry(ready), reply.answer[i]});
     }
 }
 
-bool PtySimulator::send(const std::uint8_t* bytes, std::size_t count)
+bool PtySimulator::advance(Clock::time_point now)
 {
-    if (byteTime_.count() == 0)
-        return writeAll(bytes, count);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!paceByte(&txFree_) || !writeAll(bytes + i, 1))
-            return false;
+    // In the order of the deadlines, so that an echo that a late wake-up finds due is
+    // handed on before the bytes scheduled after it.
+    for (;;) {
+        const bool in = !inbound_.empty() && inbound_.front().at <= now;
+        const bool out = !outbound_.empty() && outbound_.front().at <= now;
+        if (in && (!out || inbound_.front().at <= outbound_.front().at)) {
+            const Timed t = inbound_.front();
+            inbound_.pop_front();
+            arrived(t.byte, t.at);
+        } else if (out) {
+            adapter_.take(outbound_.front().byte, outbound_.front().at);
+            outbound_.pop_front();
+        } else {
+            break;
+        }
     }
-    return true;
+    const std::vector<std::uint8_t> released = adapter_.release(now);
+    unwritten_.insert(unwritten_.end(), released.begin(), released.end());
+    return writePending();
 }
 
-bool PtySimulator::paceByte(Clock::time_point* lineFree)
+PtySimulator::Clock::time_point PtySimulator::nextDeadline() const
 {
-    // Absolute deadlines: a byte that follows at once is due one byte time after the one
-    // before it, however late the wake-up from the last wait was, so no drift adds up.
-    // Only a line that has been idle for more than a byte time starts afresh from now.
-    const auto now = Clock::now();
-    if (now > *lineFree + byteTime_)
-        *lineFree = now;
-    *lineFree += byteTime_;
-    return waitUntil(*lineFree);
+    Clock::time_point next = adapter_.nextRelease();
+    if (!inbound_.empty())
+        next = std::min(next, inbound_.front().at);
+    if (!outbound_.empty())
+        next = std::min(next, outbound_.front().at);
+    return next;
 }
 
-bool PtySimulator::writeAll(const std::uint8_t* bytes, std::size_t count)
+bool PtySimulator::writePending()
 {
     std::size_t done = 0;
-    while (done < count) {
-        if (stopping_)
-            return false;
-        const ssize_t n = ::write(master_, bytes + done, count - done);
+    while (done < unwritten_.size()) {
+        const ssize_t n = ::write(master_, unwritten_.data() + done, unwritten_.size() - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
             continue;
         }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 && errno == EAGAIN) {
-            // The PC's input queue is full: wait for room, but never past a stop.
-            pollfd fds[2] = {{master_, POLLOUT, 0}, {stopPipe_[0], POLLIN, 0}};
-            ::poll(fds, 2, kPollSliceMs);
-            continue;
-        }
+        if (n < 0 && errno == EAGAIN)
+            break; // the PC's input queue is full: the rest waits for POLLOUT
         return false;
     }
+    unwritten_.erase(unwritten_.begin(), unwritten_.begin() + static_cast<std::ptrdiff_t>(done));
     return true;
-}
-
-bool PtySimulator::waitUntil(Clock::time_point deadline)
-{
-    while (!stopping_) {
-        const auto left = deadline - Clock::now();
-        if (left <= Clock::duration::zero())
-            return true;
-        if (left < std::chrono::milliseconds(2)) {
-            // poll() only counts whole milliseconds; byte times at 9600 baud are ~1 ms.
-            std::this_thread::sleep_until(deadline);
-            return !stopping_;
-        }
-        pollfd fd{stopPipe_[0], POLLIN, 0};
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count() - 1;
-        ::poll(&fd, 1, static_cast<int>(std::min<long long>(ms, kPollSliceMs)));
-    }
-    return false;
 }
 
 } // namespace hlsim

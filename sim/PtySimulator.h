@@ -3,21 +3,30 @@
 // side opens the slave's path like a serial port.
 //
 // A serving thread reads the master, feeds each byte to the engine and writes back what it
-// returns: echoes at once, answers in pieces when the pieceSize fault asks for it, and every
-// byte paced at Config::baud when set. The simulator keeps a descriptor of the slave open
-// for its whole life, so the line neither hangs up nor loses its settings between two
-// openings by the PC. Because of that descriptor the exclusive-use flag (TIOCEXCL) that a
-// client sets would outlive a client that ended without clearing it (killed): the
-// simulator clears the flag as soon as no client holds the line's lock any more, as the
-// last close of a real port does.
+// returns. When Config::baud is set it models the line as two wire clocks (WireClock): a
+// byte from the PC starts on the wire when it is read (or when the byte before it has
+// left) and reaches the terminal one byte time later; its echo then takes one byte time
+// back, and an answer's bytes follow back to back. Every byte is written to the PC at its
+// absolute deadline, so the simulator adds no time of its own beyond the moment a wait
+// ends late. Answers in pieces (pieceSize fault) pause between pieces; a USB-serial
+// adapter's latency (Config::adapterLatencyMs) holds the bytes to the PC (UsbAdapter).
+// The simulator keeps a descriptor of the slave open for its whole life, so the line
+// neither hangs up nor loses its settings between two openings by the PC.
+// Because of that descriptor the exclusive-use flag (TIOCEXCL) that a client sets would
+// outlive a client that ended without clearing it (killed): the simulator clears the flag
+// as soon as no client holds the line's lock any more, as the last close of a real port does.
 #include "sim/Config.h"
 #include "sim/TerminalSimulator.h"
+#include "sim/UsbAdapter.h"
+#include "sim/WireClock.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace hlsim {
 
@@ -40,15 +49,22 @@ public:
     TerminalSimulator& terminal();
 
 private:
+    using Clock = std::chrono::steady_clock;
+    // A byte on one of the wires and the moment it has wholly arrived.
+    struct Timed {
+        Clock::time_point at;
+        std::uint8_t byte;
+    };
+
     void serve();
-    void handle(std::uint8_t byte);
-    // Sends bytes, one byte time each when paced. False when stopping or the line failed.
-    bool send(const std::uint8_t* bytes, std::size_t count);
-    bool writeAll(const std::uint8_t* bytes, std::size_t count);
-    // Waits until `deadline`, ending early when stop() is called. False when stopping.
-    bool waitUntil(std::chrono::steady_clock::time_point deadline);
-    // Moves a line's busy-until point one byte time on and waits for it.
-    bool paceByte(std::chrono::steady_clock::time_point* lineFree);
+    // A byte that has reached the terminal at `at`: its echo and answer go on the wire.
+    void arrived(std::uint8_t byte, Clock::time_point at);
+    // Moves what is due by `now` on: arrived bytes to the engine, sent bytes to the adapter,
+    // released bytes to the PC. False when the line failed.
+    bool advance(Clock::time_point now);
+    // Writes as much of unwritten_ as the PC's input queue takes. False when the line failed.
+    bool writePending();
+    Clock::time_point nextDeadline() const;
     void closeAll();
     // Whether a client's exclusive-use flag is set on the line.
     bool exclusive() const;
@@ -63,6 +79,7 @@ private:
     const std::string linkPath_;
     const bool traceWanted_;
     std::chrono::nanoseconds byteTime_{0};
+    std::chrono::milliseconds adapterLatency_{0};
     int master_ = -1;
     int slave_ = -1;
     int stopPipe_[2] = {-1, -1};
@@ -73,8 +90,13 @@ private:
     std::atomic<bool> stopping_{false};
     std::thread thread_;
     std::thread releaser_;
-    std::chrono::steady_clock::time_point rxFree_; // the PC-to-terminal wire is busy until then
-    std::chrono::steady_clock::time_point txFree_; // the terminal-to-PC wire
+    // Used by the serving thread only.
+    WireClock toTerminal_;
+    WireClock toPc_;
+    UsbAdapter adapter_;
+    std::deque<Timed> inbound_;           // on the wire to the terminal
+    std::deque<Timed> outbound_;          // on the wire to the PC (or to the adapter)
+    std::vector<std::uint8_t> unwritten_; // due at the PC, not yet taken by its input queue
 };
 
 } // namespace hlsim

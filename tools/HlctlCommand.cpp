@@ -49,7 +49,8 @@ QString failureText(int code)
 void print(std::FILE* f, const QString& text) { std::fprintf(f, "%s\n", text.toLocal8Bit().constData()); }
 
 // Runs one transaction and turns its reports into output: a progress line on a terminal,
-// the clock warning, and the failure text. Returns the final code.
+// the clock warning, the warning about a slow line, and the failure text. Returns the
+// final code.
 int runJob(Transaction transaction, const std::string& device, TransferAreaPtr area, std::FILE* err)
 {
     const bool showProgress = ::isatty(::fileno(err)) != 0;
@@ -74,6 +75,12 @@ int runJob(Transaction transaction, const std::string& device, TransferAreaPtr a
             print(err, hlmini::ClockDeviatesText());
         else
             final = code;
+    };
+    job.slowEcho = [&](std::chrono::steady_clock::duration echo) {
+        if (showProgress)
+            std::fprintf(err, "\r%60s\r", "");
+        print(err, QStringLiteral("hlctl: ") + SlowEchoText(echo));
+        print(err, QStringLiteral("hlctl: ") + SlowEchoHowTo());
     };
     transaction(job);
     if (g_interrupted)

@@ -3,6 +3,7 @@
 #include "docview/DocTemplate.h"
 #include "link/LinkProfile.h"
 #include "link/PortSettings.h"
+#include "link/TransferTexts.h"
 #include "setup/core/CHLminiDoc.h"
 #include "setup/core/SetupTransactions.h"
 #include "setup/ui/CChildFrame.h"
@@ -64,8 +65,12 @@ std::unique_ptr<docview::DocTemplate> CHLminiApp::createDocTemplate()
 
 docview::MainFrame* CHLminiApp::createMainFrame(docview::DocTemplate& docTemplate)
 {
-    worker();
-    return new CMainFrame(docTemplate);
+    auto* frame = new CMainFrame(docTemplate);
+    connect(&worker(), &hl::TransferWorker::slowEcho, frame, [frame](qint64 echoMicros) {
+        const QString text = hl::SlowEchoText(std::chrono::microseconds(echoMicros));
+        frame->showStatusNote(text, text + QLatin1Char('\n') + hl::SlowEchoHowTo());
+    });
+    return frame;
 }
 
 void CHLminiApp::onStarted()

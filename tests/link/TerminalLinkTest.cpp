@@ -1,6 +1,7 @@
 #include "SimFixture.h"
 
 #include "link/PosixSerialLine.h"
+#include "link/RunOnPort.h"
 #include "link/TerminalLink.h"
 
 #include <cerrno>
@@ -242,6 +243,54 @@ TEST_F(TerminalLinkTest, AbortEndsTheNextExchange)
     const auto before = terminal().bytesReceived();
     EXPECT_EQ(ExchangeFrame(link, ReadBlockFrame(0x60), kBlockAnswerLength), 0);
     EXPECT_EQ(terminal().bytesReceived(), before);
+}
+
+// The echoes' round trip tells a line whose adapter holds bytes back from a healthy one,
+// once per transaction: after the first 16 echoes, or at the close when there were fewer.
+TEST_F(TerminalLinkTest, SlowEchoesAreReportedOncePerTransaction)
+{
+    struct Case {
+        const char* name;
+        int adapterLatencyMs;
+        int writes; // CMD_WRITE_BYTE frames after the clock read: 5 echoes each
+        bool slow;
+    };
+    const Case cases[] = {
+        {"9600 baud", 0, 0, false},
+        {"9600 baud, long transaction", 0, 4, false},
+        {"16 ms adapter, four echoes", 16, 0, true},
+        {"16 ms adapter, long transaction", 16, 4, true},
+    };
+    for (const Case& c : cases) {
+        hlsim::Config config = withoutFrameTimeout();
+        config.baud = 9600;
+        config.adapterLatencyMs = c.adapterLatencyMs;
+        startSim(config);
+        TransactionContext job;
+        job.device = device();
+        job.profile = LinkProfile::Setup();
+        std::vector<std::chrono::steady_clock::duration> said;
+        bool saidBeforeTheEnd = false;
+        job.slowEcho = [&](std::chrono::steady_clock::duration echo) { said.push_back(echo); };
+        int final = 0;
+        job.post = [&](int code, int) { final = code; };
+        RunOnPort(job, [&](TerminalLink& link) -> int {
+            if (!WakeTerminal(link) || !ExchangeFrame(link, ReadClockFrame(0x60, 0x00), kClockAnswerLength))
+                return TR_LINE_ERROR;
+            for (int i = 0; i < c.writes; ++i) {
+                if (!ExchangeFrame(link, WriteByteFrame(static_cast<std::uint16_t>(0x6100 + i), 0), kStatusAnswerLength))
+                    return TR_LINE_ERROR;
+            }
+            saidBeforeTheEnd = !said.empty();
+            return TR_DONE;
+        });
+        EXPECT_EQ(final, TR_DONE) << c.name;
+        ASSERT_EQ(said.size(), c.slow ? 1u : 0u) << c.name;
+        if (c.slow) {
+            EXPECT_GT(said[0], EchoMonitor::kSlowAbove) << c.name;
+            EXPECT_EQ(saidBeforeTheEnd, c.writes > 0) << c.name; // 4 + 4 * 5 echoes pass 16
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "SimFixture.h"
 
 #include "link/DeleteData.h"
+#include "link/RunOnPort.h"
 #include "link/TerminalLink.h"
 #include "link/TransferWorker.h"
 
@@ -56,6 +57,15 @@ void blockingTransaction(TransactionContext& job)
     while (!g_release && !job.abort->load())
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     job.report(TR_DONE);
+}
+
+// The wake-up and a clock read: four echoed command bytes.
+void clockRead(TransactionContext& job)
+{
+    RunOnPort(job, [](TerminalLink& link) {
+        return WakeTerminal(link) && ExchangeFrame(link, ReadClockFrame(0x60, 0x00), kClockAnswerLength) ? TR_DONE
+                                                                                                          : TR_LINE_ERROR;
+    });
 }
 
 class TransferWorkerTest : public SimFixture {};
@@ -157,6 +167,30 @@ TEST_F(TransferWorkerTest, IdleWorkerStopsAtOnce)
     worker.stop(); // idempotent
     Requester requester;
     EXPECT_FALSE(worker.request(JOB_READ_SETUP, &requester, nullptr));
+}
+
+// A slow line is told to the program once, apart from the requester's reports.
+TEST_F(TransferWorkerTest, SlowLineIsSignalledOnceNotReported)
+{
+    hlsim::Config config = withoutFrameTimeout();
+    config.baud = 9600;
+    config.adapterLatencyMs = 16;
+    startSim(config);
+    TransferWorker worker(LinkProfile::Setup(), {{JOB_READ_CLOCK, clockRead}});
+    PortTable ports;
+    ports.devices[0] = device();
+    worker.setPorts(ports);
+    std::vector<qint64> signalled;
+    QObject::connect(&worker, &TransferWorker::slowEcho, [&](qint64 micros) { signalled.push_back(micros); });
+    for (int round = 0; round < 2; ++round) {
+        Requester requester;
+        ASSERT_TRUE(worker.request(JOB_READ_CLOCK, &requester, nullptr));
+        ASSERT_TRUE(waitFor([&] { return requester.finished() && worker.command() == 0; }));
+        EXPECT_EQ(requester.received, (std::vector<std::pair<int, int>>{{TR_DONE, 0}})) << round;
+    }
+    waitFor([&] { return false; }, 100); // anything still queued arrives
+    ASSERT_EQ(signalled.size(), 1u);
+    EXPECT_GT(signalled[0], 8000);
 }
 
 } // namespace

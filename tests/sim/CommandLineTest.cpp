@@ -24,6 +24,7 @@ TEST(CommandLineTest, NoArgumentsGiveAHealthyDefaultTerminal)
     EXPECT_EQ(cl.config.versionMinor, 4);
     EXPECT_FALSE(cl.config.clock.has_value());
     EXPECT_EQ(cl.config.baud, 0);
+    EXPECT_EQ(cl.config.adapterLatencyMs, 0);
     EXPECT_EQ(cl.config.faults.wakeLength, 4);
     EXPECT_EQ(cl.config.faults.statusBlock, -1);
     EXPECT_EQ(cl.config.faults.silentAfter, -1);
@@ -34,7 +35,8 @@ TEST(CommandLineTest, EveryOptionReachesTheConfig)
     const CommandLine cl = parse({"--memory", "m.hld", "--version", "2.128", "--clock", "15.06.2000 14:30:05",
                                   "--link=/tmp/ttyHL", "--baud", "9600", "--trace", "/dev/stderr", "--no-echo",
                                   "--wrong-echo", "--bad-sum", "--status-block", "7F", "--silent-after", "0",
-                                  "--pieces", "200:60", "--answer-limit", "257", "--wake-length", "5"});
+                                  "--pieces", "200:60", "--answer-limit", "257", "--wake-length", "5",
+                                  "--adapter-latency", "16"});
     EXPECT_EQ(cl.memoryFile, "m.hld");
     EXPECT_EQ(cl.config.versionMajor, 2);
     EXPECT_EQ(cl.config.versionMinor, 128);
@@ -42,6 +44,7 @@ TEST(CommandLineTest, EveryOptionReachesTheConfig)
     EXPECT_EQ(cl.config.linkPath, "/tmp/ttyHL");
     EXPECT_EQ(cl.config.baud, 9600);
     EXPECT_EQ(cl.config.traceFile, "/dev/stderr");
+    EXPECT_EQ(cl.config.adapterLatencyMs, 16);
     const Faults& f = cl.config.faults;
     EXPECT_TRUE(f.noEcho);
     EXPECT_TRUE(f.wrongEcho);
@@ -83,6 +86,8 @@ TEST(CommandLineTest, WrongUsageIsRefusedWithTheReason)
         {{"--answer-limit", "x"}, "--answer-limit"},
         {{"--wake-length", "-3"}, "--wake-length"},
         {{"--no-echo=1"}, "--no-echo"},
+        {{"--adapter-latency", "256"}, "--adapter-latency"},
+        {{"--adapter-latency", "-1"}, "--adapter-latency"},
     };
     for (const Case& c : cases) {
         CommandLine cl;
@@ -102,7 +107,7 @@ TEST(CommandLineTest, HelpExplainsEveryOption)
     const std::string help = HelpText();
     for (const char* option : {"--memory", "--version", "--clock", "--link", "--baud", "--trace", "--no-echo",
                                "--wrong-echo", "--bad-sum", "--status-block", "--silent-after", "--pieces",
-                               "--answer-limit", "--wake-length", "--help"})
+                               "--answer-limit", "--wake-length", "--adapter-latency", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

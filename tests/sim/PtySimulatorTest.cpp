@@ -144,16 +144,48 @@ TEST(PtySimulatorTest, AnswerComesInPiecesWithPauses)
 
 TEST(PtySimulatorTest, PacedBytesTakeTheirTimeOnTheWire)
 {
+    // Lower bounds only, each timed from before the PC hands its byte over: a byte is on
+    // the wire from then on at the earliest, so no load can make these fail.
     Config config;
     config.baud = 1000; // 10 ms a byte
     PtySimulator sim(config);
     ASSERT_TRUE(sim.start());
     Port port(sim.devicePath());
-    const auto begin = Clock::now();
+    // At once after the start, when the simulator has not yet seen any byte.
+    auto begin = Clock::now();
     port.send({0x0A});
     EXPECT_EQ(port.receive(4).size(), 4u);
-    // One byte in and four out: at least 50 ms.
-    EXPECT_GE(Clock::now() - begin, std::chrono::milliseconds(45));
+    EXPECT_GE(Clock::now() - begin, std::chrono::milliseconds(50)); // one byte in, four out
+
+    // Every command byte waits for its echo: there and back, two byte times.
+    for (std::uint8_t b : Bytes{0x0B, 0x60, 0x00, 0x57}) {
+        begin = Clock::now();
+        port.send({b});
+        EXPECT_EQ(port.receive(1), Bytes{b});
+        EXPECT_GE(Clock::now() - begin, std::chrono::milliseconds(20));
+    }
+    // The answer follows the last echo byte after byte.
+    begin = Clock::now();
+    EXPECT_EQ(port.receive(5).size(), 5u);
+    EXPECT_GE(Clock::now() - begin, std::chrono::milliseconds(40)); // at most one byte early
+}
+
+TEST(PtySimulatorTest, AdapterLatencyHoldsEveryEchoUntilATick)
+{
+    Config config;
+    config.adapterLatencyMs = 20;
+    PtySimulator sim(config);
+    ASSERT_TRUE(sim.start());
+    Port port(sim.devicePath());
+    const auto begin = Clock::now();
+    // Each echo comes on a tick, and the next byte is sent after that tick: five echoes
+    // span at least four periods.
+    for (std::uint8_t b : Bytes{0x0C, 0x60, 0x23, 0x7B, 0x07}) {
+        port.send({b});
+        EXPECT_EQ(port.receive(1), Bytes{b});
+    }
+    EXPECT_GE(Clock::now() - begin, std::chrono::milliseconds(80));
+    EXPECT_EQ(port.receive(2), (Bytes{0x00, 0x00}));
 }
 
 TEST(PtySimulatorTest, LinkPointsAtTheDeviceWhileRunning)

@@ -243,4 +243,25 @@ TEST_F(HlctlTest, ReportOfANewSetup)
     EXPECT_EQ(hlctl({"report", path("missing.hlm")}, false).status, 2);
 }
 
+TEST_F(HlctlTest, SlowLineIsWarnedOnStderrWithWhatToDo)
+{
+    for (const int adapterLatency : {0, 16}) {
+        hlsim::Config config;
+        config.frameTimeoutMs = 0;
+        config.baud = 9600;
+        config.adapterLatencyMs = adapterLatency;
+        sim_ = std::make_unique<hlsim::PtySimulator>(config);
+        ASSERT_TRUE(sim_->start());
+        const Result r = hlctl({"read-clock"});
+        EXPECT_EQ(r.status, 0) << adapterLatency;
+        EXPECT_NE(r.out.find("Uhrzeit"), std::string::npos) << r.out;
+        if (adapterLatency == 0) {
+            EXPECT_EQ(r.err, "");
+        } else {
+            EXPECT_NE(r.err.find("Langsame Schnittstelle"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("latency_timer"), std::string::npos) << r.err;
+        }
+    }
+}
+
 } // namespace

@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLabel>
 #include <QSettings>
+#include <QStatusBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -281,6 +283,18 @@ TEST_F(HlminiAppTest, QuittingStopsTheWorker)
     // A stopped worker takes no job.
     auto area = std::make_shared<hl::TransferArea>(4);
     EXPECT_FALSE(app.worker().request(hl::JOB_READ_CLOCK, app.mainFrame(), area));
+}
+
+TEST_F(HlminiAppTest, SlowLineIsNotedInTheStatusBarNotInABox)
+{
+    CHLminiApp app;
+    ASSERT_TRUE(app.initInstance({"hlmini"}));
+    emit app.worker().slowEcho(16'000);
+    const auto* note = app.mainFrame()->statusBar()->findChild<QLabel*>(QStringLiteral("notePane"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->text().startsWith(QStringLiteral("Langsame Schnittstelle: ein Echo braucht 16 ms"))) << note->text().toStdString();
+    EXPECT_TRUE(note->toolTip().contains(QStringLiteral("99-horalux-latency.rules")));
+    EXPECT_TRUE(shown.isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,57 @@
+#include "link/EchoMonitor.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace hl;
+using namespace std::chrono_literals;
+
+namespace {
+
+TEST(EchoMonitorTest, TheMedianOfTheFirstEchoesDecidesOnce)
+{
+    using D = EchoMonitor::Duration;
+    struct Case {
+        const char* name;
+        std::vector<D> echoes;
+        bool slow;
+    };
+    const std::vector<D> lineRate(16, 2100us);
+    std::vector<D> someLate = lineRate;
+    for (int i = 0; i < 7; ++i)
+        someLate[static_cast<std::size_t>(i * 2)] = 40ms; // a busy PC wakes late now and then
+    const Case cases[] = {
+        {"9600 baud line", lineRate, false},
+        {"a few late wake-ups", someLate, false},
+        {"16 ms adapter", std::vector<D>(16, 16ms), true},
+        {"adapter with a free-running timer", {3ms, 17ms, 9ms, 12ms, 14ms, 5ms, 10ms, 16ms}, true},
+        {"just above the limit", std::vector<D>(5, EchoMonitor::kSlowAbove + 1us), true},
+        {"too few to tell", {16ms, 16ms, 16ms}, false},
+        {"none", {}, false},
+    };
+    for (const Case& c : cases) {
+        EchoMonitor monitor;
+        for (D echo : c.echoes)
+            monitor.add(echo);
+        EXPECT_EQ(monitor.judge(), c.slow) << c.name;
+        EXPECT_FALSE(monitor.judge()) << c.name << ": said twice";
+    }
+}
+
+TEST(EchoMonitorTest, FullAfterTheFirstSixteenEchoesWhichAloneCount)
+{
+    EchoMonitor monitor;
+    for (int i = 0; i < EchoMonitor::kSamples - 1; ++i)
+        monitor.add(16ms);
+    EXPECT_FALSE(monitor.full());
+    monitor.add(16ms);
+    EXPECT_TRUE(monitor.full());
+    for (int i = 0; i < 100; ++i)
+        monitor.add(1ms); // later echoes do not water the judgement down
+    EXPECT_EQ(monitor.median(), 16ms);
+    EXPECT_TRUE(monitor.judge());
+    EXPECT_FALSE(monitor.full());
+}
+
+} // namespace
