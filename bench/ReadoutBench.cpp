@@ -13,6 +13,7 @@
 #include "sim/PtySimulator.h"
 #include "sim/Recording.h"
 #include "terminal/TextLines.h"
+#include "TimedTransaction.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -97,27 +98,17 @@ void dataRead()
         std::fprintf(stderr, "simulator: %s\n", error.c_str());
         return;
     }
-    auto area = std::make_shared<hl::TransferArea>(hlminid::DataImage::kSize, 0);
-    hl::TransactionContext job;
-    job.device = sim.devicePath();
-    job.profile = hl::LinkProfile::Readout();
-    job.data = area;
-    int final = 0;
-    job.post = [&](int code, int) {
-        if (hl::IsFinalCode(code))
-            final = code;
-    };
-    const auto start = Clock::now();
-    hlminid::ReadData(job);
-    const double measured = seconds(Clock::now() - start);
-    if (final != hl::TR_DONE) {
-        std::printf("data read: final code %d\n", final);
+    const hl::LinkProfile profile = hl::LinkProfile::Readout();
+    const TimedTransaction read = RunTimed(hlminid::ReadData, sim.devicePath(), profile,
+                                           std::make_shared<hl::TransferArea>(hlminid::DataImage::kSize, 0));
+    if (read.final != hl::TR_DONE) {
+        std::printf("data read: final code %d\n", read.final);
         return;
     }
     const int bytes = (1 + 4) + 32 * (4 + 4 + hl::kBlockAnswerLength) + (4 + 4 + hl::kClockAnswerLength);
-    const double bound = bytes * kByteSeconds + job.profile.readTimeoutMs / 1000.0;
-    std::printf("%-44s %8.3f s  bound %8.3f s  ratio %.3f (goal <= 1.05)\n", "data read at 9600 baud (300 ms)", measured,
-                bound, measured / bound);
+    const double bound = bytes * kByteSeconds + profile.readTimeoutMs / 1000.0;
+    std::printf("%-44s %8.3f s  bound %8.3f s  ratio %.3f (goal <= 1.05)\n", "data read at 9600 baud (300 ms)",
+                read.seconds, bound, read.seconds / bound);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "CommandOutput.h"
 #include "link/PosixSerialLine.h"
 #include "link/PortSettings.h"
 #include "link/Protocol.h"
@@ -15,23 +16,7 @@
 
 namespace {
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string readAll(std::FILE* f)
-{
-    std::rewind(f);
-    std::string text;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        text.append(buffer, n);
-    std::fclose(f);
-    return text;
-}
+using Result = CommandResult;
 
 class HlctlTest : public ::testing::Test {
 protected:
@@ -49,10 +34,7 @@ protected:
     {
         if (withDevice)
             args = QStringList{"--device", QString::fromStdString(sim_->devicePath())} + args;
-        std::FILE* out = std::tmpfile();
-        std::FILE* err = std::tmpfile();
-        const int status = hlctl::HlctlCommand::Run(args, out, err);
-        return {status, readAll(out), readAll(err)};
+        return Capture([&](std::FILE* out, std::FILE* err) { return hlctl::HlctlCommand::Run(args, out, err); });
     }
     QString path(const QString& name) const { return dir_.filePath(name); }
     QByteArray file(const QString& name) const

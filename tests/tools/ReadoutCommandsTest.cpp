@@ -1,6 +1,9 @@
 #include "tools/ReadoutCommands.h"
 
+#include "../link/ClockAnswer.h"
 #include "../link/SimFixture.h"
+#include "../readout/core/ReadFaults.h"
+#include "CommandOutput.h"
 #include "link/Protocol.h"
 #include "link/TerminalTime.h"
 #include "readout/core/CHLminiDDoc.h"
@@ -17,24 +20,6 @@ using namespace hl;
 using hlminid::DataImage;
 
 namespace {
-
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string readAll(std::FILE* f)
-{
-    std::rewind(f);
-    std::string text;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        text.append(buffer, n);
-    std::fclose(f);
-    return text;
-}
 
 class ReadoutCommandsTest : public SimFixture {
 protected:
@@ -53,17 +38,9 @@ protected:
         transaction(job);
         return final;
     }
-    template <typename Command>
-    Result capture(Command command)
+    CommandResult readData(const QString& file, bool correctDate = false)
     {
-        std::FILE* out = std::tmpfile();
-        std::FILE* err = std::tmpfile();
-        const int status = command(out, err);
-        return {status, readAll(out), readAll(err)};
-    }
-    Result readData(const QString& file, bool correctDate = false)
-    {
-        return capture([&](std::FILE*, std::FILE* err) {
+        return Capture([&](std::FILE*, std::FILE* err) {
             return hlctl::ReadoutCommands::ReadData([this](Transaction t, TransferAreaPtr a) { return runJob(t, a); },
                                                     file, correctDate, err);
         });
@@ -80,11 +57,8 @@ protected:
     }
     void setClockAnswer(TerminalTime t)
     {
-        const auto bytes = TerminalTimeBytes(t);
-        std::vector<std::uint8_t> a(bytes.begin(), bytes.end());
-        a.push_back(ByteSum(a.data(), 4));
         hlsim::Faults faults;
-        faults.answerOverride[CMD_READ_CLOCK] = a;
+        faults.answerOverride[CMD_READ_CLOCK] = ClockAnswer(t);
         setFaults(faults);
     }
     QString path(const QString& name) const { return dir_.filePath(name); }
@@ -108,7 +82,7 @@ TEST_F(ReadoutCommandsTest, ReadDataSavesWhatHlminidSavesAfterARead)
 {
     record(hlsim::Storage::Events);
     const std::time_t before = std::time(nullptr);
-    const Result r = readData(path("week.hld"));
+    const CommandResult r = readData(path("week.hld"));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
 
@@ -130,36 +104,15 @@ TEST_F(ReadoutCommandsTest, ReadDataSavesWhatHlminidSavesAfterARead)
 
 TEST_F(ReadoutCommandsTest, EveryFailedReadLeavesNoFile)
 {
-    struct Case {
-        const char* name;
-        hlsim::Faults faults;
-        int status;
-    };
-    hlsim::Faults noTerminal;
-    noTerminal.silentAfter = 0;
-    hlsim::Faults silentInBlock;
-    silentInBlock.silentAfter = 1 + 4 * 7 + 1;
-    hlsim::Faults silentAtClock;
-    silentAtClock.silentAfter = 1 + 4 * 32 + 1;
-    hlsim::Faults status;
-    status.statusBlock = 0x71;
-    hlsim::Faults blockSum;
-    blockSum.badSum = true;
-    hlsim::Faults clockSum;
-    clockSum.answerOverride[CMD_READ_CLOCK] = {1, 2, 3, 4, 0};
-    const Case cases[] = {
-        {"wake-up", noTerminal, TR_LINE_ERROR},        {"in a block", silentInBlock, TR_LINE_ERROR},
-        {"at the clock", silentAtClock, TR_LINE_ERROR}, {"status byte", status, TR_CHECK_ERROR},
-        {"block sum", blockSum, TR_CHECK_ERROR},        {"clock sum", clockSum, TR_CHECK_ERROR},
-    };
     quick_ = true;
     write("old.hld", QByteArray(DataImage::kSize, 0x5A));
-    for (const Case& c : cases) {
+    for (const readouttest::ReadFault& c : readouttest::ReadFaults()) {
         setFaults(c.faults);
         terminal().clearLog();
-        EXPECT_EQ(readData(path("new.hld")).status, c.status) << c.name;
+        EXPECT_EQ(readData(path("new.hld")).status, c.final) << c.name;
         EXPECT_FALSE(QFile::exists(path("new.hld"))) << c.name;
-        EXPECT_EQ(readData(path("old.hld")).status, c.status) << c.name;
+        terminal().clearLog();
+        EXPECT_EQ(readData(path("old.hld")).status, c.final) << c.name;
         EXPECT_EQ(file("old.hld"), QByteArray(DataImage::kSize, 0x5A)) << c.name;
     }
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"old.hld"});
@@ -170,7 +123,7 @@ TEST_F(ReadoutCommandsTest, AnImplausibleTerminalDateInDailyStatistics)
     record(hlsim::Storage::Days, 3);
     setClockAnswer(TimeToTerminalTime(LocalTime(1971, 5, 1, 9, 0, 0)));
     for (bool correct : {false, true}) {
-        const Result r = readData(path("days.hld"), correct);
+        const CommandResult r = readData(path("days.hld"), correct);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err.rfind("Datum im Horalux ist gestört.\n", 0), 0u) << r.err;
         hlminid::CHLminiDDoc doc;
@@ -180,7 +133,7 @@ TEST_F(ReadoutCommandsTest, AnImplausibleTerminalDateInDailyStatistics)
     }
     // Event recording never asks.
     record(hlsim::Storage::Events);
-    const Result r = readData(path("events.hld"), false);
+    const CommandResult r = readData(path("events.hld"), false);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
 }
@@ -191,18 +144,18 @@ TEST_F(ReadoutCommandsTest, ListAndExport)
     doc.onNewDocument();
     QString error;
     ASSERT_TRUE(doc.saveFile(path("empty.hld"), &error));
-    Result r = capture([&](std::FILE* out, std::FILE* err) { return hlctl::ReadoutCommands::List(path("empty.hld"), out, err); });
+    CommandResult r = Capture([&](std::FILE* out, std::FILE* err) { return hlctl::ReadoutCommands::List(path("empty.hld"), out, err); });
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "Keine Daten vorhanden\n");
 
     write("short.hld", QByteArray(100, 0));
-    r = capture([&](std::FILE* out, std::FILE* err) { return hlctl::ReadoutCommands::List(path("short.hld"), out, err); });
+    r = Capture([&](std::FILE* out, std::FILE* err) { return hlctl::ReadoutCommands::List(path("short.hld"), out, err); });
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("Unerwartetes Dateiformat."), std::string::npos);
 
     record(hlsim::Storage::Events);
     ASSERT_EQ(readData(path("week.hld")).status, 0);
-    r = capture([&](std::FILE* out, std::FILE* err) { return hlctl::ReadoutCommands::List(path("week.hld"), out, err); });
+    r = Capture([&](std::FILE* out, std::FILE* err) { return hlctl::ReadoutCommands::List(path("week.hld"), out, err); });
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find(" Ein "), std::string::npos);
     EXPECT_NE(r.out.find("F01 "), std::string::npos);
@@ -211,7 +164,7 @@ TEST_F(ReadoutCommandsTest, ListAndExport)
     const QByteArray rows = hlminid::ExportRows(doc.image(), std::time(nullptr));
     const QByteArray header = hlminid::ExportHeader();
     auto exportTo = [&](const QString& target, bool append) {
-        return capture([&](std::FILE* out, std::FILE* err) {
+        return Capture([&](std::FILE* out, std::FILE* err) {
             return hlctl::ReadoutCommands::Export(path("week.hld"), target, append, out, err);
         });
     };

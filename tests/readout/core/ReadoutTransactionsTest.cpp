@@ -1,5 +1,6 @@
 #include "../../link/Reports.h"
 #include "../../link/SimFixture.h"
+#include "ReadFaults.h"
 
 #include "link/DeleteData.h"
 #include "link/Protocol.h"
@@ -99,41 +100,9 @@ TEST_F(ReadoutTransactionsTest, ReadDataCopiesTheMemoryTheClockAndTheVersion)
 
 TEST_F(ReadoutTransactionsTest, ReadDataFailuresKeepTheBlocksReadSoFar)
 {
-    struct Case {
-        const char* name;
-        hlsim::Faults faults;
-        int final;
-        int blocksRead;
-    };
-    hlsim::Faults status;
-    status.statusBlock = 0x71;
-    hlsim::Faults sum;
-    sum.badSum = true;
-    hlsim::Faults clockSum;
-    clockSum.answerOverride[CMD_READ_CLOCK] = {1, 2, 3, 4, 0};
-    hlsim::Faults silentInBlock;
-    silentInBlock.silentAfter = 1 + 4 * 5 + 2; // in the frame of block 5
-    hlsim::Faults silentAtClock;
-    silentAtClock.silentAfter = 1 + 4 * 32 + 1; // the clock frame's first byte
-    hlsim::Faults shortBlock;
-    shortBlock.answerLimit = 200;
-    hlsim::Faults wrongEcho;
-    wrongEcho.wrongEcho = true;
-    hlsim::Faults noTerminal;
-    noTerminal.silentAfter = 0;
-    const Case cases[] = {
-        {"status byte 1 at 0x7100", status, TR_CHECK_ERROR, 17},
-        {"wrong block sum", sum, TR_CHECK_ERROR, 0},
-        {"wrong clock sum", clockSum, TR_CHECK_ERROR, 32},
-        {"silent in a block", silentInBlock, TR_LINE_ERROR, 5},
-        {"silent at the clock", silentAtClock, TR_LINE_ERROR, 32},
-        {"short block answer", shortBlock, TR_LINE_ERROR, 0},
-        {"echo not the byte sent", wrongEcho, TR_LINE_ERROR, 0},
-        {"no terminal", noTerminal, TR_LINE_ERROR, -1},
-    };
     fillMemory();
     const auto memory = terminal().memory();
-    for (const Case& c : cases) {
+    for (const readouttest::ReadFault& c : readouttest::ReadFaults()) {
         setFaults(c.faults);
         terminal().clearLog();
         auto area = markedArea();
@@ -142,8 +111,9 @@ TEST_F(ReadoutTransactionsTest, ReadDataFailuresKeepTheBlocksReadSoFar)
         EXPECT_EQ(reports.progress(), c.blocksRead < 0 ? std::vector<int>{2} : progressUpToBlock(c.blocksRead - 1)) << c.name;
         const int copied = std::max(c.blocksRead, 0) * 256;
         EXPECT_TRUE(std::equal(memory.begin(), memory.begin() + copied, area->begin())) << c.name;
-        if (copied < 8192)
+        if (copied < 8192) {
             EXPECT_EQ((*area)[static_cast<std::size_t>(copied)], 0) << c.name;
+        }
         EXPECT_EQ((*area)[DataImage::kClockRead], 0) << c.name;
         EXPECT_TRUE(marksKept(*area)) << c.name;
     }
