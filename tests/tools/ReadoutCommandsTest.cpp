@@ -27,7 +27,7 @@ protected:
     int runJob(Transaction transaction, TransferAreaPtr area)
     {
         TransactionContext job;
-        job.device = device();
+        job.device = deviceOverride_.empty() ? device() : deviceOverride_;
         job.profile = LinkProfile{quick_ ? 30 : 300, true, 0x00, 0x00};
         job.data = std::move(area);
         int final = -1;
@@ -76,6 +76,7 @@ protected:
 
     QTemporaryDir dir_;
     bool quick_ = false;
+    std::string deviceOverride_;
 };
 
 TEST_F(ReadoutCommandsTest, ReadDataSavesWhatHlminidSavesAfterARead)
@@ -115,6 +116,8 @@ TEST_F(ReadoutCommandsTest, EveryFailedReadLeavesNoFile)
         EXPECT_EQ(readData(path("old.hld")).status, c.final) << c.name;
         EXPECT_EQ(file("old.hld"), QByteArray(DataImage::kSize, 0x5A)) << c.name;
     }
+    deviceOverride_ = "/dev/does-not-exist-hl";
+    EXPECT_EQ(readData(path("new.hld")).status, TR_PORT_ERROR);
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"old.hld"});
 }
 
