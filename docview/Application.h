@@ -28,6 +28,10 @@ public:
     // its event loop; false when it is to end at once with exitCode(), after a command
     // line that printed and ended, or after a failure (already reported to the user).
     bool initInstance(const QStringList& arguments);
+    // The same from main()'s argv, bytes as the system passes them: an argument that is no
+    // valid text (a file name with a Windows-1252 byte) is refused with a message and exit
+    // code 2 before anything is opened or written.
+    bool initInstance(int argc, char** argv);
     int exitCode() const { return exitCode_; }
 
     const CommandLineInfo& commandLine() const { return commandLine_; }
@@ -54,6 +58,7 @@ private:
     void installHeadlessMessages();
 
     QString name_;
+    QString argumentError_;
     CommandLineInfo commandLine_;
     std::unique_ptr<DocTemplate> docTemplate_;
     QPointer<MainFrame> mainFrame_;

@@ -13,6 +13,8 @@
 
 namespace hl {
 
+class SerialLine;
+
 // Job codes. 20 means "read the setup" in the setup program and "read the data" in the
 // readout program; which transaction runs is the program's job table's business.
 enum JobCode : std::uint32_t {
@@ -68,6 +70,10 @@ struct TransactionContext {
     const std::atomic<bool>* abort = nullptr;
     // The PC's clock, replaceable so that clock comparisons are testable.
     std::function<std::time_t()> now;
+    // Opens the line in place of the serial port at `device`, so that a scripted line can
+    // answer every exchange; null (the normal case) opens the port. Returning null counts
+    // as a port that cannot be opened.
+    std::function<std::unique_ptr<SerialLine>()> openLine;
 
     void report(int code, int value = 0) const
     {

@@ -3,11 +3,15 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 int main(int argc, char** argv)
 {
+    // A file-size limit makes a save fail with a message instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication application(argc, argv);
     hlmini::CHLminiApp app;
-    if (!app.initInstance(QApplication::arguments()))
+    if (!app.initInstance(argc, argv))
         return app.exitCode();
     return application.exec();
 }

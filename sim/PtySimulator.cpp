@@ -6,6 +6,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -18,6 +21,10 @@ using Clock = std::chrono::steady_clock;
 namespace {
 // How often a blocked wait looks at the stop flag at the latest.
 constexpr int kPollSliceMs = 50;
+// How often a set exclusive-use flag is checked for a client that has gone. An open or close
+// of the line wakes the check at once, but a client's lock goes only just after its close is
+// signalled. Without the watch on opens and closes the check runs at this pace all the time.
+constexpr int kReleaseCheckMs = 5;
 } // namespace
 
 PtySimulator::PtySimulator(Config config)
@@ -83,6 +90,11 @@ bool PtySimulator::start(std::string* error)
 
     if (::pipe2(stopPipe_, O_CLOEXEC | O_NONBLOCK) != 0)
         return fail("cannot create a pipe", errno);
+    lineWatch_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (lineWatch_ >= 0 && ::inotify_add_watch(lineWatch_, name, IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
+        ::close(lineWatch_);
+        lineWatch_ = -1;
+    }
 
     if (!linkPath_.empty()) {
         // Only a symbolic link is ever replaced: a file or device at that path is kept.
@@ -101,6 +113,7 @@ bool PtySimulator::start(std::string* error)
     stopping_ = false;
     rxFree_ = txFree_ = Clock::now();
     thread_ = std::thread([this] { serve(); });
+    releaser_ = std::thread([this] { releaseAbandonedLines(); });
     return true;
 }
 
@@ -111,6 +124,7 @@ void PtySimulator::stop()
         const char c = 0;
         [[maybe_unused]] ssize_t n = ::write(stopPipe_[1], &c, 1);
         thread_.join();
+        releaser_.join();
     }
     closeAll();
 }
@@ -125,7 +139,7 @@ void PtySimulator::closeAll()
             ::unlink(linkPath_.c_str());
         linked_ = false;
     }
-    for (int* fd : {&master_, &slave_, &stopPipe_[0], &stopPipe_[1]}) {
+    for (int* fd : {&master_, &slave_, &stopPipe_[0], &stopPipe_[1], &lineWatch_}) {
         if (*fd >= 0)
             ::close(*fd);
         *fd = -1;
@@ -166,6 +180,40 @@ void PtySimulator::serve()
         for (ssize_t i = 0; i < n && !stopping_; ++i)
             handle(buffer[i]);
     }
+}
+
+bool PtySimulator::exclusive() const
+{
+    int set = 0;
+    return ::ioctl(slave_, TIOCGEXCL, &set) == 0 && set != 0;
+}
+
+void PtySimulator::releaseAbandonedLines()
+{
+    while (!stopping_) {
+        const int timeout = (lineWatch_ < 0 || exclusive()) ? kReleaseCheckMs : -1;
+        pollfd fds[2] = {{lineWatch_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+        if (::poll(fds, 2, timeout) < 0 && errno != EINTR)
+            return;
+        if (fds[1].revents)
+            return;
+        if (fds[0].revents & POLLIN) {
+            char events[4096];
+            while (::read(lineWatch_, events, sizeof events) > 0) {
+            }
+        }
+        releaseAbandonedLine();
+    }
+}
+
+void PtySimulator::releaseAbandonedLine()
+{
+    // A client sets the flag only while it holds the lock, so a free lock with the flag set
+    // means that the client ended without clearing it.
+    if (!exclusive() || ::flock(slave_, LOCK_EX | LOCK_NB) != 0)
+        return;
+    ::ioctl(slave_, TIOCNXCL, nullptr);
+    ::flock(slave_, LOCK_UN);
 }
 
 void PtySimulator::handle(std::uint8_t byte)

@@ -6,7 +6,10 @@
 // returns: echoes at once, answers in pieces when the pieceSize fault asks for it, and every
 // byte paced at Config::baud when set. The simulator keeps a descriptor of the slave open
 // for its whole life, so the line neither hangs up nor loses its settings between two
-// openings by the PC.
+// openings by the PC. Because of that descriptor the exclusive-use flag (TIOCEXCL) that a
+// client sets would outlive a client that ended without clearing it (killed): the
+// simulator clears the flag as soon as no client holds the line's lock any more, as the
+// last close of a real port does.
 #include "sim/Config.h"
 #include "sim/TerminalSimulator.h"
 
@@ -47,6 +50,13 @@ private:
     // Moves a line's busy-until point one byte time on and waits for it.
     bool paceByte(std::chrono::steady_clock::time_point* lineFree);
     void closeAll();
+    // Whether a client's exclusive-use flag is set on the line.
+    bool exclusive() const;
+    // Clears the exclusive-use flag when no process holds the line's lock (flock) any more.
+    void releaseAbandonedLine();
+    // The second thread's loop: releaseAbandonedLine() after every open and close of the line
+    // and, while the flag is set, every few milliseconds.
+    void releaseAbandonedLines();
 
     TerminalSimulator terminal_;
     const int baud_;
@@ -56,10 +66,13 @@ private:
     int master_ = -1;
     int slave_ = -1;
     int stopPipe_[2] = {-1, -1};
+    int lineWatch_ = -1; // inotify: the slave was opened or closed
+
     std::string slavePath_;
     bool linked_ = false;
     std::atomic<bool> stopping_{false};
     std::thread thread_;
+    std::thread releaser_;
     std::chrono::steady_clock::time_point rxFree_; // the PC-to-terminal wire is busy until then
     std::chrono::steady_clock::time_point txFree_; // the terminal-to-PC wire
 };

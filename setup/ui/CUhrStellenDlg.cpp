@@ -2,6 +2,7 @@
 
 #include "docview/DataExchange.h"
 #include "link/TerminalTime.h"
+#include "setup/core/SetupTexts.h"
 #include "setup/ui/DialogUnits.h"
 
 #include <QLabel>
@@ -105,6 +106,11 @@ void CUhrStellenDlg::accept()
 {
     if (!exchange(true))
         return;
+    // mktime would roll a day that does not exist into the next month and set that.
+    if (!hl::DateExists(year_, month_, day_)) {
+        docview::Fail(dayEdit_, NoSuchDateText(day_, month_, year_));
+        return;
+    }
     // The fields allow years up to 2100, the terminal's clock ends in 2059: a date it
     // cannot hold would be set as a wrong one.
     if (!hl::TerminalTimeCanHold(localTime())) {

@@ -1,5 +1,7 @@
 #pragma once
 // Runs a command that writes to two streams and collects its exit status and what it wrote.
+#include "ProgramRun.h"
+
 #include <cstdio>
 #include <string>
 
@@ -11,12 +13,7 @@ struct CommandResult {
 
 inline std::string ReadAndClose(std::FILE* f)
 {
-    std::rewind(f);
-    std::string text;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        text.append(buffer, n);
+    std::string text = hltest::ReadAll(f);
     std::fclose(f);
     return text;
 }

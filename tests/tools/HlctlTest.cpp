@@ -1,4 +1,6 @@
 #include "CommandOutput.h"
+#include "ProgramRun.h"
+
 #include "link/PosixSerialLine.h"
 #include "link/PortSettings.h"
 #include "link/Protocol.h"
