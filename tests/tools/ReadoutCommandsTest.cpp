@@ -1,4 +1,6 @@
 #include "tools/ReadoutCommands.h"
+#include "tools/HlctlCommand.h"
+#include "link/PortSettings.h"
 
 #include "../link/ClockAnswer.h"
 #include "../link/SimFixture.h"
@@ -12,6 +14,7 @@
 #include "sim/Recording.h"
 
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -23,11 +26,23 @@ namespace {
 
 class ReadoutCommandsTest : public SimFixture {
 protected:
+    void SetUp() override
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        SimFixture::SetUp();
+    }
+    // hlctl itself, on the simulator unless told otherwise.
+    CommandResult hlctl(QStringList args, bool withDevice = true)
+    {
+        if (withDevice)
+            args = QStringList{"--device", QString::fromStdString(device())} + args;
+        return Capture([&](std::FILE* out, std::FILE* err) { return hlctl::HlctlCommand::Run(args, out, err); });
+    }
     // The readout profile, with a short read time-out for the paths that wait for silence.
     int runJob(Transaction transaction, TransferAreaPtr area)
     {
         TransactionContext job;
-        job.device = deviceOverride_.empty() ? device() : deviceOverride_;
+        job.device = device();
         job.profile = LinkProfile{quick_ ? 30 : 300, true, 0x00, 0x00};
         job.data = std::move(area);
         int final = -1;
@@ -38,7 +53,9 @@ protected:
         transaction(job);
         return final;
     }
-    CommandResult readData(const QString& file, bool correctDate = false)
+    // The read through the readout commands with a short read time-out, for the faults that
+    // make the line wait.
+    CommandResult quickRead(const QString& file, bool correctDate = false)
     {
         return Capture([&](std::FILE*, std::FILE* err) {
             return hlctl::ReadoutCommands::ReadData([this](Transaction t, TransferAreaPtr a) { return runJob(t, a); },
@@ -76,14 +93,13 @@ protected:
 
     QTemporaryDir dir_;
     bool quick_ = false;
-    std::string deviceOverride_;
 };
 
 TEST_F(ReadoutCommandsTest, ReadDataSavesWhatHlminidSavesAfterARead)
 {
     record(hlsim::Storage::Events);
     const std::time_t before = std::time(nullptr);
-    const CommandResult r = readData(path("week.hld"));
+    const CommandResult r = hlctl({"read-data", path("week.hld")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
 
@@ -107,6 +123,7 @@ TEST_F(ReadoutCommandsTest, EveryFailedReadLeavesNoFile)
 {
     quick_ = true;
     write("old.hld", QByteArray(DataImage::kSize, 0x5A));
+    auto readData = [this](const QString& file) { return quickRead(file); };
     for (const readouttest::ReadFault& c : readouttest::ReadFaults()) {
         setFaults(c.faults);
         terminal().clearLog();
@@ -116,8 +133,7 @@ TEST_F(ReadoutCommandsTest, EveryFailedReadLeavesNoFile)
         EXPECT_EQ(readData(path("old.hld")).status, c.final) << c.name;
         EXPECT_EQ(file("old.hld"), QByteArray(DataImage::kSize, 0x5A)) << c.name;
     }
-    deviceOverride_ = "/dev/does-not-exist-hl";
-    EXPECT_EQ(readData(path("new.hld")).status, TR_PORT_ERROR);
+    EXPECT_EQ(hlctl({"--device", "/dev/does-not-exist-hl", "read-data", path("new.hld")}, false).status, TR_PORT_ERROR);
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"old.hld"});
 }
 
@@ -126,7 +142,8 @@ TEST_F(ReadoutCommandsTest, AnImplausibleTerminalDateInDailyStatistics)
     record(hlsim::Storage::Days, 3);
     setClockAnswer(TimeToTerminalTime(LocalTime(1971, 5, 1, 9, 0, 0)));
     for (bool correct : {false, true}) {
-        const CommandResult r = readData(path("days.hld"), correct);
+        const CommandResult r = hlctl(correct ? QStringList{"read-data", path("days.hld"), "--correct-date"}
+                                              : QStringList{"read-data", path("days.hld")});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err.rfind("Datum im Horalux ist gestört.\n", 0), 0u) << r.err;
         hlminid::CHLminiDDoc doc;
@@ -136,7 +153,7 @@ TEST_F(ReadoutCommandsTest, AnImplausibleTerminalDateInDailyStatistics)
     }
     // Event recording never asks.
     record(hlsim::Storage::Events);
-    const CommandResult r = readData(path("events.hld"), false);
+    const CommandResult r = hlctl({"read-data", "--correct-date", path("events.hld")});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
 }
@@ -147,18 +164,18 @@ TEST_F(ReadoutCommandsTest, ListAndExport)
     doc.onNewDocument();
     QString error;
     ASSERT_TRUE(doc.saveFile(path("empty.hld"), &error));
-    CommandResult r = Capture([&](std::FILE* out, std::FILE* err) { return hlctl::ReadoutCommands::List(path("empty.hld"), out, err); });
+    CommandResult r = hlctl({"list", path("empty.hld")}, false);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "Keine Daten vorhanden\n");
 
     write("short.hld", QByteArray(100, 0));
-    r = Capture([&](std::FILE* out, std::FILE* err) { return hlctl::ReadoutCommands::List(path("short.hld"), out, err); });
+    r = hlctl({"list", path("short.hld")}, false);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("Unerwartetes Dateiformat."), std::string::npos);
 
     record(hlsim::Storage::Events);
-    ASSERT_EQ(readData(path("week.hld")).status, 0);
-    r = Capture([&](std::FILE* out, std::FILE* err) { return hlctl::ReadoutCommands::List(path("week.hld"), out, err); });
+    ASSERT_EQ(hlctl({"read-data", path("week.hld")}).status, 0);
+    r = hlctl({"list", path("week.hld")}, false);
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find(" Ein "), std::string::npos);
     EXPECT_NE(r.out.find("F01 "), std::string::npos);
@@ -167,9 +184,8 @@ TEST_F(ReadoutCommandsTest, ListAndExport)
     const QByteArray rows = hlminid::ExportRows(doc.image(), std::time(nullptr));
     const QByteArray header = hlminid::ExportHeader();
     auto exportTo = [&](const QString& target, bool append) {
-        return Capture([&](std::FILE* out, std::FILE* err) {
-            return hlctl::ReadoutCommands::Export(path("week.hld"), target, append, out, err);
-        });
+        return hlctl(append ? QStringList{"export", path("week.hld"), target, "--append"}
+                            : QStringList{"export", path("week.hld"), target}, false);
     };
     r = exportTo("-", false);
     EXPECT_EQ(r.status, 0);
@@ -186,6 +202,50 @@ TEST_F(ReadoutCommandsTest, ListAndExport)
     r = exportTo(dir_.path(), true);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("Datei kann nicht geöffnet werden"), std::string::npos) << r.err;
+}
+
+TEST_F(ReadoutCommandsTest, FailedReadsThroughHlctl)
+{
+    write("old.hld", QByteArray(DataImage::kSize, 0x5A));
+    for (const readouttest::ReadFault& c : readouttest::ReadFaults()) {
+        // The wake-up's ten time-outs and the slow answers: above, with a short time-out.
+        if (c.blocksRead < 0 || c.faults.answerLimit >= 0 || c.faults.wrongEcho)
+            continue;
+        setFaults(c.faults);
+        terminal().clearLog();
+        const CommandResult r = hlctl({"read-data", path("new.hld")});
+        EXPECT_EQ(r.status, c.final) << c.name;
+        EXPECT_NE(r.err.find(c.final == TR_CHECK_ERROR ? "Fehler Checksumme" : "Schnittstellenfehler"), std::string::npos)
+            << c.name << ": " << r.err;
+        EXPECT_FALSE(QFile::exists(path("new.hld"))) << c.name;
+        terminal().clearLog();
+        EXPECT_EQ(hlctl({"read-data", path("old.hld")}).status, c.final) << c.name;
+        EXPECT_EQ(file("old.hld"), QByteArray(DataImage::kSize, 0x5A)) << c.name;
+    }
+    EXPECT_EQ(hlctl({"read-data"}).status, 2);
+    EXPECT_EQ(hlctl({"export", path("old.hld")}, false).status, 2);
+}
+
+TEST_F(ReadoutCommandsTest, TheReadoutCommandsUseTheReadoutProgramsPortAndProfile)
+{
+    hl::PortSettings readout;
+    readout.comPort = 1;
+    readout.ports.devices[1] = device();
+    readout.save("HLminiD");
+    hl::PortSettings setup;
+    setup.ports.devices[0] = "/dev/does-not-exist-hl";
+    setup.save("HLmini");
+    EXPECT_EQ(hlctl({"read-data", path("a.hld")}, false).status, 0);
+    EXPECT_EQ(hlctl({"--port", "2", "read-data", path("b.hld")}, false).status, 0);
+    EXPECT_EQ(hlctl({"read-clock"}, false).status, TR_PORT_ERROR);
+    EXPECT_EQ(hlctl({"delete-data", "--readout"}, false).status, 0);
+
+    // Only the readout profile compares echoes.
+    hlsim::Faults wrongEcho;
+    wrongEcho.wrongEcho = true;
+    setFaults(wrongEcho);
+    EXPECT_EQ(hlctl({"delete-data", "--readout"}).status, TR_LINE_ERROR);
+    EXPECT_EQ(hlctl({"delete-data"}).status, 0);
 }
 
 } // namespace
