@@ -153,7 +153,7 @@ void RecordDays(Memory& memory, const RecordingOptions& options)
     std::mt19937 random(options.seed);
     DayPlan planner(random);
 
-    // The days, newest first: today, then working days back.
+    // The working days, newest first, from today back.
     std::tm today{};
     localtime_r(&options.now, &today);
     const int nowSecond = today.tm_hour * 3600 + today.tm_min * 60 + today.tm_sec;
@@ -172,7 +172,7 @@ void RecordDays(Memory& memory, const RecordingOptions& options)
         const std::time_t noon = std::mktime(&date);
         std::tm fields{};
         localtime_r(&noon, &fields);
-        if (back > 0 && !isWorkingDay(fields))
+        if (!isWorkingDay(fields))
             continue;
         const bool acrossNoon = options.noonWithoutDate && planner.chance(25);
         std::vector<Stamp> stamps = planner.plan(acrossNoon);

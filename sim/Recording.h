@@ -11,7 +11,7 @@ namespace hlsim {
 enum class Storage { Events, Days };
 
 struct RecordingOptions {
-    int days = 5;            // working days (Monday to Friday; today always counts)
+    int days = 5;            // working days (Monday to Friday), today the last when it is one
     std::uint32_t seed = 1;
     Storage storage = Storage::Events;
     std::time_t now = 0;     // the terminal's "now": today's recording ends before it
