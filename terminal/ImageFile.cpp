@@ -1,9 +1,10 @@
 #include "terminal/ImageFile.h"
 
+#include "terminal/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <vector>
@@ -13,11 +14,6 @@ namespace terminal {
 namespace {
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
-
-QString cannotSave(const QString& path, const QString& reason)
-{
-    return QStringLiteral("Die Datei %1 kann nicht gespeichert werden. %2").arg(shown(path), reason);
-}
 
 } // namespace
 
@@ -56,36 +52,9 @@ bool ImageFile::Load(const QString& path, std::uint8_t* bytes, int size, QString
 
 bool ImageFile::Save(const QString& path, const std::uint8_t* bytes, int size, QString* error)
 {
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        *error = cannotSave(path, QStringLiteral("Unter diesem Namen gibt es bereits einen Ordner."));
-        return false;
-    }
-    if (info.exists() && !info.isFile()) {
-        *error = cannotSave(path, QStringLiteral("Unter diesem Namen gibt es bereits etwas anderes als eine Datei."));
-        return false;
-    }
-    if (!info.absoluteDir().exists()) {
-        *error = cannotSave(path, QStringLiteral("Der Ordner %1 existiert nicht.").arg(shown(info.absolutePath())));
-        return false;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = cannotSave(path, file.error() == QFileDevice::PermissionsError
-                                      ? QStringLiteral("Zugriff verweigert.")
-                                      : QStringLiteral("Sie kann nicht angelegt werden."));
-        return false;
-    }
-    // QSaveFile buffers the bytes, and commit() replaces the old file even when the final
-    // flush fails (a full disk): flush explicitly and give up on any error before commit.
-    const qint64 written = file.write(reinterpret_cast<const char*>(bytes), size);
-    if (written != size || !file.flush()) {
-        file.cancelWriting();
-        *error = cannotSave(path, QStringLiteral("Beim Schreiben ist ein Fehler aufgetreten."));
-        return false;
-    }
-    if (!file.commit()) {
-        *error = cannotSave(path, QStringLiteral("Beim Schreiben ist ein Fehler aufgetreten."));
+    QString reason;
+    if (!AtomicFile::Write(path, QByteArray(reinterpret_cast<const char*>(bytes), size), &reason)) {
+        *error = QStringLiteral("Die Datei %1 kann nicht gespeichert werden. %2").arg(shown(path), reason);
         return false;
     }
     return true;

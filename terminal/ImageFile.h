@@ -14,9 +14,9 @@ public:
     // false, sets *error and leaves `bytes` untouched. What follows the image is ignored.
     static bool Load(const QString& path, std::uint8_t* bytes, int size, QString* error);
 
-    // Writes exactly `size` bytes to `path`. Only a regular file (or none) is replaced, and
-    // only once all of it has been written and flushed, so a failure leaves any previous file
-    // intact; then returns false and sets *error.
+    // Writes exactly `size` bytes to `path` through AtomicFile: only a regular file (or none)
+    // is replaced, and only once all of it is on the disk, so a failure leaves any previous
+    // file intact; then returns false and sets *error.
     static bool Save(const QString& path, const std::uint8_t* bytes, int size, QString* error);
 };
 
