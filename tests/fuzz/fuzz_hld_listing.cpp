@@ -5,10 +5,9 @@
 #include "readout/core/EventListing.h"
 #include "readout/core/ExportLines.h"
 
-#include <QDir>
-#include <QFile>
+#include "InputFile.h"
+
 #include <QSize>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -16,14 +15,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/fuzz_hld_listing-XXXXXX"));
-    static const QString path = dir.filePath(QStringLiteral("input.hld"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) != static_cast<qint64>(size))
-            std::abort();
-    }
+    const QString path = WriteInputFile(QStringLiteral("input.hld"), data, size);
 
     hlminid::CHLminiDDoc doc;
     const hlminid::DataImage before = doc.image();
