@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTranslator>
@@ -59,6 +60,25 @@ Application::~Application()
         SetMessageHook({});
 }
 
+std::optional<int> Application::AnswerUsage(const QStringList& arguments)
+{
+    const QString program = arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).fileName();
+    CommandLineInfo info;
+    QString error;
+    if (!CommandLineInfo::Parse(arguments.mid(1), &info, &error)) {
+        std::fprintf(stderr, "%s: %s\n\n%s", qUtf8Printable(program), qUtf8Printable(error),
+                     qUtf8Printable(CommandLineInfo::Usage(program)));
+        std::fflush(stderr);
+        return 2;
+    }
+    if (info.action == CommandLineInfo::Action::Help) {
+        std::fputs(qUtf8Printable(CommandLineInfo::Usage(program)), stdout);
+        std::fflush(stdout);
+        return 0;
+    }
+    return std::nullopt;
+}
+
 void Application::LoadQtTranslation()
 {
     static QTranslator* translator = nullptr;
@@ -94,15 +114,24 @@ bool Application::initInstance(const QStringList& arguments)
     QCoreApplication::setOrganizationName(QStringLiteral("Horalux Dere"));
     QCoreApplication::setApplicationName(name_);
     LoadQtTranslation();
+    // German formats too, whatever the user's locale: the texts Qt takes from the locale
+    // (file types in the file dialog, paper names) then match Qt's German translation.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         installHeadlessMessages();
 
-    QString error = argumentError_;
-    if (!error.isEmpty() || !CommandLineInfo::Parse(arguments.mid(1), &commandLine_, &error)) {
-        ShowMessage(nullptr, error, MessageIcon::Exclamation);
+    // A name that is no text was refused before Qt saw it: nothing is opened or printed.
+    if (!argumentError_.isEmpty()) {
+        ShowMessage(nullptr, argumentError_, MessageIcon::Exclamation);
         exitCode_ = 2;
         return false;
     }
+    if (const std::optional<int> code = AnswerUsage(arguments)) {
+        exitCode_ = *code;
+        return false;
+    }
+    QString error;
+    CommandLineInfo::Parse(arguments.mid(1), &commandLine_, &error);
 
     docTemplate_ = createDocTemplate();
 
@@ -118,6 +147,7 @@ bool Application::initInstance(const QStringList& arguments)
         break;
     case CommandLineInfo::Action::New:
     case CommandLineInfo::Action::Open:
+    case CommandLineInfo::Action::Help: // answered above
         break;
     }
     if (commandLine_.endsAfterStart()) {

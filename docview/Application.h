@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace docview {
 
@@ -37,6 +38,12 @@ public:
     const CommandLineInfo& commandLine() const { return commandLine_; }
     MainFrame* mainFrame() const;
     DocTemplate* docTemplate() const { return docTemplate_.get(); }
+
+    // For -h/--help prints the usage on standard output and returns 0; for a command line
+    // that makes no sense prints why and the usage on standard error and returns 2; for
+    // any other returns nothing. Needs no application object, so main() can answer these
+    // before it opens a display.
+    static std::optional<int> AnswerUsage(const QStringList& arguments);
 
     // Installs Qt's own German translation (buttons, file and print dialogs). Once per process.
     static void LoadQtTranslation();

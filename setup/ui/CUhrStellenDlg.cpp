@@ -12,8 +12,7 @@
 namespace hlmini {
 
 CUhrStellenDlg::CUhrStellenDlg(QWidget* parent, std::time_t now)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint)
+    : docview::Dialog(parent)
 {
     setWindowTitle(QStringLiteral("Uhr im Horalux stellen"));
 
