@@ -1,9 +1,11 @@
 #include "docview/Application.h"
 
+#include "docview/AtomicFile.h"
 #include "docview/DocTemplate.h"
 #include "docview/Document.h"
 #include "docview/MainFrame.h"
 #include "docview/MessageBox.h"
+#include "docview/RawArguments.h"
 #include "docview/ScrollView.h"
 
 #include <QCoreApplication>
@@ -12,12 +14,14 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryFile>
 #include <QTranslator>
 
 #include <cstdio>
+#include <sys/mman.h>
+#include <unistd.h>
 
 
 namespace docview {
@@ -56,6 +60,25 @@ Application::~Application()
         SetMessageHook({});
 }
 
+std::optional<int> Application::AnswerUsage(const QStringList& arguments)
+{
+    const QString program = arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).fileName();
+    CommandLineInfo info;
+    QString error;
+    if (!CommandLineInfo::Parse(arguments.mid(1), &info, &error)) {
+        std::fprintf(stderr, "%s: %s\n\n%s", qUtf8Printable(program), qUtf8Printable(error),
+                     qUtf8Printable(CommandLineInfo::Usage(program)));
+        std::fflush(stderr);
+        return 2;
+    }
+    if (info.action == CommandLineInfo::Action::Help) {
+        std::fputs(qUtf8Printable(CommandLineInfo::Usage(program)), stdout);
+        std::fflush(stdout);
+        return 0;
+    }
+    return std::nullopt;
+}
+
 void Application::LoadQtTranslation()
 {
     static QTranslator* translator = nullptr;
@@ -91,15 +114,24 @@ bool Application::initInstance(const QStringList& arguments)
     QCoreApplication::setOrganizationName(QStringLiteral("Horalux Dere"));
     QCoreApplication::setApplicationName(name_);
     LoadQtTranslation();
+    // German formats too, whatever the user's locale: the texts Qt takes from the locale
+    // (file types in the file dialog, paper names) then match Qt's German translation.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         installHeadlessMessages();
 
-    QString error;
-    if (!CommandLineInfo::Parse(arguments.mid(1), &commandLine_, &error)) {
-        ShowMessage(nullptr, error, MessageIcon::Exclamation);
+    // A name that is no text was refused before Qt saw it: nothing is opened or printed.
+    if (!argumentError_.isEmpty()) {
+        ShowMessage(nullptr, argumentError_, MessageIcon::Exclamation);
         exitCode_ = 2;
         return false;
     }
+    if (const std::optional<int> code = AnswerUsage(arguments)) {
+        exitCode_ = *code;
+        return false;
+    }
+    QString error;
+    CommandLineInfo::Parse(arguments.mid(1), &commandLine_, &error);
 
     docTemplate_ = createDocTemplate();
 
@@ -115,6 +147,7 @@ bool Application::initInstance(const QStringList& arguments)
         break;
     case CommandLineInfo::Action::New:
     case CommandLineInfo::Action::Open:
+    case CommandLineInfo::Action::Help: // answered above
         break;
     }
     if (commandLine_.endsAfterStart()) {
@@ -143,6 +176,15 @@ bool Application::initInstance(const QStringList& arguments)
     return true;
 }
 
+bool Application::initInstance(int argc, char** argv)
+{
+    QStringList arguments;
+    if (!RawArguments::Decode(argc, argv, &arguments, &argumentError_))
+        arguments.clear();
+    arguments.prepend(argc > 0 ? QFile::decodeName(argv[0]) : name_);
+    return initInstance(arguments);
+}
+
 bool Application::printToPdf(const QString& file, const QString& pdf, QString* error)
 {
     std::unique_ptr<Document> document = loadAlone(*docTemplate_, file, error);
@@ -150,35 +192,39 @@ bool Application::printToPdf(const QString& file, const QString& pdf, QString* e
         return false;
     std::unique_ptr<ScrollView> view(docTemplate_->createView(document.get()));
 
-    // Written beside the target and renamed at the end, so a failure keeps an older file.
-    const QFileInfo target(pdf);
-    QTemporaryFile temporary(target.absoluteDir().filePath(QStringLiteral(".XXXXXX.pdf")));
-    if (!temporary.open()) {
-        *error = QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(QDir::toNativeSeparators(pdf));
+    // The printer reports no write errors, so the PDF is drawn into memory first and
+    // checked to be whole; only then is it written beside the target and renamed over it,
+    // every write checked, so a failure keeps an older file.
+    const QString cannotWrite = QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(QDir::toNativeSeparators(pdf));
+    const int memory = ::memfd_create("hlmini-pdf", MFD_CLOEXEC);
+    if (memory < 0) {
+        *error = cannotWrite;
         return false;
     }
-    temporary.close();
+    QByteArray bytes;
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(temporary.fileName());
+        printer.setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(memory));
         printer.setDocName(document->title());
         printer.setCreator(QCoreApplication::applicationName());
-        if (!view->printPage(printer)) {
-            *error = QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(QDir::toNativeSeparators(pdf));
-            return false;
-        }
+        const bool printed = view->printPage(printer);
+        printer.setOutputFileName(QString()); // the printer closes its file
+        QFile drawn;
+        if (printed && ::lseek(memory, 0, SEEK_SET) == 0 && drawn.open(memory, QIODevice::ReadOnly))
+            bytes = drawn.readAll();
     }
-    // A temporary file is private; the PDF gets the permissions of an ordinary new file.
-    temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                             QFileDevice::ReadOther);
-    // rename(2) replaces the target in one step.
-    if (std::rename(QFile::encodeName(temporary.fileName()).constData(),
-                    QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        *error = QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(QDir::toNativeSeparators(pdf));
+    ::close(memory);
+    // A PDF that was cut off (memory limit, file-size limit) lacks its end marker.
+    if (!bytes.trimmed().endsWith("%%EOF")) {
+        *error = cannotWrite;
         return false;
     }
-    temporary.setAutoRemove(false);
+    QString reason;
+    if (!AtomicFile::Write(pdf, bytes, &reason)) {
+        *error = cannotWrite + QLatin1Char(' ') + reason;
+        return false;
+    }
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace docview {
 
@@ -28,11 +29,21 @@ public:
     // its event loop; false when it is to end at once with exitCode(), after a command
     // line that printed and ended, or after a failure (already reported to the user).
     bool initInstance(const QStringList& arguments);
+    // The same from main()'s argv, bytes as the system passes them: an argument that is no
+    // valid text (a file name with a Windows-1252 byte) is refused with a message and exit
+    // code 2 before anything is opened or written.
+    bool initInstance(int argc, char** argv);
     int exitCode() const { return exitCode_; }
 
     const CommandLineInfo& commandLine() const { return commandLine_; }
     MainFrame* mainFrame() const;
     DocTemplate* docTemplate() const { return docTemplate_.get(); }
+
+    // For -h/--help prints the usage on standard output and returns 0; for a command line
+    // that makes no sense prints why and the usage on standard error and returns 2; for
+    // any other returns nothing. Needs no application object, so main() can answer these
+    // before it opens a display.
+    static std::optional<int> AnswerUsage(const QStringList& arguments);
 
     // Installs Qt's own German translation (buttons, file and print dialogs). Once per process.
     static void LoadQtTranslation();
@@ -54,6 +65,7 @@ private:
     void installHeadlessMessages();
 
     QString name_;
+    QString argumentError_;
     CommandLineInfo commandLine_;
     std::unique_ptr<DocTemplate> docTemplate_;
     QPointer<MainFrame> mainFrame_;

@@ -2,11 +2,26 @@
 
 #include "docview/ScrollView.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QMenu>
 
 namespace docview {
 
-ChildFrame::ChildFrame(QWidget* parent) : QMdiSubWindow(parent) { setAttribute(Qt::WA_DeleteOnClose); }
+ChildFrame::ChildFrame(QWidget* parent) : QMdiSubWindow(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    // Ctrl+F4 belongs to the main window, which closes the active document window with it
+    // wherever the focus is. Where the platform also gives it to this window's own menu,
+    // the two would cancel each other out and the key would do nothing.
+    if (QMenu* menu = systemMenu()) {
+        for (QAction* a : menu->actions()) {
+            QList<QKeySequence> keys = a->shortcuts();
+            if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_F4)) > 0)
+                a->setShortcuts(keys);
+        }
+    }
+}
 
 ChildFrame::~ChildFrame() = default;
 

@@ -40,6 +40,9 @@ bool CommandLineInfo::Parse(const QStringList& arguments, CommandLineInfo* info,
                 return false;
             result.pdfOut = arguments.at(++i);
             result.file = arguments.at(++i);
+        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            if (!setAction(Action::Help, arg))
+                return false;
         } else if (arg == QLatin1String("--device")) {
             if (!needs(i, 1, arg))
                 return false;
@@ -73,6 +76,27 @@ bool CommandLineInfo::Parse(const QStringList& arguments, CommandLineInfo* info,
     }
     *info = result;
     return true;
+}
+
+QString CommandLineInfo::Usage(const QString& program)
+{
+    return QStringLiteral(
+               "Aufruf: %1 [--device GERÄT] [DATEI]\n"
+               "        %1 /p DATEI\n"
+               "        %1 /pt DATEI DRUCKER\n"
+               "        %1 --print-pdf AUSGABE.pdf DATEI\n"
+               "\n"
+               "  DATEI              öffnet die Datei; ohne DATEI beginnt ein neues Dokument\n"
+               "  /p DATEI           druckt die Datei auf dem Standarddrucker und endet\n"
+               "  /pt DATEI DRUCKER  druckt die Datei auf dem Drucker DRUCKER und endet\n"
+               "  --print-pdf AUSGABE.pdf DATEI\n"
+               "                     schreibt die Datei als PDF nach AUSGABE.pdf und endet\n"
+               "  --device GERÄT     nimmt GERÄT als Gerät der gewählten Schnittstelle,\n"
+               "                     nur für diesen Aufruf (wird nicht gespeichert)\n"
+               "  -h, --help         zeigt diese Hilfe und endet\n"
+               "\n"
+               "Rückgabewert: 0 bei Erfolg, 1 bei einem Fehler, 2 bei falschem Aufruf.\n")
+        .arg(program);
 }
 
 } // namespace docview

@@ -6,13 +6,14 @@
 //   /pt FILE PRINTER           print FILE on PRINTER and end
 //   --print-pdf OUT.pdf FILE   draw FILE's first page into OUT.pdf and end
 //   --device PATH              (with any of the above) the chosen port's device for this run
+//   -h, --help                 print the usage and end
 #include <QString>
 #include <QStringList>
 
 namespace docview {
 
 struct CommandLineInfo {
-    enum class Action { New, Open, Print, PrintTo, PrintPdf };
+    enum class Action { New, Open, Print, PrintTo, PrintPdf, Help };
 
     Action action = Action::New;
     QString file;
@@ -25,7 +26,14 @@ struct CommandLineInfo {
     static bool Parse(const QStringList& arguments, CommandLineInfo* info, QString* error);
 
     // Whether the program ends after carrying out the command line.
-    bool endsAfterStart() const { return action == Action::Print || action == Action::PrintTo || action == Action::PrintPdf; }
+    bool endsAfterStart() const
+    {
+        return action == Action::Print || action == Action::PrintTo || action == Action::PrintPdf ||
+               action == Action::Help;
+    }
+
+    // The German usage text, `program` being the name the program was started by.
+    static QString Usage(const QString& program);
 };
 
 } // namespace docview

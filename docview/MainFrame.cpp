@@ -4,6 +4,8 @@
 #include "docview/CommandIds.h"
 #include "docview/DocTemplate.h"
 #include "docview/Document.h"
+#include "docview/FileListModel.h"
+#include "docview/MenuStyle.h"
 #include "docview/MessageBox.h"
 #include "docview/ScrollView.h"
 #include "docview/ToolIcons.h"
@@ -15,6 +17,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -22,8 +25,10 @@
 #include <QMimeData>
 #include <QPageSetupDialog>
 #include <QPointer>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTreeView>
 
 namespace docview {
 
@@ -76,6 +81,7 @@ MainFrame::MainFrame(const FrameDefinition& definition, DocTemplate& docTemplate
         keys.append(accelerator.key);
         a->setShortcuts(keys);
     }
+    addWindowKeys();
     showMenuBar(false);
     updateCommandStates();
     resize(800, 600);
@@ -199,15 +205,51 @@ void MainFrame::installStandardHandlers()
     setHandler(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(statusBar()->isHidden()); });
     setHandler(ID_WINDOW_NEW, [this] { newWindow(activeDocument()); }, hasDocument);
     setHandler(ID_WINDOW_CASCADE, [this] { mdiArea_->cascadeSubWindows(); }, hasFrames);
-    setHandler(ID_WINDOW_TILE, [this] { mdiArea_->tileSubWindows(); }, hasFrames);
+    setHandler(ID_WINDOW_TILE, [this] { tileWindows(); }, hasFrames);
     setHandler(ID_WINDOW_ARRANGE, [this] { arrangeIcons(); }, hasFrames);
 }
 
 // --- menus, toolbar, status bar -----------------------------------------------------------
 
+void MainFrame::addWindowKeys()
+{
+    // The keys of a multiple-document desktop that are not commands of the tables: close
+    // the active document window, go to the next or previous one, and reach the menu bar
+    // from the keyboard.
+    const struct {
+        QKeySequence key;
+        std::function<void()> run;
+    } keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_F4), [this] { mdiArea_->closeActiveSubWindow(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_F6), [this] { mdiArea_->activateNextSubWindow(); }},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), [this] { mdiArea_->activatePreviousSubWindow(); }},
+        {QKeySequence(Qt::Key_F10), [this] { openFirstMenu(); }},
+    };
+    for (const auto& key : keys) {
+        auto* a = new QAction(this);
+        a->setShortcut(key.key);
+        connect(a, &QAction::triggered, this, key.run);
+        addAction(a);
+    }
+}
+
+void MainFrame::openFirstMenu()
+{
+    const QList<QAction*> menus = menuBar()->actions();
+    if (menuBar()->isVisible() && !menus.isEmpty())
+        menuBar()->setActiveAction(menus.first());
+}
+
 QMenu* MainFrame::buildMenu(const MenuDefinition& definition)
 {
     auto* menu = new QMenu(definition.title, this);
+    // A separator stands where the table puts it, also at the top of a menu.
+    menu->setSeparatorsCollapsible(false);
+    if (!menuStyle_) {
+        menuStyle_ = new MenuStyle;
+        menuStyle_->setParent(this);
+    }
+    menu->setStyle(menuStyle_);
     bool hasRecent = false;
     bool hasWindows = false;
     for (const int id : definition.items) {
@@ -552,6 +594,7 @@ ChildFrame* MainFrame::addFrame(Document* document)
     frame->setCloseGuard([this](ChildFrame* f) { return mayCloseFrame(f); });
     frameDocuments_[frame] = document;
     connect(frame, &QObject::destroyed, this, [this](QObject* f) { forgetFrame(f); });
+    connect(frame, &QMdiSubWindow::windowStateChanged, this, [this] { updateWindowTitle(); });
     mdiArea_->addSubWindow(frame);
     frame->resize(frame->sizeHint());
     frame->show();
@@ -614,8 +657,38 @@ void MainFrame::updateTitles(const Document* document)
 
 void MainFrame::updateWindowTitle()
 {
-    const Document* document = activeDocument();
-    setWindowTitle(document ? definition_.title + QStringLiteral(" - ") + document->title() : definition_.title);
+    // A maximised document window gives up its own title bar: the main window's title
+    // shows that window's title instead of the document's.
+    const ChildFrame* frame = activeFrame();
+    QString title = definition_.title;
+    if (frame && frame->isMaximized())
+        title += QStringLiteral(" - [%1]").arg(frame->windowTitle());
+    else if (frame && frame->document())
+        title += QStringLiteral(" - ") + frame->document()->title();
+    if (title != windowTitle())
+        setWindowTitle(title);
+}
+
+void MainFrame::tileWindows()
+{
+    // Full width, one below the other, in the order of the window list: each view keeps
+    // its whole width. Minimised windows stay where they lie.
+    QList<ChildFrame*> tiled;
+    for (ChildFrame* frame : frames()) {
+        if (frame->isMaximized())
+            frame->showNormal();
+        if (!frame->isMinimized() && frame->isVisible())
+            tiled.append(frame);
+    }
+    if (tiled.isEmpty())
+        return;
+    const QRect area = mdiArea_->viewport()->rect();
+    int top = area.top();
+    for (int i = 0; i < tiled.size(); ++i) {
+        const int bottom = area.top() + static_cast<int>(static_cast<long long>(area.height()) * (i + 1) / tiled.size());
+        tiled.at(i)->setGeometry(area.left(), top, area.width(), bottom - top);
+        top = bottom;
+    }
 }
 
 void MainFrame::arrangeIcons()
@@ -645,6 +718,21 @@ QString MainFrame::askFileName(bool save, const QString& suggestion)
     if (fileDialogHook())
         return fileDialogHook()(save, suggestion);
     QFileDialog dialog(this, save ? QStringLiteral("Speichern unter") : QStringLiteral("Öffnen"));
+    // Qt's own dialog, so that it speaks German with the program; its list writes sizes and
+    // dates in German too, and it opens large enough for the German column titles and
+    // entries ("Änderungsdatum", "Verzeichnis") to stand whole.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new FileListModel(&dialog));
+    dialog.resize(760, 460);
+    if (auto* list = dialog.findChild<QTreeView*>()) {
+        QHeaderView* header = list->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    if (auto* split = dialog.findChild<QSplitter*>())
+        split->setSizes({170, 590});
     dialog.setNameFilters(docTemplate_.filters());
     if (save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);

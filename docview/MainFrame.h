@@ -6,6 +6,12 @@
 // Command routing: a command goes to the view of the active document window when that
 // view handles it, otherwise to the main window's own handler. A command that nobody
 // handles is shown disabled and its keys do nothing.
+//
+// Besides the program's accelerators the window knows the desktop's keys for document
+// windows: Ctrl+F4 closes the active one, Ctrl+F6 and Ctrl+Shift+F6 go to the next and the
+// previous one, F10 opens the first menu. "Nebeneinander" arranges the windows full width,
+// one below the other. A maximised document window's title shows in the main window's
+// title as "Program - [window]".
 #include "docview/FrameDefinition.h"
 #include "docview/RecentFileList.h"
 
@@ -20,6 +26,7 @@ class QAction;
 class QLabel;
 class QMdiArea;
 class QMenu;
+class QStyle;
 class QToolBar;
 
 namespace docview {
@@ -108,10 +115,13 @@ private:
     void buildToolBar();
     void buildStatusBar();
     void installStandardHandlers();
+    void addWindowKeys();
+    void openFirstMenu();
     void showMenuBar(bool documentMenus);
     void fillRecentFiles(QMenu* menu);
     void fillWindowList(QMenu* menu);
     void arrangeIcons();
+    void tileWindows();
     void openRecent(int index);
     ChildFrame* addFrame(Document* document);
     void adoptDocument(Document* document);
@@ -127,6 +137,7 @@ private:
     QToolBar* toolBar_ = nullptr;
     QLabel* messagePane_ = nullptr;
     QLabel* notePane_ = nullptr;
+    QStyle* menuStyle_ = nullptr;
     std::map<int, Command> commands_;
     std::map<int, QAction*> actions_;
     std::map<int, Handler> handlers_;

@@ -4,6 +4,7 @@
 #include "docview/Document.h"
 #include "docview/MessageBox.h"
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -67,6 +68,11 @@ bool ScrollView::printPage(QPagedPaintDevice& device)
     QPainter painter;
     if (!painter.begin(&device))
         return false;
+    // Without ligatures: on paper they gain nothing, and in a PDF a ligature glyph ("ff" in
+    // "Aufforderung") would keep the text from being found or copied as typed.
+    QFont font = painter.font();
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    painter.setFont(font);
     draw(painter);
     return painter.end();
 }

@@ -48,8 +48,9 @@ public:
     // Runs the handler of `id`; false when the view has none.
     bool runCommand(int id);
 
-    // Draws the one page onto a printer or PDF device (it must not be painting yet).
-    // Returns false when the device cannot be painted on.
+    // Draws the one page onto a printer or PDF device (it must not be painting yet), with
+    // text drawn letter by letter, without ligatures, so a PDF's text can be searched and
+    // copied. Returns false when the device cannot be painted on.
     bool printPage(QPagedPaintDevice& device);
 
     // The printer that the print, preview and printer-setup commands of the program share.

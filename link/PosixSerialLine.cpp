@@ -34,7 +34,11 @@ const SerialSysCalls& SerialSysCalls::System()
 std::unique_ptr<PosixSerialLine> PosixSerialLine::open(const std::string& path, int readTimeoutMs,
                                                        OpenError* error, const SerialSysCalls& sys)
 {
+    termios saved{};
+    bool configured = false;
     auto fail = [&](OpenError why, int fd) -> std::unique_ptr<PosixSerialLine> {
+        if (configured)
+            sys.tcsetattr(fd, TCSANOW, &saved);
         if (fd >= 0) {
             sys.ioctl(fd, TIOCNXCL, nullptr);
             sys.close(fd); // also releases the lock
@@ -53,9 +57,9 @@ std::unique_ptr<PosixSerialLine> PosixSerialLine::open(const std::string& path, 
     if (sys.ioctl(fd, TIOCEXCL, nullptr) != 0)
         return fail(OpenError::Refused, fd);
 
-    termios t{};
-    if (sys.tcgetattr(fd, &t) != 0)
+    if (sys.tcgetattr(fd, &saved) != 0)
         return fail(OpenError::Refused, fd);
+    termios t = saved;
     cfmakeraw(&t);
     t.c_cflag &= ~(CSTOPB | PARENB | CRTSCTS | CSIZE);
     t.c_cflag |= CS8 | CREAD | CLOCAL;
@@ -66,6 +70,7 @@ std::unique_ptr<PosixSerialLine> PosixSerialLine::open(const std::string& path, 
     cfsetospeed(&t, B9600);
     if (sys.tcsetattr(fd, TCSANOW, &t) != 0)
         return fail(OpenError::Refused, fd);
+    configured = true;
 
     // DTR first, then RTS.
     for (int line : {TIOCM_DTR, TIOCM_RTS}) {
@@ -82,16 +87,20 @@ std::unique_ptr<PosixSerialLine> PosixSerialLine::open(const std::string& path, 
     ::tcflush(fd, TCIOFLUSH);
     if (error)
         *error = OpenError::None;
-    return std::unique_ptr<PosixSerialLine>(new PosixSerialLine(fd, readTimeoutMs, sys));
+    return std::unique_ptr<PosixSerialLine>(new PosixSerialLine(fd, readTimeoutMs, saved, sys));
 }
 
-PosixSerialLine::PosixSerialLine(int fd, int readTimeoutMs, const SerialSysCalls& sys)
-    : fd_(fd), readTimeoutMs_(readTimeoutMs), sys_(sys)
+PosixSerialLine::PosixSerialLine(int fd, int readTimeoutMs, const termios& saved, const SerialSysCalls& sys)
+    : fd_(fd), readTimeoutMs_(readTimeoutMs), saved_(saved), sys_(sys)
 {
 }
 
 PosixSerialLine::~PosixSerialLine()
 {
+    // A device that was no serial line at all (a console named by mistake) is not left raw
+    // at 9600 baud. At once, not after draining: a peer that stopped reading must not hold
+    // the close.
+    sys_.tcsetattr(fd_, TCSANOW, &saved_);
     sys_.ioctl(fd_, TIOCNXCL, nullptr);
     sys_.close(fd_);
 }

@@ -3,9 +3,9 @@
 //
 // Open: exclusive (flock, which holds against root too, plus TIOCEXCL), 9600 8N1, raw, no
 // flow control, DTR raised before RTS, a USB-serial adapter's latency lowered where it
-// can be (AdapterLatency), both queues flushed. Read: returns when the count is complete
-// or when the total read time-out has passed since the call, with what arrived (see
-// SerialLine::read).
+// can be (AdapterLatency), both queues flushed. Close: the settings found at the open are
+// restored. Read: returns when the count is complete or when the total read time-out has
+// passed since the call, with what arrived (see SerialLine::read).
 #include "link/SerialLine.h"
 
 #include <memory>
@@ -48,9 +48,10 @@ public:
     PosixSerialLine& operator=(const PosixSerialLine&) = delete;
 
 private:
-    PosixSerialLine(int fd, int readTimeoutMs, const SerialSysCalls& sys);
+    PosixSerialLine(int fd, int readTimeoutMs, const termios& saved, const SerialSysCalls& sys);
     int fd_;
     int readTimeoutMs_;
+    termios saved_;
     const SerialSysCalls& sys_;
 };
 

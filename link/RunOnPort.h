@@ -16,7 +16,9 @@ void RunOnPort(TransactionContext& job, Body body)
     TerminalLink link;
     link.abort = job.abort;
     link.onSlowEcho = job.slowEcho;
-    if (!OpenComPort(link, job.device, job.profile)) {
+    const bool opened = job.openLine ? OpenLine(link, job.openLine(), job.profile)
+                                     : OpenComPort(link, job.device, job.profile);
+    if (!opened) {
         job.report(TR_PORT_ERROR);
         return;
     }

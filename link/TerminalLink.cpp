@@ -22,6 +22,13 @@ int OpenComPort(TerminalLink& link, const std::string& device, const LinkProfile
     return link.port ? 1 : 0;
 }
 
+int OpenLine(TerminalLink& link, std::unique_ptr<SerialLine> line, const LinkProfile& profile)
+{
+    link.profile = profile;
+    link.port = std::move(line);
+    return link.port ? 1 : 0;
+}
+
 void CloseComPort(TerminalLink& link)
 {
     if (link.port)

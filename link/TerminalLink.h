@@ -36,6 +36,10 @@ struct TerminalLink {
 // with no port left open.
 int OpenComPort(TerminalLink& link, const std::string& device, const LinkProfile& profile);
 
+// Takes an already open line (a scripted one) as the transaction's port. Returns 1, or 0
+// when `line` is null.
+int OpenLine(TerminalLink& link, std::unique_ptr<SerialLine> line, const LinkProfile& profile);
+
 // Closes the port (idempotent), after judging the echoes timed so far.
 void CloseComPort(TerminalLink& link);
 

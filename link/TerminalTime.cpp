@@ -15,6 +15,15 @@ std::time_t LocalTime(int year, int month, int day, int hour, int minute, int se
     return std::mktime(&tm);
 }
 
+bool DateExists(int year, int month, int day)
+{
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1)
+        return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
 std::array<std::uint8_t, 4> TerminalTimeBytes(TerminalTime value)
 {
     return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),

@@ -27,6 +27,10 @@ bool TerminalTimeCanHold(std::time_t t);
 std::array<std::uint8_t, 4> TerminalTimeBytes(TerminalTime value);
 TerminalTime TerminalTimeFromBytes(const std::uint8_t* bytes);
 
+// Whether the calendar has this day: month 1..12, day 1..the month's length (29.02. only in
+// a leap year). Years are Gregorian.
+bool DateExists(int year, int month, int day);
+
 // Builds a calendar time from local fields, daylight-saving state left to the system.
 // Out-of-range fields carry over as mktime carries them (31.02. becomes 03.03.).
 std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second);

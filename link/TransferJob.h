@@ -14,6 +14,8 @@
 
 namespace hl {
 
+class SerialLine;
+
 // Job codes. 20 means "read the setup" in the setup program and "read the data" in the
 // readout program; which transaction runs is the program's job table's business.
 enum JobCode : std::uint32_t {
@@ -73,6 +75,10 @@ struct TransactionContext {
     // line holds bytes back (a USB-serial adapter's latency timer), with their median
     // round trip. At most once per transaction; may be empty.
     std::function<void(std::chrono::steady_clock::duration echo)> slowEcho;
+    // Opens the line in place of the serial port at `device`, so that a scripted line can
+    // answer every exchange; null (the normal case) opens the port. Returning null counts
+    // as a port that cannot be opened.
+    std::function<std::unique_ptr<SerialLine>()> openLine;
 
     void report(int code, int value = 0) const
     {

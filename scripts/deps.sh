@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages that building, testing and running need, where missing.
 set -euo pipefail
 packages=(
-  build-essential cmake ccache
+  build-essential cmake ccache clang libclang-rt-14-dev
   qt6-base-dev qt6-translations-l10n libqt6printsupport6
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick poppler-utils fonts-dejavu-core

@@ -203,7 +203,9 @@ Faults:
   --bad-sum           make the sum byte of every answer (not the wake-up) one too high
   --status-block HH   answer reading the block with high byte HH (hex, e.g. 7F)
                       with status 1 (sum right)
-  --silent-after N    send nothing at all once N bytes have been received
+  --silent-after N    answer the first N bytes received in all as usual (their
+                      echoes and the answers they complete); from byte N+1 on,
+                      send nothing at all (0: silent from the first byte)
   --pieces N[:MS]     send each answer in pieces of N bytes, MS milliseconds apart
   --answer-limit N    send at most N bytes of each answer (not the wake-up, not echoes)
   --wake-length N     bytes in the wake-up answer (default 4; 3 and 5 are faults)

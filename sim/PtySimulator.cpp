@@ -6,6 +6,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -20,6 +23,10 @@ constexpr int kPollSliceMs = 50;
 // on a busy machine come tens of microseconds late, which would add to every echo. Costs
 // at most this much CPU per byte time while paced bytes flow.
 constexpr std::chrono::microseconds kSpinBeforeDeadline{100};
+// How often a set exclusive-use flag is checked for a client that has gone. An open or close
+// of the line wakes the check at once, but a client's lock goes only just after its close is
+// signalled. Without the watch on opens and closes the check runs at this pace all the time.
+constexpr int kReleaseCheckMs = 5;
 } // namespace
 
 PtySimulator::PtySimulator(Config config)
@@ -86,6 +93,11 @@ bool PtySimulator::start(std::string* error)
 
     if (::pipe2(stopPipe_, O_CLOEXEC | O_NONBLOCK) != 0)
         return fail("cannot create a pipe", errno);
+    lineWatch_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (lineWatch_ >= 0 && ::inotify_add_watch(lineWatch_, name, IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
+        ::close(lineWatch_);
+        lineWatch_ = -1;
+    }
 
     if (!linkPath_.empty()) {
         // Only a symbolic link is ever replaced: a file or device at that path is kept.
@@ -109,6 +121,7 @@ bool PtySimulator::start(std::string* error)
     outbound_.clear();
     unwritten_.clear();
     thread_ = std::thread([this] { serve(); });
+    releaser_ = std::thread([this] { releaseAbandonedLines(); });
     return true;
 }
 
@@ -119,6 +132,7 @@ void PtySimulator::stop()
         const char c = 0;
         [[maybe_unused]] ssize_t n = ::write(stopPipe_[1], &c, 1);
         thread_.join();
+        releaser_.join();
     }
     closeAll();
 }
@@ -133,7 +147,7 @@ void PtySimulator::closeAll()
             ::unlink(linkPath_.c_str());
         linked_ = false;
     }
-    for (int* fd : {&master_, &slave_, &stopPipe_[0], &stopPipe_[1]}) {
+    for (int* fd : {&master_, &slave_, &stopPipe_[0], &stopPipe_[1], &lineWatch_}) {
         if (*fd >= 0)
             ::close(*fd);
         *fd = -1;
@@ -190,6 +204,40 @@ void PtySimulator::serve()
         for (ssize_t i = 0; i < n; ++i)
             inbound_.push_back({toTerminal_.carry(handedOver), buffer[i]});
     }
+}
+
+bool PtySimulator::exclusive() const
+{
+    int set = 0;
+    return ::ioctl(slave_, TIOCGEXCL, &set) == 0 && set != 0;
+}
+
+void PtySimulator::releaseAbandonedLines()
+{
+    while (!stopping_) {
+        const int timeout = (lineWatch_ < 0 || exclusive()) ? kReleaseCheckMs : -1;
+        pollfd fds[2] = {{lineWatch_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+        if (::poll(fds, 2, timeout) < 0 && errno != EINTR)
+            return;
+        if (fds[1].revents)
+            return;
+        if (fds[0].revents & POLLIN) {
+            char events[4096];
+            while (::read(lineWatch_, events, sizeof events) > 0) {
+            }
+        }
+        releaseAbandonedLine();
+    }
+}
+
+void PtySimulator::releaseAbandonedLine()
+{
+    // A client sets the flag only while it holds the lock, so a free lock with the flag set
+    // means that the client ended without clearing it.
+    if (!exclusive() || ::flock(slave_, LOCK_EX | LOCK_NB) != 0)
+        return;
+    ::ioctl(slave_, TIOCNXCL, nullptr);
+    ::flock(slave_, LOCK_UN);
 }
 
 void PtySimulator::arrived(std::uint8_t byte, Clock::time_point at)

@@ -12,6 +12,10 @@
 // adapter's latency (Config::adapterLatencyMs) holds the bytes to the PC (UsbAdapter).
 // The simulator keeps a descriptor of the slave open for its whole life, so the line
 // neither hangs up nor loses its settings between two openings by the PC.
+// Because of that descriptor the exclusive-use flag (TIOCEXCL) that a client sets would
+// outlive a client that ended without clearing it (killed): the simulator clears the
+// flag as soon as no client holds the line's lock any more, as the last close of a real
+// port does.
 #include "sim/Config.h"
 #include "sim/TerminalSimulator.h"
 #include "sim/UsbAdapter.h"
@@ -63,6 +67,13 @@ private:
     bool writePending();
     Clock::time_point nextDeadline() const;
     void closeAll();
+    // Whether a client's exclusive-use flag is set on the line.
+    bool exclusive() const;
+    // Clears the exclusive-use flag when no process holds the line's lock (flock) any more.
+    void releaseAbandonedLine();
+    // The second thread's loop: releaseAbandonedLine() after every open and close of the line
+    // and, while the flag is set, every few milliseconds.
+    void releaseAbandonedLines();
 
     TerminalSimulator terminal_;
     const int baud_;
@@ -73,6 +84,8 @@ private:
     int master_ = -1;
     int slave_ = -1;
     int stopPipe_[2] = {-1, -1};
+    int lineWatch_ = -1; // inotify: the slave was opened or closed
+
     std::string slavePath_;
     bool linked_ = false;
     std::atomic<bool> stopping_{false};
@@ -84,6 +97,7 @@ private:
     std::deque<Timed> inbound_;           // on the wire to the terminal
     std::deque<Timed> outbound_;          // on the wire to the PC (or to the adapter)
     std::vector<std::uint8_t> unwritten_; // due at the PC, not yet taken by its input queue
+    std::thread releaser_;
 };
 
 } // namespace hlsim

@@ -1,5 +1,6 @@
 #include "tools/HlctlCommand.h"
 
+#include "docview/RawArguments.h"
 #include "link/DeleteData.h"
 #include "link/PortSettings.h"
 #include "link/RunOnPort.h"
@@ -10,7 +11,12 @@
 #include "setup/core/SetupTexts.h"
 #include "setup/core/SetupTransactions.h"
 
+#include <QFile>
 #include <QRegularExpression>
+
+#include <atomic>
+#include <csignal>
+#include <optional>
 
 #include <unistd.h>
 
@@ -21,6 +27,16 @@ using namespace hl;
 namespace {
 
 constexpr int kUsage = 2;
+
+// Set by SIGINT or SIGTERM: the running transaction ends at its next exchange.
+std::atomic<bool> g_interrupted{false};
+volatile std::sig_atomic_t g_signal = 0;
+
+void onSignal(int signal)
+{
+    g_signal = signal;
+    g_interrupted = true;
+}
 
 QString failureText(int code)
 {
@@ -43,6 +59,7 @@ int runJob(Transaction transaction, const std::string& device, TransferAreaPtr a
     job.device = device;
     job.profile = LinkProfile::Setup();
     job.data = std::move(area);
+    job.abort = &g_interrupted;
     job.post = [&](int code, int value) {
         if (code == TR_PROGRESS) {
             if (showProgress) {
@@ -66,6 +83,8 @@ int runJob(Transaction transaction, const std::string& device, TransferAreaPtr a
         print(err, QStringLiteral("hlctl: ") + SlowEchoHowTo());
     };
     transaction(job);
+    if (g_interrupted)
+        return TR_LINE_ERROR; // no message: the process ends by its signal
     if (final != TR_DONE && final != TR_CLOCK_SET)
         print(err, failureText(final));
     return final;
@@ -81,7 +100,9 @@ void Info(TransactionContext& job)
     });
 }
 
-bool parseDateTime(const QString& text, std::time_t* t)
+// False for text that is no time of the form; a well-formed day that the calendar does not
+// have is refused with *noSuchDay set to the text for the user.
+bool parseDateTime(const QString& text, std::time_t* t, QString* noSuchDay)
 {
     static const QRegularExpression re(R"(^\s*(\d{1,2})\.(\d{1,2})\.(\d{4})\s+(\d{1,2}):(\d{2}):(\d{2})\s*$)");
     const auto m = re.match(text);
@@ -91,6 +112,10 @@ bool parseDateTime(const QString& text, std::time_t* t)
     const int h = m.captured(4).toInt(), mi = m.captured(5).toInt(), s = m.captured(6).toInt();
     if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59)
         return false;
+    if (!DateExists(y, mo, d)) {
+        *noSuchDay = hlmini::NoSuchDateText(d, mo, y);
+        return false;
+    }
     *t = LocalTime(y, mo, d, h, mi, s);
     return true;
 }
@@ -125,10 +150,36 @@ QString HlctlCommand::Usage()
         "2 falscher Aufruf oder Datei nicht lesbar/schreibbar.\n");
 }
 
+int HlctlCommand::Main(int argc, char** argv, std::FILE* out, std::FILE* err)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM})
+        sigaction(signal, &action, nullptr);
+
+    QStringList args;
+    QString error;
+    int status;
+    if (!docview::RawArguments::Decode(argc, argv, &args, &error)) {
+        print(err, QStringLiteral("hlctl: ") + error);
+        status = kUsage;
+    } else {
+        status = Run(args, out, err);
+    }
+    if (g_signal != 0) {
+        std::fflush(nullptr);
+        std::signal(g_signal, SIG_DFL);
+        std::raise(g_signal);
+    }
+    return status;
+}
+
 int HlctlCommand::Run(const QStringList& argsIn, std::FILE* out, std::FILE* err)
 {
     QStringList args = argsIn;
-    QString device;
+    std::optional<QString> device;
     int port = -1;
     auto usageError = [&](const QString& why) {
         print(err, QStringLiteral("hlctl: ") + why);
@@ -146,6 +197,9 @@ int HlctlCommand::Run(const QStringList& argsIn, std::FILE* out, std::FILE* err)
                 return usageError(option + QStringLiteral(" braucht einen Wert"));
             const QString value = args.takeFirst();
             if (option == "--device") {
+                // An empty name would fall back to the configured port: not what was asked.
+                if (value.isEmpty())
+                    return usageError(QStringLiteral("--device braucht einen Gerätenamen"));
                 device = value;
             } else {
                 bool ok = false;
@@ -157,15 +211,15 @@ int HlctlCommand::Run(const QStringList& argsIn, std::FILE* out, std::FILE* err)
         }
         return usageError(QStringLiteral("unbekannte Option ") + option);
     }
-    if (!device.isEmpty() && port != -1)
+    if (device && port != -1)
         return usageError(QStringLiteral("--device und --port schließen sich aus"));
     if (args.isEmpty())
         return usageError(QStringLiteral("kein Befehl angegeben"));
 
     const QString command = args.takeFirst();
     auto resolveDevice = [&]() -> std::string {
-        if (!device.isEmpty())
-            return device.toStdString();
+        if (device)
+            return QFile::encodeName(*device).toStdString();
         const PortSettings settings = PortSettings::Load(QStringLiteral("HLmini"));
         return settings.ports.device(port == -1 ? settings.comPort : port - 1);
     };
@@ -185,7 +239,7 @@ int HlctlCommand::Run(const QStringList& argsIn, std::FILE* out, std::FILE* err)
             return usageError(QStringLiteral("read-setup erwartet eine Datei"));
         auto area = std::make_shared<TransferArea>(hlmini::SetupImage::kSize, 0);
         const int final = runJob(hlmini::ReadSetup, resolveDevice(), area, err);
-        if (final != TR_DONE)
+        if (final != TR_DONE || g_interrupted)
             return exitStatus(final);
         hlmini::CHLminiDoc doc;
         hlmini::SetupImage read;
@@ -224,8 +278,15 @@ int HlctlCommand::Run(const QStringList& argsIn, std::FILE* out, std::FILE* err)
         if (!expectArgs(0, 2))
             return usageError(QStringLiteral("set-clock erwartet keine Zeit oder \"TT.MM.JJJJ hh:mm:ss\""));
         std::time_t t = std::time(nullptr);
-        if (!args.isEmpty() && !parseDateTime(args.join(' '), &t))
-            return usageError(QStringLiteral("ungültige Zeit \"%1\", erwartet TT.MM.JJJJ hh:mm:ss").arg(args.join(' ')));
+        if (!args.isEmpty()) {
+            QString noSuchDay;
+            if (!parseDateTime(args.join(' '), &t, &noSuchDay)) {
+                if (noSuchDay.isEmpty())
+                    return usageError(QStringLiteral("ungültige Zeit \"%1\", erwartet TT.MM.JJJJ hh:mm:ss").arg(args.join(' ')));
+                print(err, QStringLiteral("hlctl: ") + noSuchDay + QStringLiteral(" Nichts gesendet."));
+                return kUsage;
+            }
+        }
         if (!TerminalTimeCanHold(t)) {
             print(err, QStringLiteral("hlctl: Die Uhr des Terminals kann nur Zeiten vom 02.01.1970 00:00:00 "
                                       "bis 19.09.2059 23:59:59 halten; nichts gesendet."));

@@ -15,6 +15,11 @@ class HlctlCommand {
 public:
     // `args` without the program name. Output goes to `out`, messages and progress to `err`.
     static int Run(const QStringList& args, std::FILE* out = stdout, std::FILE* err = stderr);
+    // The program: argv as bytes (an argument that is no valid text is refused, exit 2,
+    // nothing touched). SIGINT and SIGTERM end a running transaction at its next exchange,
+    // with the port closed and its settings restored and no file written; the process
+    // then ends by that signal. A file-size limit is a failed write, not SIGXFSZ.
+    static int Main(int argc, char** argv, std::FILE* out = stdout, std::FILE* err = stderr);
     static QString Usage();
 };
 

@@ -7,7 +7,5 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName("Horalux Dere");
     QCoreApplication::setApplicationName("HLmini");
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
-    return hlctl::HlctlCommand::Run(args);
+    return hlctl::HlctlCommand::Main(argc, argv);
 }

@@ -1,11 +1,11 @@
 #include "setup/core/SetupFile.h"
 
+#include "docview/AtomicFile.h"
 #include "setup/core/SetupImage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace hlmini {
 
@@ -58,35 +58,10 @@ bool SetupFile::LoadSetupFile(const QString& path, SetupImage* image, QString* e
 bool SetupFile::SaveSetupFile(const QString& path, SetupImage& image, QString* error)
 {
     image.fixMarker();
-
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        *error = cannotSave(path, QStringLiteral("Unter diesem Namen gibt es bereits einen Ordner."));
-        return false;
-    }
-    if (!info.absoluteDir().exists()) {
-        *error = cannotSave(path, QStringLiteral("Der Ordner %1 existiert nicht.")
-                                      .arg(shown(info.absolutePath())));
-        return false;
-    }
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = cannotSave(path, file.error() == QFileDevice::PermissionsError
-                                      ? QStringLiteral("Zugriff verweigert.")
-                                      : QStringLiteral("Sie kann nicht angelegt werden."));
-        return false;
-    }
-    // QSaveFile buffers the bytes, and commit() replaces the old file even when the final
-    // flush fails (a full disk): flush explicitly and give up on any error before commit.
-    const qint64 written = file.write(reinterpret_cast<const char*>(image.data()), SetupImage::kSize);
-    if (written != SetupImage::kSize || !file.flush()) {
-        file.cancelWriting();
-        *error = cannotSave(path, QStringLiteral("Beim Schreiben ist ein Fehler aufgetreten."));
-        return false;
-    }
-    if (!file.commit()) {
-        *error = cannotSave(path, QStringLiteral("Beim Schreiben ist ein Fehler aufgetreten."));
+    QString reason;
+    if (!docview::AtomicFile::Write(path, QByteArray(reinterpret_cast<const char*>(image.data()), SetupImage::kSize),
+                                    &reason)) {
+        *error = cannotSave(path, reason);
         return false;
     }
     return true;

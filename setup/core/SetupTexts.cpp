@@ -29,4 +29,12 @@ QString ClockReadText(std::time_t clock)
     return QStringLiteral("aktuelle Uhrzeit Horalux mini: ") + QString::fromLatin1(text);
 }
 
+QString NoSuchDateText(int day, int month, int year)
+{
+    return QStringLiteral("Den %1.%2.%3 gibt es im Kalender nicht.")
+        .arg(day, 2, 10, QLatin1Char('0'))
+        .arg(month, 2, 10, QLatin1Char('0'))
+        .arg(year, 4, 10, QLatin1Char('0'));
+}
+
 } // namespace hlmini

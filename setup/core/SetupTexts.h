@@ -12,6 +12,8 @@ QString ClockDeviatesText();
 QString NotEmptyText();
 // After a successful set-clock.
 QString ClockSetText();
+// Why a clock setting was refused: the calendar has no such day (30.02., 31.04., ...).
+QString NoSuchDateText(int day, int month, int year);
 // "aktuelle Uhrzeit Horalux mini: " and the clock as DD.MM.YYYY HH:MM,SS.
 QString ClockReadText(std::time_t clock);
 

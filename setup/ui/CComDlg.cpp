@@ -10,8 +10,7 @@
 namespace hlmini {
 
 CComDlg::CComDlg(int comNumber, const hl::PortTable& ports, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
+    : docview::Dialog(parent),
       comNumber_(comNumber), ports_(ports)
 {
     setWindowTitle(QStringLiteral("Schnittstelle"));

@@ -1,14 +1,13 @@
 #pragma once
 // "Schnittstelle": chooses the port COM1..COM4 and shows, editable, the device behind it.
+#include "docview/Dialog.h"
 #include "link/PortTable.h"
-
-#include <QDialog>
 
 class QLineEdit;
 
 namespace hlmini {
 
-class CComDlg : public QDialog {
+class CComDlg : public docview::Dialog {
     Q_OBJECT
 public:
     CComDlg(int comNumber, const hl::PortTable& ports, QWidget* parent = nullptr);

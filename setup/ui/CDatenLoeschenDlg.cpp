@@ -29,6 +29,4 @@ CDatenLoeschenDlg::CDatenLoeschenDlg(hl::TransferWorker& worker, QWidget* parent
     du.place(progressBar(), 7, 33, 184, 14);
 }
 
-void CDatenLoeschenDlg::onTransfer(int code, int value) { CProgressDlg::onTransfer(code, value); }
-
 } // namespace hlmini

@@ -8,8 +8,6 @@ class CDatenLoeschenDlg : public CProgressDlg {
     Q_OBJECT
 public:
     CDatenLoeschenDlg(hl::TransferWorker& worker, QWidget* parent = nullptr);
-
-    void onTransfer(int code, int value) override;
 };
 
 } // namespace hlmini

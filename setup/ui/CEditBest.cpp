@@ -9,13 +9,15 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <limits>
+#include <algorithm>
 
 namespace hlmini {
 
 namespace {
-constexpr int kMax8 = 255;
-constexpr int kMax16 = 65535;
+// The ranges printed beside the fields.
+constexpr int kMaxDuration = 255;
+constexpr int kMaxInterval = 65000;
+constexpr int kMaxIntervalCount = 100;
 } // namespace
 
 CEditBest::CEditBest(SetupEditValues& values, QWidget* parent)
@@ -112,29 +114,30 @@ bool CEditBest::exchange(bool save)
     using docview::ExchangeCheck;
     using docview::ExchangeInt;
     SetupEditValues& v = values_;
-    if (!ExchangeInt(largest1_, &v.largest1, save))
+    const SetupEditValues& o = opened_;
+    if (!ExchangeInt(largest1_, &v.largest1, save) ||
+        (save && !checkRange(largest1_, v.largest1, o.largest1, 0, kMaxInterval)))
         return false;
-    if (!ExchangeInt(smallest1_, &v.smallest1, save))
-        return false;
-    if (save && (!checkRange(smallest1_, v.smallest1, opened_.smallest1, 0, kMax16) ||
-                 !checkLargest(largest1_, v.largest1, v.smallest1, opened_.largest1, opened_.smallest1)))
+    if (!ExchangeInt(smallest1_, &v.smallest1, save) ||
+        (save && (!checkRange(smallest1_, v.smallest1, o.smallest1, 0, kMaxInterval) ||
+                  !checkLargest(largest1_, v.largest1, v.smallest1, o.largest1, o.smallest1))))
         return false;
     ExchangeCheck(promptActive_, &v.promptActive, save);
-    if (!ExchangeInt(largest23_, &v.largest23, save))
+    if (!ExchangeInt(largest23_, &v.largest23, save) ||
+        (save && !checkRange(largest23_, v.largest23, o.largest23, 0, kMaxInterval)))
         return false;
-    if (!ExchangeInt(smallest23_, &v.smallest23, save))
-        return false;
-    if (save && (!checkRange(smallest23_, v.smallest23, opened_.smallest23, 0, kMax16) ||
-                 !checkLargest(largest23_, v.largest23, v.smallest23, opened_.largest23, opened_.smallest23)))
+    if (!ExchangeInt(smallest23_, &v.smallest23, save) ||
+        (save && (!checkRange(smallest23_, v.smallest23, o.smallest23, 0, kMaxInterval) ||
+                  !checkLargest(largest23_, v.largest23, v.smallest23, o.largest23, o.smallest23))))
         return false;
     if (!ExchangeInt(timeout_, &v.keyTimeout, save) ||
-        (save && !checkRange(timeout_, v.keyTimeout, opened_.keyTimeout, 0, kMax16)))
+        (save && (!checkRange(timeout_, v.keyTimeout, o.keyTimeout, 0, kMaxInterval) || !checkTimeout())))
         return false;
     if (!ExchangeInt(promptDuration_, &v.promptDuration, save) ||
-        (save && !checkRange(promptDuration_, v.promptDuration, opened_.promptDuration, 0, kMax8)))
+        (save && !checkRange(promptDuration_, v.promptDuration, o.promptDuration, 0, kMaxDuration)))
         return false;
     if (!ExchangeInt(intervalCount_, &v.intervalCount, save) ||
-        (save && !checkRange(intervalCount_, v.intervalCount, opened_.intervalCount, 0, kMax8)))
+        (save && !checkRange(intervalCount_, v.intervalCount, o.intervalCount, 0, kMaxIntervalCount)))
         return false;
     ExchangeCheck(duringInterruption_, &v.promptDuringInterruption, save);
     return true;
@@ -150,10 +153,24 @@ bool CEditBest::checkRange(QLineEdit* edit, int value, int opened, int min, int 
 bool CEditBest::checkLargest(QLineEdit* largestEdit, int largest, int smallest, int openedLargest,
                              int openedSmallest)
 {
-    // The span bytes hold any difference that is not negative.
-    if (!largestEdit->isEnabledTo(this) || (largest == openedLargest && smallest == openedSmallest))
+    // The span bytes hold no negative difference.
+    if (largest >= smallest || !largestEdit->isEnabledTo(this) ||
+        (largest == openedLargest && smallest == openedSmallest))
         return true;
-    return docview::CheckRange(largestEdit, largest, smallest, std::numeric_limits<int>::max());
+    return docview::Fail(largestEdit, docview::IntegerRangeMessage(smallest, std::max(smallest, kMaxInterval)));
+}
+
+bool CEditBest::checkTimeout()
+{
+    // With the prompt off the time-out takes the place of the smallest 1st interval, and the
+    // span of the (greyed) largest 1st interval is stored against it. A time-out above that
+    // largest interval would leave a span nobody entered, and the report would show a
+    // largest interval that was never on the screen: refused, naming the time-outs that fit.
+    const SetupEditValues& v = values_;
+    if (v.keyTimeout <= v.largest1 || !timeout_->isEnabledTo(this) ||
+        (v.keyTimeout == opened_.keyTimeout && v.largest1 == opened_.largest1))
+        return true;
+    return docview::Fail(timeout_, docview::IntegerRangeMessage(0, std::min(v.largest1, kMaxInterval)));
 }
 
 void CEditBest::UpdateControls()

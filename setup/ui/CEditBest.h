@@ -4,10 +4,12 @@
 // further prompt, the number of intervals before the switch to interruption, the prompt
 // during an interruption and, while the prompt is off, the function-key time-out.
 //
-// Fields are checked against what their bytes can hold: prompt duration and number of
-// intervals 0..255, smallest intervals and time-out 0..65535, a largest interval not below
-// its smallest. Greyed fields and values unchanged since the page was built always pass,
-// so an image's own values (a new setup's largest 1st interval of 65044) never block OK.
+// Fields are checked against the ranges printed beside them (prompt duration 0...255, the
+// intervals and the time-out 0...65000, the number of intervals 0...100), a largest
+// interval must not lie below its smallest, and with the prompt off the time-out must not
+// lie above the largest 1st interval, whose span is then stored against it. Greyed fields
+// and values unchanged since the page was built always pass, so an image's own values (a
+// new setup's largest 1st interval of 65044) never block OK.
 #include "setup/core/SetupEditValues.h"
 
 #include <QWidget>
@@ -39,6 +41,7 @@ public:
 private:
     bool checkRange(QLineEdit* edit, int value, int opened, int min, int max);
     bool checkLargest(QLineEdit* largestEdit, int largest, int smallest, int openedLargest, int openedSmallest);
+    bool checkTimeout();
 
     SetupEditValues& values_;
     const SetupEditValues opened_;  // as the page was built: these values always pass

@@ -8,21 +8,23 @@
 #include "setup/ui/DialogUnits.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace hlmini {
 
 CEditKonf::CEditKonf(const SetupEditValues& values, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      values_(values)
+    : docview::Dialog(parent), values_(values)
 {
     setWindowTitle(QStringLiteral("SetUp Editieren"));
 
@@ -37,6 +39,25 @@ CEditKonf::CEditKonf(const SetupEditValues& values, QWidget* parent)
         tabs_->addTab(page, page->windowTitle());
     tabs_->setCurrentIndex(IdentPage);
     connect(tabs_, &QTabWidget::currentChanged, this, &CEditKonf::tabChanged);
+
+    // As shortcuts, so that they come first: an editor opened over a document window would
+    // otherwise lose Ctrl+Tab to the main window, which switches its document windows with it.
+    const struct {
+        std::initializer_list<QKeySequence> keys;
+        int step;
+    } pageKeys[] = {
+        {{QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1},
+        {{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+          QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+         -1},
+    };
+    for (const auto& pageKey : pageKeys) {
+        auto* action = new QAction(this);
+        action->setShortcuts(QList<QKeySequence>(pageKey.keys));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, step = pageKey.step] { stepPage(step); });
+        addAction(action);
+    }
 
     ok_ = new QPushButton(QStringLiteral("OK"), this);
     ok_->setDefault(true);
@@ -129,6 +150,16 @@ void CEditKonf::enterPage(int index)
     case PromptPage: prompt_->exchange(false); prompt_->UpdateControls(); break;
     default: break;
     }
+    // A click on a tab leaves the focus on the tabs; otherwise the page opens on its first
+    // control, so that typing replaces what stands there.
+    if (!tabs_->tabBar()->hasFocus())
+        docview::FocusFirstControl(tabs_->widget(index));
+}
+
+void CEditKonf::stepPage(int step)
+{
+    const int count = tabs_->count();
+    setCurrentPage((current_ + step + count) % count);
 }
 
 void CEditKonf::accept()

@@ -3,9 +3,10 @@
 // The sheet holds the page values; each page moves its share of them into its controls
 // and, when the user leaves it or confirms, back out through its data exchange. A page
 // that refuses its input keeps the sheet on that page with the focus in the bad field.
+// Ctrl+Tab and Ctrl+PgDn go to the next page, Ctrl+Shift+Tab and Ctrl+PgUp to the previous
+// one, round the end; a page reached from the keyboard opens on its first control.
+#include "docview/Dialog.h"
 #include "setup/core/SetupEditValues.h"
-
-#include <QDialog>
 
 #include <array>
 
@@ -22,7 +23,7 @@ class CEditID;
 class CHLminiDoc;
 class DialogUnits;
 
-class CEditKonf : public QDialog {
+class CEditKonf : public docview::Dialog {
     Q_OBJECT
 public:
     enum Page { IdentPage = 0, KeysPage = 1, BasicPage = 2, PromptPage = 3 };
@@ -66,6 +67,8 @@ public:
                       Grow grow = Grow::Rightwards);
 
 private:
+    // To the next (1) or previous (-1) page, round the end, as a click on its tab would.
+    void stepPage(int step);
     void tabChanged(int index);
     bool leavePage(int index);
     void enterPage(int index);

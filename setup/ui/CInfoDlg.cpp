@@ -10,10 +10,9 @@
 
 namespace hlmini {
 
-CInfoDlg::CInfoDlg(QWidget* parent) : QDialog(parent)
+CInfoDlg::CInfoDlg(QWidget* parent) : docview::Dialog(parent)
 {
     setWindowTitle(QStringLiteral("Info über Horalux Dere SetUp"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("icon"));

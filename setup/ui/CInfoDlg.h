@@ -1,10 +1,10 @@
 #pragma once
 // The About box: program icon, name and version, OK.
-#include <QDialog>
+#include "docview/Dialog.h"
 
 namespace hlmini {
 
-class CInfoDlg : public QDialog {
+class CInfoDlg : public docview::Dialog {
     Q_OBJECT
 public:
     explicit CInfoDlg(QWidget* parent = nullptr);

@@ -1,6 +1,5 @@
 #include "setup/ui/CProgressDlg.h"
 
-#include "docview/MessageBox.h"
 #include "link/TransferTexts.h"
 
 #include <QProgressBar>
@@ -12,8 +11,7 @@ namespace hlmini {
 
 CProgressDlg::CProgressDlg(hl::TransferWorker& worker, std::uint32_t job, hl::TransferAreaPtr area,
                            QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
+    : docview::Dialog(parent),
       worker_(worker), job_(job), area_(std::move(area))
 {
     // Created in tab order: start, Cancel, bar.
@@ -39,9 +37,8 @@ void CProgressDlg::start()
     // The worker takes one job at a time. A job refused here would otherwise be lost
     // without a word and leave the dialog waiting for a report that never comes.
     if (!worker_.request(job_, this, area_)) {
-        docview::ShowMessage(this, QStringLiteral("Die Schnittstelle ist noch mit einem anderen "
-                                                  "Auftrag beschäftigt. Versuchen Sie es bitte "
-                                                  "gleich noch einmal."));
+        showBox(QStringLiteral("Die Schnittstelle ist noch mit einem anderen Auftrag beschäftigt. "
+                               "Versuchen Sie es bitte gleich noch einmal."));
         return;
     }
     running_ = true;
@@ -64,7 +61,30 @@ void CProgressDlg::closeRejected() { QDialog::done(QDialog::Rejected); }
 
 void CProgressDlg::transferDone(const hl::TransferArea&) {}
 
+void CProgressDlg::showBox(const QString& text, docview::MessageIcon icon)
+{
+    ++openBoxes_;
+    docview::ShowMessage(this, text, icon);
+    --openBoxes_;
+    // What arrived meanwhile, in order; a report may open the next box, which then holds
+    // the rest in its turn.
+    while (openBoxes_ == 0 && !heldReports_.empty()) {
+        const auto [code, value] = heldReports_.front();
+        heldReports_.pop_front();
+        onReport(code, value);
+    }
+}
+
 void CProgressDlg::onTransfer(int code, int value)
+{
+    if (openBoxes_ > 0 && code != hl::TR_PROGRESS) {
+        heldReports_.emplace_back(code, value);
+        return;
+    }
+    onReport(code, value);
+}
+
+void CProgressDlg::onReport(int code, int value)
 {
     switch (code) {
     case hl::TR_DONE:
@@ -80,7 +100,7 @@ void CProgressDlg::onTransfer(int code, int value)
     case hl::TR_LINE_ERROR:
     case hl::TR_PORT_ERROR:
     case hl::TR_CHECK_ERROR:
-        docview::ShowMessage(this, hl::TransferFailureText(code));
+        showBox(hl::TransferFailureText(code));
         closeRejected();
         break;
     default:

@@ -11,11 +11,17 @@
 // and keep the dialog open, so the transfer area is never given up before the job's
 // final report. A start that the worker refuses (another job still running) is reported
 // and leaves the dialog Ready.
+//
+// A box the dialog shows belongs to it: while the box is open, progress still moves the
+// bar, but every other report waits until the box has been dismissed. So the dialog never
+// closes from under its own box, and no box outlives the dialog.
+#include "docview/Dialog.h"
+#include "docview/MessageBox.h"
 #include "link/TransferWorker.h"
 
-#include <QDialog>
-
 #include <cstdint>
+#include <deque>
+#include <utility>
 
 class QLabel;
 class QProgressBar;
@@ -23,10 +29,11 @@ class QPushButton;
 
 namespace hlmini {
 
-class CProgressDlg : public QDialog, public hl::TransferClient {
+class CProgressDlg : public docview::Dialog, public hl::TransferClient {
     Q_OBJECT
 public:
-    void onTransfer(int code, int value) override;
+    // Holds the report while a box of the dialog is open, hands it to onReport otherwise.
+    void onTransfer(int code, int value) final;
 
     // Cancel, Escape and the close button.
     void reject() override;
@@ -39,6 +46,13 @@ protected:
     // Called on TR_DONE, before the dialog closes: the job has ended and the area is the
     // dialog's again.
     virtual void transferDone(const hl::TransferArea& area);
+
+    // The reaction to one report: the bar, the final codes and their boxes. A dialog adds
+    // the codes of its own job and passes the rest on.
+    virtual void onReport(int code, int value);
+
+    // Shows a box owned by the dialog (see above).
+    void showBox(const QString& text, docview::MessageIcon icon = docview::MessageIcon::None);
 
     // Ends the dialog with Rejected at once.
     void closeRejected();
@@ -54,6 +68,8 @@ private:
     std::uint32_t job_;
     hl::TransferAreaPtr area_;
     bool running_ = false; // the job has been handed to the worker
+    int openBoxes_ = 0;
+    std::deque<std::pair<int, int>> heldReports_; // (code, value), in arrival order
     QPushButton* start_;
     QPushButton* cancel_;
     QProgressBar* progress_;

@@ -26,7 +26,6 @@ CSetupLesenDlg::CSetupLesenDlg(hl::TransferWorker& worker, QWidget* parent)
     du.place(text, 15, 10);
 }
 
-void CSetupLesenDlg::onTransfer(int code, int value) { CProgressDlg::onTransfer(code, value); }
 
 void CSetupLesenDlg::transferDone(const hl::TransferArea& area)
 {

@@ -14,8 +14,6 @@ public:
     // as the worker wrote them (memory, firmware version and its flag), 516..561 zero.
     const SetupImage& image() const { return image_; }
 
-    void onTransfer(int code, int value) override;
-
 protected:
     void transferDone(const hl::TransferArea& area) override;
 

@@ -1,6 +1,5 @@
 #include "setup/ui/CSetupSchreibenDlg.h"
 
-#include "docview/MessageBox.h"
 #include "setup/core/SetupTexts.h"
 #include "setup/ui/DialogUnits.h"
 
@@ -29,19 +28,19 @@ CSetupSchreibenDlg::CSetupSchreibenDlg(hl::TransferWorker& worker, const SetupIm
     du.place(text, 15, 10);
 }
 
-void CSetupSchreibenDlg::onTransfer(int code, int value)
+void CSetupSchreibenDlg::onReport(int code, int value)
 {
     switch (code) {
     case hl::TR_CLOCK_DEVIATES:
         // Only a warning: the job goes on and its later reports still arrive.
-        docview::ShowMessage(this, ClockDeviatesText());
+        showBox(ClockDeviatesText());
         break;
     case hl::TR_NOT_EMPTY:
-        docview::ShowMessage(this, NotEmptyText(), docview::MessageIcon::Stop);
+        showBox(NotEmptyText(), docview::MessageIcon::Stop);
         closeRejected();
         break;
     default:
-        CProgressDlg::onTransfer(code, value);
+        CProgressDlg::onReport(code, value);
         break;
     }
 }

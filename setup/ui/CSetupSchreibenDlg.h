@@ -12,9 +12,10 @@ public:
     CSetupSchreibenDlg(hl::TransferWorker& worker, const SetupImage& documentImage,
                        QWidget* parent = nullptr);
 
+protected:
     // Adds the clock warning (the dialog stays open) and the refusal of a terminal that
     // still holds recorded data.
-    void onTransfer(int code, int value) override;
+    void onReport(int code, int value) override;
 };
 
 } // namespace hlmini

@@ -2,6 +2,7 @@
 
 #include "docview/DataExchange.h"
 #include "link/TerminalTime.h"
+#include "setup/core/SetupTexts.h"
 #include "setup/ui/DialogUnits.h"
 
 #include <QLabel>
@@ -11,8 +12,7 @@
 namespace hlmini {
 
 CUhrStellenDlg::CUhrStellenDlg(QWidget* parent, std::time_t now)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint)
+    : docview::Dialog(parent)
 {
     setWindowTitle(QStringLiteral("Uhr im Horalux stellen"));
 
@@ -105,6 +105,11 @@ void CUhrStellenDlg::accept()
 {
     if (!exchange(true))
         return;
+    // mktime would roll a day that does not exist into the next month and set that.
+    if (!hl::DateExists(year_, month_, day_)) {
+        docview::Fail(dayEdit_, NoSuchDateText(day_, month_, year_));
+        return;
+    }
     // The fields allow years up to 2100, the terminal's clock ends in 2059: a date it
     // cannot hold would be set as a wrong one.
     if (!hl::TerminalTimeCanHold(localTime())) {

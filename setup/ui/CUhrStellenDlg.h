@@ -1,6 +1,6 @@
 #pragma once
 // "Uhr im Horalux stellen": asks for the date and time to set the terminal's clock to.
-#include <QDialog>
+#include "docview/Dialog.h"
 
 #include <ctime>
 
@@ -8,7 +8,7 @@ class QLineEdit;
 
 namespace hlmini {
 
-class CUhrStellenDlg : public QDialog {
+class CUhrStellenDlg : public docview::Dialog {
     Q_OBJECT
 public:
     // Presets the six fields from the local time of `now`.

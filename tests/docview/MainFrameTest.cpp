@@ -14,12 +14,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPrinter>
+#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -86,7 +90,7 @@ FrameDefinition testDefinition()
     definition.documentMenus = {
         {QStringLiteral("&Datei"),
          {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_SEPARATOR, ID_FILE_MRU_FIRST}},
-        {QStringLiteral("&Bearbeiten"), {ID_EDIT_NOTE}},
+        {QStringLiteral("&Bearbeiten"), {ID_SEPARATOR, ID_EDIT_NOTE}},
         {QStringLiteral("&Fenster"), {ID_WINDOW_NEW, ID_WINDOW_CASCADE}},
     };
     definition.toolbar = {ID_FILE_NEW, ID_FILE_SAVE, ID_SEPARATOR, ID_EDIT_CUT};
@@ -352,6 +356,120 @@ TEST_F(MainFrameTest, QuittingAsksForEveryModifiedDocument)
     EXPECT_EQ(prompts[1].text, "Änderungen in Notiz3 speichern?");
 }
 
+// The desktop's keys for document windows, pressed on the main window.
+TEST_F(MainFrameTest, CtrlF6GoesRoundTheWindowsAndCtrlF4ClosesTheActiveOne)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    Document* first = frame->newDocument();
+    Document* second = frame->newDocument();
+    Document* third = frame->newDocument();
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        Document* active;
+    } steps[] = {
+        {Qt::Key_F6, ctrl, first},
+        {Qt::Key_F6, ctrl, second},
+        {Qt::Key_F6, ctrl | Qt::ShiftModifier, first},
+        {Qt::Key_F6, ctrl | Qt::ShiftModifier, third},
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(frame.get(), step.key, step.modifiers);
+        EXPECT_EQ(frame->activeDocument(), step.active) << frame->activeDocument()->title().toStdString();
+    }
+    second->setModifiedFlag(true);
+    QTest::keyClick(frame.get(), Qt::Key_F4, ctrl);
+    EXPECT_EQ(frame->documents(), (QList<Document*>{first, second}));
+    EXPECT_TRUE(prompts.empty());
+    frame->mdiArea()->setActiveSubWindow(frame->frames(second).first());
+    // The last window of a modified document asks first, as on every other way to close it.
+    answer = QMessageBox::Cancel;
+    QTest::keyClick(frame.get(), Qt::Key_F4, ctrl);
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0].text, "Änderungen in Notiz2 speichern?");
+    EXPECT_EQ(frame->documents().size(), 2);
+}
+
+TEST_F(MainFrameTest, F10OpensTheFirstMenu)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    frame->newDocument();
+    QTest::keyClick(frame.get(), Qt::Key_F10);
+    QAction* first = frame->menuBar()->actions().first();
+    EXPECT_EQ(frame->menuBar()->activeAction(), first);
+    EXPECT_TRUE(first->menu()->isVisible());
+    first->menu()->hide();
+}
+
+// A maximised window has no title bar of its own: the main window shows its title once.
+TEST_F(MainFrameTest, MaximisedWindowShowsItsTitleInTheMainWindowsTitle)
+{
+    Document* doc = frame->newDocument();
+    frame->newWindow(doc);
+    EXPECT_EQ(frame->windowTitle(), "Notiz - Notiz1");
+    frame->activeFrame()->showMaximized();
+    EXPECT_EQ(frame->windowTitle(), "Notiz - [Notiz1:2]");
+    frame->mdiArea()->activatePreviousSubWindow();
+    EXPECT_EQ(frame->windowTitle(), "Notiz - [Notiz1:1]");
+    frame->newDocument();
+    EXPECT_EQ(frame->windowTitle(), "Notiz - [Notiz2]");
+    frame->activeFrame()->showNormal();
+    EXPECT_EQ(frame->windowTitle(), "Notiz - Notiz2");
+}
+
+// "Nebeneinander": every window as wide as the area, one below the other, filling it.
+TEST_F(MainFrameTest, TileArrangesTheWindowsFullWidthOneBelowTheOther)
+{
+    for (int i = 0; i < 3; ++i)
+        frame->newDocument();
+    frame->activeFrame()->showMaximized();
+    ASSERT_TRUE(frame->runCommand(ID_WINDOW_TILE));
+    const QRect area = frame->mdiArea()->viewport()->rect();
+    int top = area.top();
+    for (ChildFrame* child : frame->frames()) {
+        SCOPED_TRACE(child->windowTitle().toStdString());
+        EXPECT_FALSE(child->isMaximized());
+        EXPECT_EQ(child->geometry().left(), area.left());
+        EXPECT_EQ(child->geometry().width(), area.width());
+        EXPECT_EQ(child->geometry().top(), top);
+        EXPECT_GT(child->geometry().height(), 0);
+        top = child->geometry().bottom() + 1;
+    }
+    EXPECT_EQ(top, area.bottom() + 1);
+}
+
+// The menu tables' separators stand where the tables put them, the leading one too.
+TEST_F(MainFrameTest, MenusShowALeadingSeparator)
+{
+    frame->newDocument();
+    QMenu* edit = frame->menuBar()->actions().at(1)->menu();
+    ASSERT_TRUE(edit->actions().first()->isSeparator());
+    edit->popup(QPoint(0, 0));
+    EXPECT_GE(edit->actionGeometry(edit->actions().first()).height(), edit->fontMetrics().height() / 2);
+    edit->hide();
+}
+
+// The printed text is the text as typed: no ligature glyph stands for "ff", so the PDF can
+// be searched and copied from.
+TEST_F(MainFrameTest, PdfTextHasNoLigatures)
+{
+    auto* doc = static_cast<NoteDoc*>(frame->newDocument());
+    doc->text = "NOTE: Aufforderung offline effizient";
+    const QString pdf = dir.filePath(QStringLiteral("note.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        ASSERT_TRUE(frame->activeView()->printPage(printer));
+    }
+    QProcess extract;
+    extract.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(extract.waitForFinished()) << "pdftotext (poppler-utils) is needed";
+    EXPECT_EQ(QString::fromUtf8(extract.readAllStandardOutput()).trimmed(),
+              QStringLiteral("NOTE: Aufforderung offline effizient"));
+}
+
 TEST(CommandLineInfoTest, ParsesEveryForm)
 {
     using A = CommandLineInfo::Action;
@@ -368,6 +486,8 @@ TEST(CommandLineInfoTest, ParsesEveryForm)
         {{"--print-pdf", "o.pdf", "x.hlm"}, A::PrintPdf, "x.hlm", {}, "o.pdf", {}},
         {{"--device", "/dev/pts/3", "x.hlm"}, A::Open, "x.hlm", {}, {}, "/dev/pts/3"},
         {{"x.hlm", "--device=/dev/ttyUSB0"}, A::Open, "x.hlm", {}, {}, "/dev/ttyUSB0"},
+        {{"--help"}, A::Help, {}, {}, {}, {}},
+        {{"-h"}, A::Help, {}, {}, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -1,3 +1,5 @@
+#include "ProgramRun.h"
+
 #include "link/PosixSerialLine.h"
 #include "link/PortSettings.h"
 #include "link/Protocol.h"
@@ -23,12 +25,7 @@ struct Result {
 
 std::string readAll(std::FILE* f)
 {
-    std::rewind(f);
-    std::string text;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        text.append(buffer, n);
+    std::string text = hltest::ReadAll(f);
     std::fclose(f);
     return text;
 }

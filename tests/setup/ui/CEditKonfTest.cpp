@@ -13,9 +13,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QValidator>
@@ -216,6 +220,39 @@ TEST_F(EditorOnDocument, ShortenedNameLeavesZeroBytes)
               (std::vector<int>{'B', 0xFC, 'r', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
+// The sheet opens on the ident field with its text selected: typing replaces the old ident,
+// and Enter confirms the sheet.
+TEST_F(EditorOnDocument, TypingIntoTheFirstFieldReplacesItsValue)
+{
+    doc.image().setIdent(4711);
+    EXPECT_TRUE(RunEditor(doc, [](CEditKonf& sheet) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_EQ(focus, Field(sheet, 0, "1012"));
+        QTest::keyClicks(focus, QStringLiteral("1234"));
+        QTest::keyClick(focus, Qt::Key_Return);
+        if (sheet.isVisible())
+            sheet.reject();
+    }));
+    EXPECT_EQ(doc.image().ident(), 1234);
+}
+
+// The issue's own case: a new setup, prompt off, time-out 65100. The sheet must not store
+// a largest 1st interval that nobody saw (65100 + the low byte of -56 = 65300).
+TEST_F(EditorOnDocument, TimeOutAboveTheLargestFirstIntervalIsRefusedAndNothingStored)
+{
+    const SetupImage before = doc.image();
+    EXPECT_FALSE(RunEditor(doc, [this](CEditKonf& sheet) {
+        ASSERT_TRUE(sheet.setCurrentPage(CEditKonf::PromptPage));
+        Field(sheet, 3, "1010")->setText(QStringLiteral("65100"));
+        sheet.okButton()->click();
+        EXPECT_TRUE(sheet.isVisible());
+        EXPECT_EQ(messages.texts, std::vector<QString>{docview::IntegerRangeMessage(0, 65000)});
+        sheet.cancelButton()->click();
+    }));
+    EXPECT_EQ(doc.image(), before);
+}
+
 // A page never opened hands back what it was given, even a value it would refuse.
 TEST_F(EditorOnDocument, UnvisitedPageIsNotChecked)
 {
@@ -245,6 +282,7 @@ TEST(EditorValidation, RefusesBadInputOnOkAndOnLeavingThePage)
         return [=](CEditKonf& s) { Field(s, page, id)->setText(QString::fromUtf8(text)); };
     };
     auto promptOn = [](CEditKonf& s) { Control<QCheckBox>(s, 3, "1009")->click(); };
+    auto promptOff = promptOn;  // the second click
     auto both = [](std::function<void(CEditKonf&)> a, std::function<void(CEditKonf&)> b) {
         return [=](CEditKonf& s) { a(s); b(s); };
     };
@@ -259,27 +297,37 @@ TEST(EditorValidation, RefusesBadInputOnOkAndOnLeavingThePage)
         {"blink first in order", both(set(2, "1010", "x"), set(2, "1011", "70000")), 2, "1011",
          IntegerRangeMessage(0, 65000)},
         {"blink 65000", set(2, "1011", "65000"), 2, nullptr, {}},
-        {"time-out 65536", set(3, "1010", "65536"), 3, "1010", IntegerRangeMessage(0, 65535)},
-        {"time-out 65535", set(3, "1010", "65535"), 3, nullptr, {}},
+        {"time-out 65001", set(3, "1010", "65001"), 3, "1010", IntegerRangeMessage(0, 65000)},
+        {"time-out 65000", set(3, "1010", "65000"), 3, nullptr, {}},
         {"time-out empty", set(3, "1010", ""), 3, "1010", NotAnIntegerMessage()},
         {"prompt duration 256", both(promptOn, set(3, "1003", "256")), 3, "1003", IntegerRangeMessage(0, 255)},
-        {"intervals -1", both(promptOn, set(3, "1008", "-1")), 3, "1008", IntegerRangeMessage(0, 255)},
-        {"smallest 1st 65536", both(promptOn, set(3, "1004", "65536")), 3, "1004", IntegerRangeMessage(0, 65535)},
-        {"smallest 2nd -5", both(promptOn, set(3, "1006", "-5")), 3, "1006", IntegerRangeMessage(0, 65535)},
+        {"intervals -1", both(promptOn, set(3, "1008", "-1")), 3, "1008", IntegerRangeMessage(0, 100)},
+        {"intervals 101", both(promptOn, set(3, "1008", "101")), 3, "1008", IntegerRangeMessage(0, 100)},
+        {"intervals 100", both(promptOn, set(3, "1008", "100")), 3, nullptr, {}},
+        {"smallest 1st 65001", both(promptOn, set(3, "1004", "65001")), 3, "1004", IntegerRangeMessage(0, 65000)},
+        {"largest 1st 65045", both(promptOn, set(3, "1005", "65045")), 3, "1005", IntegerRangeMessage(0, 65000)},
+        {"smallest 2nd -5", both(promptOn, set(3, "1006", "-5")), 3, "1006", IntegerRangeMessage(0, 65000)},
+        {"largest 2nd 65001", both(promptOn, set(3, "1007", "65001")), 3, "1007", IntegerRangeMessage(0, 65000)},
         {"largest 1st below smallest", both(promptOn, both(set(3, "1004", "30"), set(3, "1005", "20"))), 3, "1005",
-         IntegerRangeMessage(30, 2147483647)},
-        {"smallest 1st raised above largest", both(promptOn, set(3, "1004", "65100")), 3, "1005",
-         IntegerRangeMessage(65100, 2147483647)},
+         IntegerRangeMessage(30, 65000)},
         {"largest 2nd below smallest", both(promptOn, both(set(3, "1006", "10"), set(3, "1007", "9"))), 3, "1007",
-         IntegerRangeMessage(10, 2147483647)},
+         IntegerRangeMessage(10, 65000)},
+        // With the prompt off the 1st span is stored against the time-out.
+        {"time-out above the greyed largest 1st",
+         both(both(promptOn, set(3, "1005", "60")), both(promptOff, set(3, "1010", "61"))), 3, "1010",
+         IntegerRangeMessage(0, 60)},
+        {"time-out up to the greyed largest 1st",
+         both(both(promptOn, set(3, "1005", "60")), both(promptOff, set(3, "1010", "60"))), 3, nullptr, {}},
         {"greyed field not integer", both(promptOn, set(3, "1008", "")), 3, "1008", NotAnIntegerMessage()},
         // Exemptions.
         {"new setup's 65044 with prompt on", promptOn, 3, nullptr, {}},
+        {"new setup's 65044 above a lowered smallest", both(promptOn, set(3, "1004", "100")), 3, nullptr, {}},
         {"largest equal to smallest", both(promptOn, both(set(3, "1006", "10"), set(3, "1007", "10"))), 3, nullptr,
          {}},
         {"greyed prompt duration", set(3, "1003", "300"), 3, nullptr, {}},
         {"greyed time-out", both(promptOn, set(3, "1010", "70000")), 3, nullptr, {}},
-        {"greyed largest below smallest", set(3, "1005", "5"), 3, nullptr, {}},
+        {"greyed largest below smallest", both(set(3, "1006", "10"), set(3, "1007", "5")), 3, nullptr, {}},
+        {"greyed largest 1st below the time-out", set(3, "1005", "5"), 3, "1010", IntegerRangeMessage(0, 5)},
     };
     for (const ValidationCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -434,6 +482,57 @@ TEST(EditorKeysPage, ArrowKeysInTheCountFieldStepToo)
     EXPECT_EQ(page->countField()->text(), QStringLiteral("18"));
     EXPECT_FALSE(page->nameField(18)->isEnabled());
     EXPECT_TRUE(page->nameField(17)->isEnabled());
+}
+
+// Ctrl+Tab and Ctrl+PgDn go forward, Ctrl+Shift+Tab and Ctrl+PgUp back, round the ends, from
+// a field as from the buttons; each page opens on its first control, an edit field with its
+// text selected. A page that refuses its input keeps the sheet where it is. The sheet is
+// opened over a document window, as the program opens it: the document windows' area, which
+// switches its windows with Ctrl+Tab, must not take the key away from the sheet.
+TEST(EditorKeyboard, CtrlTabAndCtrlPageKeysSwitchPages)
+{
+    MessageRecorder messages;
+    QMdiArea area;
+    QMdiSubWindow* window = area.addSubWindow(new QWidget);
+    area.show();
+    CEditKonf sheet(LoadEditValues(SetupImage::NewImage()), window->widget());
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    } steps[] = {
+        {Qt::Key_Tab, ctrl, 1},     {Qt::Key_PageDown, ctrl, 2},
+        {Qt::Key_Tab, ctrl, 3},     {Qt::Key_Tab, ctrl, 0},
+        {Qt::Key_Backtab, ctrl | Qt::ShiftModifier, 3}, {Qt::Key_PageUp, ctrl, 2},
+        {Qt::Key_PageUp, ctrl, 1},  {Qt::Key_PageUp, ctrl, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(QKeySequence(step.key | step.modifiers).toString().toStdString());
+        QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+        EXPECT_EQ(sheet.currentPage(), step.page);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(sheet.page(step.page)->isAncestorOf(focus)) << focus->objectName().toStdString();
+        if (auto* edit = qobject_cast<QLineEdit*>(focus)) {
+            EXPECT_EQ(edit->selectedText(), edit->text());
+        }
+    }
+    EXPECT_EQ(QApplication::focusWidget(), Field(sheet, 0, "1012"));
+
+    sheet.okButton()->setFocus();
+    QTest::keyClick(sheet.okButton(), Qt::Key_PageDown, ctrl);
+    EXPECT_EQ(sheet.currentPage(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, ctrl);
+    ASSERT_EQ(sheet.currentPage(), 0);
+
+    Field(sheet, 0, "1012")->setText(QStringLiteral("x"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, ctrl);
+    EXPECT_EQ(sheet.currentPage(), 0);
+    EXPECT_EQ(messages.texts, std::vector<QString>{docview::NotAnIntegerMessage()});
+    EXPECT_EQ(QApplication::focusWidget(), Field(sheet, 0, "1012"));
 }
 
 TEST(EditorPromptPage, CheckBoxSwapsTheGroupAndTheTimeOutRow)

@@ -268,6 +268,10 @@ TEST_F(ViewWithTerminalTest, OnlyACompletedReadChangesTheDocument)
         ports.devices[0] = c.device;
         app.worker().setPorts(ports);
         app.worker().setComPort(0);
+        // The worker frees itself only after the previous case's final report, which may
+        // already have closed that dialog; a start before then would be refused as busy.
+        for (int i = 0; i < 500 && app.worker().command() != 0; ++i)
+            QThread::msleep(10);
         press(QString::fromLatin1(c.button));
         view.OnSetupLesen();
         EXPECT_EQ(doc.isModified(), c.read);

@@ -140,33 +140,67 @@ TEST_F(HlminiAppTest, AShortFileIsRefusedWithNothingElseChanged)
     EXPECT_TRUE(app.mainFrame()->recentFiles().files().isEmpty());
 }
 
-// Runs the start-up with standard error caught in a file.
+// Runs the start-up with standard output and standard error caught in files.
 struct Captured {
     bool goesOn;
     int exitCode;
     QString stderrText;
+    QString stdoutText;
 };
 
 Captured runCapturingStderr(const QStringList& arguments, const QString& capturePath)
 {
+    const QString outPath = capturePath + QStringLiteral(".out");
+    std::fflush(stdout);
     std::fflush(stderr);
-    const int saved = dup(2);
-    FILE* capture = std::fopen(capturePath.toLocal8Bit().constData(), "w");
-    dup2(fileno(capture), 2);
+    const int savedOut = dup(1);
+    const int savedErr = dup(2);
+    FILE* captureOut = std::fopen(outPath.toLocal8Bit().constData(), "w");
+    FILE* captureErr = std::fopen(capturePath.toLocal8Bit().constData(), "w");
+    dup2(fileno(captureOut), 1);
+    dup2(fileno(captureErr), 2);
     Captured result{};
     {
         CHLminiApp app;
         result.goesOn = app.initInstance(arguments);
         result.exitCode = app.exitCode();
     }
+    std::fflush(stdout);
     std::fflush(stderr);
-    dup2(saved, 2);
-    close(saved);
-    std::fclose(capture);
-    QFile file(capturePath);
-    file.open(QIODevice::ReadOnly);
-    result.stderrText = QString::fromUtf8(file.readAll());
+    dup2(savedOut, 1);
+    dup2(savedErr, 2);
+    close(savedOut);
+    close(savedErr);
+    std::fclose(captureOut);
+    std::fclose(captureErr);
+    auto read = [](const QString& path) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll());
+    };
+    result.stderrText = read(capturePath);
+    result.stdoutText = read(outPath);
     return result;
+}
+
+// --help answers in German on standard output; a wrong command line says why and shows the
+// usage on standard error. Neither opens a window.
+TEST_F(HlminiAppTest, HelpAndWrongCommandLinesShowTheUsage)
+{
+    const Captured help = runCapturingStderr({"/usr/bin/hlmini", "--help"}, dir.filePath("help.txt"));
+    EXPECT_FALSE(help.goesOn);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.stdoutText.startsWith("Aufruf: hlmini [--device GERÄT] [DATEI]\n")) << help.stdoutText.toStdString();
+    EXPECT_TRUE(help.stdoutText.contains("--print-pdf AUSGABE.pdf DATEI"));
+    EXPECT_TRUE(help.stderrText.isEmpty()) << help.stderrText.toStdString();
+
+    const Captured wrong = runCapturingStderr({"hlmini", "--bogus"}, dir.filePath("wrong.txt"));
+    EXPECT_FALSE(wrong.goesOn);
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_TRUE(wrong.stderrText.startsWith("hlmini: Unbekannte Option --bogus.\n\nAufruf: hlmini"))
+        << wrong.stderrText.toStdString();
+    EXPECT_TRUE(wrong.stdoutText.isEmpty());
+    EXPECT_TRUE(shown.isEmpty()) << "a box for a command-line error";
 }
 
 TEST_F(HlminiAppTest, PrintPdfRendersTheDocumentAndEnds)

@@ -122,6 +122,8 @@ protected:
             const auto* bar = dialog_ ? dialog_->findChild<QProgressBar*>() : nullptr;
             boxes_.push_back({request.text, request.icon, bar ? bar->value() : -1,
                               dialog_ && dialog_->isVisible()});
+            if (whileBoxOpen_)
+                whileBoxOpen_();
             return QMessageBox::Ok;
         });
     }
@@ -204,6 +206,7 @@ protected:
     QDialog* dialog_ = nullptr;
     std::vector<Box> boxes_;
     std::vector<int> results_;
+    std::function<void()> whileBoxOpen_; // the user reading a box: events go on meanwhile
 };
 
 // --- Failures: each closes the dialog with Rejected after its box. ---------------------
@@ -391,17 +394,34 @@ TEST_F(TransferDialogsTest, WriteToATerminalHoldingDataShowsTheStopBoxAndWritesN
     EXPECT_FALSE(terminalReceivedCommand(0x0C)) << "a byte was written";
 }
 
+// The warning belongs to the dialog: the job goes on while the user reads it, but the
+// dialog stays until the box has been dismissed, and closes then.
 TEST_F(TransferDialogsTest, ClockWarningKeepsTheDialogOpenAndTheWriteCompletes)
 {
     hlsim::Config config;
     config.clock = hl::TimeToTerminalTime(std::time(nullptr) - 3600);
     startTerminal(config);
     auto dialog = makeDialog(Kind::Write);
+    bool openWhenJobEnded = false;
+    int barWhenJobEnded = -1;
+    whileBoxOpen_ = [&] {
+        EXPECT_TRUE(WaitUntil([this] { return worker_.command() == 0; }));
+        // Time for the final report to arrive.
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 200)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        openWhenJobEnded = dialog->isVisible() && results_.empty();
+        barWhenJobEnded = bar(*dialog);
+    };
 
     EXPECT_EQ(runToEnd(*dialog), QDialog::Accepted) << ::testing::PrintToString(boxTexts());
     ASSERT_EQ(boxes_.size(), 1u) << ::testing::PrintToString(boxTexts());
     EXPECT_EQ(boxes_[0].text, kClockWarning);
     EXPECT_TRUE(boxes_[0].dialogVisible);
+    EXPECT_TRUE(openWhenJobEnded) << "the dialog went while its box was still open";
+    EXPECT_GT(barWhenJobEnded, boxes_[0].bar) << "progress stopped while the box was open";
+    EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(terminalReceivedCommand(0x0F)) << "the write did not run to its end command";
 }
 

@@ -110,10 +110,15 @@ INSTANTIATE_TEST_SUITE_P(
         ClockCase{"DayAfterClockEnds",
                   {{"year", "2059"}, {"month", "9"}, {"day", "20"}, {"hour", "0"}, {"minute", "0"}, {"second", "0"}},
                   kOutsideClock,
-                  "year"}),
+                  "year"},
+        // Days the calendar does not have are refused, never rolled into the next month.
+        ClockCase{"April31", {{"month", "4"}, {"day", "31"}}, "Den 31.04.2026 gibt es im Kalender nicht.", "day"},
+        ClockCase{"February30", {{"month", "2"}, {"day", "30"}}, "Den 30.02.2026 gibt es im Kalender nicht.", "day"},
+        ClockCase{"February29InACommonYear", {{"year", "2027"}, {"month", "2"}, {"day", "29"}},
+                  "Den 29.02.2027 gibt es im Kalender nicht.", "day"}),
     [](const ::testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
 
-// Accepted dates: the calendar carries a day beyond the month's end into the next month.
+// Accepted dates.
 struct AcceptCase {
     const char* name;
     int year, month, day, hour, minute, second; // entered
@@ -149,8 +154,8 @@ TEST_P(UhrStellenAcceptTest, HandsOnTheLocalTime)
 INSTANTIATE_TEST_SUITE_P(
     Dates, UhrStellenAcceptTest,
     ::testing::Values(AcceptCase{"Preset", 2026, 6, 15, 14, 30, 5, 2026, 6, 15},
-                      AcceptCase{"April31IsMay1", 2026, 4, 31, 10, 0, 0, 2026, 5, 1},
-                      AcceptCase{"February31", 2027, 2, 31, 12, 0, 0, 2027, 3, 3},
+                      AcceptCase{"February29InALeapYear", 2028, 2, 29, 10, 0, 0, 2028, 2, 29},
+                      AcceptCase{"April30", 2026, 4, 30, 12, 0, 0, 2026, 4, 30},
                       AcceptCase{"Earliest", 1995, 1, 1, 0, 0, 0, 1995, 1, 1},
                       AcceptCase{"LastSecondOfTheClock", 2059, 9, 19, 23, 59, 59, 2059, 9, 19}),
     [](const ::testing::TestParamInfo<AcceptCase>& info) { return std::string(info.param.name); });

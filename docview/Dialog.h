@@ -1,0 +1,24 @@
+#pragma once
+// A modal dialog of these programs: a caption with a system menu and a close button, no
+// other title-bar buttons. When it opens, the focus goes to its first control in tab order,
+// and an edit field receives it with its whole text selected, as after Tab: what the user
+// types replaces the value instead of being appended to it.
+#include <QDialog>
+
+namespace docview {
+
+class Dialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit Dialog(QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+// Gives the focus to the first enabled, shown control of `container` that takes Tab focus,
+// in tab order, as Tab would; an edit field gets its whole text selected. Returns that
+// control, or null when `container` holds none.
+QWidget* FocusFirstControl(QWidget* container);
+
+} // namespace docview

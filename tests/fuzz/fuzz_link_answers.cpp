@@ -1,0 +1,107 @@
+// The answer side of the frame layer: a scripted line answers every read of every
+// transaction with bytes from the input, in pieces of any size, with time-outs and failing
+// system calls between, under either program's profile. Each transaction must end with
+// exactly one final code, as its last report, with progress values of 0..100 before it.
+#include "link/DeleteData.h"
+#include "link/SerialLine.h"
+#include "link/TerminalTime.h"
+#include "setup/core/SetupImage.h"
+#include "setup/core/SetupTransactions.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// Before each read one control byte: 0xFF fails the call, otherwise its value modulo
+// (count + 1) is how many of the following input bytes the read returns (0: a time-out).
+// An exhausted input times out on every read.
+class ScriptedLine final : public hl::SerialLine {
+public:
+    ScriptedLine(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    bool write(const std::uint8_t*, int count) override { return count >= 0; }
+
+    int read(std::uint8_t* bytes, int count) override
+    {
+        if (count < 0)
+            std::abort();
+        if (at_ >= size_)
+            return 0;
+        const std::uint8_t control = data_[at_++];
+        if (control == 0xFF)
+            return -1;
+        const std::size_t wanted = control % (static_cast<unsigned>(count) + 1);
+        const std::size_t n = std::min(wanted, size_ - at_);
+        std::copy(data_ + at_, data_ + at_ + n, bytes);
+        at_ += n;
+        return static_cast<int>(n);
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    const std::uint8_t select = data[0];
+    hl::TransactionContext job;
+    job.profile = (select & 0x80) ? hl::LinkProfile::Readout() : hl::LinkProfile::Setup();
+    job.now = [] { return hl::LocalTime(2027, 3, 1, 10, 0, 0); };
+    job.openLine = [&]() -> std::unique_ptr<hl::SerialLine> {
+        return std::make_unique<ScriptedLine>(data + 1, size - 1);
+    };
+
+    hl::Transaction transaction = nullptr;
+    switch (select % 5) {
+    case 0:
+        transaction = hlmini::ReadSetup;
+        job.data = std::make_shared<hl::TransferArea>(hlmini::SetupImage::kSize, 0);
+        break;
+    case 1: {
+        transaction = hlmini::WriteSetup;
+        const hlmini::SetupImage image = hlmini::SetupImage::NewImage();
+        job.data = std::make_shared<hl::TransferArea>(image.data(), image.data() + hlmini::SetupImage::kSize);
+        break;
+    }
+    case 2:
+        transaction = hlmini::ReadClock;
+        job.data = std::make_shared<hl::TransferArea>(4, 0);
+        break;
+    case 3: {
+        transaction = hlmini::SetClock;
+        const auto bytes = hl::TerminalTimeBytes(hl::TimeToTerminalTime(hl::LocalTime(2027, 3, 1, 10, 0, 0)));
+        job.data = std::make_shared<hl::TransferArea>(bytes.begin(), bytes.end());
+        break;
+    }
+    default:
+        transaction = hl::DeleteData;
+        break;
+    }
+
+    int finals = 0;
+    bool reportAfterFinal = false;
+    job.post = [&](int code, int value) {
+        if (finals > 0)
+            reportAfterFinal = true;
+        if (hl::IsFinalCode(code))
+            ++finals;
+        else if (code == hl::TR_PROGRESS && (value < 0 || value > 100))
+            std::abort();
+        else if (code != hl::TR_PROGRESS && code != hl::TR_CLOCK_DEVIATES)
+            std::abort();
+    };
+    transaction(job);
+    if (finals != 1 || reportAfterFinal)
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,397 @@
+// hlctl as a whole process against faulty terminals, bad output paths, signals and killed
+// clients. The program under test is the built hlctl, or the one named by $HL_HLCTL.
+#include "ProgramRun.h"
+#include "SimFixture.h"
+
+#include "setup/core/SetupImage.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <thread>
+
+namespace {
+
+using hltest::Program;
+using hltest::ProgramOptions;
+using hltest::ProgramResult;
+using namespace std::chrono_literals;
+
+const std::string kLineError = "Schnittstellenfehler\n";
+const std::string kCheckError = "Fehler Checksumme\n";
+const QByteArray kOldContent = "the previous file\n";
+
+std::string hlctlPath()
+{
+    const char* other = std::getenv("HL_HLCTL");
+    return other ? other : HL_HLCTL;
+}
+
+class HlctlFaultTest : public SimFixture {
+protected:
+    void SetUp() override
+    {
+        SimFixture::SetUp();
+        // The killed-client cases run as a normal user, who must reach the line and the folder.
+        hltest::ShareWithNormalUser(folder_.root());
+        hltest::ShareWithNormalUser(device(), 0666);
+        env_ = {"HOME=" + folder_.root(), "XDG_CONFIG_HOME=" + path("config"),
+                "LC_ALL=C.UTF-8", "TZ=Europe/Berlin"};
+    }
+
+    void restartSim(hlsim::Config config)
+    {
+        startSim(std::move(config));
+        hltest::ShareWithNormalUser(device(), 0666);
+    }
+
+    ProgramOptions options(bool asNormalUser = false) const
+    {
+        ProgramOptions o;
+        o.env = env_;
+        o.asNormalUser = asNormalUser;
+        return o;
+    }
+    std::vector<std::string> withDevice(std::vector<std::string> args) const
+    {
+        args.insert(args.begin(), {"--device", device()});
+        return args;
+    }
+    ProgramResult hlctl(const std::vector<std::string>& args, ProgramOptions o)
+    {
+        return hltest::RunProgram(hlctlPath(), withDevice(args), o);
+    }
+    ProgramResult hlctl(const std::vector<std::string>& args) { return hlctl(args, options()); }
+
+    std::string path(const std::string& name) const { return folder_.path(name); }
+    void writeFile(const std::string& name, const QByteArray& bytes) const
+    {
+        folder_.write(name, bytes);
+        hltest::ShareWithNormalUser(path(name), 0666);
+    }
+    QByteArray readFile(const std::string& name) const { return folder_.read(name); }
+    QStringList hiddenFiles() const { return folder_.hiddenFiles(); }
+
+    // The next client (a normal user) gets the port and a healthy answer.
+    void expectPortUsable(const std::string& context)
+    {
+        terminal().setFaults({});
+        terminal().clearLog();
+        const ProgramResult r = hlctl({"info"}, options(true));
+        EXPECT_EQ(r.exitCode, 0) << context << ": next client " << hltest::Describe(r);
+    }
+
+    // Waits until the terminal has received `count` bytes; false after 20 s.
+    bool waitForBytes(std::size_t count)
+    {
+        for (auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end;) {
+            if (terminal().bytesReceived() >= count)
+                return true;
+            std::this_thread::sleep_for(1ms);
+        }
+        return false;
+    }
+
+    hltest::ByteNamedFolder folder_;
+    std::vector<std::string> env_;
+};
+
+// ---- the fault matrix: every simulator fault against every transaction ----
+
+struct Transaction {
+    const char* name;
+    std::vector<std::string> args; // "OUT" is the output file of read-setup, "IN" the input of write-setup
+    bool writesFile;
+};
+
+const Transaction kTransactions[] = {
+    {"info", {"info"}, false},
+    {"read-setup", {"read-setup", "OUT"}, true},
+    {"write-setup", {"write-setup", "IN"}, false},
+    {"read-clock", {"read-clock"}, false},
+    {"set-clock", {"set-clock"}, false},
+    {"delete-data", {"delete-data"}, false},
+};
+enum { Info, ReadSetup, WriteSetup, ReadClock, SetClock, DeleteData };
+
+struct FaultCase {
+    const char* name;
+    hlsim::Faults faults;
+    int expected[6]; // exit status per transaction, in the order of kTransactions
+};
+
+hlsim::Faults fault(void (*set)(hlsim::Faults&))
+{
+    hlsim::Faults f;
+    set(f);
+    return f;
+}
+
+TEST_F(HlctlFaultTest, FaultMatrix)
+{
+    const FaultCase cases[] = {
+        {"no echo", fault([](auto& f) { f.noEcho = true; }), {0, 6, 6, 6, 6, 6}},
+        // The setup program does not compare echoes.
+        {"wrong echo", fault([](auto& f) { f.wrongEcho = true; }), {0, 0, 0, 0, 0, 0}},
+        {"bad sum", fault([](auto& f) { f.badSum = true; }), {0, 9, 9, 9, 9, 9}},
+        {"status on block 60", fault([](auto& f) { f.statusBlock = 0x60; }), {0, 9, 9, 0, 0, 0}},
+        {"status on block 61", fault([](auto& f) { f.statusBlock = 0x61; }), {0, 9, 0, 0, 0, 0}},
+        {"silent from the start", fault([](auto& f) { f.silentAfter = 0; }), {6, 6, 6, 6, 6, 6}},
+        {"silent in the first frame", fault([](auto& f) { f.silentAfter = 3; }), {0, 6, 6, 6, 6, 6}},
+        {"silent after 40 bytes", fault([](auto& f) { f.silentAfter = 40; }), {0, 0, 6, 0, 0, 6}},
+        {"answers in pieces", fault([](auto& f) { f.pieceSize = 7; f.pieceGapMs = 10; }), {0, 0, 0, 0, 0, 0}},
+        {"short answers", fault([](auto& f) { f.answerLimit = 3; }), {0, 6, 6, 6, 0, 0}},
+        {"wake-up of 3 bytes", fault([](auto& f) { f.wakeLength = 3; }), {6, 6, 6, 6, 6, 6}},
+        {"wake-up of 5 bytes", fault([](auto& f) { f.wakeLength = 5; }), {6, 6, 6, 6, 6, 6}},
+    };
+    const hlmini::SetupImage image = hlmini::SetupImage::NewImage();
+    writeFile("in.hlm", QByteArray(reinterpret_cast<const char*>(image.data()), hlmini::SetupImage::kSize));
+    for (const FaultCase& c : cases) {
+        for (int t = 0; t < 6; ++t) {
+            const Transaction& tr = kTransactions[t];
+            const std::string context = std::string(c.name) + " / " + tr.name;
+            writeFile("out.hlm", kOldContent);
+            std::vector<std::string> args;
+            for (const std::string& a : tr.args)
+                args.push_back(a == "OUT" ? path("out.hlm") : a == "IN" ? path("in.hlm") : a);
+            terminal().clearLog();
+            terminal().setFaults(c.faults);
+            const ProgramResult r = hlctl(args);
+            EXPECT_EQ(r.exitCode, c.expected[t]) << context << ": " << hltest::Describe(r);
+            if (c.expected[t] == 6) {
+                EXPECT_EQ(r.err, kLineError) << context;
+            } else if (c.expected[t] == 9) {
+                EXPECT_EQ(r.err, kCheckError) << context;
+            }
+            if (tr.writesFile) {
+                if (c.expected[t] == 0)
+                    EXPECT_EQ(readFile("out.hlm").size(), hlmini::SetupImage::kSize) << context;
+                else
+                    EXPECT_EQ(readFile("out.hlm"), kOldContent) << context;
+            }
+            EXPECT_EQ(hiddenFiles(), QStringList()) << context;
+            expectPortUsable(context);
+        }
+    }
+}
+
+TEST_F(HlctlFaultTest, SimulatorThatDiesMidTransfer)
+{
+    const hlmini::SetupImage image = hlmini::SetupImage::NewImage();
+    writeFile("in.hlm", QByteArray(reinterpret_cast<const char*>(image.data()), hlmini::SetupImage::kSize));
+    for (int t : {ReadSetup, WriteSetup, ReadClock, SetClock, DeleteData}) {
+        const Transaction& tr = kTransactions[t];
+        hlsim::Config paced = withoutFrameTimeout();
+        paced.baud = 9600;
+        restartSim(paced);
+        writeFile("out.hlm", kOldContent);
+        std::vector<std::string> args;
+        for (const std::string& a : tr.args)
+            args.push_back(a == "OUT" ? path("out.hlm") : a == "IN" ? path("in.hlm") : a);
+        Program client(hlctlPath(), withDevice(args), options());
+        ASSERT_TRUE(waitForBytes(3)) << tr.name;
+        sim_->stop();
+        const ProgramResult r = client.wait();
+        EXPECT_EQ(r.exitCode, 6) << tr.name << ": " << hltest::Describe(r);
+        EXPECT_EQ(r.err, kLineError) << tr.name;
+        EXPECT_EQ(readFile("out.hlm"), kOldContent) << tr.name;
+        EXPECT_EQ(hiddenFiles(), QStringList()) << tr.name;
+    }
+}
+
+// ---- killed clients ----
+
+termios lineSettings(int fd)
+{
+    termios t{};
+    EXPECT_EQ(::tcgetattr(fd, &t), 0);
+    return t;
+}
+
+TEST_F(HlctlFaultTest, ClientEndedBySignalReleasesThePortAndTouchesNothing)
+{
+    // Paced, a deletion lasts seconds. With its frame time-out, as a terminal has one: a
+    // client killed in the middle of a frame leaves a half frame behind.
+    hlsim::Config paced;
+    paced.baud = 9600;
+    restartSim(paced);
+    // Settings of our own that the client must give back: not raw, another speed.
+    const int line = ::open(device().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(line, 0);
+    termios mine = lineSettings(line);
+    mine.c_lflag |= ICANON;
+    mine.c_cc[VMIN] = 1;
+    ::cfsetispeed(&mine, B19200);
+    ::cfsetospeed(&mine, B19200);
+    ASSERT_EQ(::tcsetattr(line, TCSANOW, &mine), 0);
+
+    for (int sig : {SIGKILL, SIGTERM, SIGINT}) {
+        for (int t : {ReadSetup, DeleteData}) {
+            const std::string context = std::string(strsignal(sig)) + " / " + kTransactions[t].name;
+            writeFile("out.hlm", kOldContent);
+            terminal().clearLog();
+            std::vector<std::string> args = kTransactions[t].args;
+            if (t == ReadSetup)
+                args.back() = path("out.hlm");
+            Program client(hlctlPath(), withDevice(args), options(true));
+            // Within the first block of the setup read, or early in the deletion.
+            ASSERT_TRUE(waitForBytes(t == ReadSetup ? 5 : 12)) << context;
+            client.signal(sig);
+            const ProgramResult r = client.wait();
+            EXPECT_EQ(r.signal, sig) << context << ": " << hltest::Describe(r);
+            EXPECT_EQ(readFile("out.hlm"), kOldContent) << context;
+            EXPECT_EQ(hiddenFiles(), QStringList()) << context;
+            if (sig != SIGKILL) {
+                const termios after = lineSettings(line);
+                EXPECT_EQ(after.c_lflag & ICANON, static_cast<tcflag_t>(ICANON)) << context;
+                EXPECT_EQ(::cfgetospeed(&after), static_cast<speed_t>(B19200)) << context;
+                EXPECT_EQ(after.c_cc[VMIN], 1) << context;
+            }
+            // The terminal finishes the answer it was sending when its client went (at most
+            // 258 bytes, 0.3 s); the next client comes after that, as a user would.
+            std::this_thread::sleep_for(1s);
+            expectPortUsable(context);
+            ASSERT_EQ(::tcsetattr(line, TCSANOW, &mine), 0);
+        }
+    }
+    ::close(line);
+}
+
+TEST_F(HlctlFaultTest, LineSettingsRestoredAfterATransaction)
+{
+    const int line = ::open(device().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(line, 0);
+    termios mine = lineSettings(line);
+    mine.c_lflag |= ICANON | ECHO;
+    ::cfsetospeed(&mine, B38400);
+    ASSERT_EQ(::tcsetattr(line, TCSANOW, &mine), 0);
+    EXPECT_EQ(hlctl({"read-clock"}).exitCode, 0);
+    const termios after = lineSettings(line);
+    EXPECT_EQ(after.c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO));
+    EXPECT_EQ(::cfgetospeed(&after), static_cast<speed_t>(B38400));
+    ::close(line);
+}
+
+// ---- output paths, write failures, file names ----
+
+TEST_F(HlctlFaultTest, SaveReplacesOnlyARegularFile)
+{
+    for (const hltest::SpecialFile& target : hltest::SpecialFiles(path("nowhere/x.hlm"))) {
+        const std::string p = path(std::string("target-") + target.name);
+        if (!target.make(p)) {
+            ADD_FAILURE() << "cannot make a " << target.name;
+            continue;
+        }
+        const ProgramResult r = hlctl({"read-setup", p});
+        EXPECT_EQ(r.exitCode, 2) << target.name << ": " << hltest::Describe(r);
+        EXPECT_NE(r.err.find("kann nicht gespeichert werden"), std::string::npos) << target.name << ": " << r.err;
+        hltest::ExpectUntouched(target, p);
+        EXPECT_EQ(hiddenFiles(), QStringList()) << target.name;
+    }
+
+    // A link to a regular file: the file is replaced, the link stays.
+    writeFile("real.hlm", kOldContent);
+    ASSERT_EQ(::symlink(path("real.hlm").c_str(), path("link.hlm").c_str()), 0);
+    EXPECT_EQ(hlctl({"read-setup", path("link.hlm")}).exitCode, 0);
+    EXPECT_EQ(readFile("real.hlm").size(), hlmini::SetupImage::kSize);
+    struct stat st {};
+    ASSERT_EQ(::lstat(path("link.hlm").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST_F(HlctlFaultTest, FileSizeLimitIsAWriteErrorThatKeepsThePreviousFile)
+{
+    writeFile("out.hlm", kOldContent);
+    ProgramOptions limited = options();
+    limited.fileSizeLimit = 400; // below the 562 bytes of the file, above the message on standard error
+    const ProgramResult r = hlctl({"read-setup", path("out.hlm")}, limited);
+    EXPECT_EQ(r.exitCode, 2) << hltest::Describe(r);
+    EXPECT_NE(r.err.find("Beim Schreiben ist ein Fehler aufgetreten."), std::string::npos) << r.err;
+    EXPECT_EQ(readFile("out.hlm"), kOldContent);
+    EXPECT_EQ(hiddenFiles(), QStringList());
+}
+
+TEST_F(HlctlFaultTest, FullDiskIsAWriteErrorThatKeepsThePreviousFile)
+{
+    hltest::FullDisk disk(path("full"), kOldContent);
+    if (!disk.ok())
+        GTEST_SKIP() << "needs root to mount a small file system";
+    const ProgramResult r = hlctl({"read-setup", disk.path("old")});
+    EXPECT_EQ(r.exitCode, 2) << hltest::Describe(r);
+    EXPECT_NE(r.err.find("Beim Schreiben ist ein Fehler aufgetreten."), std::string::npos) << r.err;
+    EXPECT_EQ(disk.read("old"), kOldContent);
+    EXPECT_EQ(disk.files(), (QStringList{"filler", "filler2", "old"}));
+}
+
+TEST_F(HlctlFaultTest, SaveIntoAReadOnlyFolderSaysAccessRefused)
+{
+    const std::string folder = path("readonly");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0555), 0);
+    const ProgramResult r = hlctl({"read-setup", folder + "/x.hlm"}, options(true));
+    EXPECT_EQ(r.exitCode, 2) << hltest::Describe(r);
+    EXPECT_NE(r.err.find("Zugriff verweigert."), std::string::npos) << r.err;
+    ::chmod(folder.c_str(), 0777);
+}
+
+TEST_F(HlctlFaultTest, FileNamesThatAreNoTextAreRefusedUntouched)
+{
+    // "\xfc.hlm" (a Windows-1252 u-umlaut) must never turn into the name with the
+    // replacement character, which belongs to an unrelated file.
+    const std::string raw = path("\xfc.hlm");
+    const std::string mangled = path("\xef\xbf\xbd.hlm");
+    writeFile("\xef\xbf\xbd.hlm", kOldContent);
+    {
+        const ProgramResult r = hlctl({"read-setup", raw});
+        EXPECT_EQ(r.exitCode, 2) << hltest::Describe(r);
+        EXPECT_NE(r.err.find("\\xfc"), std::string::npos) << r.err;
+        EXPECT_EQ(readFile("\xef\xbf\xbd.hlm"), kOldContent);
+        struct stat st {};
+        EXPECT_NE(::stat(raw.c_str(), &st), 0);
+        EXPECT_EQ(terminal().bytesReceived(), 0u) << "nothing is sent for a refused command line";
+    }
+    writeFile("\xfc.hlm", QByteArray(hlmini::SetupImage::kSize, '\0'));
+    const ProgramResult report = hlctl({"report", raw});
+    EXPECT_EQ(report.exitCode, 2) << hltest::Describe(report);
+    EXPECT_EQ(report.err.find("nicht gefunden"), std::string::npos) << report.err;
+    EXPECT_NE(report.err.find("\\xfc"), std::string::npos) << report.err;
+    ::unlink(path("\xfc.hlm").c_str()); // Qt's clean-up cannot name it
+}
+
+// ---- command-line values ----
+
+TEST_F(HlctlFaultTest, DaysTheCalendarDoesNotHaveAreRefusedAndNothingIsSent)
+{
+    for (const char* date : {"30.02.2027", "31.04.2027", "29.02.2027", "29.02.2100", "31.06.2030"}) {
+        terminal().clearLog();
+        const ProgramResult r = hlctl({"set-clock", date, "10:00:00"});
+        EXPECT_EQ(r.exitCode, 2) << date << ": " << hltest::Describe(r);
+        EXPECT_NE(r.err.find("gibt es im Kalender nicht"), std::string::npos) << date << ": " << r.err;
+        EXPECT_EQ(terminal().bytesReceived(), 0u) << date;
+    }
+    // A leap day of a leap year is set as given.
+    EXPECT_EQ(hlctl({"set-clock", "29.02.2028", "10:00:00"}).exitCode, 0);
+    const ProgramResult read = hlctl({"read-clock"});
+    EXPECT_NE(read.out.find("29.02.2028 10:00"), std::string::npos) << read.out;
+}
+
+TEST_F(HlctlFaultTest, EmptyDeviceIsAUsageError)
+{
+    // The configured port is the simulator: an empty --device must not fall back to it.
+    const std::string config = path("config/Horalux Dere");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(config)));
+    QFile settings(QString::fromStdString(config + "/HLmini.conf"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(QByteArray("[Einstellungen]\nCom%20Num=1\nDevice1=") + QByteArray::fromStdString(device()) + "\n");
+    settings.close();
+    ASSERT_EQ(hltest::RunProgram(hlctlPath(), {"info"}, options()).exitCode, 0) << "settings not taken";
+    terminal().clearLog();
+    const ProgramResult r = hltest::RunProgram(hlctlPath(), {"--device", "", "info"}, options());
+    EXPECT_EQ(r.exitCode, 2) << hltest::Describe(r);
+    EXPECT_EQ(terminal().bytesReceived(), 0u);
+}
+
+} // namespace
