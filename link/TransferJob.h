@@ -72,8 +72,8 @@ struct TransactionContext {
     // The PC's clock, replaceable so that clock comparisons are testable.
     std::function<std::time_t()> now;
     // Called, on the thread that runs the transaction, when the first echoes show that the
-    // line holds bytes back (a USB-serial adapter's latency timer), with their median
-    // round trip. At most once per transaction; may be empty.
+    // line holds bytes back (a USB-serial adapter's latency timer), with their typical
+    // round trip (EchoMonitor::typical). At most once per transaction; may be empty.
     std::function<void(std::chrono::steady_clock::duration echo)> slowEcho;
     // Opens the line in place of the serial port at `device`, so that a scripted line can
     // answer every exchange; null (the normal case) opens the port. Returning null counts
