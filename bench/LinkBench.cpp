@@ -97,11 +97,33 @@ double boundSeconds(const std::vector<std::vector<std::uint8_t>>& frames, const 
     return bound;
 }
 
+// The machine's CPU time so far, all cores: busy and in all (from /proc/stat).
+struct CpuTimes {
+    double busy = 0, total = 0;
+    static CpuTimes Now()
+    {
+        CpuTimes t;
+        std::FILE* f = std::fopen("/proc/stat", "r");
+        if (!f)
+            return t;
+        unsigned long long v[8] = {};
+        if (std::fscanf(f, "cpu %llu %llu %llu %llu %llu %llu %llu %llu", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
+                        &v[6], &v[7]) == 8) {
+            for (unsigned long long x : v)
+                t.total += static_cast<double>(x);
+            t.busy = t.total - static_cast<double>(v[3] + v[4]); // less idle and I/O wait
+        }
+        std::fclose(f);
+        return t;
+    }
+};
+
 struct Figures {
     std::vector<double> runs;
     double bound = 0;
     long bytes = 0;
     bool failed = false;
+    CpuTimes before = CpuTimes::Now(); // the machine's load while the row ran
 
     double min() const { return *std::min_element(runs.begin(), runs.end()); }
     double median() const
@@ -119,8 +141,12 @@ void printRow(const char* name, const Figures& f)
         std::printf("%-24s failed\n", name);
         return;
     }
-    std::printf("%-24s %7ld %9.3f %9.3f %9.3f %7.3f %7.3f\n", name, f.bytes, f.bound, f.min(), f.median(),
-                f.min() / f.bound, f.median() / f.bound);
+    const CpuTimes after = CpuTimes::Now();
+    const double busy = after.total > f.before.total
+                            ? 100.0 * (after.busy - f.before.busy) / (after.total - f.before.total)
+                            : 0.0;
+    std::printf("%-24s %7ld %9.3f %9.3f %9.3f %7.3f %7.3f %6.0f\n", name, f.bytes, f.bound, f.min(), f.median(),
+                f.min() / f.bound, f.median() / f.bound, busy);
     std::fflush(stdout);
 }
 
@@ -307,8 +333,9 @@ int main(int argc, char** argv)
 
     std::printf("simulator at %d baud, adapter latency %d ms, %d repeats\n", kBaud, adapterLatency, repeats);
     printLoad("before");
-    std::printf("%-24s %7s %9s %9s %9s %7s %7s\n", "transaction", "bytes", "bound s", "min s", "median s",
-                "min/b", "med/b");
+    // cpu%: how busy the machine's cores were during the row, this benchmark included.
+    std::printf("%-24s %7s %9s %9s %9s %7s %7s %6s\n", "transaction", "bytes", "bound s", "min s", "median s",
+                "min/b", "med/b", "cpu%");
     if (only.empty() || std::string("ideal client").find(only) != std::string::npos)
         printRow("ideal client, 200 writes", idealClient(sim, repeats, 200));
     for (const BenchTransaction& t : transactions()) {

@@ -136,8 +136,8 @@ private:
     QMdiArea* mdiArea_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QLabel* messagePane_ = nullptr;
-    QStyle* menuStyle_ = nullptr;
     QLabel* notePane_ = nullptr;
+    QStyle* menuStyle_ = nullptr;
     std::map<int, Command> commands_;
     std::map<int, QAction*> actions_;
     std::map<int, Handler> handlers_;

@@ -2,8 +2,9 @@
 // Times the echoes of a transaction's first command bytes, to find a line that holds
 // every byte back. At 9600 baud an echo is there two byte times (about 2.1 ms) after its
 // byte was written; a USB-serial adapter with the usual 16 ms latency timer makes it up to
-// 16 ms, and a setup write six times as long. The median of the first echoes decides, so
-// that a few late wake-ups on a busy PC do not.
+// 16 ms, and a setup write six times as long. The lower quartile of the first echoes
+// decides: three in four must be slow, so that late wake-ups on a busy PC do not count
+// (an adapter holds every echo; only the first can be quick, by the timer's phase).
 #include <chrono>
 #include <vector>
 
@@ -24,10 +25,10 @@ public:
     // Whether kSamples echoes have been timed and no judgement was made yet.
     bool full() const { return !judged_ && static_cast<int>(samples_.size()) >= kSamples; }
     // Makes the judgement, once: true when at least kMinSamples echoes were timed and their
-    // median is above kSlowAbove. Every later call returns false.
+    // lower quartile is above kSlowAbove. Every later call returns false.
     bool judge();
-    // The median round trip of the echoes timed (zero when none).
-    Duration median() const;
+    // The lower quartile of the echoes' round trips (zero when none timed).
+    Duration typical() const;
 
 private:
     std::vector<Duration> samples_;

@@ -11,7 +11,7 @@ constexpr int kAnswerReadCalls = 8;
 void judgeEchoes(TerminalLink& link)
 {
     if (link.echoes.judge() && link.onSlowEcho)
-        link.onSlowEcho(link.echoes.median());
+        link.onSlowEcho(link.echoes.typical());
 }
 } // namespace
 

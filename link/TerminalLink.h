@@ -24,10 +24,10 @@ struct TerminalLink {
     // When set, the next exchange fails at once without touching the line.
     const std::atomic<bool>* abort = nullptr;
     // The first echoes' round trips. When they show a slow line (EchoMonitor), onSlowEcho
-    // is called once with their median: after the first EchoMonitor::kSamples echoes, or
+    // is called once with their typical round trip: after the first EchoMonitor::kSamples echoes, or
     // at the close when the transaction had fewer.
     EchoMonitor echoes;
-    std::function<void(std::chrono::steady_clock::duration median)> onSlowEcho;
+    std::function<void(std::chrono::steady_clock::duration echo)> onSlowEcho;
 
     bool aborted() const { return abort && abort->load(); }
 };

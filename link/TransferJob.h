@@ -71,14 +71,14 @@ struct TransactionContext {
     const std::atomic<bool>* abort = nullptr;
     // The PC's clock, replaceable so that clock comparisons are testable.
     std::function<std::time_t()> now;
+    // Called, on the thread that runs the transaction, when the first echoes show that the
+    // line holds bytes back (a USB-serial adapter's latency timer), with their typical
+    // round trip (EchoMonitor::typical). At most once per transaction; may be empty.
+    std::function<void(std::chrono::steady_clock::duration echo)> slowEcho;
     // Opens the line in place of the serial port at `device`, so that a scripted line can
     // answer every exchange; null (the normal case) opens the port. Returning null counts
     // as a port that cannot be opened.
     std::function<std::unique_ptr<SerialLine>()> openLine;
-    // Called, on the thread that runs the transaction, when the first echoes show that the
-    // line holds bytes back (a USB-serial adapter's latency timer), with their median
-    // round trip. At most once per transaction; may be empty.
-    std::function<void(std::chrono::steady_clock::duration echo)> slowEcho;
 
     void report(int code, int value = 0) const
     {

@@ -67,7 +67,7 @@ public:
 
 signals:
     // The first echoes of a transaction showed a line that holds bytes back (see
-    // TransactionContext::slowEcho): their median round trip in microseconds. Once in the
+    // TransactionContext::slowEcho): their typical round trip in microseconds. Once in the
     // worker's life, on this object's thread, never to a requester: a program shows it
     // where it does not interrupt a transfer.
     void slowEcho(qint64 echoMicros);

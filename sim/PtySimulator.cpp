@@ -19,14 +19,14 @@ namespace hlsim {
 namespace {
 // How long the serving thread waits before it tries a line again that reported an error.
 constexpr int kPollSliceMs = 50;
-// How often a set exclusive-use flag is checked for a client that has gone. An open or close
-// of the line wakes the check at once, but a client's lock goes only just after its close is
-// signalled. Without the watch on opens and closes the check runs at this pace all the time.
-constexpr int kReleaseCheckMs = 5;
 // How long before a deadline the serving thread stops sleeping and polls: timer wake-ups
 // on a busy machine come tens of microseconds late, which would add to every echo. Costs
 // at most this much CPU per byte time while paced bytes flow.
 constexpr std::chrono::microseconds kSpinBeforeDeadline{100};
+// How often a set exclusive-use flag is checked for a client that has gone. An open or close
+// of the line wakes the check at once, but a client's lock goes only just after its close is
+// signalled. Without the watch on opens and closes the check runs at this pace all the time.
+constexpr int kReleaseCheckMs = 5;
 } // namespace
 
 PtySimulator::PtySimulator(Config config)

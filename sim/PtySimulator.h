@@ -13,8 +13,9 @@
 // The simulator keeps a descriptor of the slave open for its whole life, so the line
 // neither hangs up nor loses its settings between two openings by the PC.
 // Because of that descriptor the exclusive-use flag (TIOCEXCL) that a client sets would
-// outlive a client that ended without clearing it (killed): the simulator clears the flag
-// as soon as no client holds the line's lock any more, as the last close of a real port does.
+// outlive a client that ended without clearing it (killed): the simulator clears the
+// flag as soon as no client holds the line's lock any more, as the last close of a real
+// port does.
 #include "sim/Config.h"
 #include "sim/TerminalSimulator.h"
 #include "sim/UsbAdapter.h"
@@ -89,7 +90,6 @@ private:
     bool linked_ = false;
     std::atomic<bool> stopping_{false};
     std::thread thread_;
-    std::thread releaser_;
     // Used by the serving thread only.
     WireClock toTerminal_;
     WireClock toPc_;
@@ -97,6 +97,7 @@ private:
     std::deque<Timed> inbound_;           // on the wire to the terminal
     std::deque<Timed> outbound_;          // on the wire to the PC (or to the adapter)
     std::vector<std::uint8_t> unwritten_; // due at the PC, not yet taken by its input queue
+    std::thread releaser_;
 };
 
 } // namespace hlsim

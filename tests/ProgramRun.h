@@ -43,6 +43,24 @@ inline std::string ReadAll(std::FILE* f)
     return text;
 }
 
+// Standard error without the note about a slow line (hl::SlowEchoText and its how-to),
+// which a starved test machine can bring about on any transaction, so that the rest can
+// be compared exactly.
+inline std::string WithoutSlowLineNote(const std::string& err)
+{
+    std::string kept;
+    std::size_t start = 0;
+    while (start < err.size()) {
+        std::size_t end = err.find('\n', start);
+        end = end == std::string::npos ? err.size() : end + 1;
+        const std::string line = err.substr(start, end - start);
+        if (line.find("Langsame Schnittstelle") == std::string::npos && line.find("latency_timer") == std::string::npos)
+            kept += line;
+        start = end;
+    }
+    return kept;
+}
+
 struct ProgramOptions {
     std::vector<std::string> env;   // "NAME=value", added to the environment
     long fileSizeLimit = -1;        // bytes (RLIMIT_FSIZE); -1: none

@@ -9,7 +9,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-TEST(EchoMonitorTest, TheMedianOfTheFirstEchoesDecidesOnce)
+TEST(EchoMonitorTest, TheLowerQuartileOfTheFirstEchoesDecidesOnce)
 {
     using D = EchoMonitor::Duration;
     struct Case {
@@ -21,8 +21,12 @@ TEST(EchoMonitorTest, TheMedianOfTheFirstEchoesDecidesOnce)
     std::vector<D> someLate = lineRate;
     for (int i = 0; i < 7; ++i)
         someLate[static_cast<std::size_t>(i * 2)] = 40ms; // a busy PC wakes late now and then
+    std::vector<D> starved = lineRate;
+    for (std::size_t i = 0; i < 10; ++i)
+        starved[i] = 13ms; // most wake-ups late on a starved test machine
     const Case cases[] = {
         {"9600 baud line", lineRate, false},
+        {"a starved PC", starved, false},
         {"a few late wake-ups", someLate, false},
         {"16 ms adapter", std::vector<D>(16, 16ms), true},
         {"adapter with a free-running timer", {3ms, 17ms, 9ms, 12ms, 14ms, 5ms, 10ms, 16ms}, true},
@@ -49,7 +53,7 @@ TEST(EchoMonitorTest, FullAfterTheFirstSixteenEchoesWhichAloneCount)
     EXPECT_TRUE(monitor.full());
     for (int i = 0; i < 100; ++i)
         monitor.add(1ms); // later echoes do not water the judgement down
-    EXPECT_EQ(monitor.median(), 16ms);
+    EXPECT_EQ(monitor.typical(), 16ms);
     EXPECT_TRUE(monitor.judge());
     EXPECT_FALSE(monitor.full());
 }

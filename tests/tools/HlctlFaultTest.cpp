@@ -163,9 +163,9 @@ TEST_F(HlctlFaultTest, FaultMatrix)
             const ProgramResult r = hlctl(args);
             EXPECT_EQ(r.exitCode, c.expected[t]) << context << ": " << hltest::Describe(r);
             if (c.expected[t] == 6) {
-                EXPECT_EQ(r.err, kLineError) << context;
+                EXPECT_EQ(hltest::WithoutSlowLineNote(r.err), kLineError) << context;
             } else if (c.expected[t] == 9) {
-                EXPECT_EQ(r.err, kCheckError) << context;
+                EXPECT_EQ(hltest::WithoutSlowLineNote(r.err), kCheckError) << context;
             }
             if (tr.writesFile) {
                 if (c.expected[t] == 0)
@@ -197,7 +197,7 @@ TEST_F(HlctlFaultTest, SimulatorThatDiesMidTransfer)
         sim_->stop();
         const ProgramResult r = client.wait();
         EXPECT_EQ(r.exitCode, 6) << tr.name << ": " << hltest::Describe(r);
-        EXPECT_EQ(r.err, kLineError) << tr.name;
+        EXPECT_EQ(hltest::WithoutSlowLineNote(r.err), kLineError) << tr.name;
         EXPECT_EQ(readFile("out.hlm"), kOldContent) << tr.name;
         EXPECT_EQ(hiddenFiles(), QStringList()) << tr.name;
     }

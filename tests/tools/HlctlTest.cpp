@@ -72,12 +72,12 @@ TEST_F(HlctlTest, InfoFailures)
     sim_->terminal().setFaults(silent);
     Result r = hlctl({"info"});
     EXPECT_EQ(r.status, 6);
-    EXPECT_EQ(r.err, "Schnittstellenfehler\n");
+    EXPECT_EQ(hltest::WithoutSlowLineNote(r.err), "Schnittstellenfehler\n");
     EXPECT_EQ(sim_->terminal().bytesReceived(), 10u); // ten wake-up attempts
 
     r = hlctl({"--device", "/dev/does-not-exist-hl", "info"}, false);
     EXPECT_EQ(r.status, 8);
-    EXPECT_EQ(r.err, "Schnittstelle kann nicht geöffnet werden\n");
+    EXPECT_EQ(hltest::WithoutSlowLineNote(r.err), "Schnittstelle kann nicht geöffnet werden\n");
 
     sim_->terminal().setFaults({});
     auto holder = hl::PosixSerialLine::open(sim_->devicePath(), 200);
@@ -137,7 +137,7 @@ TEST_F(HlctlTest, SetupReadSavedWrittenAndReadAgainIsUnchanged)
     sim_->terminal().poke(0x6000 + 35, 'X'); // changed in the terminal, restored by the write
     const Result write = hlctl({"write-setup", path("a.hlm")});
     EXPECT_EQ(write.status, 0) << write.err;
-    EXPECT_EQ(write.err, "");
+    EXPECT_EQ(hltest::WithoutSlowLineNote(write.err), "");
     ASSERT_EQ(hlctl({"read-setup", path("b.hlm")}).status, 0);
     EXPECT_EQ(file("b.hlm"), first);
 }
@@ -149,7 +149,7 @@ TEST_F(HlctlTest, WriteSetupWarningsAndRefusals)
     ASSERT_EQ(hlctl({"read-setup", path("a.hlm")}).status, 0);
     Result r = hlctl({"write-setup", path("a.hlm")});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "Zeit im Horalux mini weicht von Zeit im PC ab.\n"
+    EXPECT_EQ(hltest::WithoutSlowLineNote(r.err), "Zeit im Horalux mini weicht von Zeit im PC ab.\n"
                      "Um fehlerhafte Erfassung zu vermeiden sollte die Zeit neu gestellt werden\n");
 
     sim_->terminal().poke(0x6021, 0x00); // records up to 0x7000
@@ -178,7 +178,7 @@ TEST_F(HlctlTest, FailedReadWritesNoFile)
     sim_->terminal().setFaults(faults);
     const Result r = hlctl({"read-setup", path("never.hlm")});
     EXPECT_EQ(r.status, 9);
-    EXPECT_EQ(r.err, "Fehler Checksumme\n");
+    EXPECT_EQ(hltest::WithoutSlowLineNote(r.err), "Fehler Checksumme\n");
     EXPECT_FALSE(QFile::exists(path("never.hlm")));
 }
 
