@@ -1,4 +1,4 @@
-#include "../../link/Reports.h"
+#include "Reports.h"
 #include "link/Protocol.h"
 #include "link/TerminalTime.h"
 #include "setup/core/SetupTransactions.h"
