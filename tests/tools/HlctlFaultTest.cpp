@@ -9,10 +9,12 @@
 #include <QFile>
 
 #include <chrono>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -150,17 +152,31 @@ TEST_F(HlctlFaultTest, FaultMatrix)
     };
     const hlmini::SetupImage image = hlmini::SetupImage::NewImage();
     writeFile("in.hlm", QByteArray(reinterpret_cast<const char*>(image.data()), hlmini::SetupImage::kSize));
+    // One terminal per transaction, so that the six transactions of a row run at once: most
+    // of the matrix waits for time-outs, which need no processor.
+    std::vector<std::unique_ptr<hlsim::PtySimulator>> terminals;
+    for (std::size_t t = 0; t < std::size(kTransactions); ++t) {
+        terminals.push_back(std::make_unique<hlsim::PtySimulator>(withoutFrameTimeout()));
+        std::string error;
+        ASSERT_TRUE(terminals.back()->start(&error)) << error;
+        hltest::ShareWithNormalUser(terminals.back()->devicePath(), 0666);
+    }
+    const auto outName = [](std::size_t t) { return "out-" + std::to_string(t) + ".hlm"; };
     for (const FaultCase& c : cases) {
-        for (int t = 0; t < 6; ++t) {
+        std::vector<std::unique_ptr<Program>> clients;
+        for (std::size_t t = 0; t < terminals.size(); ++t) {
+            writeFile(outName(t), kOldContent);
+            std::vector<std::string> args{"--device", terminals[t]->devicePath()};
+            for (const std::string& a : kTransactions[t].args)
+                args.push_back(a == "OUT" ? path(outName(t)) : a == "IN" ? path("in.hlm") : a);
+            terminals[t]->terminal().clearLog();
+            terminals[t]->terminal().setFaults(c.faults);
+            clients.push_back(std::make_unique<Program>(hlctlPath(), args, options()));
+        }
+        for (std::size_t t = 0; t < terminals.size(); ++t) {
             const Transaction& tr = kTransactions[t];
             const std::string context = std::string(c.name) + " / " + tr.name;
-            writeFile("out.hlm", kOldContent);
-            std::vector<std::string> args;
-            for (const std::string& a : tr.args)
-                args.push_back(a == "OUT" ? path("out.hlm") : a == "IN" ? path("in.hlm") : a);
-            terminal().clearLog();
-            terminal().setFaults(c.faults);
-            const ProgramResult r = hlctl(args);
+            const ProgramResult r = clients[t]->wait();
             EXPECT_EQ(r.exitCode, c.expected[t]) << context << ": " << hltest::Describe(r);
             if (c.expected[t] == 6) {
                 EXPECT_EQ(r.err, kLineError) << context;
@@ -169,12 +185,24 @@ TEST_F(HlctlFaultTest, FaultMatrix)
             }
             if (tr.writesFile) {
                 if (c.expected[t] == 0)
-                    EXPECT_EQ(readFile("out.hlm").size(), hlmini::SetupImage::kSize) << context;
+                    EXPECT_EQ(readFile(outName(t)).size(), hlmini::SetupImage::kSize) << context;
                 else
-                    EXPECT_EQ(readFile("out.hlm"), kOldContent) << context;
+                    EXPECT_EQ(readFile(outName(t)), kOldContent) << context;
             }
-            EXPECT_EQ(hiddenFiles(), QStringList()) << context;
-            expectPortUsable(context);
+        }
+        EXPECT_EQ(hiddenFiles(), QStringList()) << c.name;
+        // The next client (a normal user) gets each port and a healthy answer.
+        clients.clear();
+        for (const auto& terminal : terminals) {
+            terminal->terminal().setFaults({});
+            terminal->terminal().clearLog();
+            clients.push_back(std::make_unique<Program>(
+                hlctlPath(), std::vector<std::string>{"--device", terminal->devicePath(), "info"}, options(true)));
+        }
+        for (std::size_t t = 0; t < clients.size(); ++t) {
+            const ProgramResult r = clients[t]->wait();
+            EXPECT_EQ(r.exitCode, 0) << c.name << " / " << kTransactions[t].name << ": next client "
+                                     << hltest::Describe(r);
         }
     }
 }
