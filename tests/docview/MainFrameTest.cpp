@@ -6,6 +6,7 @@
 #include "docview/CommandIds.h"
 #include "docview/CommandLineInfo.h"
 #include "docview/DocTemplate.h"
+#include "docview/FileDialog.h"
 #include "docview/Document.h"
 #include "docview/MainFrame.h"
 #include "docview/MessageBox.h"
@@ -116,8 +117,10 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("config")));
         QCoreApplication::setOrganizationName(QStringLiteral("Horalux Dere"));
         QCoreApplication::setApplicationName(QStringLiteral("DocviewTest"));
-        MainFrame::SetFileDialogHook([this](bool save, const QString& suggestion) {
-            suggestions << (save ? QStringLiteral("save:") : QStringLiteral("open:")) + suggestion;
+        SetFileDialogHook([this](const FileDialogRequest& request) {
+            const bool save = request.mode == FileDialogRequest::Mode::Save;
+            suggestions << (save ? QStringLiteral("save:") : QStringLiteral("open:")) + request.suggestion;
+            requests.push_back(request);
             return chosenFile;
         });
         makeFrame();
@@ -125,7 +128,7 @@ protected:
     void TearDown() override
     {
         frame.reset();
-        MainFrame::SetFileDialogHook({});
+        SetFileDialogHook({});
     }
     void makeFrame()
     {
@@ -151,6 +154,7 @@ protected:
     const std::vector<MessageRequest>& prompts = recorder.requests;
     QMessageBox::StandardButton& answer = recorder.answer;
     QStringList suggestions;
+    std::vector<FileDialogRequest> requests;
     QString chosenFile;
 };
 
@@ -260,6 +264,10 @@ TEST_F(MainFrameTest, SavingAnUntitledDocumentAsksForANameAndAddsTheExtension)
     chosenFile = dir.filePath(QStringLiteral("neu"));
     ASSERT_TRUE(frame->runCommand(ID_FILE_SAVE));
     EXPECT_EQ(suggestions, QStringList{"save:Notiz1.note"});
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].title, "Speichern unter");
+    EXPECT_EQ(requests[0].filters, (QStringList{"Notizen (*.note)", "Alle Dateien (*.*)"}));
+    EXPECT_EQ(requests[0].defaultSuffix, "note");
     EXPECT_EQ(readFile(dir.filePath(QStringLiteral("neu.note"))), "NOTE:");
     EXPECT_EQ(doc->title(), "neu.note");
     EXPECT_FALSE(doc->isModified());
