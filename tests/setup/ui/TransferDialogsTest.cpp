@@ -34,7 +34,7 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace {
 
-using hlmini::CProgressDlg;
+using transferui::ProgressDialog;
 using hlmini::SetupImage;
 
 // Polls the event loop until `done` holds; false after a generous time-out.
@@ -152,9 +152,9 @@ protected:
         worker().setComPort(2);
     }
 
-    std::unique_ptr<CProgressDlg> makeDialog(Kind kind, const SetupImage& image = DocumentImage())
+    std::unique_ptr<ProgressDialog> makeDialog(Kind kind, const SetupImage& image = DocumentImage())
     {
-        std::unique_ptr<CProgressDlg> dialog;
+        std::unique_ptr<ProgressDialog> dialog;
         switch (kind) {
         case Kind::Read: dialog = std::make_unique<hlmini::CSetupLesenDlg>(worker()); break;
         case Kind::Write: dialog = std::make_unique<hlmini::CSetupSchreibenDlg>(worker(), image); break;
