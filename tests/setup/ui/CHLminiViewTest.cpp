@@ -72,8 +72,9 @@ protected:
     void SetUp() override
     {
         doc.onNewDocument();
-        view = std::make_unique<CHLminiView>(&doc);
+        view = std::make_unique<CHLminiView>(&doc, worker, nullptr);
     }
+    hl::TransferWorker worker{hl::LinkProfile::Setup(), {}};
     CHLminiDoc doc;
     std::unique_ptr<CHLminiView> view;
 };
@@ -208,7 +209,7 @@ TEST_F(ViewWithTerminalTest, ShowsTheTerminalsClockInGermanFormat)
 
     CHLminiDoc doc;
     doc.onNewDocument();
-    CHLminiView view(&doc);
+    CHLminiView view(&doc, app.worker(), nullptr);
     MessageRecorder boxes;
     view.OnUhrLesen();
     for (int i = 0; i < 500 && boxes.texts.empty(); ++i) {
@@ -226,7 +227,7 @@ TEST_F(ViewWithTerminalTest, OnlyACompletedReadChangesTheDocument)
 {
     CHLminiApp app;
     CHLminiDoc doc;
-    CHLminiView view(&doc);
+    CHLminiView view(&doc, app.worker(), nullptr);
     MessageRecorder boxes;
     // Presses a button of the modal dialog once its event loop runs.
     auto press = [](const QString& name) {
