@@ -36,11 +36,13 @@ void ProgressDialog::start()
         return;
     // The worker takes one job at a time. A job refused here would otherwise be lost
     // without a word and leave the dialog waiting for a report that never comes.
-    if (!worker_.request(job_, this, area_)) {
+    hl::TransferReply* reply = worker_.request(job_, area_, this);
+    if (!reply) {
         showBox(QStringLiteral("Die Schnittstelle ist noch mit einem anderen Auftrag beschäftigt. "
                                "Versuchen Sie es bitte gleich noch einmal."));
         return;
     }
+    connect(reply, &hl::TransferReply::report, this, &ProgressDialog::onTransfer);
     running_ = true;
     start_->setEnabled(false);
     cancel_->setEnabled(false);

@@ -30,11 +30,12 @@ class QPushButton;
 
 namespace transferui {
 
-class ProgressDialog : public docview::Dialog, public hl::TransferClient {
+class ProgressDialog : public docview::Dialog {
     Q_OBJECT
 public:
-    // Holds the report while a box of the dialog is open, hands it to onReport otherwise.
-    void onTransfer(int code, int value) final;
+    // A report of the dialog's job. Holds it while a box of the dialog is open, hands it to
+    // onReport otherwise.
+    void onTransfer(int code, int value);
 
     // Cancel, Escape and the close button.
     void reject() override;

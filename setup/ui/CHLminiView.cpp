@@ -82,22 +82,22 @@ void CHLminiView::OnDatenLoeschen()
     dlg.exec();
 }
 
-void CHLminiView::OnUhrLesen()
+void CHLminiView::requestClockJob(std::uint32_t job, hl::TransferAreaPtr area)
 {
-    hl::TransferAreaPtr area = clockArea(0);
-    // While another job runs the command is ignored, as the terminal can do one at a time.
-    if (worker_.request(hl::JOB_READ_CLOCK, this, area))
-        clockValue_ = area;
+    if (hl::TransferReply* reply = worker_.request(job, area, this)) {
+        clockValue_ = std::move(area);
+        connect(reply, &hl::TransferReply::report, this, &CHLminiView::onTransfer);
+    }
 }
+
+void CHLminiView::OnUhrLesen() { requestClockJob(hl::JOB_READ_CLOCK, clockArea(0)); }
 
 void CHLminiView::OnUhrStellen()
 {
     CUhrStellenDlg dlg(this);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    hl::TransferAreaPtr area = clockArea(hl::TimeToTerminalTime(dlg.localTime()));
-    if (worker_.request(hl::JOB_SET_CLOCK, this, area))
-        clockValue_ = area;
+    requestClockJob(hl::JOB_SET_CLOCK, clockArea(hl::TimeToTerminalTime(dlg.localTime())));
 }
 
 void CHLminiView::OnComEinstellen()

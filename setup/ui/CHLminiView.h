@@ -13,7 +13,7 @@ namespace hlmini {
 
 class CHLminiDoc;
 
-class CHLminiView : public docview::ScrollView, public hl::TransferClient {
+class CHLminiView : public docview::ScrollView {
     Q_OBJECT
 public:
     enum CommandId : int {
@@ -48,12 +48,16 @@ public:
     void OnComEinstellen();
 
     // The clock jobs' reports.
-    void onTransfer(int code, int value) override;
+    void onTransfer(int code, int value);
 
 protected:
     void onLeftButtonDown(const QPoint& position) override;
 
 private:
+    // Hands a clock job with its fresh area to the worker; while another job runs the
+    // command is ignored, as the terminal can do one at a time.
+    void requestClockJob(std::uint32_t job, hl::TransferAreaPtr area);
+
     hl::TransferWorker& worker_;
     PortChoiceStore storePortChoice_;
     // The clock value the job reads into or sends: a TerminalTime, little-endian. Each job

@@ -278,7 +278,7 @@ TEST_F(HlminiAppTest, QuittingStopsTheWorker)
     EXPECT_EQ(shown, std::vector<QString>{"Änderungen in HLmini1 speichern?"});
     // A stopped worker takes no job.
     auto area = std::make_shared<hl::TransferArea>(4);
-    EXPECT_FALSE(app.worker().request(hl::JOB_READ_CLOCK, app.mainFrame(), area));
+    EXPECT_EQ(app.worker().request(hl::JOB_READ_CLOCK, area, app.mainFrame()), nullptr);
 }
 
 TEST_F(HlminiAppTest, SlowLineIsNotedInTheStatusBarNotInABox)

@@ -434,7 +434,7 @@ TEST_F(TransferDialogsTest, StartWhileAnotherJobRunsIsRefusedAndCancelStillClose
     startTerminal();
     QObject otherRequester;
     g_releaseBlocker = false;
-    ASSERT_TRUE(worker().request(kBlockingJob, &otherRequester, nullptr));
+    ASSERT_NE(worker().request(kBlockingJob, nullptr, &otherRequester), nullptr);
     ASSERT_TRUE(WaitUntil([] { return g_blockerRunning.load(); }));
 
     auto dialog = makeDialog(Kind::Delete);
