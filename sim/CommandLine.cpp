@@ -45,6 +45,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* out, st
 {
     CommandLine cl;
     Faults& faults = cl.config.faults;
+    RecordingOptions recording;
+    bool recordDays = false;
+    std::string recordingDetail; // --seed or --storage, which mean nothing without --record-days
     auto fail = [&](const std::string& why) {
         if (error)
             *error = why;
@@ -92,7 +95,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* out, st
         } else if (option == "--memory" || option == "--version" || option == "--clock" || option == "--link" ||
                    option == "--baud" || option == "--trace" || option == "--status-block" ||
                    option == "--silent-after" || option == "--pieces" || option == "--answer-limit" ||
-                   option == "--wake-length" || option == "--adapter-latency") {
+                   option == "--wake-length" || option == "--record-days" || option == "--seed" ||
+                   option == "--storage" || option == "--adapter-latency") {
             if (!needValue())
                 return fail(option + " needs a value");
             if (option == "--memory") {
@@ -151,6 +155,21 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* out, st
                 if (!parseNumber(value, 0, 65536, &n))
                     return fail("--answer-limit wants a byte count 0..65536, not \"" + value + "\"");
                 faults.answerLimit = static_cast<int>(n);
+            } else if (option == "--record-days") {
+                if (!parseNumber(value, 0, 10000, &n))
+                    return fail("--record-days wants a number of working days 0..10000, not \"" + value + "\"");
+                recording.days = static_cast<int>(n);
+                recordDays = true;
+            } else if (option == "--seed") {
+                if (!parseNumber(value, 0, 0xFFFFFFFFL, &n))
+                    return fail("--seed wants a number 0..4294967295, not \"" + value + "\"");
+                recording.seed = static_cast<std::uint32_t>(n);
+                recordingDetail = option;
+            } else if (option == "--storage") {
+                if (value != "events" && value != "days")
+                    return fail("--storage wants events or days, not \"" + value + "\"");
+                recording.storage = value == "events" ? Storage::Events : Storage::Days;
+                recordingDetail = option;
             } else if (option == "--wake-length") {
                 if (!parseNumber(value, 0, 256, &n))
                     return fail("--wake-length wants a byte count 0..256, not \"" + value + "\"");
@@ -162,6 +181,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* out, st
             return fail("unexpected argument \"" + option + "\"");
         }
     }
+    if (!recordingDetail.empty() && !recordDays)
+        return fail(recordingDetail + " needs --record-days");
+    if (recordDays)
+        cl.recording = recording;
     *out = std::move(cl);
     return true;
 }
@@ -182,6 +205,14 @@ Terminal:
   --clock "DD.MM.YYYY HH:MM:SS"
                       start value of the running clock, local time, within
                       02.01.1970 00:00:00 .. 19.09.2059 23:59:59 (default: now)
+  --record-days N     fill the record memory with N working days of recordings
+                      ending today (the clock's day), over the memory loaded:
+                      key names, an ident number if there is none, the records
+                      and the end pointer; more than fit are dropped from the
+                      oldest end (at most 2615 log entries or 126 day records)
+  --seed S            the recordings' random seed, 0..4294967295 (default 1)
+  --storage events|days
+                      event recording (default) or daily statistics
 
 Line:
   --link PATH         also make PATH a symbolic link to the device (an existing

@@ -10,6 +10,7 @@
 #include "setup/core/SetupReport.h"
 #include "setup/core/SetupTexts.h"
 #include "setup/core/SetupTransactions.h"
+#include "tools/ReadoutCommands.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -27,6 +28,9 @@ using namespace hl;
 namespace {
 
 constexpr int kUsage = 2;
+// The settings groups of the two programs, which keep their port choices apart.
+const QString kSetup = QStringLiteral("HLmini");
+const QString kReadout = QStringLiteral("HLminiD");
 
 // Set by SIGINT or SIGTERM: the running transaction ends at its next exchange.
 std::atomic<bool> g_interrupted{false};
@@ -48,16 +52,17 @@ QString failureText(int code)
 
 void print(std::FILE* f, const QString& text) { std::fprintf(f, "%s\n", text.toLocal8Bit().constData()); }
 
-// Runs one transaction and turns its reports into output: a progress line on a terminal,
-// the clock warning, the warning about a slow line, and the failure text. Returns the
-// final code.
-int runJob(Transaction transaction, const std::string& device, TransferAreaPtr area, std::FILE* err)
+// Runs one transaction with the link profile of the program it stands for and turns its
+// reports into output: a progress line on a terminal, the clock warning, the warning about
+// a slow line, and the failure text. Returns the final code.
+int runJob(Transaction transaction, const LinkProfile& profile, const std::string& device, TransferAreaPtr area,
+           std::FILE* err)
 {
     const bool showProgress = ::isatty(::fileno(err)) != 0;
     int final = TR_LINE_ERROR;
     TransactionContext job;
     job.device = device;
-    job.profile = LinkProfile::Setup();
+    job.profile = profile;
     job.data = std::move(area);
     job.abort = &g_interrupted;
     job.post = [&](int code, int value) {
@@ -131,8 +136,10 @@ QString HlctlCommand::Usage()
         "\n"
         "Optionen:\n"
         "  --device PFAD   serielles Gerät, z.B. /dev/ttyUSB0 oder die Pty von hlsim\n"
-        "  --port N        Schnittstelle N (1..4) aus den Einstellungen von HLmini\n"
-        "                  (ohne beide Optionen: die in HLmini eingestellte Schnittstelle)\n"
+        "  --port N        Schnittstelle N (1..4) aus den Einstellungen des Programms,\n"
+        "                  für das der Befehl steht (HLmini, für read-data und\n"
+        "                  delete-data --readout HLminiD); ohne beide Optionen: die dort\n"
+        "                  eingestellte Schnittstelle\n"
         "  --help          diese Hilfe\n"
         "\n"
         "Befehle:\n"
@@ -142,8 +149,18 @@ QString HlctlCommand::Usage()
         "  read-clock            Uhr des Terminals lesen\n"
         "  set-clock [TT.MM.JJJJ hh:mm:ss]\n"
         "                        Uhr des Terminals stellen (ohne Angabe: jetzt)\n"
-        "  delete-data           aufgezeichnete Daten im Terminal löschen\n"
+        "  delete-data [--readout]\n"
+        "                        aufgezeichnete Daten im Terminal löschen (--readout: wie\n"
+        "                        HLminiD, mit dessen Schnittstelle und Leitungsprofil)\n"
         "  report DATEI          SetUp-Bericht einer .hlm-Datei ausgeben (ohne Terminal)\n"
+        "  read-data DATEI [--correct-date]\n"
+        "                        alle Daten lesen und als .hld-Datei speichern, wie HLminiD\n"
+        "                        nach \"Daten lesen\"; --correct-date: bei gestörtem Datum im\n"
+        "                        Horalux die Tage vom heutigen Tag an rückwärts datieren\n"
+        "  list DATEI            Ereignisliste oder Zeitkonten einer .hld-Datei ausgeben\n"
+        "  export DATEI ZIEL [--append]\n"
+        "                        ASCII-Export einer .hld-Datei in ZIEL (- : Standardausgabe);\n"
+        "                        an eine Datei mit Daten wird nur mit --append angehängt\n"
         "\n"
         "Ende-Status: 0 Erfolg, 6 Schnittstellenfehler, 8 Schnittstelle kann nicht\n"
         "geöffnet werden, 9 Fehler Checksumme, 12 Terminal enthält noch Daten,\n"
@@ -217,19 +234,22 @@ int HlctlCommand::Run(const QStringList& argsIn, std::FILE* out, std::FILE* err)
         return usageError(QStringLiteral("kein Befehl angegeben"));
 
     const QString command = args.takeFirst();
-    auto resolveDevice = [&]() -> std::string {
+    // Without --device, the port chosen in the program the command stands for.
+    auto resolveDevice = [&](const QString& program) -> std::string {
         if (device)
             return QFile::encodeName(*device).toStdString();
-        const PortSettings settings = PortSettings::Load(QStringLiteral("HLmini"));
+        const PortSettings settings = PortSettings::Load(program);
         return settings.ports.device(port == -1 ? settings.comPort : port - 1);
     };
     auto expectArgs = [&](int min, int max) { return args.size() >= min && args.size() <= max; };
+    // Removes a command's flag from its arguments; true when it was there.
+    auto takeFlag = [&](const QString& flag) { return args.removeAll(flag) > 0; };
 
     if (command == "info") {
         if (!expectArgs(0, 0))
             return usageError(QStringLiteral("info erwartet keine Argumente"));
         auto version = std::make_shared<TransferArea>(2, 0);
-        const int final = runJob(Info, resolveDevice(), version, err);
+        const int final = runJob(Info, LinkProfile::Setup(), resolveDevice(kSetup), version, err);
         if (final == TR_DONE)
             std::fprintf(out, "Version %d.%d\n", (*version)[0], (*version)[1]);
         return exitStatus(final);
@@ -238,7 +258,7 @@ int HlctlCommand::Run(const QStringList& argsIn, std::FILE* out, std::FILE* err)
         if (!expectArgs(1, 1))
             return usageError(QStringLiteral("read-setup erwartet eine Datei"));
         auto area = std::make_shared<TransferArea>(hlmini::SetupImage::kSize, 0);
-        const int final = runJob(hlmini::ReadSetup, resolveDevice(), area, err);
+        const int final = runJob(hlmini::ReadSetup, LinkProfile::Setup(), resolveDevice(kSetup), area, err);
         if (final != TR_DONE || g_interrupted)
             return exitStatus(final);
         hlmini::CHLminiDoc doc;
@@ -262,13 +282,13 @@ int HlctlCommand::Run(const QStringList& argsIn, std::FILE* out, std::FILE* err)
             return kUsage;
         }
         auto area = std::make_shared<TransferArea>(doc.image().data(), doc.image().data() + hlmini::SetupImage::kSize);
-        return exitStatus(runJob(hlmini::WriteSetup, resolveDevice(), area, err));
+        return exitStatus(runJob(hlmini::WriteSetup, LinkProfile::Setup(), resolveDevice(kSetup), area, err));
     }
     if (command == "read-clock") {
         if (!expectArgs(0, 0))
             return usageError(QStringLiteral("read-clock erwartet keine Argumente"));
         auto area = std::make_shared<TransferArea>(4, 0);
-        const int final = runJob(hlmini::ReadClock, resolveDevice(), area, err);
+        const int final = runJob(hlmini::ReadClock, LinkProfile::Setup(), resolveDevice(kSetup), area, err);
         if (final == TR_DONE) {
             print(out, hlmini::ClockReadText(TerminalTimeToTime(TerminalTimeFromBytes(area->data()))));
         }
@@ -294,15 +314,38 @@ int HlctlCommand::Run(const QStringList& argsIn, std::FILE* out, std::FILE* err)
         }
         const auto bytes = TerminalTimeBytes(TimeToTerminalTime(t));
         auto area = std::make_shared<TransferArea>(bytes.begin(), bytes.end());
-        const int final = runJob(hlmini::SetClock, resolveDevice(), area, err);
+        const int final = runJob(hlmini::SetClock, LinkProfile::Setup(), resolveDevice(kSetup), area, err);
         if (final == TR_CLOCK_SET)
             print(out, hlmini::ClockSetText());
         return exitStatus(final);
     }
     if (command == "delete-data") {
+        const bool readout = takeFlag(QStringLiteral("--readout"));
         if (!expectArgs(0, 0))
-            return usageError(QStringLiteral("delete-data erwartet keine Argumente"));
-        return exitStatus(runJob(DeleteData, resolveDevice(), nullptr, err));
+            return usageError(QStringLiteral("delete-data erwartet keine Argumente außer --readout"));
+        return exitStatus(runJob(DeleteData, readout ? LinkProfile::Readout() : LinkProfile::Setup(),
+                                 resolveDevice(readout ? kReadout : kSetup), nullptr, err));
+    }
+    if (command == "read-data") {
+        const bool correctDate = takeFlag(QStringLiteral("--correct-date"));
+        if (!expectArgs(1, 1))
+            return usageError(QStringLiteral("read-data erwartet eine Datei"));
+        const std::string port = resolveDevice(kReadout);
+        const JobRunner run = [&](Transaction transaction, TransferAreaPtr area) {
+            return runJob(transaction, LinkProfile::Readout(), port, std::move(area), err);
+        };
+        return ReadoutCommands::ReadData(run, args.first(), correctDate, err);
+    }
+    if (command == "list") {
+        if (!expectArgs(1, 1))
+            return usageError(QStringLiteral("list erwartet eine .hld-Datei"));
+        return ReadoutCommands::List(args.first(), out, err);
+    }
+    if (command == "export") {
+        const bool append = takeFlag(QStringLiteral("--append"));
+        if (!expectArgs(2, 2))
+            return usageError(QStringLiteral("export erwartet eine .hld-Datei und eine Zieldatei (- für die Standardausgabe)"));
+        return ReadoutCommands::Export(args[0], args[1], append, out, err);
     }
     if (command == "report") {
         if (!expectArgs(1, 1))

@@ -43,7 +43,6 @@ void expectCells(const SetupImage& image, const std::vector<Expected>& expected)
         for (std::size_t i = 0; i < cells.size(); ++i) {
             const Expected& e = expected[i];
             EXPECT_EQ(cells[i].text.toStdString(), std::string(e.text)) << "cell " << i;
-            EXPECT_EQ(cells[i].row, e.row) << "cell " << i;
             EXPECT_EQ(cells[i].x, e.x * p.w) << "cell " << i << " '" << e.text << "' pitch " << p.w;
             EXPECT_EQ(cells[i].y, p.rowY[static_cast<std::size_t>(e.row)]) << "cell " << i << " pitch " << p.h;
         }
@@ -149,7 +148,8 @@ TEST(SetupReport, ReadImageWithVersion)
                 });
 }
 
-// A cell by its row and its place in the row, left to right.
+// A cell by its row and its place in the row, left to right, in a layout at a pitch of one,
+// where row r lies at y = r.
 struct CellPlace {
     int row;
     int column;
@@ -164,7 +164,7 @@ std::string cellText(const std::vector<ReportCell>& cells, CellPlace place)
 {
     int column = 0;
     for (const ReportCell& cell : cells) {
-        if (cell.row == place.row && column++ == place.column)
+        if (cell.y == place.row && column++ == place.column)
             return cell.text.toStdString();
     }
     ADD_FAILURE() << "no cell " << place.column << " in row " << place.row;
