@@ -5,10 +5,7 @@
 
 namespace docview {
 
-Dialog::Dialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
-{
-}
+Dialog::Dialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
 
 void Dialog::showEvent(QShowEvent* event)
 {

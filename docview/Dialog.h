@@ -1,6 +1,6 @@
 #pragma once
-// A modal dialog of these programs: a caption with a system menu and a close button, no
-// other title-bar buttons. When it opens, the focus goes to its first control in tab order,
+// A modal dialog of these programs: by default a caption with a system menu and a close
+// button, no other title-bar buttons. When it opens, the focus goes to its first control in tab order,
 // and an edit field receives it with its whole text selected, as after Tab: what the user
 // types replaces the value instead of being appended to it.
 #include <QDialog>
@@ -10,7 +10,10 @@ namespace docview {
 class Dialog : public QDialog {
     Q_OBJECT
 public:
-    explicit Dialog(QWidget* parent = nullptr);
+    static constexpr Qt::WindowFlags kFlags =
+        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+    explicit Dialog(QWidget* parent = nullptr, Qt::WindowFlags flags = kFlags);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -4,7 +4,7 @@
 #include "docview/CommandIds.h"
 #include "docview/DocTemplate.h"
 #include "docview/Document.h"
-#include "docview/FileListModel.h"
+#include "docview/DocumentFiles.h"
 #include "docview/MenuStyle.h"
 #include "docview/MessageBox.h"
 #include "docview/ScrollView.h"
@@ -12,38 +12,20 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPageSetupDialog>
 #include <QPointer>
-#include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QTreeView>
 
 namespace docview {
 
 namespace {
-
-MainFrame::FileDialogHook& fileDialogHook()
-{
-    static MainFrame::FileDialogHook hook;
-    return hook;
-}
-
-QString normalised(const QString& path)
-{
-    return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
 
 // Marks the actions that a menu holds only for a while (recent files, open windows).
 constexpr char kTransient[] = "docviewTransient";
@@ -51,7 +33,7 @@ constexpr char kTransient[] = "docviewTransient";
 } // namespace
 
 MainFrame::MainFrame(const FrameDefinition& definition, DocTemplate& docTemplate, QWidget* parent)
-    : QMainWindow(parent), definition_(definition), docTemplate_(docTemplate)
+    : QMainWindow(parent), definition_(definition), docTemplate_(docTemplate), files_(this, docTemplate)
 {
     for (const Command& command : definition_.commands)
         commands_[command.id] = command;
@@ -70,7 +52,6 @@ MainFrame::MainFrame(const FrameDefinition& definition, DocTemplate& docTemplate
         updateCommandStates();
     });
 
-    recentFiles_.load();
     installStandardHandlers();
     buildMenus();
     buildToolBar();
@@ -100,8 +81,6 @@ MainFrame::~MainFrame()
     disconnect(mdiArea_, nullptr, this, nullptr);
     disconnect(toolBar_, nullptr, this, nullptr);
 }
-
-void MainFrame::SetFileDialogHook(FileDialogHook hook) { fileDialogHook() = std::move(hook); }
 
 // --- commands ---------------------------------------------------------------------------
 
@@ -186,7 +165,7 @@ void MainFrame::installStandardHandlers()
 
     setHandler(ID_FILE_NEW, [this] { newDocument(); });
     setHandler(ID_FILE_OPEN, [this] {
-        const QString path = askFileName(false, QString());
+        const QString path = files_.askOpenName();
         if (!path.isEmpty())
             openDocument(path);
     });
@@ -197,9 +176,9 @@ void MainFrame::installStandardHandlers()
         QPageSetupDialog dialog(&ScrollView::SharedPrinter(), this);
         dialog.exec();
     });
-    for (int i = 0; i < recentFiles_.size(); ++i)
+    for (int i = 0; i < files_.recentFiles().size(); ++i)
         setHandler(ID_FILE_MRU_FIRST + i, [this, i] { openRecent(i); },
-                   [this, i] { return i < recentFiles_.files().size(); });
+                   [this, i] { return i < files_.recentFiles().files().size(); });
     setHandler(ID_APP_EXIT, [this] { close(); });
     setHandler(ID_VIEW_TOOLBAR, [this] { toolBar_->setVisible(toolBar_->isHidden()); });
     setHandler(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(statusBar()->isHidden()); });
@@ -303,13 +282,13 @@ void MainFrame::showMenuBar(bool documentMenus)
 void MainFrame::fillRecentFiles(QMenu* menu)
 {
     QAction* placeholder = menu->findChild<QAction*>(QStringLiteral("recentFilePlaceholder"));
-    for (int i = 0; i < recentFiles_.size(); ++i)
+    for (int i = 0; i < files_.recentFiles().size(); ++i)
         menu->removeAction(ensureAction(ID_FILE_MRU_FIRST + i));
-    const QStringList files = recentFiles_.files();
+    const QStringList files = files_.recentFiles().files();
     placeholder->setVisible(files.isEmpty());
     for (int i = 0; i < files.size(); ++i) {
         QAction* a = ensureAction(ID_FILE_MRU_FIRST + i);
-        a->setText(recentFiles_.menuText(i));
+        a->setText(files_.recentFiles().menuText(i));
         menu->insertAction(placeholder, a);
     }
 }
@@ -413,97 +392,31 @@ Document* MainFrame::newDocument()
 
 Document* MainFrame::openDocument(const QString& path)
 {
-    const QString file = normalised(path);
+    const QString file = DocumentFiles::Normalised(path);
     if (file.isEmpty())
         return nullptr;
     for (Document* document : documents_) {
-        if (normalised(document->filePath()) == file) {
+        if (DocumentFiles::Normalised(document->filePath()) == file) {
             const QList<ChildFrame*> open = frames(document);
             if (!open.isEmpty())
                 mdiArea_->setActiveSubWindow(open.first());
             return document;
         }
     }
-    Document* document = docTemplate_.createDocument();
+    Document* document = files_.load(file);
     if (!document)
         return nullptr;
-    QString error;
-    if (!document->loadFile(file, &error)) {
-        delete document;
-        ShowMessage(this, error.isEmpty() ? QStringLiteral("Unerwartetes Dateiformat.") : error,
-                    MessageIcon::Exclamation);
-        return nullptr;
-    }
-    document->setFilePath(file);
-    document->setTitle(QFileInfo(file).fileName());
-    document->setModifiedFlag(false);
     adoptDocument(document);
     addFrame(document);
-    recentFiles_.add(file);
     updateCommandStates();
     return document;
 }
 
-bool MainFrame::writeDocument(Document* document, const QString& path)
-{
-    QString error;
-    if (document->saveFile(path, &error))
-        return true;
-    ShowMessage(this,
-                error.isEmpty() ? QStringLiteral("Die Datei %1 konnte nicht gespeichert werden.")
-                                      .arg(QDir::toNativeSeparators(path))
-                                : error,
-                MessageIcon::Exclamation);
-    return false;
-}
+bool MainFrame::saveDocument(Document* document) { return files_.save(document); }
 
-bool MainFrame::saveDocument(Document* document)
-{
-    if (!document)
-        return false;
-    const QString path = document->filePath();
-    if (path.isEmpty())
-        return saveDocumentAs(document);
-    if (!writeDocument(document, path))
-        return false;
-    document->setModifiedFlag(false);
-    recentFiles_.add(path);
-    return true;
-}
+bool MainFrame::saveDocumentAs(Document* document) { return files_.saveAs(document); }
 
-bool MainFrame::saveDocumentAs(Document* document)
-{
-    if (!document)
-        return false;
-    QString suggestion = document->filePath();
-    if (suggestion.isEmpty())
-        suggestion = document->title() + QLatin1Char('.') + docTemplate_.suffix();
-    QString path = askFileName(true, suggestion);
-    if (path.isEmpty())
-        return false;
-    if (QFileInfo(path).suffix().isEmpty() && !docTemplate_.suffix().isEmpty())
-        path += QLatin1Char('.') + docTemplate_.suffix();
-    path = normalised(path);
-    if (!writeDocument(document, path))
-        return false;
-    document->setFilePath(path);
-    document->setTitle(QFileInfo(path).fileName());
-    document->setModifiedFlag(false);
-    recentFiles_.add(path);
-    return true;
-}
-
-bool MainFrame::saveModified(Document* document)
-{
-    if (!document || !document->isModified())
-        return true;
-    const auto answer = ShowMessage(this, QStringLiteral("Änderungen in %1 speichern?").arg(document->title()),
-                                    MessageIcon::Question,
-                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-    if (answer == QMessageBox::Yes)
-        return saveDocument(document);
-    return answer == QMessageBox::No;
-}
+bool MainFrame::saveModified(Document* document) { return files_.saveModified(document); }
 
 bool MainFrame::closeDocument(Document* document)
 {
@@ -705,47 +618,12 @@ void MainFrame::arrangeIcons()
 
 void MainFrame::openRecent(int index)
 {
-    const QString path = recentFiles_.files().value(index);
+    const QString path = files_.recentFiles().files().value(index);
     if (path.isEmpty())
         return;
     // A file that can no longer be opened leaves the list.
     if (!openDocument(path))
-        recentFiles_.remove(path);
-}
-
-QString MainFrame::askFileName(bool save, const QString& suggestion)
-{
-    if (fileDialogHook())
-        return fileDialogHook()(save, suggestion);
-    QFileDialog dialog(this, save ? QStringLiteral("Speichern unter") : QStringLiteral("Öffnen"));
-    // Qt's own dialog, so that it speaks German with the program; its list writes sizes and
-    // dates in German too, and it opens large enough for the German column titles and
-    // entries ("Änderungsdatum", "Verzeichnis") to stand whole.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setProxyModel(new FileListModel(&dialog));
-    dialog.resize(760, 460);
-    if (auto* list = dialog.findChild<QTreeView*>()) {
-        QHeaderView* header = list->header();
-        header->setStretchLastSection(false);
-        header->setSectionResizeMode(0, QHeaderView::Stretch);
-        for (int column = 1; column < header->count(); ++column)
-            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-    }
-    if (auto* split = dialog.findChild<QSplitter*>())
-        split->setSizes({170, 590});
-    dialog.setNameFilters(docTemplate_.filters());
-    if (save) {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(docTemplate_.suffix());
-        dialog.selectFile(suggestion);
-    } else {
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().first();
+        files_.recentFiles().remove(path);
 }
 
 // --- window events ------------------------------------------------------------------------
@@ -767,24 +645,16 @@ void MainFrame::closeEvent(QCloseEvent* event)
 
 void MainFrame::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!event->mimeData()->hasUrls())
-        return;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile()) {
-            event->acceptProposedAction();
-            return;
-        }
-    }
+    if (!DocumentFiles::DroppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
 }
 
 void MainFrame::dropEvent(QDropEvent* event)
 {
-    const QList<QUrl> urls = event->mimeData()->urls();
+    const QStringList files = DocumentFiles::DroppedFiles(event->mimeData());
     event->acceptProposedAction();
-    for (const QUrl& url : urls) {
-        if (url.isLocalFile())
-            openDocument(url.toLocalFile());
-    }
+    for (const QString& file : files)
+        openDocument(file);
 }
 
 } // namespace docview

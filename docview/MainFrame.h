@@ -13,7 +13,7 @@
 // one below the other. A maximised document window's title shows in the main window's
 // title as "Program - [window]".
 #include "docview/FrameDefinition.h"
-#include "docview/RecentFileList.h"
+#include "docview/DocumentFiles.h"
 
 #include <QMainWindow>
 
@@ -80,18 +80,13 @@ public:
 
     QMdiArea* mdiArea() const { return mdiArea_; }
     QToolBar* toolBar() const { return toolBar_; }
-    RecentFileList& recentFiles() { return recentFiles_; }
+    RecentFileList& recentFiles() { return files_.recentFiles(); }
     DocTemplate& docTemplate() const { return docTemplate_; }
 
     // A lasting note in the status bar, for what the user should know without being
     // interrupted (never a box in the middle of a transfer): `text` in the bar, `details`
     // as its tooltip. A later note replaces it.
     void showStatusNote(const QString& text, const QString& details);
-
-    // The file dialogs. Tests replace them: the hook gets whether a name to save under is
-    // wanted and the suggested name, and returns the chosen path (empty: cancelled).
-    using FileDialogHook = std::function<QString(bool save, const QString& suggestion)>;
-    static void SetFileDialogHook(FileDialogHook hook);
 
 protected:
     // Called once, when the window is about to go after every document has been closed.
@@ -102,8 +97,6 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // Saves to `path`; on failure shows why and returns false.
-    bool writeDocument(Document* document, const QString& path);
     struct Handler {
         std::function<void()> run;
         std::function<bool()> enabled;
@@ -129,7 +122,6 @@ private:
     bool mayCloseFrame(ChildFrame* frame);
     void updateTitles(const Document* document);
     void updateWindowTitle();
-    QString askFileName(bool save, const QString& suggestion);
 
     FrameDefinition definition_;
     DocTemplate& docTemplate_;
@@ -144,7 +136,7 @@ private:
     std::vector<QMenu*> noDocumentMenus_;
     std::vector<QMenu*> documentMenus_;
     bool showingDocumentMenus_ = false;
-    RecentFileList recentFiles_;
+    DocumentFiles files_;
     std::vector<Document*> documents_;
     std::map<QObject*, Document*> frameDocuments_;
     std::set<const Document*> closing_;

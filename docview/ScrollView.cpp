@@ -37,6 +37,10 @@ QSize ScrollView::MeasureText(const QPainter& painter, const QString& text)
 
 void ScrollView::setScrollSize(const QSize& size)
 {
+    // A view may set its size from the metrics of each drawing: the same size again must
+    // not ask for another paint, and a drawing for paper is measured in the printer's dots.
+    if (size == scrollSize_ || printing_)
+        return;
     scrollSize_ = size;
     updateScrollBars();
     viewport()->update();
@@ -73,7 +77,9 @@ bool ScrollView::printPage(QPagedPaintDevice& device)
     QFont font = painter.font();
     font.setStyleStrategy(QFont::PreferNoShaping);
     painter.setFont(font);
+    printing_ = true;
     draw(painter);
+    printing_ = false;
     return painter.end();
 }
 

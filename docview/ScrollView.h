@@ -35,7 +35,9 @@ public:
     // included: the measure a view lays out its columns with.
     static QSize MeasureText(const QPainter& painter, const QString& text);
 
-    // The area that the scroll bars cover, in screen pixels.
+    // The area that the scroll bars cover, in screen pixels. Setting the size it has, or
+    // setting any while the view draws onto paper or PDF, changes nothing and repaints
+    // nothing, so a view may set its size from within draw().
     QSize scrollSize() const { return scrollSize_; }
     void setScrollSize(const QSize& size);
 
@@ -77,6 +79,7 @@ private:
 
     QPointer<Document> document_;
     QSize scrollSize_{0, 0};
+    bool printing_ = false; // draw() is painting a printer or PDF page
     std::map<int, std::function<void()>> commands_;
 };
 

@@ -13,18 +13,20 @@ TransferWorker::TransferWorker(const LinkProfile& profile, std::map<std::uint32_
 
 TransferWorker::~TransferWorker() { stop(); }
 
-bool TransferWorker::request(std::uint32_t code, QObject* target, TransferAreaPtr data)
+TransferReply* TransferWorker::request(std::uint32_t code, TransferAreaPtr data, QObject* requester)
 {
+    TransferReply* reply = nullptr;
     {
         std::lock_guard lock(mutex_);
         if (command_.load() != 0 || stop_.load())
-            return false;
-        target_ = target;
+            return nullptr;
+        reply = new TransferReply(requester);
+        reply_ = reply;
         data_ = std::move(data);
         command_.store(code); // written last
     }
     wake_.notify_one();
-    return true;
+    return reply;
 }
 
 bool TransferWorker::cancel()
@@ -65,13 +67,11 @@ void TransferWorker::stop()
         thread_.join();
 }
 
-void TransferWorker::deliver(QPointer<QObject> target, int code, int value)
+void TransferWorker::deliver(const QPointer<TransferReply>& reply, int code, int value)
 {
-    // Runs on this object's thread. A requester that has gone away is never touched.
-    if (!target)
-        return;
-    if (auto* client = dynamic_cast<TransferClient*>(target.data()))
-        client->onTransfer(code, value);
+    // Runs on this object's thread. A requester that has gone away took its reply along.
+    if (reply)
+        reply->deliver(code, value);
 }
 
 void TransferWorker::run()
@@ -94,10 +94,10 @@ void TransferWorker::run()
         job.data = data_;
         job.abort = &stop_;
         job.now = now_;
-        const QPointer<QObject> target = target_;
-        job.post = [this, target](int c, int v) {
+        const QPointer<TransferReply> reply = reply_;
+        job.post = [this, reply](int c, int v) {
             QMetaObject::invokeMethod(
-                this, [this, target, c, v] { deliver(target, c, v); }, Qt::QueuedConnection);
+                this, [this, reply, c, v] { deliver(reply, c, v); }, Qt::QueuedConnection);
         };
         job.slowEcho = [this](std::chrono::steady_clock::duration echo) {
             if (slowEchoSaid_.exchange(true))
@@ -114,7 +114,7 @@ void TransferWorker::run()
         // a requester that went away frees it with this.
         job = TransactionContext{};
         lock.lock();
-        target_.clear();
+        reply_.clear();
         command_.store(0);
     }
 }

@@ -5,12 +5,13 @@
 // program costs no CPU. It never touches a requester: each report travels, queued, to this
 // object on the thread that created it (the GUI thread) and from there to the requester of
 // that job, if the requester still exists. A report for a requester that is gone is
-// dropped. A requester receives its reports through TransferClient::onTransfer.
+// dropped. A requester receives its reports through the TransferReply that request() made.
 //
 // Hand-over: a requester asks for a job only while command() is 0. command() goes back
 // to 0 only after the job's final report has been handed on.
 #include "link/PortTable.h"
 #include "link/TransferJob.h"
+#include "link/TransferReply.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,14 +24,6 @@
 
 namespace hl {
 
-class TransferClient {
-public:
-    virtual ~TransferClient() = default;
-    // A report of the requester's own job: TR_PROGRESS with its percentage, warnings,
-    // and last the final code.
-    virtual void onTransfer(int code, int value) = 0;
-};
-
 class TransferWorker : public QObject {
     Q_OBJECT
 public:
@@ -41,9 +34,11 @@ public:
     // Stops the worker (see stop()).
     ~TransferWorker() override;
 
-    // Hands a job to the worker. `target` must be a QObject that is a TransferClient.
-    // Returns false, and changes nothing, while another job is pending or running.
-    bool request(std::uint32_t code, QObject* target, TransferAreaPtr data);
+    // Hands a job to the worker. Returns the job's reply, a child of `requester` (on this
+    // object's thread), which emits the job's reports; null, changing nothing, while another
+    // job is pending or running. A job that the worker drops (an unknown code, or a pending
+    // job replaced by Cancel) never reports.
+    TransferReply* request(std::uint32_t code, TransferAreaPtr data, QObject* requester);
 
     // A progress dialog's Cancel: while a job is pending or running, writes JOB_CANCEL
     // into the command and returns true. A pending job is thereby dropped; a running
@@ -74,7 +69,7 @@ signals:
 
 private:
     void run();
-    void deliver(QPointer<QObject> target, int code, int value);
+    void deliver(const QPointer<TransferReply>& reply, int code, int value);
 
     LinkProfile profile_;
     std::map<std::uint32_t, Transaction> jobs_;
@@ -85,7 +80,7 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<int> comPort_{0};
     std::atomic<bool> slowEchoSaid_{false};
-    QPointer<QObject> target_;
+    QPointer<TransferReply> reply_;
     TransferAreaPtr data_;
     PortTable ports_;
     std::function<std::time_t()> now_;

@@ -1,13 +1,17 @@
 #pragma once
-// "Daten löschen": deletes the terminal's recorded data (job 23).
-#include "setup/ui/CProgressDlg.h"
+// The setup program's "Daten löschen" dialog, with a close box (see
+// transferui::DeleteDataDialog).
+#include "transferui/DeleteDataDialog.h"
 
 namespace hlmini {
 
-class CDatenLoeschenDlg : public CProgressDlg {
+class CDatenLoeschenDlg : public transferui::DeleteDataDialog {
     Q_OBJECT
 public:
-    CDatenLoeschenDlg(hl::TransferWorker& worker, QWidget* parent = nullptr);
+    explicit CDatenLoeschenDlg(hl::TransferWorker& worker, QWidget* parent = nullptr)
+        : DeleteDataDialog(worker, parent)
+    {
+    }
 };
 
 } // namespace hlmini

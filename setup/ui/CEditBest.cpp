@@ -1,8 +1,7 @@
 #include "setup/ui/CEditBest.h"
 
 #include "docview/DataExchange.h"
-#include "setup/ui/CEditKonf.h"
-#include "setup/ui/DialogUnits.h"
+#include "docview/DialogUnits.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -24,15 +23,15 @@ CEditBest::CEditBest(SetupEditValues& values, QWidget* parent)
     : QWidget(parent), values_(values), opened_(values)
 {
     setWindowTitle(QStringLiteral("Bestätigungsaufforderung"));
-    const DialogUnits du(font());
+    const docview::DialogUnits du(font());
     setFixedSize(du.x(340), du.y(220));
 
     promptActive_ = new QCheckBox(QStringLiteral("Bestätigungsaufforderung aktivieren"), this);
     promptActive_->setObjectName(QStringLiteral("1009"));
-    CEditKonf::Place(du, promptActive_, 14, 7, 130, 10);
+    du.place(promptActive_, 14, 7, 130, 10);
     group_ = new QGroupBox(QStringLiteral("Bestätigungsaufforderung"), this);
     group_->setObjectName(QStringLiteral("1067"));
-    CEditKonf::Place(du, group_, 9, 27, 315, 147);
+    du.place(group_, 9, 27, 315, 147);
     inGroup_.push_back(group_);
 
     // Controls of the template are siblings on the page, positioned in page units; the
@@ -45,15 +44,15 @@ CEditBest::CEditBest(SetupEditValues& values, QWidget* parent)
         auto* l = new QLabel(QString::fromUtf8(text), this);
         l->setObjectName(QString::number(id));
         l->setWordWrap(fit == WrapLines);
-        CEditKonf::Place(du, l, x, y, w, h,
-                         fit == KeepRightEdge ? CEditKonf::Grow::Leftwards : CEditKonf::Grow::Rightwards);
+        du.place(l, x, y, w, h,
+                         fit == KeepRightEdge ? docview::DialogUnits::Grow::Leftwards : docview::DialogUnits::Grow::Rightwards);
         list.push_back(l);
         return l;
     };
     auto field = [&](std::vector<QWidget*>& list, int id, int x, int y) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::number(id));
-        CEditKonf::Place(du, e, x, y, 30, 14);
+        du.place(e, x, y, 30, 14);
         list.push_back(e);
         return e;
     };
@@ -86,7 +85,7 @@ CEditBest::CEditBest(SetupEditValues& values, QWidget* parent)
 
     duringInterruption_ = new QCheckBox(QStringLiteral("Bestätigungsaufforderung auch bei Unterbrechung"), this);
     duringInterruption_->setObjectName(QStringLiteral("1039"));
-    CEditKonf::Place(du, duringInterruption_, 18, 156, 231, 10);
+    du.place(duringInterruption_, 18, 156, 231, 10);
     inGroup_.push_back(duringInterruption_);
 
     label(timeoutRow_, 1068, "Time Out Funktionstaste nach dieser Zeit wird auf Unterbrechung geschaltet", 14, 185,

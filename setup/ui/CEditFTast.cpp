@@ -1,9 +1,8 @@
 #include "setup/ui/CEditFTast.h"
 
 #include "docview/DataExchange.h"
+#include "docview/DialogUnits.h"
 #include "setup/core/SetupEditValues.h"
-#include "setup/ui/CEditKonf.h"
-#include "setup/ui/DialogUnits.h"
 #include "terminal/Cp1252.h"
 
 #include <QKeyEvent>
@@ -56,18 +55,18 @@ CEditFTast::CEditFTast(SetupEditValues& values, QWidget* parent)
     : QWidget(parent), values_(values)
 {
     setWindowTitle(QStringLiteral("Bezeichnung der F-Tasten"));
-    const DialogUnits du(font());
+    const docview::DialogUnits du(font());
     setFixedSize(du.x(340), du.y(220));
 
     auto* heading = new QLabel(
         QStringLiteral("Bezeichnung der Tätigkeiten für Tasten F1 bis F20 eingeben max. 15 Zeichen"), this);
-    CEditKonf::Place(du, heading, 46, 6, 248, 8);
+    du.place(heading, 46, 6, 248, 8);
 
     countEdit_ = new QLineEdit(this);
     countEdit_->setObjectName(QStringLiteral("1048"));
     countEdit_->setReadOnly(true);
     countEdit_->installEventFilter(this);
-    CEditKonf::Place(du, countEdit_, 27, 23, 29, 14);
+    du.place(countEdit_, 27, 23, 29, 14);
 
     // The up-down control: two arrows stacked in its template cell beside the count.
     const QRect cell = du.rect(56, 23, 12, 14);
@@ -87,18 +86,18 @@ CEditFTast::CEditFTast(SetupEditValues& values, QWidget* parent)
     connect(down_, &QToolButton::clicked, this, [this] { stepKeyCount(-1); });
 
     auto* countLabel = new QLabel(QStringLiteral("max. F-Tasten"), this);
-    CEditKonf::Place(du, countLabel, 25, 41, 54, 8);
+    du.place(countLabel, 25, 41, 54, 8);
 
     const QRegularExpression allowed = Cp1252Text();
     for (int k = 0; k < kMaxKeys; ++k) {
         const KeyPlace& at = kKeyPlaces[k];
         auto* label = new QLabel(QStringLiteral("F%1").arg(k + 1), this);
-        CEditKonf::Place(du, label, at.labelX, at.labelY, k == 9 || k == 19 ? 14 : 12, 8);
+        du.place(label, at.labelX, at.labelY, k == 9 || k == 19 ? 14 : 12, 8);
         auto* name = new QLineEdit(this);
         name->setObjectName(QString::number(kNameIds[k]));
         name->setMaxLength(kMaxNameChars);
         name->setValidator(new QRegularExpressionValidator(allowed, name));
-        CEditKonf::Place(du, name, at.fieldX, at.fieldY, 75, 14);
+        du.place(name, at.fieldX, at.fieldY, 75, 14);
         label->setBuddy(name);
         labels_[static_cast<std::size_t>(k)] = label;
         names_[static_cast<std::size_t>(k)] = name;

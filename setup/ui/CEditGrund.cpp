@@ -1,9 +1,8 @@
 #include "setup/ui/CEditGrund.h"
 
 #include "docview/DataExchange.h"
+#include "docview/DialogUnits.h"
 #include "setup/core/SetupEditValues.h"
-#include "setup/ui/CEditKonf.h"
-#include "setup/ui/DialogUnits.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,24 +17,24 @@ CEditGrund::CEditGrund(SetupEditValues& values, QWidget* parent)
     : QWidget(parent), values_(values)
 {
     setWindowTitle(QStringLiteral("Grundeinstellung"));
-    const DialogUnits du(font());
+    const docview::DialogUnits du(font());
     setFixedSize(du.x(340), du.y(220));
 
     battery_ = new QCheckBox(QStringLiteral("Batteriebetrieb freigegeben"), this);
     battery_->setObjectName(QStringLiteral("1001"));
-    CEditKonf::Place(du, battery_, 40, 15, 115, 10);
+    du.place(battery_, 40, 15, 115, 10);
     acoustic_ = new QCheckBox(QStringLiteral("akustische Meldungen"), this);
     acoustic_->setObjectName(QStringLiteral("1002"));
-    CEditKonf::Place(du, acoustic_, 40, 35, 110, 8);
+    du.place(acoustic_, 40, 35, 110, 8);
 
     auto* method = new QGroupBox(QStringLiteral("Speichermethode"), this);
-    CEditKonf::Place(du, method, 185, 10, 105, 50);
+    du.place(method, 185, 10, 105, 50);
     eventRecording_ = new QRadioButton(QStringLiteral("Ereignisaufzeichnung"), this);
     eventRecording_->setObjectName(QStringLiteral("1024"));
-    CEditKonf::Place(du, eventRecording_, 195, 25, 83, 10);
+    du.place(eventRecording_, 195, 25, 83, 10);
     dailyStatistics_ = new QRadioButton(QStringLiteral("Tagesstatistik"), this);
     dailyStatistics_->setObjectName(QStringLiteral("1038"));
-    CEditKonf::Place(du, dailyStatistics_, 195, 40, 59, 10);
+    du.place(dailyStatistics_, 195, 40, 59, 10);
     // Exclusive within the group, but "none selected" stays possible until a click.
     auto* group = new QButtonGroup(this);
     group->addButton(eventRecording_, 0);
@@ -52,12 +51,12 @@ CEditGrund::CEditGrund(SetupEditValues& values, QWidget* parent)
     };
     for (const auto& row : rows) {
         auto* caption = new QLabel(QString::fromUtf8(row.caption), this);
-        CEditKonf::Place(du, caption, 45, row.y + 2, 105, 8, CEditKonf::Grow::Leftwards);
+        du.place(caption, 45, row.y + 2, 105, 8, docview::DialogUnits::Grow::Leftwards);
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QLatin1String(row.id));
-        CEditKonf::Place(du, edit, 157, row.y, 30, 14);
-        CEditKonf::Place(du, new QLabel(QStringLiteral("Sec."), this), 191, row.y + 2, 16, 8);
-        CEditKonf::Place(du, new QLabel(QStringLiteral("0...65000"), this), 157, row.y + 16, 31, 8);
+        du.place(edit, 157, row.y, 30, 14);
+        du.place(new QLabel(QStringLiteral("Sec."), this), 191, row.y + 2, 16, 8);
+        du.place(new QLabel(QStringLiteral("0...65000"), this), 157, row.y + 16, 31, 8);
         caption->setBuddy(edit);
         *row.edit = edit;
     }

@@ -1,9 +1,8 @@
 #include "setup/ui/CEditID.h"
 
 #include "docview/DataExchange.h"
+#include "docview/DialogUnits.h"
 #include "setup/core/SetupEditValues.h"
-#include "setup/ui/CEditKonf.h"
-#include "setup/ui/DialogUnits.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,16 +13,16 @@ CEditID::CEditID(SetupEditValues& values, QWidget* parent)
     : QWidget(parent), values_(values)
 {
     setWindowTitle(QStringLiteral("Ident Nummer"));
-    const DialogUnits du(font());
+    const docview::DialogUnits du(font());
     setFixedSize(du.x(340), du.y(220));
 
     auto* prompt = new QLabel(QStringLiteral("Ident Nummer eingeben"), this);
     identEdit_ = new QLineEdit(this);
     identEdit_->setObjectName(QStringLiteral("1012"));
     auto* hint = new QLabel(QStringLiteral("max. 8 Ziffern"), this);
-    CEditKonf::Place(du, prompt, 91, 107, 85, 8);
-    CEditKonf::Place(du, identEdit_, 179, 104, 60, 14);
-    CEditKonf::Place(du, hint, 183, 120, 65, 8);
+    du.place(prompt, 91, 107, 85, 8);
+    du.place(identEdit_, 179, 104, 60, 14);
+    du.place(hint, 183, 120, 65, 8);
     prompt->setBuddy(identEdit_);
 
     exchange(false);

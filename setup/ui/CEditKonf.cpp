@@ -5,20 +5,15 @@
 #include "setup/ui/CEditFTast.h"
 #include "setup/ui/CEditGrund.h"
 #include "setup/ui/CEditID.h"
-#include "setup/ui/DialogUnits.h"
 
-#include <QAbstractButton>
 #include <QAction>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <initializer_list>
 
 namespace hlmini {
@@ -169,25 +164,6 @@ void CEditKonf::accept()
     if (!leavePage(current_))
         return;
     QDialog::accept();
-}
-
-void CEditKonf::Place(const DialogUnits& du, QWidget* widget, int x, int y, int width, int height, Grow grow)
-{
-    QRect r = du.rect(x, y, width, height);
-    auto* label = qobject_cast<QLabel*>(widget);
-    if (label && label->wordWrap()) {
-        r.setHeight(std::max(r.height(), label->heightForWidth(r.width())));
-    } else if (label || qobject_cast<QAbstractButton*>(widget) || qobject_cast<QGroupBox*>(widget)) {
-        const QSize hint = widget->sizeHint();
-        if (hint.width() > r.width()) {
-            if (grow == Grow::Leftwards)
-                r.setLeft(r.right() + 1 - hint.width());
-            else
-                r.setWidth(hint.width());
-        }
-        r.setHeight(std::max(r.height(), hint.height()));
-    }
-    widget->setGeometry(r);
 }
 
 } // namespace hlmini

@@ -21,7 +21,6 @@ class CEditFTast;
 class CEditGrund;
 class CEditID;
 class CHLminiDoc;
-class DialogUnits;
 
 class CEditKonf : public docview::Dialog {
     Q_OBJECT
@@ -56,15 +55,6 @@ public:
 
     // OK: the current page's data exchange, then close only if it passed.
     void accept() override;
-
-    // Places a control at its template position. Texts (labels, check boxes, radio
-    // buttons, group boxes) grow to their size hint where the template is too small, so a
-    // German text is never cut: rightwards, or leftwards keeping the right edge for a
-    // caption that leads up to a field. A word-wrapping label keeps its width and grows
-    // downwards to the lines it needs.
-    enum class Grow { Rightwards, Leftwards };
-    static void Place(const DialogUnits& du, QWidget* widget, int x, int y, int width, int height,
-                      Grow grow = Grow::Rightwards);
 
 private:
     // To the next (1) or previous (-1) page, round the end, as a click on its tab would.

@@ -18,20 +18,15 @@ namespace hlmini {
 
 namespace {
 const QString kName = QStringLiteral("HLmini");
-CHLminiApp* theApp = nullptr;
 } // namespace
 
-CHLminiApp::CHLminiApp(QObject* parent) : docview::Application(kName, parent) { theApp = this; }
+CHLminiApp::CHLminiApp(QObject* parent) : docview::Application(kName, parent) {}
 
 CHLminiApp::~CHLminiApp()
 {
     if (worker_)
         worker_->stop();
-    if (theApp == this)
-        theApp = nullptr;
 }
-
-CHLminiApp* CHLminiApp::instance() { return theApp; }
 
 hl::TransferWorker& CHLminiApp::worker()
 {
@@ -59,13 +54,16 @@ std::unique_ptr<docview::DocTemplate> CHLminiApp::createDocTemplate()
     return std::make_unique<docview::DocTemplate>(
         kName, QStringLiteral("Dateityp HLmini (*.hlm)"), QStringLiteral("hlm"),
         [] { return new CHLminiDoc; },
-        [](docview::Document* document) { return new CHLminiView(static_cast<CHLminiDoc*>(document)); },
+        [this](docview::Document* document) {
+            return new CHLminiView(static_cast<CHLminiDoc*>(document), worker(),
+                                   [this](int comPort, const hl::PortTable& ports) { storePortChoice(comPort, ports); });
+        },
         [] { return new CChildFrame; });
 }
 
 docview::MainFrame* CHLminiApp::createMainFrame(docview::DocTemplate& docTemplate)
 {
-    auto* frame = new CMainFrame(docTemplate);
+    auto* frame = new CMainFrame(docTemplate, worker());
     connect(&worker(), &hl::TransferWorker::slowEcho, frame, [frame](qint64 echoMicros) {
         const QString text = hl::SlowEchoText(std::chrono::microseconds(echoMicros));
         frame->showStatusNote(text, text + QLatin1Char('\n') + hl::SlowEchoHowTo());

@@ -19,9 +19,6 @@ public:
     // Stops the worker if the main window has not done so.
     ~CHLminiApp() override;
 
-    // The one application object of the process (null when none exists).
-    static CHLminiApp* instance();
-
     // The worker, made on first use with the setup program's link and job table.
     hl::TransferWorker& worker();
 

@@ -9,7 +9,6 @@
 #include "setup/ui/CComDlg.h"
 #include "setup/ui/CDatenLoeschenDlg.h"
 #include "setup/ui/CEditKonf.h"
-#include "setup/ui/CHLminiApp.h"
 #include "setup/ui/CSetupLesenDlg.h"
 #include "setup/ui/CSetupSchreibenDlg.h"
 #include "setup/ui/CUhrStellenDlg.h"
@@ -32,8 +31,10 @@ hl::TransferAreaPtr clockArea(hl::TerminalTime value)
 
 } // namespace
 
-CHLminiView::CHLminiView(CHLminiDoc* document, QWidget* parent)
-    : docview::ScrollView(document, parent), clockValue_(clockArea(0))
+CHLminiView::CHLminiView(CHLminiDoc* document, hl::TransferWorker& worker, PortChoiceStore storePortChoice,
+                         QWidget* parent)
+    : docview::ScrollView(document, parent),
+      worker_(worker), storePortChoice_(std::move(storePortChoice)), clockValue_(clockArea(0))
 {
     setScrollSize(QSize(530, 190));
     addCommand(ID_SETUP_LESEN, [this] { OnSetupLesen(); });
@@ -62,7 +63,7 @@ void CHLminiView::draw(QPainter& painter)
 
 void CHLminiView::OnSetupLesen()
 {
-    CSetupLesenDlg dlg(CHLminiApp::instance()->worker(), this);
+    CSetupLesenDlg dlg(worker_, this);
     if (dlg.exec() == QDialog::Accepted)
         doc()->takeReadImage(dlg.image());
 }
@@ -71,41 +72,39 @@ void CHLminiView::OnSetupEditieren() { CEditKonf::EditDocument(*doc(), this); }
 
 void CHLminiView::OnSetupSchreiben()
 {
-    CSetupSchreibenDlg dlg(CHLminiApp::instance()->worker(), doc()->image(), this);
+    CSetupSchreibenDlg dlg(worker_, doc()->image(), this);
     dlg.exec();
 }
 
 void CHLminiView::OnDatenLoeschen()
 {
-    CDatenLoeschenDlg dlg(CHLminiApp::instance()->worker(), this);
+    CDatenLoeschenDlg dlg(worker_, this);
     dlg.exec();
 }
 
-void CHLminiView::OnUhrLesen()
+void CHLminiView::requestClockJob(std::uint32_t job, hl::TransferAreaPtr area)
 {
-    hl::TransferAreaPtr area = clockArea(0);
-    // While another job runs the command is ignored, as the terminal can do one at a time.
-    if (CHLminiApp::instance()->worker().request(hl::JOB_READ_CLOCK, this, area))
-        clockValue_ = area;
+    if (hl::TransferReply* reply = worker_.request(job, area, this)) {
+        clockValue_ = std::move(area);
+        connect(reply, &hl::TransferReply::report, this, &CHLminiView::onTransfer);
+    }
 }
+
+void CHLminiView::OnUhrLesen() { requestClockJob(hl::JOB_READ_CLOCK, clockArea(0)); }
 
 void CHLminiView::OnUhrStellen()
 {
     CUhrStellenDlg dlg(this);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    hl::TransferAreaPtr area = clockArea(hl::TimeToTerminalTime(dlg.localTime()));
-    if (CHLminiApp::instance()->worker().request(hl::JOB_SET_CLOCK, this, area))
-        clockValue_ = area;
+    requestClockJob(hl::JOB_SET_CLOCK, clockArea(hl::TimeToTerminalTime(dlg.localTime())));
 }
 
 void CHLminiView::OnComEinstellen()
 {
-    CHLminiApp* app = CHLminiApp::instance();
-    hl::TransferWorker& worker = app->worker();
-    CComDlg dlg(worker.comPort() + 1, worker.ports(), this);
-    if (dlg.exec() == QDialog::Accepted)
-        app->storePortChoice(dlg.comNumber() - 1, dlg.ports());
+    CComDlg dlg(worker_.comPort() + 1, worker_.ports(), this);
+    if (dlg.exec() == QDialog::Accepted && storePortChoice_)
+        storePortChoice_(dlg.comNumber() - 1, dlg.ports());
 }
 
 void CHLminiView::onTransfer(int code, int)

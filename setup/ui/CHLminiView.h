@@ -7,11 +7,13 @@
 #include "link/TransferJob.h"
 #include "link/TransferWorker.h"
 
+#include <functional>
+
 namespace hlmini {
 
 class CHLminiDoc;
 
-class CHLminiView : public docview::ScrollView, public hl::TransferClient {
+class CHLminiView : public docview::ScrollView {
     Q_OBJECT
 public:
     enum CommandId : int {
@@ -24,7 +26,12 @@ public:
         ID_COM_EINSTELLEN = 32778,
     };
 
-    explicit CHLminiView(CHLminiDoc* document, QWidget* parent = nullptr);
+    // Where "COM einstellen" hands the confirmed port (0-based) and devices.
+    using PortChoiceStore = std::function<void(int comPort, const hl::PortTable& ports)>;
+
+    // `worker` runs the view's and its dialogs' jobs and must outlive the view.
+    CHLminiView(CHLminiDoc* document, hl::TransferWorker& worker, PortChoiceStore storePortChoice,
+                QWidget* parent = nullptr);
     ~CHLminiView() override;
 
     CHLminiDoc* doc() const;
@@ -41,12 +48,18 @@ public:
     void OnComEinstellen();
 
     // The clock jobs' reports.
-    void onTransfer(int code, int value) override;
+    void onTransfer(int code, int value);
 
 protected:
     void onLeftButtonDown(const QPoint& position) override;
 
 private:
+    // Hands a clock job with its fresh area to the worker; while another job runs the
+    // command is ignored, as the terminal can do one at a time.
+    void requestClockJob(std::uint32_t job, hl::TransferAreaPtr area);
+
+    hl::TransferWorker& worker_;
+    PortChoiceStore storePortChoice_;
     // The clock value the job reads into or sends: a TerminalTime, little-endian. Each job
     // gets a fresh area, so a job still running for a closed view writes only into its own.
     hl::TransferAreaPtr clockValue_;

@@ -10,7 +10,8 @@ namespace hlmini {
 
 using namespace docview;
 
-CMainFrame::CMainFrame(DocTemplate& docTemplate, QWidget* parent) : MainFrame(Definition(), docTemplate, parent)
+CMainFrame::CMainFrame(DocTemplate& docTemplate, hl::TransferWorker& worker, QWidget* parent)
+    : MainFrame(Definition(), docTemplate, parent), worker_(worker)
 {
     setHandler(ID_APP_ABOUT, [this] { OnAppAbout(); });
 }
@@ -78,10 +79,6 @@ void CMainFrame::OnAppAbout()
     dlg.exec();
 }
 
-void CMainFrame::shutDown()
-{
-    if (CHLminiApp* app = CHLminiApp::instance())
-        app->worker().stop();
-}
+void CMainFrame::shutDown() { worker_.stop(); }
 
 } // namespace hlmini

@@ -3,13 +3,15 @@
 // toolbar, the accelerators, the About command, and the worker's stop when it closes.
 #include "docview/FrameDefinition.h"
 #include "docview/MainFrame.h"
+#include "link/TransferWorker.h"
 
 namespace hlmini {
 
 class CMainFrame : public docview::MainFrame {
     Q_OBJECT
 public:
-    explicit CMainFrame(docview::DocTemplate& docTemplate, QWidget* parent = nullptr);
+    // `worker` is stopped when the window goes and must outlive it.
+    CMainFrame(docview::DocTemplate& docTemplate, hl::TransferWorker& worker, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     // The command, menu, toolbar and accelerator tables of the setup program.
@@ -20,6 +22,9 @@ public:
 protected:
     // Stops the transfer worker; a running transaction ends at its next exchange.
     void shutDown() override;
+
+private:
+    hl::TransferWorker& worker_;
 };
 
 } // namespace hlmini

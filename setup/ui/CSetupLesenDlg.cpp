@@ -1,6 +1,6 @@
 #include "setup/ui/CSetupLesenDlg.h"
 
-#include "setup/ui/DialogUnits.h"
+#include "docview/DialogUnits.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -11,14 +11,14 @@
 namespace hlmini {
 
 CSetupLesenDlg::CSetupLesenDlg(hl::TransferWorker& worker, QWidget* parent)
-    : CProgressDlg(worker, hl::JOB_READ_SETUP,
+    : ProgressDialog(worker, hl::JOB_READ_SETUP,
                    std::make_shared<hl::TransferArea>(SetupImage::kSize), parent)
 {
     setWindowTitle(QStringLiteral("SetUp lesen"));
     startButton()->setText(QStringLiteral("Start"));
     auto* text = new QLabel(QStringLiteral("SetUp-Daten aus dem Horalux lesen"), this);
 
-    const DialogUnits du(font());
+    const docview::DialogUnits du(font());
     setFixedSize(du.x(297), du.y(48));
     du.place(startButton(), 229, 7, 50, 14);
     du.place(cancelButton(), 229, 24, 50, 14);

@@ -1,11 +1,11 @@
 #pragma once
 // "SetUp lesen": reads the terminal's setup into the dialog's own image (job 20).
-#include "setup/ui/CProgressDlg.h"
 #include "setup/core/SetupImage.h"
+#include "transferui/ProgressDialog.h"
 
 namespace hlmini {
 
-class CSetupLesenDlg : public CProgressDlg {
+class CSetupLesenDlg : public transferui::ProgressDialog {
     Q_OBJECT
 public:
     CSetupLesenDlg(hl::TransferWorker& worker, QWidget* parent = nullptr);

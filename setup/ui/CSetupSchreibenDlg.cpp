@@ -1,7 +1,7 @@
 #include "setup/ui/CSetupSchreibenDlg.h"
 
+#include "docview/DialogUnits.h"
 #include "setup/core/SetupTexts.h"
-#include "setup/ui/DialogUnits.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -11,7 +11,7 @@ namespace hlmini {
 
 CSetupSchreibenDlg::CSetupSchreibenDlg(hl::TransferWorker& worker, const SetupImage& documentImage,
                                        QWidget* parent)
-    : CProgressDlg(worker, hl::JOB_WRITE_SETUP,
+    : ProgressDialog(worker, hl::JOB_WRITE_SETUP,
                    std::make_shared<hl::TransferArea>(documentImage.data(),
                                                       documentImage.data() + SetupImage::kSize),
                    parent)
@@ -20,7 +20,7 @@ CSetupSchreibenDlg::CSetupSchreibenDlg(hl::TransferWorker& worker, const SetupIm
     startButton()->setText(QStringLiteral("OK"));
     auto* text = new QLabel(QStringLiteral("SetUp-Daten in das Horalux schreiben"), this);
 
-    const DialogUnits du(font());
+    const docview::DialogUnits du(font());
     setFixedSize(du.x(297), du.y(48));
     du.place(startButton(), 230, 5, 50, 14);
     du.place(cancelButton(), 230, 25, 50, 14);
@@ -40,7 +40,7 @@ void CSetupSchreibenDlg::onReport(int code, int value)
         closeRejected();
         break;
     default:
-        CProgressDlg::onReport(code, value);
+        ProgressDialog::onReport(code, value);
         break;
     }
 }

@@ -1,11 +1,11 @@
 #pragma once
 // "SetUp schreiben": writes a copy of the document's image to the terminal (job 21).
-#include "setup/ui/CProgressDlg.h"
 #include "setup/core/SetupImage.h"
+#include "transferui/ProgressDialog.h"
 
 namespace hlmini {
 
-class CSetupSchreibenDlg : public CProgressDlg {
+class CSetupSchreibenDlg : public transferui::ProgressDialog {
     Q_OBJECT
 public:
     // Copies all 562 bytes of `documentImage`; the document is not touched afterwards.

@@ -1,9 +1,9 @@
 #include "setup/ui/CUhrStellenDlg.h"
 
 #include "docview/DataExchange.h"
+#include "docview/DialogUnits.h"
 #include "link/TerminalTime.h"
 #include "setup/core/SetupTexts.h"
-#include "setup/ui/DialogUnits.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -47,7 +47,7 @@ CUhrStellenDlg::CUhrStellenDlg(QWidget* parent, std::time_t now)
     connect(ok, &QPushButton::clicked, this, &CUhrStellenDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CUhrStellenDlg::reject);
 
-    const DialogUnits du(font());
+    const docview::DialogUnits du(font());
     setFixedSize(du.x(277), du.y(48));
     du.place(ok, 220, 5, 50, 14);
     du.place(cancel, 220, 25, 50, 14);

@@ -1,5 +1,7 @@
 #include "docview/DataExchange.h"
 
+#include "MessageRecorder.h"
+
 #include "docview/MessageBox.h"
 
 #include <QCheckBox>
@@ -85,19 +87,14 @@ protected:
         layout->addWidget(check);
         window.show();
         other->setFocus();
-        previous = docview::SetMessageHook([this](const MessageRequest& r) {
-            messages.push_back(r);
-            return QMessageBox::Ok;
-        });
     }
-    void TearDown() override { docview::SetMessageHook(previous); }
 
     QWidget window;
     QLineEdit* other = nullptr;
     QLineEdit* edit = nullptr;
     QCheckBox* check = nullptr;
-    std::vector<MessageRequest> messages;
-    docview::MessageHook previous;
+    MessageRecorder recorder;
+    std::vector<MessageRequest>& messages = recorder.requests;
 };
 
 TEST_F(DataExchangeWidgets, LoadWritesPlainDecimal)
@@ -119,7 +116,7 @@ TEST_F(DataExchangeWidgets, StoreParsesOrRefusesLeavingValueAndFocusingField)
     EXPECT_TRUE(messages.empty());
 
     for (const char* bad : {"", "abc", "4294967296"}) {
-        messages.clear();
+        recorder.clear();
         other->setFocus();
         value = 5;
         edit->setText(QString::fromUtf8(bad));
@@ -141,7 +138,7 @@ TEST_F(DataExchangeWidgets, RangeCheckIncludesBothBounds)
         bool ok;
     } const cases[] = {{0, true}, {65000, true}, {-1, false}, {65001, false}};
     for (const Case& c : cases) {
-        messages.clear();
+        recorder.clear();
         other->setFocus();
         edit->setText(QString::number(c.value));
         EXPECT_EQ(docview::CheckRange(edit, c.value, 0, 65000), c.ok) << c.value;

@@ -1,9 +1,12 @@
 // The document/view layer with a small document type: naming, opening, saving, closing with
 // the save prompt, the recent-file list, command routing and the command line.
+#include "FileBytes.h"
+#include "MessageRecorder.h"
 #include "docview/ChildFrame.h"
 #include "docview/CommandIds.h"
 #include "docview/CommandLineInfo.h"
 #include "docview/DocTemplate.h"
+#include "docview/FileDialog.h"
 #include "docview/Document.h"
 #include "docview/MainFrame.h"
 #include "docview/MessageBox.h"
@@ -106,11 +109,6 @@ QStringList menuTitles(QMenuBar* bar)
     return titles;
 }
 
-struct Prompt {
-    QString text;
-    MessageIcon icon;
-};
-
 class MainFrameTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -119,12 +117,10 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("config")));
         QCoreApplication::setOrganizationName(QStringLiteral("Horalux Dere"));
         QCoreApplication::setApplicationName(QStringLiteral("DocviewTest"));
-        SetMessageHook([this](const MessageRequest& request) {
-            prompts.push_back({request.text, request.icon});
-            return answer;
-        });
-        MainFrame::SetFileDialogHook([this](bool save, const QString& suggestion) {
-            suggestions << (save ? QStringLiteral("save:") : QStringLiteral("open:")) + suggestion;
+        SetFileDialogHook([this](const FileDialogRequest& request) {
+            const bool save = request.mode == FileDialogRequest::Mode::Save;
+            suggestions << (save ? QStringLiteral("save:") : QStringLiteral("open:")) + request.suggestion;
+            requests.push_back(request);
             return chosenFile;
         });
         makeFrame();
@@ -132,8 +128,7 @@ protected:
     void TearDown() override
     {
         frame.reset();
-        SetMessageHook({});
-        MainFrame::SetFileDialogHook({});
+        SetFileDialogHook({});
     }
     void makeFrame()
     {
@@ -147,24 +142,19 @@ protected:
     QString writeFile(const QString& name, const QByteArray& content)
     {
         const QString path = dir.filePath(name);
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(content);
+        EXPECT_TRUE(hltest::WriteFile(path, content)) << path.toStdString();
         return path;
     }
-    static QByteArray readFile(const QString& path)
-    {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        return file.readAll();
-    }
+    static QByteArray readFile(const QString& path) { return hltest::ReadFile(path); }
 
     QTemporaryDir dir;
     std::unique_ptr<DocTemplate> tmpl;
     std::unique_ptr<MainFrame> frame;
-    std::vector<Prompt> prompts;
-    QMessageBox::StandardButton answer = QMessageBox::Ok;
+    MessageRecorder recorder;
+    const std::vector<MessageRequest>& prompts = recorder.requests;
+    QMessageBox::StandardButton& answer = recorder.answer;
     QStringList suggestions;
+    std::vector<FileDialogRequest> requests;
     QString chosenFile;
 };
 
@@ -239,7 +229,7 @@ TEST_F(MainFrameTest, ClosingTheLastWindowOfAModifiedDocumentAsksFirst)
         ASSERT_TRUE(doc);
         doc->text = "NOTE: changed";
         doc->setModifiedFlag(true);
-        prompts.clear();
+        recorder.clear();
         answer = c.answer;
         frame->activeFrame()->close();
         ASSERT_EQ(prompts.size(), 1u);
@@ -274,6 +264,10 @@ TEST_F(MainFrameTest, SavingAnUntitledDocumentAsksForANameAndAddsTheExtension)
     chosenFile = dir.filePath(QStringLiteral("neu"));
     ASSERT_TRUE(frame->runCommand(ID_FILE_SAVE));
     EXPECT_EQ(suggestions, QStringList{"save:Notiz1.note"});
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].title, "Speichern unter");
+    EXPECT_EQ(requests[0].filters, (QStringList{"Notizen (*.note)", "Alle Dateien (*.*)"}));
+    EXPECT_EQ(requests[0].defaultSuffix, "note");
     EXPECT_EQ(readFile(dir.filePath(QStringLiteral("neu.note"))), "NOTE:");
     EXPECT_EQ(doc->title(), "neu.note");
     EXPECT_FALSE(doc->isModified());
@@ -336,7 +330,7 @@ TEST_F(MainFrameTest, RecentFilesKeepFourNewestFirstAndSurviveARestart)
 
     // A listed file that has gone leaves the list when chosen.
     QFile::remove(paths[2]);
-    prompts.clear();
+    recorder.clear();
     EXPECT_TRUE(frame->runCommand(ID_FILE_MRU_FIRST));
     EXPECT_EQ(prompts.size(), 1u);
     EXPECT_EQ(frame->recentFiles().files(), (QStringList{paths[4], paths[3], paths[1]}));

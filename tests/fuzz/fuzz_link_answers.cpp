@@ -2,52 +2,16 @@
 // transaction with bytes from the input, in pieces of any size, with time-outs and failing
 // system calls between, under either program's profile. Each transaction must end with
 // exactly one final code, as its last report, with progress values of 0..100 before it.
+#include "ScriptedLine.h"
 #include "link/DeleteData.h"
-#include "link/SerialLine.h"
 #include "link/TerminalTime.h"
 #include "setup/core/SetupImage.h"
 #include "setup/core/SetupTransactions.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-
-namespace {
-
-// Before each read one control byte: 0xFF fails the call, otherwise its value modulo
-// (count + 1) is how many of the following input bytes the read returns (0: a time-out).
-// An exhausted input times out on every read.
-class ScriptedLine final : public hl::SerialLine {
-public:
-    ScriptedLine(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-
-    bool write(const std::uint8_t*, int count) override { return count >= 0; }
-
-    int read(std::uint8_t* bytes, int count) override
-    {
-        if (count < 0)
-            std::abort();
-        if (at_ >= size_)
-            return 0;
-        const std::uint8_t control = data_[at_++];
-        if (control == 0xFF)
-            return -1;
-        const std::size_t wanted = control % (static_cast<unsigned>(count) + 1);
-        const std::size_t n = std::min(wanted, size_ - at_);
-        std::copy(data_ + at_, data_ + at_ + n, bytes);
-        at_ += n;
-        return static_cast<int>(n);
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -58,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     job.profile = (select & 0x80) ? hl::LinkProfile::Readout() : hl::LinkProfile::Setup();
     job.now = [] { return hl::LocalTime(2027, 3, 1, 10, 0, 0); };
     job.openLine = [&]() -> std::unique_ptr<hl::SerialLine> {
-        return std::make_unique<ScriptedLine>(data + 1, size - 1);
+        return std::make_unique<hltest::ScriptedLine>(data + 1, size - 1);
     };
 
     hl::Transaction transaction = nullptr;

@@ -1,4 +1,5 @@
 #include "Reports.h"
+#include "ScriptedLine.h"
 #include "SimFixture.h"
 
 #include "link/DeleteData.h"
@@ -10,13 +11,15 @@ namespace {
 
 class DeleteDataTest : public SimFixture {
 protected:
-    Reports run(const std::string& dev)
+    // On the port `dev`, or on the line that `openLine` opens.
+    Reports run(const std::string& dev, std::function<std::unique_ptr<SerialLine>()> openLine = {})
     {
         Reports reports;
         TransactionContext job;
         job.device = dev;
         job.profile = LinkProfile::Setup();
         job.post = reports.post();
+        job.openLine = std::move(openLine);
         DeleteData(job);
         return reports;
     }
@@ -34,13 +37,10 @@ TEST_F(DeleteDataTest, ClearsTheRecordMemoryButItsLastByte)
     const Reports reports = run(device());
     EXPECT_EQ(reports.final(), TR_DONE);
 
-    std::vector<int> expected{2, 4, 4};
-    for (int k = 0; k <= 240; k += 10)
-        expected.push_back(3072 * k / 7845 + 4);
-    expected.push_back(100);
+    // 2, 4, 4 before the clears; one value after every tenth clear; 100 at the end.
+    const std::vector<int> expected{2,  4,  4,  4,  7,  11, 15, 19, 23, 27, 31, 35, 39, 43, 47,
+                                    50, 54, 58, 62, 66, 70, 74, 78, 82, 86, 90, 94, 97, 100};
     EXPECT_EQ(reports.progress(), expected);
-    EXPECT_EQ(expected[3], 4);
-    EXPECT_EQ(expected[expected.size() - 2], 97);
 
     const auto after = terminal().memory();
     for (std::size_t i = 0x15A; i < 0x1FFF; ++i)
@@ -69,8 +69,6 @@ TEST_F(DeleteDataTest, FailuresEndWithTheirCode)
         int final;
         std::vector<int> progress;
     };
-    hlsim::Faults silent;
-    silent.silentAfter = 0;
     hlsim::Faults clearRefused;
     clearRefused.answerOverride[CMD_CLEAR_32] = {0x00, 0x01};
     hlsim::Faults writeRefused;
@@ -80,7 +78,6 @@ TEST_F(DeleteDataTest, FailuresEndWithTheirCode)
     hlsim::Faults endRefused;
     endRefused.answerOverride[CMD_END] = {0x00, 0x01};
     const Case cases[] = {
-        {"no terminal", silent, TR_LINE_ERROR, {2}},
         {"clear answered 00 01", clearRefused, TR_CHECK_ERROR, {2, 4, 4}},
         {"write refused", writeRefused, TR_CHECK_ERROR, {2, 4}},
         {"end delete refused", endDeleteRefused, TR_LINE_ERROR, {}},
@@ -94,6 +91,13 @@ TEST_F(DeleteDataTest, FailuresEndWithTheirCode)
             EXPECT_EQ(reports.progress(), c.progress) << c.name;
         }
     }
+}
+
+TEST_F(DeleteDataTest, NoTerminalFailsAfterTheFirstProgress)
+{
+    // The wake-up's own time-out is TerminalLinkTest's; here the line answers nothing at once.
+    const Reports reports = run({}, hltest::OpenSilentLine);
+    EXPECT_EQ(reports.list(), (std::vector<std::pair<int, int>>{{TR_PROGRESS, 2}, {TR_LINE_ERROR, 0}}));
 }
 
 TEST_F(DeleteDataTest, PortThatCannotBeOpened)

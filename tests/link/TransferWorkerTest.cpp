@@ -16,14 +16,22 @@ using namespace hl;
 namespace {
 
 // A requester that records what reaches it, on the GUI thread.
-class Requester : public QObject, public TransferClient {
+class Requester : public QObject {
 public:
     std::vector<std::pair<int, int>> received;
     QThread* thread = nullptr;
-    void onTransfer(int code, int value) override
+    TransferReply* reply = nullptr;
+    // Hands the job to `worker`; false when refused.
+    bool ask(TransferWorker& worker, std::uint32_t code, TransferAreaPtr area)
     {
-        received.emplace_back(code, value);
-        thread = QThread::currentThread();
+        reply = worker.request(code, std::move(area), this);
+        if (!reply)
+            return false;
+        connect(reply, &TransferReply::report, this, [this](int code, int value) {
+            received.emplace_back(code, value);
+            thread = QThread::currentThread();
+        });
+        return true;
     }
     bool finished() const { return !received.empty() && IsFinalCode(received.back().first); }
 };
@@ -75,12 +83,15 @@ TEST_F(TransferWorkerTest, ReportsReachTheRequesterOnItsThreadFinalLast)
     TransferWorker worker(LinkProfile::Setup(), {{JOB_READ_SETUP, fakeTransaction}});
     Requester requester;
     auto area = std::make_shared<TransferArea>(4, 0);
-    ASSERT_TRUE(worker.request(JOB_READ_SETUP, &requester, area));
+    ASSERT_TRUE(requester.ask(worker, JOB_READ_SETUP, area));
     ASSERT_TRUE(waitFor([&] { return requester.finished() && worker.command() == 0; }));
     EXPECT_EQ(requester.received,
               (std::vector<std::pair<int, int>>{{TR_PROGRESS, 50}, {TR_CLOCK_DEVIATES, 0}, {TR_DONE, 0}}));
     EXPECT_EQ(requester.thread, QThread::currentThread());
     EXPECT_EQ((*area)[0], 0x42);
+    EXPECT_TRUE(requester.reply->isFinished());
+    EXPECT_EQ(requester.reply->finalCode(), TR_DONE);
+    EXPECT_EQ(requester.reply->parent(), &requester);
 }
 
 TEST_F(TransferWorkerTest, UnknownCodesAndCancelAreDroppedSilently)
@@ -89,7 +100,7 @@ TEST_F(TransferWorkerTest, UnknownCodesAndCancelAreDroppedSilently)
     for (std::uint32_t code : std::initializer_list<std::uint32_t>{JOB_CANCEL, JOB_WRITE_SETUP, JOB_READ_CLOCK, JOB_SET_CLOCK, 99u}) {
         Requester requester;
         const int runs = g_runs;
-        ASSERT_TRUE(worker.request(code, &requester, nullptr)) << code;
+        ASSERT_TRUE(requester.ask(worker, code, nullptr)) << code;
         ASSERT_TRUE(waitFor([&] { return worker.command() == 0; })) << code;
         QCoreApplication::processEvents();
         EXPECT_TRUE(requester.received.empty()) << code;
@@ -102,10 +113,10 @@ TEST_F(TransferWorkerTest, CancelDoesNotStopARunningJobAndBusyRefusesNewJobs)
     g_release = false;
     TransferWorker worker(LinkProfile::Setup(), {{JOB_READ_SETUP, blockingTransaction}});
     Requester requester;
-    ASSERT_TRUE(worker.request(JOB_READ_SETUP, &requester, nullptr));
+    ASSERT_TRUE(requester.ask(worker, JOB_READ_SETUP, nullptr));
     ASSERT_TRUE(waitFor([&] { return !requester.received.empty(); }));
     Requester other;
-    EXPECT_FALSE(worker.request(JOB_READ_SETUP, &other, nullptr));
+    EXPECT_FALSE(other.ask(worker, JOB_READ_SETUP, nullptr));
     EXPECT_TRUE(worker.cancel());
     EXPECT_EQ(worker.command(), JOB_CANCEL);
     g_release = true;
@@ -123,7 +134,7 @@ TEST_F(TransferWorkerTest, RequesterThatWentAwayIsNeverTouched)
     std::weak_ptr<TransferArea> watch = area;
     {
         auto requester = std::make_unique<Requester>();
-        ASSERT_TRUE(worker.request(JOB_READ_SETUP, requester.get(), area));
+        ASSERT_TRUE(requester->ask(worker, JOB_READ_SETUP, area));
         area.reset();
         ASSERT_TRUE(waitFor([&] { return !requester->received.empty(); }));
     } // the requester closes while its job runs
@@ -143,7 +154,7 @@ TEST_F(TransferWorkerTest, StopEndsARunningTransactionAtItsNextExchange)
     ports.devices[0] = device();
     worker->setPorts(ports);
     Requester requester;
-    ASSERT_TRUE(worker->request(JOB_DELETE_DATA, &requester, nullptr));
+    ASSERT_TRUE(requester.ask(*worker, JOB_DELETE_DATA, nullptr));
     ASSERT_TRUE(waitFor([&] {
         for (auto [code, value] : requester.received)
             if (code == TR_PROGRESS && value >= 5)
@@ -166,7 +177,7 @@ TEST_F(TransferWorkerTest, IdleWorkerStopsAtOnce)
     worker.stop();
     worker.stop(); // idempotent
     Requester requester;
-    EXPECT_FALSE(worker.request(JOB_READ_SETUP, &requester, nullptr));
+    EXPECT_FALSE(requester.ask(worker, JOB_READ_SETUP, nullptr));
 }
 
 // A slow line is told to the program once, apart from the requester's reports.
@@ -184,7 +195,7 @@ TEST_F(TransferWorkerTest, SlowLineIsSignalledOnceNotReported)
     QObject::connect(&worker, &TransferWorker::slowEcho, [&](qint64 micros) { signalled.push_back(micros); });
     for (int round = 0; round < 2; ++round) {
         Requester requester;
-        ASSERT_TRUE(worker.request(JOB_READ_CLOCK, &requester, nullptr));
+        ASSERT_TRUE(requester.ask(worker, JOB_READ_CLOCK, nullptr));
         ASSERT_TRUE(waitFor([&] { return requester.finished() && worker.command() == 0; }));
         EXPECT_EQ(requester.received, (std::vector<std::pair<int, int>>{{TR_DONE, 0}})) << round;
     }

@@ -61,8 +61,9 @@ TEST(RecordingTest, AFullMemoryAndItsEmptyCounterpart)
         RecordDays(m, options(c.days, 7, c.storage));
         EXPECT_EQ(endPointer(m), c.endPointer) << c.days;
         EXPECT_EQ(m[0] & 0x08, c.storage == Storage::Events ? 0x08 : 0) << c.days;
-        if (c.endPointer < 0x6000 + 8000)
+        if (c.endPointer < 0x6000 + 8000) {
             EXPECT_EQ(m[8000], 0) << c.days;
+        }
     }
 }
 

@@ -8,11 +8,14 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -150,17 +153,39 @@ TEST_F(HlctlFaultTest, FaultMatrix)
     };
     const hlmini::SetupImage image = hlmini::SetupImage::NewImage();
     writeFile("in.hlm", QByteArray(reinterpret_cast<const char*>(image.data()), hlmini::SetupImage::kSize));
-    for (const FaultCase& c : cases) {
-        for (int t = 0; t < 6; ++t) {
+    // One terminal per cell, so that the cells of two rows run at once: most of the matrix
+    // waits for time-outs, which need no processor.
+    constexpr std::size_t kRowsAtOnce = 2;
+    const std::size_t columns = std::size(kTransactions);
+    std::vector<std::unique_ptr<hlsim::PtySimulator>> terminals;
+    for (std::size_t slot = 0; slot < kRowsAtOnce * columns; ++slot) {
+        terminals.push_back(std::make_unique<hlsim::PtySimulator>(withoutFrameTimeout()));
+        std::string error;
+        ASSERT_TRUE(terminals.back()->start(&error)) << error;
+        hltest::ShareWithNormalUser(terminals.back()->devicePath(), 0666);
+    }
+    const auto outName = [](std::size_t slot) { return "out-" + std::to_string(slot) + ".hlm"; };
+    const std::size_t rows = std::size(cases);
+    for (std::size_t first = 0; first < rows; first += kRowsAtOnce) {
+        const std::size_t cellCount = std::min(kRowsAtOnce, rows - first) * columns;
+        std::vector<std::unique_ptr<Program>> clients;
+        for (std::size_t slot = 0; slot < cellCount; ++slot) {
+            const FaultCase& c = cases[first + slot / columns];
+            const Transaction& tr = kTransactions[slot % columns];
+            writeFile(outName(slot), kOldContent);
+            std::vector<std::string> args{"--device", terminals[slot]->devicePath()};
+            for (const std::string& a : tr.args)
+                args.push_back(a == "OUT" ? path(outName(slot)) : a == "IN" ? path("in.hlm") : a);
+            terminals[slot]->terminal().clearLog();
+            terminals[slot]->terminal().setFaults(c.faults);
+            clients.push_back(std::make_unique<Program>(hlctlPath(), args, options()));
+        }
+        for (std::size_t slot = 0; slot < cellCount; ++slot) {
+            const FaultCase& c = cases[first + slot / columns];
+            const std::size_t t = slot % columns;
             const Transaction& tr = kTransactions[t];
             const std::string context = std::string(c.name) + " / " + tr.name;
-            writeFile("out.hlm", kOldContent);
-            std::vector<std::string> args;
-            for (const std::string& a : tr.args)
-                args.push_back(a == "OUT" ? path("out.hlm") : a == "IN" ? path("in.hlm") : a);
-            terminal().clearLog();
-            terminal().setFaults(c.faults);
-            const ProgramResult r = hlctl(args);
+            const ProgramResult r = clients[slot]->wait();
             EXPECT_EQ(r.exitCode, c.expected[t]) << context << ": " << hltest::Describe(r);
             if (c.expected[t] == 6) {
                 EXPECT_EQ(hltest::WithoutSlowLineNote(r.err), kLineError) << context;
@@ -169,12 +194,25 @@ TEST_F(HlctlFaultTest, FaultMatrix)
             }
             if (tr.writesFile) {
                 if (c.expected[t] == 0)
-                    EXPECT_EQ(readFile("out.hlm").size(), hlmini::SetupImage::kSize) << context;
+                    EXPECT_EQ(readFile(outName(slot)).size(), hlmini::SetupImage::kSize) << context;
                 else
-                    EXPECT_EQ(readFile("out.hlm"), kOldContent) << context;
+                    EXPECT_EQ(readFile(outName(slot)), kOldContent) << context;
             }
-            EXPECT_EQ(hiddenFiles(), QStringList()) << context;
-            expectPortUsable(context);
+        }
+        EXPECT_EQ(hiddenFiles(), QStringList()) << cases[first].name;
+        // The next client (a normal user) gets each port and a healthy answer.
+        clients.clear();
+        for (std::size_t slot = 0; slot < cellCount; ++slot) {
+            terminals[slot]->terminal().setFaults({});
+            terminals[slot]->terminal().clearLog();
+            clients.push_back(std::make_unique<Program>(
+                hlctlPath(), std::vector<std::string>{"--device", terminals[slot]->devicePath(), "info"},
+                options(true)));
+        }
+        for (std::size_t slot = 0; slot < cellCount; ++slot) {
+            const ProgramResult r = clients[slot]->wait();
+            EXPECT_EQ(r.exitCode, 0) << cases[first + slot / columns].name << " / " << kTransactions[slot % columns].name
+                                     << ": next client " << hltest::Describe(r);
         }
     }
 }

@@ -67,15 +67,9 @@ TEST_F(HlctlTest, InfoPrintsTheVersion)
 
 TEST_F(HlctlTest, InfoFailures)
 {
-    hlsim::Faults silent;
-    silent.silentAfter = 0;
-    sim_->terminal().setFaults(silent);
-    Result r = hlctl({"info"});
-    EXPECT_EQ(r.status, 6);
-    EXPECT_EQ(hltest::WithoutSlowLineNote(r.err), "Schnittstellenfehler\n");
-    EXPECT_EQ(sim_->terminal().bytesReceived(), 10u); // ten wake-up attempts
-
-    r = hlctl({"--device", "/dev/does-not-exist-hl", "info"}, false);
+    // A silent terminal is the fault matrix's (HlctlFaultTest), the wake-up's ten attempts
+    // TerminalLinkTest's.
+    Result r = hlctl({"--device", "/dev/does-not-exist-hl", "info"}, false);
     EXPECT_EQ(r.status, 8);
     EXPECT_EQ(hltest::WithoutSlowLineNote(r.err), "Schnittstelle kann nicht geöffnet werden\n");
 

@@ -3,7 +3,7 @@
 #include "link/PortSettings.h"
 
 #include "../link/ClockAnswer.h"
-#include "../link/SimFixture.h"
+#include "SimFixture.h"
 #include "../readout/core/ReadFaults.h"
 #include "CommandOutput.h"
 #include "link/Protocol.h"

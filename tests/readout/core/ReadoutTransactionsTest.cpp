@@ -1,5 +1,5 @@
-#include "../../link/Reports.h"
-#include "../../link/SimFixture.h"
+#include "Reports.h"
+#include "SimFixture.h"
 #include "ReadFaults.h"
 
 #include "link/DeleteData.h"

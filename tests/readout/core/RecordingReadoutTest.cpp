@@ -67,8 +67,9 @@ std::map<std::string, int> checkEvents(const DataImage& image, const std::string
             EXPECT_EQ(static_cast<std::int64_t>(image.eventDuration(k)),
                       hl::TerminalTimeToTime(image.eventStart(k + 1)) - start) << context << " event " << k;
         }
-        if (perDay[dateOf(start)]++ == 0 && k > 0)
+        if (perDay[dateOf(start)]++ == 0 && k > 0) {
             EXPECT_EQ(code, 0x37) << context << " first event of " << dateOf(start);
+        }
     }
     return perDay;
 }

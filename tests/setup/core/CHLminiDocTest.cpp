@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "setup/core/CHLminiDoc.h"
 
 #include <QByteArray>
@@ -12,14 +13,6 @@ using hlmini::CHLminiDoc;
 using hlmini::SetupImage;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
 
 TEST(CHLminiDoc, NewDocumentHoldsTheDefaultImageUnmodified)
 {
@@ -44,7 +37,7 @@ TEST(CHLminiDoc, SavingANewDocumentWritesTheDefaultFile)
     const QByteArray start =
         QByteArray::fromHex("0E E8 00 00 00 00 E8 FD 2C 00 00 E8 FD 00 00 00 00 6B 65 16 C0 A8");
     expected.replace(0, start.size(), start);
-    EXPECT_EQ(readAll(dir.filePath("neu.hlm")).toHex(' '), expected.toHex(' '));
+    EXPECT_EQ(hltest::ReadFile(dir.filePath("neu.hlm")).toHex(' '), expected.toHex(' '));
 }
 
 TEST(CHLminiDoc, RefusedFileLeavesImageAndModifiedStateAlone)

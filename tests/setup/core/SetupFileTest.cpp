@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "setup/core/SetupFile.h"
 #include "setup/core/SetupImage.h"
 
@@ -15,21 +16,6 @@ using hlmini::SetupFile;
 using hlmini::SetupImage;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 // A file whose every byte differs from its neighbours, with the marker bytes wrong.
 QByteArray patternFile(int size)
@@ -63,13 +49,13 @@ TEST_F(SetupFileTest, NewImageIsSavedAsTheDefaultBytes)
     const QByteArray expectedStart = QByteArray::fromHex("0E E8 00 00 00 00 E8 FD 2C 00 00 E8 FD 00 00 00 00 6B 65 16 C0 A8");
     QByteArray expected(SetupImage::kSize, '\0');
     expected.replace(0, expectedStart.size(), expectedStart);
-    EXPECT_EQ(readAll(path("neu.hlm")).toHex(' '), expected.toHex(' '));
+    EXPECT_EQ(hltest::ReadFile(path("neu.hlm")).toHex(' '), expected.toHex(' '));
 }
 
 TEST_F(SetupFileTest, LoadThenSaveChangesOnlyTheMarker)
 {
     const QByteArray original = patternFile(SetupImage::kSize);
-    writeAll(path("a.hlm"), original);
+    ASSERT_TRUE(hltest::WriteFile(path("a.hlm"), original));
 
     SetupImage image;
     QString error;
@@ -81,7 +67,7 @@ TEST_F(SetupFileTest, LoadThenSaveChangesOnlyTheMarker)
     QByteArray expected = original;
     expected[17] = 0x6B;
     expected[18] = 0x65;
-    EXPECT_EQ(readAll(path("b.hlm")).toHex(' '), expected.toHex(' '));
+    EXPECT_EQ(hltest::ReadFile(path("b.hlm")).toHex(' '), expected.toHex(' '));
 }
 
 TEST_F(SetupFileTest, SaveForcesTheMarkerInTheImageItself)
@@ -105,7 +91,7 @@ TEST_F(SetupFileTest, FileSizeDecidesWhetherItLoads)
     for (const Case& c : cases) {
         const QByteArray content = patternFile(c.size);
         const QString file = path(QStringLiteral("size%1.hlm").arg(c.size));
-        writeAll(file, content);
+        ASSERT_TRUE(hltest::WriteFile(file, content));
 
         SetupImage image = SetupImage::NewImage();
         const SetupImage before = image;
@@ -124,7 +110,7 @@ TEST_F(SetupFileTest, FileSizeDecidesWhetherItLoads)
 
         // Saved again, only the image remains.
         ASSERT_TRUE(SetupFile::SaveSetupFile(file, image, &error)) << error.toStdString();
-        EXPECT_EQ(readAll(file).toHex(' '), expected.toHex(' ')) << c.size;
+        EXPECT_EQ(hltest::ReadFile(file).toHex(' '), expected.toHex(' ')) << c.size;
     }
 }
 
@@ -147,7 +133,7 @@ TEST_F(SetupFileTest, SaveToAnImpossiblePathFailsWithAReason)
 {
     const QString folder = path("ordner.hlm");
     ASSERT_TRUE(QDir().mkpath(folder));
-    writeAll(folder + QStringLiteral("/inhalt"), QByteArray("bleibt"));
+    ASSERT_TRUE(hltest::WriteFile(folder + QStringLiteral("/inhalt"), QByteArray("bleibt")));
     const QString noFolder = path("gibtsnicht/x.hlm");
 
     for (const QString& p : {folder, noFolder}) {
@@ -158,7 +144,7 @@ TEST_F(SetupFileTest, SaveToAnImpossiblePathFailsWithAReason)
                                          .arg(QDir::toNativeSeparators(p))))
             << error.toStdString();
     }
-    EXPECT_EQ(readAll(folder + QStringLiteral("/inhalt")), QByteArray("bleibt"));
+    EXPECT_EQ(hltest::ReadFile(folder + QStringLiteral("/inhalt")), QByteArray("bleibt"));
     EXPECT_FALSE(QFileInfo::exists(path("gibtsnicht")));
 }
 
@@ -168,7 +154,7 @@ TEST_F(SetupFileTest, FailedWriteLeavesThePreviousFileIntact)
 {
     const QString file = path("alt.hlm");
     const QByteArray old = patternFile(SetupImage::kSize);
-    writeAll(file, old);
+    ASSERT_TRUE(hltest::WriteFile(file, old));
 
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -188,7 +174,7 @@ TEST_F(SetupFileTest, FailedWriteLeavesThePreviousFileIntact)
     EXPECT_TRUE(error.startsWith(QStringLiteral("Die Datei %1 kann nicht gespeichert werden.")
                                      .arg(QDir::toNativeSeparators(file))))
         << error.toStdString();
-    EXPECT_EQ(readAll(file).toHex(' '), old.toHex(' '));
+    EXPECT_EQ(hltest::ReadFile(file).toHex(' '), old.toHex(' '));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("alt.hlm")});
 }
 

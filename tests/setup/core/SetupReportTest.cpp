@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,23 +25,26 @@ hlmini::TextMeasure fixedPitch(int w, int h)
     return [w, h](const QString& text) { return QSize(w * static_cast<int>(text.size()), h); };
 }
 
-// Rows are H apart, except that row 1 starts one and a half H below row 0.
-int rowY(int row, int h) { return row == 0 ? 0 : h + h / 2 + (row - 1) * h; }
-
 void expectCells(const SetupImage& image, const std::vector<Expected>& expected)
 {
+    // Rows are H apart, except that row 1 starts H + H/2 (truncated) below row 0.
     struct Pitch {
         int w;
         int h;
+        std::array<int, 9> rowY;
     };
-    for (Pitch p : {Pitch{1, 1}, Pitch{7, 13}}) {
+    const Pitch pitches[] = {
+        {1, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {7, 13, {0, 19, 32, 45, 58, 71, 84, 97, 110}},
+    };
+    for (const Pitch& p : pitches) {
         const std::vector<ReportCell> cells = hlmini::LayoutSetupReport(image, fixedPitch(p.w, p.h));
         ASSERT_EQ(cells.size(), expected.size()) << "pitch " << p.w << "x" << p.h;
         for (std::size_t i = 0; i < cells.size(); ++i) {
             const Expected& e = expected[i];
             EXPECT_EQ(cells[i].text.toStdString(), std::string(e.text)) << "cell " << i;
             EXPECT_EQ(cells[i].x, e.x * p.w) << "cell " << i << " '" << e.text << "' pitch " << p.w;
-            EXPECT_EQ(cells[i].y, rowY(e.row, p.h)) << "cell " << i << " pitch " << p.h;
+            EXPECT_EQ(cells[i].y, p.rowY[static_cast<std::size_t>(e.row)]) << "cell " << i << " pitch " << p.h;
         }
     }
 }
@@ -144,46 +148,68 @@ TEST(SetupReport, ReadImageWithVersion)
                 });
 }
 
+// A cell by its row and its place in the row, left to right, in a layout at a pitch of one,
+// where row r lies at y = r.
+struct CellPlace {
+    int row;
+    int column;
+};
+constexpr CellPlace kVersion{0, 1};
+constexpr CellPlace kIdent{0, 2};
+constexpr CellPlace kBlinkValue{3, 3};
+constexpr CellPlace kPromptDurationValue{5, 1};
+constexpr CellPlace kLargestFirstInterval{6, 3};
+
+std::string cellText(const std::vector<ReportCell>& cells, CellPlace place)
+{
+    int column = 0;
+    for (const ReportCell& cell : cells) {
+        if (cell.y == place.row && column++ == place.column)
+            return cell.text.toStdString();
+    }
+    ADD_FAILURE() << "no cell " << place.column << " in row " << place.row;
+    return {};
+}
+
 TEST(SetupReport, CellTextsFollowTheStoredBytes)
 {
     struct Case {
         const char* what;
         std::function<void(SetupImage&)> change;
-        int cell;  // index in drawing order
+        CellPlace cell;
         const char* text;
     };
     const Case cases[] = {
-        {"largest ident", [](SetupImage& i) { i.setIdent(99999999); }, 2, "Ident-Nummer: 99999999"},
+        {"largest ident", [](SetupImage& i) { i.setIdent(99999999); }, kIdent, "Ident-Nummer: 99999999"},
         {"version bytes without the known byte",
          [](SetupImage& i) {
              i[SetupImage::kVersionMajor] = 2;
              i[SetupImage::kVersionMinor] = 10;
          },
-         1, "                            "},
+         kVersion, "                            "},
         {"version 255.255",
          [](SetupImage& i) {
              i[SetupImage::kVersionMajor] = 255;
              i[SetupImage::kVersionMinor] = 255;
              i[SetupImage::kVersionKnown] = 7;
          },
-         1, "Version 255.255   "},
+         kVersion, "Version 255.255   "},
         {"largest 1st interval beyond 32 bits",
          [](SetupImage& i) {
              i.set16(SetupImage::kSmallest1, 65535);
              i[SetupImage::kSmallest1 + 2] = 255;
              i[SetupImage::kSmallest1 + 3] = 31;
          },
-         23, "547608395775s       "},
-        {"blink word below 256", [](SetupImage& i) { i.set16(SetupImage::kBlink, 255); }, 12, "-1s          "},
-        {"prompt duration 255", [](SetupImage& i) { i.set8(SetupImage::kPromptDuration, 255); }, 18,
+         kLargestFirstInterval, "547608395775s       "},
+        {"blink word below 256", [](SetupImage& i) { i.set16(SetupImage::kBlink, 255); }, kBlinkValue, "-1s          "},
+        {"prompt duration 255", [](SetupImage& i) { i.set8(SetupImage::kPromptDuration, 255); }, kPromptDurationValue,
          "255s       "},
     };
     for (const Case& c : cases) {
         SetupImage image = SetupImage::NewImage();
         c.change(image);
         const auto cells = hlmini::LayoutSetupReport(image, fixedPitch(1, 1));
-        ASSERT_LT(static_cast<std::size_t>(c.cell), cells.size());
-        EXPECT_EQ(cells[static_cast<std::size_t>(c.cell)].text.toStdString(), std::string(c.text)) << c.what;
+        EXPECT_EQ(cellText(cells, c.cell), std::string(c.text)) << c.what;
     }
 }
 

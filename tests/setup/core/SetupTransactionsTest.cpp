@@ -1,4 +1,5 @@
-#include "../../link/Reports.h"
+#include "Reports.h"
+#include "ScriptedLine.h"
 #include "link/Protocol.h"
 #include "link/TerminalTime.h"
 #include "setup/core/SetupTransactions.h"
@@ -27,6 +28,7 @@ protected:
 
     hlsim::TerminalSimulator& terminal() { return sim_->terminal(); }
 
+    // On the simulator's port, on `device`, or on the line that `openLine_` opens.
     Reports run(Transaction transaction, TransferAreaPtr area, std::string device = {})
     {
         Reports reports;
@@ -36,6 +38,7 @@ protected:
         job.data = std::move(area);
         job.now = now_;
         job.post = reports.post();
+        job.openLine = openLine_;
         transaction(job);
         return reports;
     }
@@ -57,6 +60,7 @@ protected:
 
     std::unique_ptr<hlsim::PtySimulator> sim_;
     std::function<std::time_t()> now_;
+    std::function<std::unique_ptr<SerialLine>()> openLine_;
 };
 
 TEST_F(SetupTransactionsTest, ReadSetupFillsBothBlocksAndTheVersion)
@@ -88,8 +92,6 @@ TEST_F(SetupTransactionsTest, ReadSetupFailures)
         std::vector<int> progress;
         int final;
     };
-    hlsim::Faults silent;
-    silent.silentAfter = 0;
     hlsim::Faults secondBlock;
     secondBlock.statusBlock = 0x61;
     hlsim::Faults badSum;
@@ -97,7 +99,6 @@ TEST_F(SetupTransactionsTest, ReadSetupFailures)
     hlsim::Faults noAnswer;
     noAnswer.answerLimit = 0; // echoes come, the answer never does
     const Case cases[] = {
-        {"no terminal", silent, {20}, TR_LINE_ERROR},
         {"status of the second block", secondBlock, {20, 40, 60, 80}, TR_CHECK_ERROR},
         {"wrong sum", badSum, {20, 40, 60}, TR_CHECK_ERROR},
         {"answer missing", noAnswer, {20, 40}, TR_LINE_ERROR},
@@ -111,6 +112,11 @@ TEST_F(SetupTransactionsTest, ReadSetupFailures)
     }
     const auto reports = run(ReadSetup, std::make_shared<TransferArea>(562, 0), "/dev/does-not-exist-hl");
     EXPECT_EQ(reports.list(), (std::vector<Report>{{TR_PORT_ERROR, 0}}));
+
+    // No terminal: the first progress comes before the wake-up fails.
+    openLine_ = hltest::OpenSilentLine;
+    const auto silent = run(ReadSetup, std::make_shared<TransferArea>(562, 0));
+    EXPECT_EQ(silent.list(), (std::vector<Report>{{TR_PROGRESS, 20}, {TR_LINE_ERROR, 0}}));
 }
 
 TEST_F(SetupTransactionsTest, WriteSetupWritesTheConfigurationAroundTheTerminalsOwnBytes)

@@ -1,3 +1,4 @@
+#include "MessageRecorder.h"
 #include "setup/ui/CEditKonf.h"
 
 #include "docview/DataExchange.h"
@@ -38,24 +39,6 @@ using hlmini::SetupEditValues;
 using hlmini::SetupImage;
 
 // Records every message box and answers it with OK.
-class MessageRecorder {
-public:
-    MessageRecorder()
-    {
-        previous_ = docview::SetMessageHook([this](const docview::MessageRequest& r) {
-            texts.push_back(r.text);
-            icons.push_back(r.icon);
-            return QMessageBox::Ok;
-        });
-    }
-    ~MessageRecorder() { docview::SetMessageHook(previous_); }
-    std::vector<QString> texts;
-    std::vector<docview::MessageIcon> icons;
-
-private:
-    docview::MessageHook previous_;
-};
-
 template <typename T = QLineEdit>
 T* Control(const CEditKonf& sheet, int page, const char* id)
 {
@@ -349,7 +332,7 @@ TEST(EditorValidation, RefusesBadInputOnOkAndOnLeavingThePage)
         EXPECT_EQ(sheet.currentPage(), c.page);
         EXPECT_EQ(sheet.focusWidget(), Field(sheet, c.page, c.field));
 
-        messages.texts.clear();
+        messages.clear();
         EXPECT_FALSE(sheet.setCurrentPage((c.page + 1) % 4));
         EXPECT_EQ(sheet.currentPage(), c.page);
         EXPECT_EQ(sheet.findChild<QTabWidget*>()->currentIndex(), c.page);

@@ -1,8 +1,9 @@
 // The setup report as drawn: texts, their order, their columns on devices of different
 // resolution; the click that opens the editor; the clock commands' messages.
+#include "MessageRecorder.h"
+#include "SimFixture.h"
 #include "TextRecorder.h"
 
-#include "../../link/SimFixture.h"
 #include "docview/MessageBox.h"
 #include "link/TerminalTime.h"
 #include "setup/core/CHLminiDoc.h"
@@ -71,8 +72,9 @@ protected:
     void SetUp() override
     {
         doc.onNewDocument();
-        view = std::make_unique<CHLminiView>(&doc);
+        view = std::make_unique<CHLminiView>(&doc, worker, nullptr);
     }
+    hl::TransferWorker worker{hl::LinkProfile::Setup(), {}};
     CHLminiDoc doc;
     std::unique_ptr<CHLminiView> view;
 };
@@ -168,11 +170,7 @@ TEST_F(CHLminiViewTest, ALeftClickOpensTheEditor)
 
 TEST_F(CHLminiViewTest, ClockJobFailuresAndSuccessAreReportedInBoxes)
 {
-    QStringList shown;
-    docview::SetMessageHook([&](const docview::MessageRequest& r) {
-        shown << r.text;
-        return QMessageBox::Ok;
-    });
+    MessageRecorder boxes;
     const std::pair<int, QString> cases[] = {
         {hl::TR_LINE_ERROR, "Schnittstellenfehler"},
         {hl::TR_PORT_ERROR, "Schnittstelle kann nicht geöffnet werden"},
@@ -182,11 +180,10 @@ TEST_F(CHLminiViewTest, ClockJobFailuresAndSuccessAreReportedInBoxes)
         {hl::TR_NOT_EMPTY, QString()},
     };
     for (const auto& [code, text] : cases) {
-        shown.clear();
+        boxes.clear();
         view->onTransfer(code, 0);
-        EXPECT_EQ(shown, text.isEmpty() ? QStringList{} : QStringList{text}) << code;
+        EXPECT_EQ(boxes.texts, text.isEmpty() ? std::vector<QString>{} : std::vector<QString>{text}) << code;
     }
-    docview::SetMessageHook({});
 }
 
 // The view's terminal commands through the real worker against a simulated terminal.
@@ -212,19 +209,15 @@ TEST_F(ViewWithTerminalTest, ShowsTheTerminalsClockInGermanFormat)
 
     CHLminiDoc doc;
     doc.onNewDocument();
-    CHLminiView view(&doc);
-    QStringList shown;
-    docview::SetMessageHook([&](const docview::MessageRequest& r) {
-        shown << r.text;
-        return QMessageBox::Ok;
-    });
+    CHLminiView view(&doc, app.worker(), nullptr);
+    MessageRecorder boxes;
     view.OnUhrLesen();
-    for (int i = 0; i < 500 && shown.isEmpty(); ++i) {
+    for (int i = 0; i < 500 && boxes.texts.empty(); ++i) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(10);
     }
-    docview::SetMessageHook({});
-    ASSERT_EQ(shown.size(), 1);
+    const std::vector<QString> shown = boxes.texts;
+    ASSERT_EQ(shown.size(), 1u);
     // The simulated clock runs on; a few seconds either way are no fault.
     EXPECT_TRUE(shown[0].startsWith("aktuelle Uhrzeit Horalux mini: 15.06.2000 14:30,0")) << shown[0].toStdString();
 }
@@ -234,12 +227,8 @@ TEST_F(ViewWithTerminalTest, OnlyACompletedReadChangesTheDocument)
 {
     CHLminiApp app;
     CHLminiDoc doc;
-    CHLminiView view(&doc);
-    QStringList shown;
-    docview::SetMessageHook([&](const docview::MessageRequest& r) {
-        shown << r.text;
-        return QMessageBox::Ok;
-    });
+    CHLminiView view(&doc, app.worker(), nullptr);
+    MessageRecorder boxes;
     // Presses a button of the modal dialog once its event loop runs.
     auto press = [](const QString& name) {
         QTimer::singleShot(0, [name] {
@@ -284,8 +273,7 @@ TEST_F(ViewWithTerminalTest, OnlyACompletedReadChangesTheDocument)
             EXPECT_TRUE(doc.image() == SetupImage::NewImage());
         }
     }
-    docview::SetMessageHook({});
-    EXPECT_EQ(shown, QStringList{"Schnittstelle kann nicht geöffnet werden"});
+    EXPECT_EQ(boxes.texts, std::vector<QString>{"Schnittstelle kann nicht geöffnet werden"});
 }
 
 } // namespace

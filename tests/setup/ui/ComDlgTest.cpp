@@ -1,4 +1,5 @@
 // The port dialog: the number 1..4 with the framework's refusals, and the device behind it.
+#include "MessageRecorder.h"
 #include "docview/MessageBox.h"
 #include "setup/ui/CComDlg.h"
 
@@ -22,21 +23,11 @@ hl::PortTable Ports()
 
 class ComDlgTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        previousHook_ = docview::SetMessageHook([this](const docview::MessageRequest& request) {
-            boxes_.push_back(request.text);
-            return QMessageBox::Ok;
-        });
-    }
-    void TearDown() override { docview::SetMessageHook(previousHook_); }
-
     static QLineEdit* number(QDialog& dialog) { return dialog.findChild<QLineEdit*>(QStringLiteral("number")); }
     static QLineEdit* device(QDialog& dialog) { return dialog.findChild<QLineEdit*>(QStringLiteral("device")); }
     static void pressOk(QDialog& dialog) { dialog.findChild<QPushButton*>(QStringLiteral("ok"))->click(); }
 
-    docview::MessageHook previousHook_;
-    std::vector<QString> boxes_;
+    MessageRecorder messages_;
 };
 
 struct NumberCase {
@@ -56,11 +47,11 @@ TEST_P(ComDlgNumberTest, AcceptsOnlyOneToFour)
     pressOk(dialog);
 
     if (c.message.isEmpty()) {
-        EXPECT_TRUE(boxes_.empty());
+        EXPECT_TRUE(messages_.texts.empty());
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.comNumber(), c.text.trimmed().toInt());
     } else {
-        EXPECT_EQ(boxes_, std::vector<QString>{c.message});
+        EXPECT_EQ(messages_.texts, std::vector<QString>{c.message});
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.focusWidget(), number(dialog));
     }
@@ -111,7 +102,7 @@ TEST_F(ComDlgTest, RefusesAnEmptyDevice)
     device(dialog)->insert("  ");
     pressOk(dialog);
 
-    ASSERT_EQ(boxes_.size(), 1u);
+    ASSERT_EQ(messages_.texts.size(), 1u);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.focusWidget(), device(dialog));
 }

@@ -1,5 +1,7 @@
 // The setup program's start-up: port choice from the settings, the command line (open,
 // PDF), the two menu bars, and quitting with the worker stopped.
+#include "FileBytes.h"
+#include "MessageRecorder.h"
 #include "docview/MainFrame.h"
 #include "docview/MessageBox.h"
 #include "setup/core/CHLminiDoc.h"
@@ -31,26 +33,20 @@ protected:
     {
         QStandardPaths::setTestModeEnabled(true);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("config")));
-        docview::SetMessageHook([this](const docview::MessageRequest& r) {
-            shown << r.text;
-            return QMessageBox::No;
-        });
     }
-    void TearDown() override { docview::SetMessageHook({}); }
 
     QSettings settings() const { return QSettings(QStringLiteral("Horalux Dere"), QStringLiteral("HLmini")); }
 
     QString writeFile(const QString& name, const QByteArray& content)
     {
         const QString path = dir.filePath(name);
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(content);
+        EXPECT_TRUE(hltest::WriteFile(path, content)) << path.toStdString();
         return path;
     }
 
     QTemporaryDir dir;
-    QStringList shown;
+    MessageRecorder boxes{QMessageBox::No};
+    const std::vector<QString>& shown = boxes.texts;
 };
 
 TEST_F(HlminiAppTest, PortIsComOneUnlessTheSettingNamesOneToFour)
@@ -134,7 +130,7 @@ TEST_F(HlminiAppTest, AShortFileIsRefusedWithNothingElseChanged)
     ASSERT_TRUE(app.initInstance({"hlmini"}));
     const QString path = writeFile(QStringLiteral("short.hlm"), QByteArray(561, '\x01'));
     EXPECT_EQ(app.mainFrame()->openDocument(path), nullptr);
-    EXPECT_EQ(shown, QStringList{"Unerwartetes Dateiformat."});
+    EXPECT_EQ(shown, std::vector<QString>{"Unerwartetes Dateiformat."});
     ASSERT_EQ(app.mainFrame()->documents().size(), 1);
     EXPECT_EQ(app.mainFrame()->activeDocument()->title(), "HLmini1");
     EXPECT_TRUE(app.mainFrame()->recentFiles().files().isEmpty());
@@ -200,7 +196,7 @@ TEST_F(HlminiAppTest, HelpAndWrongCommandLinesShowTheUsage)
     EXPECT_TRUE(wrong.stderrText.startsWith("hlmini: Unbekannte Option --bogus.\n\nAufruf: hlmini"))
         << wrong.stderrText.toStdString();
     EXPECT_TRUE(wrong.stdoutText.isEmpty());
-    EXPECT_TRUE(shown.isEmpty()) << "a box for a command-line error";
+    EXPECT_TRUE(shown.empty()) << "a box for a command-line error";
 }
 
 TEST_F(HlminiAppTest, PrintPdfRendersTheDocumentAndEnds)
@@ -279,10 +275,10 @@ TEST_F(HlminiAppTest, QuittingStopsTheWorker)
     ASSERT_TRUE(app.initInstance({"hlmini"}));
     app.mainFrame()->activeDocument()->setModifiedFlag(true);
     EXPECT_TRUE(app.mainFrame()->close());
-    EXPECT_EQ(shown, QStringList{"Änderungen in HLmini1 speichern?"});
+    EXPECT_EQ(shown, std::vector<QString>{"Änderungen in HLmini1 speichern?"});
     // A stopped worker takes no job.
     auto area = std::make_shared<hl::TransferArea>(4);
-    EXPECT_FALSE(app.worker().request(hl::JOB_READ_CLOCK, app.mainFrame(), area));
+    EXPECT_EQ(app.worker().request(hl::JOB_READ_CLOCK, area, app.mainFrame()), nullptr);
 }
 
 TEST_F(HlminiAppTest, SlowLineIsNotedInTheStatusBarNotInABox)
@@ -294,7 +290,7 @@ TEST_F(HlminiAppTest, SlowLineIsNotedInTheStatusBarNotInABox)
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->text().startsWith(QStringLiteral("Langsame Schnittstelle: ein Echo braucht 16 ms"))) << note->text().toStdString();
     EXPECT_TRUE(note->toolTip().contains(QStringLiteral("99-horalux-latency.rules")));
-    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(shown.empty());
 }
 
 } // namespace

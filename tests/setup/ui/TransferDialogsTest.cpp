@@ -1,5 +1,7 @@
 // The three progress dialogs against a real worker and a simulated terminal on a
 // pseudo-terminal: what the user sees (boxes, bar, result) and what reaches the terminal.
+#include "MessageRecorder.h"
+#include "QuickProfile.h"
 #include "docview/MessageBox.h"
 #include "link/DeleteData.h"
 #include "link/TerminalTime.h"
@@ -32,7 +34,7 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace {
 
-using hlmini::CProgressDlg;
+using transferui::ProgressDialog;
 using hlmini::SetupImage;
 
 // Polls the event loop until `done` holds; false after a generous time-out.
@@ -118,21 +120,16 @@ class TransferDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previousHook_ = docview::SetMessageHook([this](const docview::MessageRequest& request) {
+        messages_.whileOpen = [this](const docview::MessageRequest& request) {
             const auto* bar = dialog_ ? dialog_->findChild<QProgressBar*>() : nullptr;
             boxes_.push_back({request.text, request.icon, bar ? bar->value() : -1,
                               dialog_ && dialog_->isVisible()});
             if (whileBoxOpen_)
                 whileBoxOpen_();
-            return QMessageBox::Ok;
-        });
+        };
     }
 
-    void TearDown() override
-    {
-        g_releaseBlocker = true;
-        docview::SetMessageHook(previousHook_);
-    }
+    void TearDown() override { g_releaseBlocker = true; }
 
     void startTerminal(hlsim::Config config = {})
     {
@@ -151,17 +148,17 @@ protected:
     {
         hl::PortTable ports;
         ports.devices[2] = device;
-        worker_.setPorts(ports);
-        worker_.setComPort(2);
+        worker().setPorts(ports);
+        worker().setComPort(2);
     }
 
-    std::unique_ptr<CProgressDlg> makeDialog(Kind kind, const SetupImage& image = DocumentImage())
+    std::unique_ptr<ProgressDialog> makeDialog(Kind kind, const SetupImage& image = DocumentImage())
     {
-        std::unique_ptr<CProgressDlg> dialog;
+        std::unique_ptr<ProgressDialog> dialog;
         switch (kind) {
-        case Kind::Read: dialog = std::make_unique<hlmini::CSetupLesenDlg>(worker_); break;
-        case Kind::Write: dialog = std::make_unique<hlmini::CSetupSchreibenDlg>(worker_, image); break;
-        case Kind::Delete: dialog = std::make_unique<hlmini::CDatenLoeschenDlg>(worker_); break;
+        case Kind::Read: dialog = std::make_unique<hlmini::CSetupLesenDlg>(worker()); break;
+        case Kind::Write: dialog = std::make_unique<hlmini::CSetupSchreibenDlg>(worker(), image); break;
+        case Kind::Delete: dialog = std::make_unique<hlmini::CDatenLoeschenDlg>(worker()); break;
         }
         dialog_ = dialog.get();
         QObject::connect(dialog.get(), &QDialog::finished, [this](int result) { results_.push_back(result); });
@@ -180,7 +177,7 @@ protected:
     {
         button(dialog, "start")->click();
         EXPECT_TRUE(WaitUntil([this] { return !results_.empty(); })) << "the dialog never closed";
-        EXPECT_TRUE(WaitUntil([this] { return worker_.command() == 0; }));
+        EXPECT_TRUE(WaitUntil([this] { return worker().command() == 0; }));
         return results_.empty() ? -1 : results_.back();
     }
 
@@ -200,9 +197,13 @@ protected:
         return false;
     }
 
+    hl::TransferWorker& worker() { return *worker_; }
+    // A worker whose reads give up early, for a terminal that never answers.
+    void useQuickWorker() { worker_ = std::make_unique<hl::TransferWorker>(hltest::QuickProfile(hl::LinkProfile::Setup()), Jobs()); }
+
     std::unique_ptr<hlsim::PtySimulator> sim_; // outlives the worker and its jobs
-    hl::TransferWorker worker_{hl::LinkProfile::Setup(), Jobs()};
-    docview::MessageHook previousHook_;
+    std::unique_ptr<hl::TransferWorker> worker_ = std::make_unique<hl::TransferWorker>(hl::LinkProfile::Setup(), Jobs());
+    MessageRecorder messages_;
     QDialog* dialog_ = nullptr;
     std::vector<Box> boxes_;
     std::vector<int> results_;
@@ -229,6 +230,7 @@ TEST_P(TransferFailureTest, ShowsTheBoxAndClosesRejected)
     if (c.failure == Failure::PortMissing) {
         useDevice("/dev/no-such-horalux-port");
     } else {
+        useQuickWorker();
         hlsim::Config config;
         config.faults.silentAfter = 0;
         startTerminal(config);
@@ -277,7 +279,7 @@ TEST_P(TransferKindTest, CancelBeforeStartClosesAndSendsNothing)
     button(*dialog, "cancel")->click();
 
     ASSERT_EQ(results_, std::vector<int>{QDialog::Rejected});
-    EXPECT_EQ(worker_.command(), 0u);
+    EXPECT_EQ(worker().command(), 0u);
     EXPECT_EQ(sim_->terminal().bytesReceived(), 0u);
     EXPECT_EQ(boxTexts(), std::vector<QString>{});
 }
@@ -405,7 +407,7 @@ TEST_F(TransferDialogsTest, ClockWarningKeepsTheDialogOpenAndTheWriteCompletes)
     bool openWhenJobEnded = false;
     int barWhenJobEnded = -1;
     whileBoxOpen_ = [&] {
-        EXPECT_TRUE(WaitUntil([this] { return worker_.command() == 0; }));
+        EXPECT_TRUE(WaitUntil([this] { return worker().command() == 0; }));
         // Time for the final report to arrive.
         QElapsedTimer timer;
         timer.start();
@@ -432,7 +434,7 @@ TEST_F(TransferDialogsTest, StartWhileAnotherJobRunsIsRefusedAndCancelStillClose
     startTerminal();
     QObject otherRequester;
     g_releaseBlocker = false;
-    ASSERT_TRUE(worker_.request(kBlockingJob, &otherRequester, nullptr));
+    ASSERT_NE(worker().request(kBlockingJob, nullptr, &otherRequester), nullptr);
     ASSERT_TRUE(WaitUntil([] { return g_blockerRunning.load(); }));
 
     auto dialog = makeDialog(Kind::Delete);
@@ -444,7 +446,7 @@ TEST_F(TransferDialogsTest, StartWhileAnotherJobRunsIsRefusedAndCancelStillClose
     // The dialog never handed over a job: Cancel closes it and leaves the other job alone.
     button(*dialog, "cancel")->click();
     EXPECT_EQ(results_, std::vector<int>{QDialog::Rejected});
-    EXPECT_EQ(worker_.command(), kBlockingJob);
+    EXPECT_EQ(worker().command(), kBlockingJob);
     EXPECT_EQ(sim_->terminal().bytesReceived(), 0u);
 }
 

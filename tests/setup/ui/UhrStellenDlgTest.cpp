@@ -1,5 +1,6 @@
 // The clock dialog: presets from the PC's time, the field checks in their order, and the
 // calendar time it hands on.
+#include "MessageRecorder.h"
 #include "docview/MessageBox.h"
 #include "link/TerminalTime.h"
 #include "setup/ui/CUhrStellenDlg.h"
@@ -18,22 +19,12 @@ using hlmini::CUhrStellenDlg;
 
 class UhrStellenDlgTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        previousHook_ = docview::SetMessageHook([this](const docview::MessageRequest& request) {
-            boxes_.push_back(request.text);
-            return QMessageBox::Ok;
-        });
-    }
-    void TearDown() override { docview::SetMessageHook(previousHook_); }
-
     static QLineEdit* field(QDialog& dialog, const char* name)
     {
         return dialog.findChild<QLineEdit*>(QLatin1String(name));
     }
 
-    docview::MessageHook previousHook_;
-    std::vector<QString> boxes_;
+    MessageRecorder messages_;
 };
 
 TEST_F(UhrStellenDlgTest, PresetsTheFieldsFromTheLocalTimeWithoutLeadingZeros)
@@ -81,7 +72,7 @@ TEST_P(UhrStellenRefusalTest, RefusesTheFirstBadFieldAndStaysOpen)
 
     dialog.findChild<QPushButton*>(QStringLiteral("ok"))->click(); // "Uhr stellen"
 
-    EXPECT_EQ(boxes_, std::vector<QString>{c.message});
+    EXPECT_EQ(messages_.texts, std::vector<QString>{c.message});
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(dialog.focusWidget(), field(dialog, c.refused));
@@ -139,7 +130,7 @@ TEST_P(UhrStellenAcceptTest, HandsOnTheLocalTime)
 
     dialog.findChild<QPushButton*>(QStringLiteral("ok"))->click();
 
-    EXPECT_TRUE(boxes_.empty());
+    EXPECT_TRUE(messages_.texts.empty());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     const std::time_t t = dialog.localTime();
     EXPECT_EQ(t, hl::LocalTime(c.eYear, c.eMonth, c.eDay, c.hour, c.minute, c.second));

@@ -1,4 +1,4 @@
-#include "setup/ui/CProgressDlg.h"
+#include "transferui/ProgressDialog.h"
 
 #include "link/TransferTexts.h"
 
@@ -7,11 +7,11 @@
 
 #include <algorithm>
 
-namespace hlmini {
+namespace transferui {
 
-CProgressDlg::CProgressDlg(hl::TransferWorker& worker, std::uint32_t job, hl::TransferAreaPtr area,
-                           QWidget* parent)
-    : docview::Dialog(parent),
+ProgressDialog::ProgressDialog(hl::TransferWorker& worker, std::uint32_t job, hl::TransferAreaPtr area,
+                               QWidget* parent, Qt::WindowFlags flags)
+    : docview::Dialog(parent, flags),
       worker_(worker), job_(job), area_(std::move(area))
 {
     // Created in tab order: start, Cancel, bar.
@@ -26,27 +26,29 @@ CProgressDlg::CProgressDlg(hl::TransferWorker& worker, std::uint32_t job, hl::Tr
     progress_->setValue(0);
     progress_->setTextVisible(false);
 
-    connect(start_, &QPushButton::clicked, this, &CProgressDlg::start);
-    connect(cancel_, &QPushButton::clicked, this, &CProgressDlg::reject);
+    connect(start_, &QPushButton::clicked, this, &ProgressDialog::start);
+    connect(cancel_, &QPushButton::clicked, this, &ProgressDialog::reject);
 }
 
-void CProgressDlg::start()
+void ProgressDialog::start()
 {
     if (running_)
         return;
     // The worker takes one job at a time. A job refused here would otherwise be lost
     // without a word and leave the dialog waiting for a report that never comes.
-    if (!worker_.request(job_, this, area_)) {
+    hl::TransferReply* reply = worker_.request(job_, area_, this);
+    if (!reply) {
         showBox(QStringLiteral("Die Schnittstelle ist noch mit einem anderen Auftrag beschäftigt. "
                                "Versuchen Sie es bitte gleich noch einmal."));
         return;
     }
+    connect(reply, &hl::TransferReply::report, this, &ProgressDialog::onTransfer);
     running_ = true;
     start_->setEnabled(false);
     cancel_->setEnabled(false);
 }
 
-void CProgressDlg::reject()
+void ProgressDialog::reject()
 {
     // Before Start nothing of ours is pending: close at once, whatever the worker does
     // for someone else.
@@ -57,11 +59,11 @@ void CProgressDlg::reject()
     closeRejected();
 }
 
-void CProgressDlg::closeRejected() { QDialog::done(QDialog::Rejected); }
+void ProgressDialog::closeRejected() { QDialog::done(QDialog::Rejected); }
 
-void CProgressDlg::transferDone(const hl::TransferArea&) {}
+void ProgressDialog::transferDone(const hl::TransferArea&) {}
 
-void CProgressDlg::showBox(const QString& text, docview::MessageIcon icon)
+void ProgressDialog::showBox(const QString& text, docview::MessageIcon icon)
 {
     ++openBoxes_;
     docview::ShowMessage(this, text, icon);
@@ -75,7 +77,7 @@ void CProgressDlg::showBox(const QString& text, docview::MessageIcon icon)
     }
 }
 
-void CProgressDlg::onTransfer(int code, int value)
+void ProgressDialog::onTransfer(int code, int value)
 {
     if (openBoxes_ > 0 && code != hl::TR_PROGRESS) {
         heldReports_.emplace_back(code, value);
@@ -84,7 +86,7 @@ void CProgressDlg::onTransfer(int code, int value)
     onReport(code, value);
 }
 
-void CProgressDlg::onReport(int code, int value)
+void ProgressDialog::onReport(int code, int value)
 {
     switch (code) {
     case hl::TR_DONE:
@@ -108,4 +110,4 @@ void CProgressDlg::onReport(int code, int value)
     }
 }
 
-} // namespace hlmini
+} // namespace transferui

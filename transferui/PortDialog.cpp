@@ -1,15 +1,15 @@
-#include "setup/ui/CComDlg.h"
+#include "transferui/PortDialog.h"
 
 #include "docview/DataExchange.h"
-#include "setup/ui/DialogUnits.h"
+#include "docview/DialogUnits.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace hlmini {
+namespace transferui {
 
-CComDlg::CComDlg(int comNumber, const hl::PortTable& ports, QWidget* parent)
+PortDialog::PortDialog(int comNumber, const hl::PortTable& ports, QWidget* parent)
     : docview::Dialog(parent),
       comNumber_(comNumber), ports_(ports)
 {
@@ -29,12 +29,12 @@ CComDlg::CComDlg(int comNumber, const hl::PortTable& ports, QWidget* parent)
     deviceEdit_ = new QLineEdit(this);
     deviceEdit_->setObjectName(QStringLiteral("device"));
 
-    connect(ok, &QPushButton::clicked, this, &CComDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CComDlg::reject);
-    connect(numberEdit_, &QLineEdit::textChanged, this, &CComDlg::numberChanged);
-    connect(deviceEdit_, &QLineEdit::textEdited, this, &CComDlg::deviceEdited);
+    connect(ok, &QPushButton::clicked, this, &PortDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &PortDialog::reject);
+    connect(numberEdit_, &QLineEdit::textChanged, this, &PortDialog::numberChanged);
+    connect(deviceEdit_, &QLineEdit::textEdited, this, &PortDialog::deviceEdited);
 
-    const DialogUnits du(font());
+    const docview::DialogUnits du(font());
     setFixedSize(du.x(172), du.y(66));
     du.place(ok, 110, 5, 50, 14);
     du.place(cancel, 110, 25, 50, 14);
@@ -47,7 +47,7 @@ CComDlg::CComDlg(int comNumber, const hl::PortTable& ports, QWidget* parent)
     exchange(false);
 }
 
-void CComDlg::numberChanged(const QString& text)
+void PortDialog::numberChanged(const QString& text)
 {
     // The device field follows the number while it names one of the four ports.
     const std::optional<int> number = docview::ParseInt(text);
@@ -62,13 +62,13 @@ void CComDlg::numberChanged(const QString& text)
     }
 }
 
-void CComDlg::deviceEdited(const QString& text)
+void PortDialog::deviceEdited(const QString& text)
 {
     if (shownPort_ >= 0)
         ports_.devices[static_cast<std::size_t>(shownPort_)] = text.toStdString();
 }
 
-bool CComDlg::exchange(bool save)
+bool PortDialog::exchange(bool save)
 {
     if (!docview::ExchangeInt(numberEdit_, &comNumber_, save))
         return false;
@@ -79,10 +79,10 @@ bool CComDlg::exchange(bool save)
     return true;
 }
 
-void CComDlg::accept()
+void PortDialog::accept()
 {
     if (exchange(true))
         QDialog::accept();
 }
 
-} // namespace hlmini
+} // namespace transferui

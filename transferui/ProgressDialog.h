@@ -1,7 +1,8 @@
 #pragma once
-// The common part of the three progress dialogs ("SetUp lesen", "SetUp schreiben",
-// "Daten löschen"): a start button, a Cancel button, a progress bar 0..100, and the
-// reactions to the worker's reports.
+// The common part of the progress dialogs of both programs ("SetUp lesen", "SetUp
+// schreiben", "Daten löschen", the readout's reading): a start button, a Cancel button, a
+// progress bar 0..100, and the reactions to the worker's reports. The title-bar buttons are
+// the program's choice.
 //
 // Ready: both buttons enabled. The start button hands the job to the worker and
 // disables both buttons (Running). Running: TR_PROGRESS moves the bar; the final code
@@ -27,21 +28,24 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-namespace hlmini {
+namespace transferui {
 
-class CProgressDlg : public docview::Dialog, public hl::TransferClient {
+class ProgressDialog : public docview::Dialog {
     Q_OBJECT
 public:
-    // Holds the report while a box of the dialog is open, hands it to onReport otherwise.
-    void onTransfer(int code, int value) final;
+    // A report of the dialog's job. Holds it while a box of the dialog is open, hands it to
+    // onReport otherwise.
+    void onTransfer(int code, int value);
 
     // Cancel, Escape and the close button.
     void reject() override;
 
 protected:
-    // `area` is the transfer area handed to the job; the dialog keeps its share.
-    CProgressDlg(hl::TransferWorker& worker, std::uint32_t job, hl::TransferAreaPtr area,
-                 QWidget* parent);
+    // `area` is the transfer area handed to the job; the dialog keeps its share. `flags`
+    // are the window's (docview::Dialog::kFlags: a close box; without
+    // Qt::WindowCloseButtonHint: none).
+    ProgressDialog(hl::TransferWorker& worker, std::uint32_t job, hl::TransferAreaPtr area, QWidget* parent,
+                   Qt::WindowFlags flags = docview::Dialog::kFlags);
 
     // Called on TR_DONE, before the dialog closes: the job has ended and the area is the
     // dialog's again.
@@ -75,4 +79,4 @@ private:
     QProgressBar* progress_;
 };
 
-} // namespace hlmini
+} // namespace transferui

@@ -1,16 +1,16 @@
-#include "setup/ui/CDatenLoeschenDlg.h"
+#include "transferui/DeleteDataDialog.h"
 
-#include "setup/ui/DialogUnits.h"
+#include "docview/DialogUnits.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 
-namespace hlmini {
+namespace transferui {
 
-CDatenLoeschenDlg::CDatenLoeschenDlg(hl::TransferWorker& worker, QWidget* parent)
+DeleteDataDialog::DeleteDataDialog(hl::TransferWorker& worker, QWidget* parent, Qt::WindowFlags flags)
     // The deletion reads nothing from its area; an empty one keeps the hand-over uniform.
-    : CProgressDlg(worker, hl::JOB_DELETE_DATA, std::make_shared<hl::TransferArea>(), parent)
+    : ProgressDialog(worker, hl::JOB_DELETE_DATA, std::make_shared<hl::TransferArea>(), parent, flags)
 {
     setWindowTitle(QStringLiteral("Daten löschen"));
     startButton()->setText(QStringLiteral("OK"));
@@ -20,7 +20,7 @@ CDatenLoeschenDlg::CDatenLoeschenDlg(hl::TransferWorker& worker, QWidget* parent
     warning->setIndent(2);
     auto* text = new QLabel(QStringLiteral("Die Daten im Horalux werden gelöscht"), this);
 
-    const DialogUnits du(font());
+    const docview::DialogUnits du(font());
     setFixedSize(du.x(260), du.y(54));
     du.place(startButton(), 203, 5, 50, 14);
     du.place(cancelButton(), 203, 33, 50, 14);
@@ -29,4 +29,4 @@ CDatenLoeschenDlg::CDatenLoeschenDlg(hl::TransferWorker& worker, QWidget* parent
     du.place(progressBar(), 7, 33, 184, 14);
 }
 
-} // namespace hlmini
+} // namespace transferui

@@ -1,0 +1,32 @@
+#pragma once
+// One job's reports, as the requester sees them: made by TransferWorker::request as a child
+// of the requester, it emits each report of the job on the requester's thread, in order,
+// the final code last. A requester that goes away takes its reply with it, and the rest of
+// the job's reports are dropped: nothing of the requester is touched after it has gone.
+#include <QObject>
+
+namespace hl {
+
+class TransferReply : public QObject {
+    Q_OBJECT
+public:
+    explicit TransferReply(QObject* parent = nullptr) : QObject(parent) {}
+
+    // Whether the final code has arrived, and which (0 before).
+    bool isFinished() const { return finalCode_ != 0; }
+    int finalCode() const { return finalCode_; }
+
+    // Called by the worker on this object's thread.
+    void deliver(int code, int value);
+
+signals:
+    // Every report: TR_PROGRESS with its percentage, warnings, and last the final code.
+    void report(int code, int value);
+    // After the final code's report.
+    void finished(int code);
+
+private:
+    int finalCode_ = 0;
+};
+
+} // namespace hl

@@ -1,0 +1,62 @@
+// A view that sets its scroll size from each drawing, as a listing measured with the
+// painter's font does: no endless repainting, and paper never sets the screen's size.
+#include "docview/Document.h"
+#include "docview/ScrollView.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EmptyDoc : public docview::Document {
+public:
+    bool onNewDocument() override { return true; }
+    bool loadFile(const QString&, QString*) override { return true; }
+    bool saveFile(const QString&, QString*) override { return true; }
+};
+
+class MeasuringView : public docview::ScrollView {
+public:
+    using ScrollView::ScrollView;
+    void draw(QPainter& painter) override
+    {
+        ++draws;
+        // 40 lines of 30 characters in the painter's own units.
+        const QFontMetrics metrics = painter.fontMetrics();
+        setScrollSize(QSize(metrics.horizontalAdvance(QString(30, QLatin1Char('M'))), 40 * metrics.height()));
+        painter.drawText(QPoint(0, metrics.ascent()), QStringLiteral("Zeile"));
+    }
+    int draws = 0;
+};
+
+TEST(ScrollView, SizeSetAtEveryDrawingRepaintsOnlyWhenItChanges)
+{
+    EmptyDoc doc;
+    MeasuringView view(&doc);
+    view.resize(200, 150);
+    view.show();
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    const QSize screen = view.scrollSize();
+    ASSERT_FALSE(screen.isEmpty());
+    const int draws = view.draws;
+    EXPECT_LE(draws, 3) << "the first drawing sets the size, the second finds it set";
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(view.draws, draws) << "nothing changed, nothing repainted";
+    EXPECT_GT(view.verticalScrollBar()->maximum(), 0);
+
+    // On paper the drawing has the printer's dots; the screen keeps its size.
+    QTemporaryDir dir;
+    QPdfWriter pdf(dir.filePath(QStringLiteral("p.pdf")));
+    pdf.setResolution(1200);
+    ASSERT_TRUE(view.printPage(pdf));
+    EXPECT_EQ(view.scrollSize(), screen);
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// A serial line whose answers come from a script instead of a terminal, so a transaction's
+// behaviour on any sequence of answers, time-outs and failing calls runs without a port and
+// without waiting for real time-outs.
+#include "link/SerialLine.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace hltest {
+
+// Before each read one control byte: 0xFF fails the call, otherwise its value modulo
+// (count + 1) is how many of the following script bytes the read returns (0: a time-out).
+// An exhausted script times out on every read at once; every write succeeds. The script
+// must outlive the line.
+class ScriptedLine final : public hl::SerialLine {
+public:
+    ScriptedLine(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    bool write(const std::uint8_t*, int count) override { return count >= 0; }
+
+    int read(std::uint8_t* bytes, int count) override
+    {
+        if (count < 0)
+            std::abort();
+        if (at_ >= size_)
+            return 0;
+        const std::uint8_t control = data_[at_++];
+        if (control == 0xFF)
+            return -1;
+        const std::size_t wanted = control % (static_cast<unsigned>(count) + 1);
+        const std::size_t n = std::min(wanted, size_ - at_);
+        std::copy(data_ + at_, data_ + at_ + n, bytes);
+        at_ += n;
+        return static_cast<int>(n);
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+};
+
+// A line with no terminal behind it: every byte goes out, nothing ever comes back.
+inline std::unique_ptr<hl::SerialLine> OpenSilentLine()
+{
+    return std::make_unique<ScriptedLine>(nullptr, 0);
+}
+
+} // namespace hltest
