@@ -164,10 +164,11 @@ TEST(PtySimulatorTest, PacedBytesTakeTheirTimeOnTheWire)
         EXPECT_EQ(port.receive(1), Bytes{b});
         EXPECT_GE(Clock::now() - begin, std::chrono::milliseconds(20));
     }
-    // The answer follows the last echo byte after byte.
-    begin = Clock::now();
+    // The answer follows the last echo byte after byte. Timed from before the last command
+    // byte was handed over, as a test thread that is late to look must not count as the
+    // answer coming early.
     EXPECT_EQ(port.receive(5).size(), 5u);
-    EXPECT_GE(Clock::now() - begin, std::chrono::milliseconds(40)); // at most one byte early
+    EXPECT_GE(Clock::now() - begin, std::chrono::milliseconds(60)); // at most one byte early
 }
 
 TEST(PtySimulatorTest, AdapterLatencyHoldsEveryEchoUntilATick)
