@@ -31,7 +31,7 @@ const SerialSysCalls& SerialSysCalls::System()
     return calls;
 }
 
-std::unique_ptr<PosixSerialLine> PosixSerialLine::open(const std::string& path, int readTimeoutMs,
+std::unique_ptr<PosixSerialLine> PosixSerialLine::open(const std::string& path, std::chrono::milliseconds readTimeout,
                                                        OpenError* error, const SerialSysCalls& sys)
 {
     termios saved{};
@@ -87,11 +87,12 @@ std::unique_ptr<PosixSerialLine> PosixSerialLine::open(const std::string& path, 
     ::tcflush(fd, TCIOFLUSH);
     if (error)
         *error = OpenError::None;
-    return std::unique_ptr<PosixSerialLine>(new PosixSerialLine(fd, readTimeoutMs, saved, sys));
+    return std::unique_ptr<PosixSerialLine>(new PosixSerialLine(fd, readTimeout, saved, sys));
 }
 
-PosixSerialLine::PosixSerialLine(int fd, int readTimeoutMs, const termios& saved, const SerialSysCalls& sys)
-    : fd_(fd), readTimeoutMs_(readTimeoutMs), saved_(saved), sys_(sys)
+PosixSerialLine::PosixSerialLine(int fd, std::chrono::milliseconds readTimeout, const termios& saved,
+                                 const SerialSysCalls& sys)
+    : fd_(fd), readTimeout_(readTimeout), saved_(saved), sys_(sys)
 {
 }
 
@@ -118,7 +119,7 @@ bool PosixSerialLine::write(const std::uint8_t* bytes, int count)
             continue;
         if (n < 0 && errno == EAGAIN) {
             pollfd p{fd_, POLLOUT, 0};
-            if (::poll(&p, 1, readTimeoutMs_) <= 0)
+            if (::poll(&p, 1, static_cast<int>(readTimeout_.count())) <= 0)
                 return false;
             continue;
         }
@@ -130,7 +131,7 @@ bool PosixSerialLine::write(const std::uint8_t* bytes, int count)
 int PosixSerialLine::read(std::uint8_t* bytes, int count)
 {
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(readTimeoutMs_);
+    const auto deadline = Clock::now() + readTimeout_;
     int got = 0;
     while (got < count) {
         const auto left =

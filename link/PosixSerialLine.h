@@ -8,6 +8,7 @@
 // passed since the call, with what arrived (see SerialLine::read).
 #include "link/SerialLine.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <termios.h>
@@ -36,7 +37,7 @@ class PosixSerialLine final : public SerialLine {
 public:
     // Opens and configures `path`. On failure returns null with no descriptor left open
     // and, if `error` is given, the reason.
-    static std::unique_ptr<PosixSerialLine> open(const std::string& path, int readTimeoutMs,
+    static std::unique_ptr<PosixSerialLine> open(const std::string& path, std::chrono::milliseconds readTimeout,
                                                  OpenError* error = nullptr,
                                                  const SerialSysCalls& sys = SerialSysCalls::System());
     ~PosixSerialLine() override;
@@ -48,9 +49,9 @@ public:
     PosixSerialLine& operator=(const PosixSerialLine&) = delete;
 
 private:
-    PosixSerialLine(int fd, int readTimeoutMs, const termios& saved, const SerialSysCalls& sys);
+    PosixSerialLine(int fd, std::chrono::milliseconds readTimeout, const termios& saved, const SerialSysCalls& sys);
     int fd_;
-    int readTimeoutMs_;
+    std::chrono::milliseconds readTimeout_;
     termios saved_;
     const SerialSysCalls& sys_;
 };

@@ -13,11 +13,10 @@ namespace hl {
 template <typename Body>
 void RunOnPort(TransactionContext& job, Body body)
 {
-    TerminalLink link;
+    TerminalLink link(job.profile);
     link.abort = job.abort;
     link.onSlowEcho = job.slowEcho;
-    const bool opened = job.openLine ? OpenLine(link, job.openLine(), job.profile)
-                                     : OpenComPort(link, job.device, job.profile);
+    const bool opened = job.openLine ? OpenLine(link, job.openLine()) : OpenComPort(link, job.device);
     if (!opened) {
         job.report(TR_PORT_ERROR);
         return;

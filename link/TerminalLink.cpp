@@ -15,16 +15,14 @@ void judgeEchoes(TerminalLink& link)
 }
 } // namespace
 
-int OpenComPort(TerminalLink& link, const std::string& device, const LinkProfile& profile)
+int OpenComPort(TerminalLink& link, const std::string& device)
 {
-    link.profile = profile;
-    link.port = PosixSerialLine::open(device, profile.readTimeoutMs);
+    link.port = PosixSerialLine::open(device, link.profile.readTimeout);
     return link.port ? 1 : 0;
 }
 
-int OpenLine(TerminalLink& link, std::unique_ptr<SerialLine> line, const LinkProfile& profile)
+int OpenLine(TerminalLink& link, std::unique_ptr<SerialLine> line)
 {
-    link.profile = profile;
     link.port = std::move(line);
     return link.port ? 1 : 0;
 }

@@ -17,6 +17,8 @@ namespace hl {
 
 // One transaction's open port with its command and answer buffers.
 struct TerminalLink {
+    explicit TerminalLink(const LinkProfile& profile) : profile(profile) {}
+
     std::unique_ptr<SerialLine> port;
     LinkProfile profile;
     std::uint8_t command[6] = {};
@@ -32,13 +34,13 @@ struct TerminalLink {
     bool aborted() const { return abort && abort->load(); }
 };
 
-// Opens `device` with the profile's read time-out. Returns 1 with `link.port` open, or 0
+// Opens `device` with the link's read time-out. Returns 1 with `link.port` open, or 0
 // with no port left open.
-int OpenComPort(TerminalLink& link, const std::string& device, const LinkProfile& profile);
+int OpenComPort(TerminalLink& link, const std::string& device);
 
 // Takes an already open line (a scripted one) as the transaction's port. Returns 1, or 0
 // when `line` is null.
-int OpenLine(TerminalLink& link, std::unique_ptr<SerialLine> line, const LinkProfile& profile);
+int OpenLine(TerminalLink& link, std::unique_ptr<SerialLine> line);
 
 // Closes the port (idempotent), after judging the echoes timed so far.
 void CloseComPort(TerminalLink& link);

@@ -62,6 +62,8 @@ using TransferPost = std::function<void(int code, int value)>;
 // Everything one transaction needs. A transaction opens `device` itself and closes it
 // before it returns; it reports only through `post`.
 struct TransactionContext {
+    explicit TransactionContext(const LinkProfile& profile) : profile(profile) {}
+
     std::string device;
     LinkProfile profile;
     TransferAreaPtr data;

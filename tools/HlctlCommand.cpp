@@ -55,9 +55,8 @@ int runJob(Transaction transaction, const std::string& device, TransferAreaPtr a
 {
     const bool showProgress = ::isatty(::fileno(err)) != 0;
     int final = TR_LINE_ERROR;
-    TransactionContext job;
+    TransactionContext job(LinkProfile::Setup());
     job.device = device;
-    job.profile = LinkProfile::Setup();
     job.data = std::move(area);
     job.abort = &g_interrupted;
     job.post = [&](int code, int value) {

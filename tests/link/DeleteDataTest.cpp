@@ -13,9 +13,8 @@ protected:
     Reports run(const std::string& dev)
     {
         Reports reports;
-        TransactionContext job;
+        TransactionContext job(LinkProfile::Setup());
         job.device = dev;
-        job.profile = LinkProfile::Setup();
         job.post = reports.post();
         DeleteData(job);
         return reports;

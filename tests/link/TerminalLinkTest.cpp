@@ -17,8 +17,8 @@ class TerminalLinkTest : public SimFixture {
 protected:
     TerminalLink open(const LinkProfile& profile = LinkProfile::Setup())
     {
-        TerminalLink link;
-        EXPECT_EQ(OpenComPort(link, device(), profile), 1);
+        TerminalLink link(profile);
+        EXPECT_EQ(OpenComPort(link, device()), 1);
         return link;
     }
 };
@@ -149,7 +149,7 @@ TEST_F(TerminalLinkTest, PortIsExclusiveUntilClosed)
 {
     TerminalLink first = open();
     OpenError why = OpenError::None;
-    EXPECT_EQ(PosixSerialLine::open(device(), 200, &why), nullptr);
+    EXPECT_EQ(PosixSerialLine::open(device(), std::chrono::milliseconds(200), &why), nullptr);
     EXPECT_EQ(why, OpenError::InUse);
     CloseComPort(first);
     TerminalLink again = open();
@@ -158,11 +158,11 @@ TEST_F(TerminalLinkTest, PortIsExclusiveUntilClosed)
 
 TEST_F(TerminalLinkTest, MissingDeviceFailsTheOpen)
 {
-    TerminalLink link;
-    EXPECT_EQ(OpenComPort(link, "/dev/does-not-exist-hl", LinkProfile::Setup()), 0);
+    TerminalLink link(LinkProfile::Setup());
+    EXPECT_EQ(OpenComPort(link, "/dev/does-not-exist-hl"), 0);
     EXPECT_EQ(link.port, nullptr);
     OpenError why = OpenError::None;
-    EXPECT_EQ(PosixSerialLine::open("/dev/does-not-exist-hl", 200, &why), nullptr);
+    EXPECT_EQ(PosixSerialLine::open("/dev/does-not-exist-hl", std::chrono::milliseconds(200), &why), nullptr);
     EXPECT_EQ(why, OpenError::Missing);
 }
 
@@ -222,7 +222,7 @@ TEST_F(TerminalLinkTest, RefusalInALaterStepLeavesNoHandle)
         refuse::g_request = c.request;
         refuse::g_tcsetattrRefused = c.tcsetattr;
         OpenError why = OpenError::None;
-        EXPECT_EQ(PosixSerialLine::open(device(), 200, &why, sys), nullptr) << c.name;
+        EXPECT_EQ(PosixSerialLine::open(device(), std::chrono::milliseconds(200), &why, sys), nullptr) << c.name;
         EXPECT_EQ(why, OpenError::Refused) << c.name;
         EXPECT_TRUE(refuse::g_open.empty()) << c.name;
         // Nothing is left holding the port: the next open succeeds.
@@ -266,9 +266,8 @@ TEST_F(TerminalLinkTest, SlowEchoesAreReportedOncePerTransaction)
         config.baud = 9600;
         config.adapterLatencyMs = c.adapterLatencyMs;
         startSim(config);
-        TransactionContext job;
+        TransactionContext job(LinkProfile::Setup());
         job.device = device();
-        job.profile = LinkProfile::Setup();
         std::vector<std::chrono::steady_clock::duration> said;
         bool saidBeforeTheEnd = false;
         job.slowEcho = [&](std::chrono::steady_clock::duration echo) { said.push_back(echo); };

@@ -156,8 +156,8 @@ TEST_F(TransferWorkerTest, StopEndsARunningTransactionAtItsNextExchange)
     EXPECT_EQ(requester.received.back().first, TR_LINE_ERROR);
     EXPECT_LT(terminal().frames().size(), 100u);
     // ... and its port was closed: it can be opened again at once.
-    TerminalLink link;
-    EXPECT_EQ(OpenComPort(link, device(), LinkProfile::Setup()), 1);
+    TerminalLink link(LinkProfile::Setup());
+    EXPECT_EQ(OpenComPort(link, device()), 1);
 }
 
 TEST_F(TransferWorkerTest, IdleWorkerStopsAtOnce)
