@@ -258,7 +258,7 @@ void idleProgram(std::chrono::seconds span)
 
 void WakeOnly(hl::TransactionContext& job)
 {
-    hl::RunOnPort(job, [](hl::TerminalLink& link) { return hl::WakeTerminal(link) ? hl::TR_DONE : hl::TR_LINE_ERROR; });
+    hl::RunOnPort(job, [](hl::TerminalLink& link) { return hl::WakeTerminal(link); });
 }
 
 void printLoad(const char* when)

@@ -6,6 +6,7 @@
 // can be (AdapterLatency), both queues flushed. Close: the settings found at the open are
 // restored. Read: returns when the count is complete or when the total read time-out has
 // passed since the call, with what arrived (see SerialLine::read).
+#include "link/OpenError.h"
 #include "link/SerialLine.h"
 
 #include <chrono>
@@ -24,13 +25,6 @@ struct SerialSysCalls {
     int (*tcgetattr)(int fd, termios* t);
     int (*tcsetattr)(int fd, int actions, const termios* t);
     static const SerialSysCalls& System();
-};
-
-enum class OpenError {
-    None,
-    Missing,  // no such device, or it cannot be opened
-    InUse,    // another process holds it
-    Refused,  // a later configuration step was refused
 };
 
 class PosixSerialLine final : public SerialLine {

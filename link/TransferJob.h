@@ -2,6 +2,7 @@
 // The contract between a requester (a transfer dialog, the setup view, hlctl) and the
 // transactions that run on the transfer worker: job codes, result codes, transfer areas.
 #include "link/LinkProfile.h"
+#include "link/OpenError.h"
 
 #include <atomic>
 #include <chrono>
@@ -81,6 +82,8 @@ struct TransactionContext {
     // line holds bytes back (a USB-serial adapter's latency timer), with their median
     // round trip. At most once per transaction; may be empty.
     std::function<void(std::chrono::steady_clock::duration echo)> slowEcho;
+    // Set by the transaction when it reports TR_PORT_ERROR: why the port could not be opened.
+    OpenError openError = OpenError::None;
 
     void report(int code, int value = 0) const
     {

@@ -95,7 +95,7 @@ int exitStatus(int final) { return (final == TR_DONE || final == TR_CLOCK_SET) ?
 void Info(TransactionContext& job)
 {
     RunOnPort(job, [&](TerminalLink& link) -> int {
-        return WakeTerminal(link, &(*job.data)[0], &(*job.data)[1]) ? TR_DONE : TR_LINE_ERROR;
+        return WakeTerminal(link, &(*job.data)[0], &(*job.data)[1]);
     });
 }
 

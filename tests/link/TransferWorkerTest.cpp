@@ -63,8 +63,8 @@ void blockingTransaction(TransactionContext& job)
 void clockRead(TransactionContext& job)
 {
     RunOnPort(job, [](TerminalLink& link) {
-        return WakeTerminal(link) && ExchangeFrame(link, ReadClockFrame(0x60, 0x00), kClockAnswerLength) ? TR_DONE
-                                                                                                          : TR_LINE_ERROR;
+        const TransferCode woken = WakeTerminal(link);
+        return woken == TR_DONE ? ExchangeFrame(link, ReadClockFrame(0x60, 0x00), kClockAnswerLength) : woken;
     });
 }
 
@@ -157,7 +157,7 @@ TEST_F(TransferWorkerTest, StopEndsARunningTransactionAtItsNextExchange)
     EXPECT_LT(terminal().frames().size(), 100u);
     // ... and its port was closed: it can be opened again at once.
     TerminalLink link(LinkProfile::Setup());
-    EXPECT_EQ(OpenComPort(link, device()), 1);
+    EXPECT_EQ(OpenComPort(link, device()), TR_DONE);
 }
 
 TEST_F(TransferWorkerTest, IdleWorkerStopsAtOnce)
