@@ -2,7 +2,7 @@
 
 #include "docview/RawArguments.h"
 #include "link/DeleteData.h"
-#include "link/PortSettings.h"
+#include "link/PortChoice.h"
 #include "link/RunOnPort.h"
 #include "link/TerminalTime.h"
 #include "link/TransferTexts.h"
@@ -217,10 +217,12 @@ int HlctlCommand::Run(const QStringList& argsIn, std::FILE* out, std::FILE* err)
 
     const QString command = args.takeFirst();
     auto resolveDevice = [&]() -> std::string {
+        PortChoice choice(PortChoice::SetupGroup());
+        if (port != -1)
+            choice.selectPort(port - 1);
         if (device)
-            return QFile::encodeName(*device).toStdString();
-        const PortSettings settings = PortSettings::Load(QStringLiteral("HLmini"));
-        return settings.ports.device(port == -1 ? settings.comPort : port - 1);
+            choice.overrideDevice(QFile::encodeName(*device).toStdString());
+        return choice.device();
     };
     auto expectArgs = [&](int min, int max) { return args.size() >= min && args.size() <= max; };
 
