@@ -36,8 +36,8 @@ public:
                                                  const SerialSysCalls& sys = SerialSysCalls::System());
     ~PosixSerialLine() override;
 
-    bool write(const std::uint8_t* bytes, int count) override;
-    int read(std::uint8_t* bytes, int count) override;
+    TransferCode write(const std::uint8_t* bytes, int count) override;
+    TransferCode read(std::uint8_t* bytes, int count, int* got) override;
 
     PosixSerialLine(const PosixSerialLine&) = delete;
     PosixSerialLine& operator=(const PosixSerialLine&) = delete;

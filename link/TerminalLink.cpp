@@ -43,13 +43,13 @@ TransferCode WakeTerminal(TerminalLink& link, std::uint8_t* major, std::uint8_t*
     for (int attempt = 0; attempt < kWakeAttempts; ++attempt) {
         if (link.aborted())
             return TR_LINE_ERROR;
-        if (!link.port->write(&wake, 1))
-            return TR_LINE_ERROR;
+        if (const TransferCode code = link.port->write(&wake, 1); code != TR_DONE)
+            return code;
         // The terminal answers with 4 bytes; asking for 5 makes every attempt last one
         // full read time-out, which is the pace the terminal expects.
-        const int got = link.port->read(link.answer, kWakeAnswerLength + 1);
-        if (got < 0)
-            return TR_LINE_ERROR;
+        int got = 0;
+        if (const TransferCode code = link.port->read(link.answer, kWakeAnswerLength + 1, &got); code != TR_DONE)
+            return code;
         if (got == kWakeAnswerLength) {
             if (major)
                 *major = link.answer[1];
@@ -70,10 +70,11 @@ TransferCode ExchangeCommand(TerminalLink& link, const std::uint8_t* command, st
         if (link.aborted())
             return TR_LINE_ERROR;
         const auto written = std::chrono::steady_clock::now();
-        if (!link.port->write(&command[i], 1))
-            return TR_LINE_ERROR;
+        if (const TransferCode code = link.port->write(&command[i], 1); code != TR_DONE)
+            return code;
         // The echo lands in the answer's first byte, which the answer then overwrites.
-        if (link.port->read(answer, 1) != 1)
+        int echoed = 0;
+        if (const TransferCode code = link.port->read(answer, 1, &echoed); code != TR_DONE || echoed != 1)
             return TR_LINE_ERROR;
         link.echoes.add(std::chrono::steady_clock::now() - written);
         if (link.echoes.full())
@@ -85,9 +86,9 @@ TransferCode ExchangeCommand(TerminalLink& link, const std::uint8_t* command, st
     for (int call = 0; call < kAnswerReadCalls && got < answerLength; ++call) {
         if (link.aborted())
             return TR_LINE_ERROR;
-        const int n = link.port->read(answer + got, answerLength - got);
-        if (n < 0)
-            return TR_LINE_ERROR;
+        int n = 0;
+        if (const TransferCode code = link.port->read(answer + got, answerLength - got, &n); code != TR_DONE)
+            return code;
         got += n;
     }
     return got == answerLength ? TR_DONE : TR_LINE_ERROR;
