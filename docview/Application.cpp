@@ -1,12 +1,12 @@
 #include "docview/Application.h"
 
-#include "docview/AtomicFile.h"
 #include "docview/DocTemplate.h"
 #include "docview/Document.h"
 #include "docview/MainFrame.h"
 #include "docview/MessageBox.h"
 #include "docview/RawArguments.h"
 #include "docview/ScrollView.h"
+#include "terminal/AtomicFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -221,7 +221,7 @@ bool Application::printToPdf(const QString& file, const QString& pdf, QString* e
         return false;
     }
     QString reason;
-    if (!AtomicFile::Write(pdf, bytes, &reason)) {
+    if (!terminal::AtomicFile::Write(pdf, bytes, &reason)) {
         *error = cannotWrite + QLatin1Char(' ') + reason;
         return false;
     }

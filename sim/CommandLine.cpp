@@ -121,6 +121,34 @@ const std::vector<Option>& Options()
              cl.config.clock = hl::TimeToTerminalTime(t);
              return true;
          }},
+        {"Terminal", {"record-days"}, "N",
+         {"fill the record memory with N working days of recordings",
+          "ending today (the clock's day), over the memory loaded:",
+          "key names, an ident number if there is none, the records",
+          "and the end pointer; more than fit are dropped from the",
+          "oldest end (at most 2615 log entries or 126 day records)"},
+         number("--record-days wants a number of working days 0..10000", 0, 10000,
+                [](CommandLine& cl, long n) { cl.recording.emplace().days = static_cast<int>(n); })},
+        // --seed and --storage come after --record-days here, so they find its recording.
+        {"Terminal", {"seed"}, "S", {"the recordings' random seed, 0..4294967295 (default 1)"},
+         [](const std::string& value, CommandLine& cl, std::string* error) {
+             long n = 0;
+             if (!parseNumber(value, 0, 0xFFFFFFFFL, &n))
+                 return refuse(error, "--seed wants a number 0..4294967295, not \"" + value + "\"");
+             if (!cl.recording)
+                 return refuse(error, "--seed needs --record-days");
+             cl.recording->seed = static_cast<std::uint32_t>(n);
+             return true;
+         }},
+        {"Terminal", {"storage"}, "events|days", {"event recording (default) or daily statistics"},
+         [](const std::string& value, CommandLine& cl, std::string* error) {
+             if (value != "events" && value != "days")
+                 return refuse(error, "--storage wants events or days, not \"" + value + "\"");
+             if (!cl.recording)
+                 return refuse(error, "--storage needs --record-days");
+             cl.recording->storage = value == "events" ? Storage::Events : Storage::Days;
+             return true;
+         }},
         {"Line", {"link"}, "PATH",
          {"also make PATH a symbolic link to the device (an existing",
           "symbolic link there is replaced), print PATH, remove it on exit"},

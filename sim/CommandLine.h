@@ -1,6 +1,9 @@
 #pragma once
 // The hlsim program's command line.
 #include "sim/Config.h"
+#include "sim/Recording.h"
+
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -10,6 +13,9 @@ namespace hlsim {
 struct CommandLine {
     Config config;
     std::string memoryFile; // --memory; loaded by the program, not by the parser
+    // --record-days, --seed, --storage; recorded by the program over the loaded memory, with
+    // the terminal's clock as "now" (RecordingOptions::now is not set by the parser).
+    std::optional<RecordingOptions> recording;
     bool help = false;
 };
 

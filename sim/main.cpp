@@ -1,6 +1,7 @@
 // hlsim: a simulated terminal on a pseudo-terminal, for tests, demos and training.
 #include "sim/CommandLine.h"
 #include "sim/PtySimulator.h"
+#include "sim/Recording.h"
 
 #include <csignal>
 #include <cstdio>
@@ -23,6 +24,14 @@ int main(int argc, char** argv)
     if (!cl.memoryFile.empty() && !hlsim::LoadMemoryFile(cl.memoryFile, &cl.config.memory, &error)) {
         std::fprintf(stderr, "hlsim: %s\n", error.c_str());
         return 1;
+    }
+
+    if (cl.recording) {
+        hlsim::RecordingOptions recording = *cl.recording;
+        recording.now = cl.config.clock ? hl::TerminalTimeToTime(*cl.config.clock) : std::time(nullptr);
+        // Only firmware 1.4 leaves out the date entry at noon.
+        recording.noonWithoutDate = cl.config.versionMajor == 1 && cl.config.versionMinor == 4;
+        hlsim::RecordDays(cl.config.memory, recording);
     }
 
     // The signals are taken by sigwait below, never by the serving thread, which inherits

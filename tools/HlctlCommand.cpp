@@ -10,6 +10,7 @@
 #include "setup/core/SetupReport.h"
 #include "setup/core/SetupTexts.h"
 #include "setup/core/SetupTransactions.h"
+#include "tools/ReadoutCommands.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -231,8 +232,7 @@ int setClock(Invocation& in)
     return exitStatus(final);
 }
 
-// Every command, in the order of the usage. A command of the readout program is one more
-// row with &kReadout.
+// Every command, in the order of the usage.
 const std::vector<Command>& Commands()
 {
     static const std::vector<Command> commands{
@@ -281,6 +281,26 @@ const std::vector<Command>& Commands()
                  print(in.out, line);
              return 0;
          }},
+        {"read-data", "DATEI [--correct-date]",
+         "alle Daten lesen und als .hld-Datei speichern, wie HLminiD\nnach \"Daten lesen\"", &kReadout, 1, 1,
+         "read-data erwartet eine Datei",
+         {{"correct-date", "bei gestörtem Datum im Horalux die Tage vom heutigen\nTag an rückwärts datieren"}},
+         [](Invocation& in) {
+             const JobRunner run = [&](Transaction transaction, TransferAreaPtr area) {
+                 return in.run(transaction, std::move(area));
+             };
+             return ReadoutCommands::ReadData(run, in.args.first(), in.flag("correct-date"), in.err);
+         }},
+        {"list", "DATEI", "Ereignisliste oder Zeitkonten einer .hld-Datei ausgeben", nullptr, 1, 1,
+         "list erwartet eine .hld-Datei", {},
+         [](Invocation& in) { return ReadoutCommands::List(in.args.first(), in.out, in.err); }},
+        {"export", "DATEI ZIEL [--append]",
+         "ASCII-Export einer .hld-Datei in ZIEL (- : Standardausgabe);\nan eine Datei mit Daten wird nur mit --append angehängt",
+         nullptr, 2, 2, "export erwartet eine .hld-Datei und eine Zieldatei (- für die Standardausgabe)",
+         {{"append", "an eine Datei, die schon Daten enthält, anhängen"}},
+         [](Invocation& in) {
+             return ReadoutCommands::Export(in.args[0], in.args[1], in.flag("append"), in.out, in.err);
+         }},
     };
     return commands;
 }
@@ -293,15 +313,22 @@ const Command* findCommand(const QString& name)
     return nullptr;
 }
 
-// A command's line in the usage: its name and arguments, its summary from column 25.
+// An entry of a usage: `head`, then `text` from `column` on, each of its lines indented.
+QString usageEntry(const QString& head, const QString& text, int column)
+{
+    const QString indent(column, QLatin1Char(' '));
+    const QString body = QString(text).replace(QLatin1Char('\n'), QLatin1Char('\n') + indent) + QLatin1Char('\n');
+    if (head.size() < column - 1)
+        return head.leftJustified(column) + body;
+    return head + QLatin1Char('\n') + indent + body;
+}
+
+// A command's entry in the usage: its name and arguments, its summary from column 25.
 QString commandLines(const Command& command)
 {
-    const QString head = QStringLiteral("  ") + command.name +
-                         (command.arguments.isEmpty() ? QString() : QLatin1Char(' ') + command.arguments);
-    constexpr int kColumn = 24;
-    if (head.size() < kColumn - 1)
-        return head.leftJustified(kColumn) + command.summary + QLatin1Char('\n');
-    return head + QLatin1Char('\n') + QString(kColumn, QLatin1Char(' ')) + command.summary + QLatin1Char('\n');
+    return usageEntry(QStringLiteral("  ") + command.name +
+                          (command.arguments.isEmpty() ? QString() : QLatin1Char(' ') + command.arguments),
+                      command.summary, 24);
 }
 
 // Why an option could not be taken, in hlctl's words.
@@ -337,9 +364,9 @@ QString HlctlCommand::Usage()
                "Optionen:\n"
                "  --device PFAD   serielles Gerät, z.B. /dev/ttyUSB0 oder die Pty von hlsim\n"
                "  --port N        Schnittstelle N (1..4) aus den Einstellungen des Programms,\n"
-               "                  für das der Befehl steht (HLmini, für delete-data --readout\n"
-               "                  HLminiD); ohne beide Optionen: die dort eingestellte\n"
-               "                  Schnittstelle\n"
+               "                  für das der Befehl steht (HLmini, für read-data und\n"
+               "                  delete-data --readout HLminiD); ohne beide Optionen: die\n"
+               "                  dort eingestellte Schnittstelle\n"
                "  --help          diese Hilfe\n"
                "\n"
                "Befehle:\n") +
@@ -366,7 +393,7 @@ QString HlctlCommand::CommandUsage(const QString& name)
     }
     text += QStringLiteral("\nOptionen:\n");
     for (const Flag& flag : command->flags)
-        text += (QStringLiteral("  --") + flag.name).leftJustified(18) + flag.help + QLatin1Char('\n');
+        text += usageEntry(QStringLiteral("  --") + flag.name, flag.help, 18);
     text += QStringLiteral("  --help          diese Hilfe\n");
     return text;
 }

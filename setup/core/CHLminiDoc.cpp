@@ -1,7 +1,7 @@
 #include "setup/core/CHLminiDoc.h"
 
-#include "docview/Cp1252.h"
 #include "setup/core/SetupFile.h"
+#include "terminal/Cp1252.h"
 
 #include <string>
 
@@ -35,7 +35,7 @@ bool CHLminiDoc::saveFile(const QString& path, QString* error)
 
 QString CHLminiDoc::GetFTastName(int index) const
 {
-    return docview::FromCp1252(image_.keyNameBytes(index));
+    return terminal::FromCp1252(image_.keyNameBytes(index));
 }
 
 bool CHLminiDoc::SetFTastName(int index, const QString& name)
@@ -43,7 +43,7 @@ bool CHLminiDoc::SetFTastName(int index, const QString& name)
     if (index < 0 || index >= SetupImage::kKeyCount)
         return false;
     std::string bytes;
-    if (!docview::ToCp1252(name, &bytes))
+    if (!terminal::ToCp1252(name, &bytes))
         return false;
     image_.setKeyNameBytes(index, bytes);
     return true;

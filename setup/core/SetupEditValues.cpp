@@ -1,6 +1,6 @@
 #include "setup/core/SetupEditValues.h"
 
-#include "docview/Cp1252.h"
+#include "terminal/Cp1252.h"
 
 #include <cstdint>
 #include <string>
@@ -46,7 +46,7 @@ SetupEditValues LoadEditValues(const SetupImage& image)
     v.ident = image.ident();
     v.keyCount = image.keyCount();
     for (int k = 0; k < SetupImage::kKeyCount; ++k)
-        v.names[static_cast<std::size_t>(k)] = docview::FromCp1252(image.keyNameBytes(k));
+        v.names[static_cast<std::size_t>(k)] = terminal::FromCp1252(image.keyNameBytes(k));
     return v;
 }
 
@@ -56,7 +56,7 @@ bool StoreEditValues(SetupImage& image, const SetupEditValues& v)
     std::array<std::string, SetupImage::kKeyCount> nameBytes;
     for (int k = 0; k < SetupImage::kKeyCount; ++k) {
         const auto i = static_cast<std::size_t>(k);
-        if (!docview::ToCp1252(v.names[i].left(SetupImage::kNameWidth), &nameBytes[i]))
+        if (!terminal::ToCp1252(v.names[i].left(SetupImage::kNameWidth), &nameBytes[i]))
             return false;
     }
 

@@ -63,12 +63,7 @@ void SetupImage::set16(int offset, int value)
     (*this)[offset + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFFu);
 }
 
-std::int32_t SetupImage::ident() const
-{
-    const std::uint32_t v = (std::uint32_t{bytes_[kIdent]} << 24) | (std::uint32_t{bytes_[kIdent + 1]} << 16)
-                            | (std::uint32_t{bytes_[kIdent + 2]} << 8) | std::uint32_t{bytes_[kIdent + 3]};
-    return static_cast<std::int32_t>(v);
-}
+std::int32_t SetupImage::ident() const { return terminal::ConfigBlock(data()).ident(); }
 
 void SetupImage::setIdent(std::int32_t ident)
 {
@@ -127,14 +122,7 @@ void SetupImage::setBlinkDuration(int seconds)
     set16(kBlink, static_cast<int>((static_cast<unsigned>(seconds) + 256u) & 0xFFFFu));
 }
 
-std::string SetupImage::keyNameBytes(int index) const
-{
-    if (!validKey(index))
-        return {};
-    const auto* begin = bytes_.data() + nameOffset(index);
-    const auto* end = std::find(begin, begin + kNameWidth, std::uint8_t{0});
-    return std::string(begin, end);
-}
+std::string SetupImage::keyNameBytes(int index) const { return terminal::ConfigBlock(data()).keyNameBytes(index); }
 
 void SetupImage::setKeyNameBytes(int index, const std::string& bytes)
 {

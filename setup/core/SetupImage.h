@@ -3,6 +3,8 @@
 // are the terminal's memory 0x6000..0x61FF; 512..561 exist on the PC only (read marker,
 // firmware version). Every value is decoded from and encoded into these bytes when it is
 // needed; no decoded copy exists.
+#include "terminal/ConfigBlock.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -13,22 +15,22 @@ class SetupImage {
 public:
     static constexpr int kSize = 562;
     static constexpr int kBlockCount = 2;
-    static constexpr int kKeyCount = 20;
-    static constexpr int kNameWidth = 15;
+    static constexpr int kKeyCount = terminal::ConfigBlock::kKeySlots;
+    static constexpr int kNameWidth = terminal::ConfigBlock::kNameWidth;
 
     // Offsets.
-    static constexpr int kFlags = 0;
+    static constexpr int kFlags = terminal::ConfigBlock::kFlags;
     static constexpr int kPromptDuration = 1;   // 8 bit
     static constexpr int kSmallest23 = 2;       // 16 bit; span at 4 (mantissa), 5 (exponent)
     static constexpr int kSmallest1 = 6;        // 16 bit; span at 8, 9; also the key time-out
     static constexpr int kIntervalCount = 10;   // 8 bit
     static constexpr int kSwitchOff = 11;       // 16 bit
-    static constexpr int kIdent = 13;           // 32 bit big-endian
+    static constexpr int kIdent = terminal::ConfigBlock::kIdent;           // 32 bit big-endian
     static constexpr int kMarker = 17;          // 0x6B 0x65
-    static constexpr int kKeyCountPlus2 = 19;
+    static constexpr int kKeyCountPlus2 = terminal::ConfigBlock::kKeyCountPlus2;
     static constexpr int kBlink = 20;           // 16 bit, seconds + 256
-    static constexpr int kEndPointer = 33;      // 16 bit
-    static constexpr int kNames = 35;           // 20 x 15 bytes
+    static constexpr int kEndPointer = terminal::ConfigBlock::kEndPointer;      // 16 bit
+    static constexpr int kNames = terminal::ConfigBlock::kNames;           // 20 x 15 bytes
     static constexpr int kReadMarker = 512;
     static constexpr int kVersionMajor = 513;
     static constexpr int kVersionMinor = 514;

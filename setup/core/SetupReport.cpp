@@ -1,6 +1,7 @@
 #include "setup/core/SetupReport.h"
 
 #include "setup/core/SetupImage.h"
+#include "terminal/TextLines.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -83,7 +84,7 @@ std::vector<ReportCell> LayoutSetupReport(const SetupImage& image, const TextMea
     auto rowY = [H](int row) { return row == 0 ? 0 : H + H / 2 + (row - 1) * H; };
 
     std::vector<ReportCell> cells;
-    auto put = [&](int row, const QString& text, int x) { cells.push_back({text, x, rowY(row), row}); };
+    auto put = [&](int row, const QString& text, int x) { cells.push_back({text, x, rowY(row)}); };
     put(0, title, 0);
     put(0, version, T);
     put(0, ident, U);
@@ -119,26 +120,7 @@ std::vector<ReportCell> LayoutSetupReport(const SetupImage& image, const TextMea
 
 QStringList SetupReportLines(const SetupImage& image)
 {
-    const auto cells = LayoutSetupReport(image, [](const QString& text) {
-        return QSize(static_cast<int>(text.size()), 1);
-    });
-    QStringList lines;
-    for (const ReportCell& cell : cells) {
-        while (lines.size() <= cell.row)
-            lines.append(QString());
-        QString& line = lines[cell.row];
-        // A later cell is written over an earlier one, as drawing would.
-        if (line.size() < cell.x + cell.text.size())
-            line = line.leftJustified(cell.x + cell.text.size(), QLatin1Char(' '));
-        line.replace(cell.x, cell.text.size(), cell.text);
-    }
-    for (QString& line : lines) {
-        qsizetype end = line.size();
-        while (end > 0 && line.at(end - 1) == QLatin1Char(' '))
-            --end;
-        line.truncate(end);
-    }
-    return lines;
+    return terminal::TextLines(LayoutSetupReport(image, terminal::CharacterMeasure()));
 }
 
 } // namespace hlmini

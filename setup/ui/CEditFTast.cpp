@@ -1,10 +1,10 @@
 #include "setup/ui/CEditFTast.h"
 
-#include "docview/Cp1252.h"
 #include "docview/DataExchange.h"
 #include "setup/core/SetupEditValues.h"
 #include "setup/ui/CEditKonf.h"
 #include "setup/ui/DialogUnits.h"
+#include "terminal/Cp1252.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,7 +30,7 @@ QRegularExpression Cp1252Text()
     std::string all;
     for (int b = 1; b < 256; ++b)
         all.push_back(static_cast<char>(b));
-    return QRegularExpression(QStringLiteral("[%1]*").arg(QRegularExpression::escape(docview::FromCp1252(all))));
+    return QRegularExpression(QStringLiteral("[%1]*").arg(QRegularExpression::escape(terminal::FromCp1252(all))));
 }
 
 struct KeyPlace {

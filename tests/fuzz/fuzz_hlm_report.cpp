@@ -3,10 +3,9 @@
 #include "setup/core/CHLminiDoc.h"
 #include "setup/core/SetupReport.h"
 
-#include <QDir>
-#include <QFile>
+#include "InputFile.h"
+
 #include <QSize>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -14,14 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/fuzz_hlm_report-XXXXXX"));
-    static const QString path = dir.filePath(QStringLiteral("input.hlm"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) != static_cast<qint64>(size))
-            std::abort();
-    }
+    const QString path = WriteInputFile(QStringLiteral("input.hlm"), data, size);
 
     hlmini::CHLminiDoc doc;
     const hlmini::SetupImage before = doc.image();

@@ -1,3 +1,4 @@
+#include "CommandOutput.h"
 #include "ProgramRun.h"
 
 #include "link/PosixSerialLine.h"
@@ -17,18 +18,7 @@
 
 namespace {
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string readAll(std::FILE* f)
-{
-    std::string text = hltest::ReadAll(f);
-    std::fclose(f);
-    return text;
-}
+using Result = CommandResult;
 
 class HlctlTest : public ::testing::Test {
 protected:
@@ -46,10 +36,7 @@ protected:
     {
         if (withDevice)
             args = QStringList{"--device", QString::fromStdString(sim_->devicePath())} + args;
-        std::FILE* out = std::tmpfile();
-        std::FILE* err = std::tmpfile();
-        const int status = hlctl::HlctlCommand::Run(args, out, err);
-        return {status, readAll(out), readAll(err)};
+        return Capture([&](std::FILE* out, std::FILE* err) { return hlctl::HlctlCommand::Run(args, out, err); });
     }
     QString path(const QString& name) const { return dir_.filePath(name); }
     QByteArray file(const QString& name) const

@@ -39,7 +39,6 @@ void expectCells(const SetupImage& image, const std::vector<Expected>& expected)
         for (std::size_t i = 0; i < cells.size(); ++i) {
             const Expected& e = expected[i];
             EXPECT_EQ(cells[i].text.toStdString(), std::string(e.text)) << "cell " << i;
-            EXPECT_EQ(cells[i].row, e.row) << "cell " << i;
             EXPECT_EQ(cells[i].x, e.x * p.w) << "cell " << i << " '" << e.text << "' pitch " << p.w;
             EXPECT_EQ(cells[i].y, rowY(e.row, p.h)) << "cell " << i << " pitch " << p.h;
         }

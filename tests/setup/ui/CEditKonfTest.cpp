@@ -1,11 +1,11 @@
 #include "setup/ui/CEditKonf.h"
 
-#include "docview/Cp1252.h"
 #include "docview/DataExchange.h"
 #include "docview/MessageBox.h"
 #include "setup/core/CHLminiDoc.h"
 #include "setup/ui/CEditBest.h"
 #include "setup/ui/CEditFTast.h"
+#include "terminal/Cp1252.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -419,7 +419,7 @@ TEST(EditorKeysPage, NameFieldsTakeFifteenWindows1252CharactersOnly)
         QString text(QChar(static_cast<char16_t>(u)));
         int pos = 0;
         const bool accepted = validator->validate(text, pos) == QValidator::Acceptable;
-        ASSERT_EQ(accepted, docview::FitsCp1252(text)) << std::hex << static_cast<unsigned>(u);
+        ASSERT_EQ(accepted, terminal::FitsCp1252(text)) << std::hex << static_cast<unsigned>(u);
     }
 }
 

@@ -1,6 +1,6 @@
-#include "docview/Cp1252.h"
+#include "terminal/Cp1252.h"
 
-namespace docview {
+namespace terminal {
 
 namespace {
 // 0x80..0x9F; undefined positions hold the C1 control of the same value.
@@ -59,4 +59,4 @@ bool FitsCp1252(const QString& text)
     return true;
 }
 
-} // namespace docview
+} // namespace terminal

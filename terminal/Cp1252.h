@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace docview {
+namespace terminal {
 
 // Every byte maps to a character; the five bytes that Windows-1252 leaves undefined
 // (81, 8D, 8F, 90, 9D) map to the C1 control of the same value, so nothing is lost.
@@ -17,4 +17,4 @@ bool ToCp1252(const QString& text, std::string* bytes);
 // Whether every character of `text` has a Windows-1252 byte.
 bool FitsCp1252(const QString& text);
 
-} // namespace docview
+} // namespace terminal

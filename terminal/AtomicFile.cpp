@@ -1,4 +1,4 @@
-#include "docview/AtomicFile.h"
+#include "terminal/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace docview {
+namespace terminal {
 
 namespace {
 
@@ -111,4 +111,4 @@ bool AtomicFile::Write(const QString& path, const QByteArray& bytes, QString* re
     return true;
 }
 
-} // namespace docview
+} // namespace terminal

@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace docview {
+namespace terminal {
 
 class AtomicFile {
 public:
@@ -20,4 +20,4 @@ public:
     static bool Write(const QString& path, const QByteArray& bytes, QString* reason);
 };
 
-} // namespace docview
+} // namespace terminal

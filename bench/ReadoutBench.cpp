@@ -1,0 +1,122 @@
+// The readout program's costs: decoding a full event log (2615 entries) and laying out its
+// listing, and the whole data read against the simulator paced at 9600 baud.
+//
+// The read should last no longer than its bytes on the wire (10 bits a byte, echoes and
+// answers included: the wake-up, 32 blocks, the clock) plus the one read time-out that the
+// successful wake-up waits (300 ms). Printed as a ratio to that bound.
+#include "link/Protocol.h"
+#include "link/TerminalTime.h"
+#include "readout/core/DataImage.h"
+#include "readout/core/EventListing.h"
+#include "readout/core/ExportLines.h"
+#include "readout/core/ReadoutTransactions.h"
+#include "sim/PtySimulator.h"
+#include "sim/Recording.h"
+#include "terminal/TextLines.h"
+#include "TimedTransaction.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kByteSeconds = 10.0 / 9600.0;
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Median of `runs` timings of `work`, in milliseconds.
+template <typename Work>
+double medianMs(int runs, Work work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = Clock::now();
+        work();
+        times.push_back(seconds(Clock::now() - start) * 1000.0);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+hlminid::DataImage fullLog(std::time_t now)
+{
+    hlsim::Memory memory = hlsim::DefaultMemory();
+    hlsim::RecordingOptions options;
+    options.days = 400;
+    options.now = now;
+    hlsim::RecordDays(memory, options);
+    hlminid::DataImage image;
+    std::copy(memory.begin(), memory.end(), image.data());
+    image[hlminid::DataImage::kVersionMajor] = 1;
+    image[hlminid::DataImage::kVersionMinor] = 4;
+    const auto clock = hl::TerminalTimeBytes(hl::TimeToTerminalTime(now));
+    std::copy(clock.begin(), clock.end(), image.data() + hlminid::DataImage::kReadClock);
+    image[hlminid::DataImage::kClockRead] = 1;
+    return image;
+}
+
+void decodeAndLayout()
+{
+    const std::time_t now = std::time(nullptr);
+    hlminid::DataImage image = fullLog(now);
+    image.DecodeEvents();
+    std::printf("full log: end pointer %04X, %d events\n", image.config().endPointer(), image.eventCount());
+
+    const QFontMetrics metrics{QFont()};
+    const terminal::TextMeasure fontMeasure = [&metrics](const QString& text) {
+        return QSize(metrics.horizontalAdvance(text), metrics.height());
+    };
+    const double decode = medianMs(200, [&] { image.DecodeEvents(); });
+    const double characters = medianMs(200, [&] {
+        image.DecodeEvents();
+        hlminid::LayoutListing(image, terminal::CharacterMeasure(), now);
+    });
+    const double font = medianMs(200, [&] {
+        image.DecodeEvents();
+        hlminid::LayoutListing(image, fontMeasure, now);
+    });
+    const double exportRows = medianMs(200, [&] { hlminid::ExportRows(image, now); });
+    std::printf("%-44s %8.3f ms (median of 200)\n", "decode 2615 entries", decode);
+    std::printf("%-44s %8.3f ms (goal < 2 ms)\n", "decode + listing layout, character measure", characters);
+    std::printf("%-44s %8.3f ms (goal < 2 ms)\n", "decode + listing layout, font metrics", font);
+    std::printf("%-44s %8.3f ms\n", "export rows", exportRows);
+}
+
+void dataRead()
+{
+    hlsim::Config config;
+    config.baud = 9600;
+    hlsim::PtySimulator sim(config);
+    std::string error;
+    if (!sim.start(&error)) {
+        std::fprintf(stderr, "simulator: %s\n", error.c_str());
+        return;
+    }
+    const hl::LinkProfile profile = hl::LinkProfile::Readout();
+    const TimedTransaction read = RunTimed(hlminid::ReadData, sim.devicePath(), profile,
+                                           std::make_shared<hl::TransferArea>(hlminid::DataImage::kSize, 0));
+    if (read.final != hl::TR_DONE) {
+        std::printf("data read: final code %d\n", read.final);
+        return;
+    }
+    const int bytes = (1 + 4) + 32 * (4 + 4 + hl::kBlockAnswerLength) + (4 + 4 + hl::kClockAnswerLength);
+    const double bound = bytes * kByteSeconds + std::chrono::duration<double>(profile.readTimeout).count();
+    std::printf("%-44s %8.3f s  bound %8.3f s  ratio %.3f (goal <= 1.05)\n", "data read at 9600 baud (300 ms)",
+                read.seconds, bound, read.seconds / bound);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    decodeAndLayout();
+    dataRead();
+    return 0;
+}

@@ -1,0 +1,51 @@
+#include "readout/core/CHLminiDDoc.h"
+
+#include "terminal/ImageFile.h"
+
+namespace hlminid {
+
+CHLminiDDoc::CHLminiDDoc(QObject* parent) : docview::Document(parent) {}
+CHLminiDDoc::~CHLminiDDoc() = default;
+
+bool CHLminiDDoc::onNewDocument()
+{
+    image_ = DataImage();
+    setModifiedFlag(false);
+    return true;
+}
+
+bool CHLminiDDoc::loadFile(const QString& path, QString* error)
+{
+    if (!terminal::ImageFile::Load(path, image_.data(), DataImage::kSize, error))
+        return false;
+    setModifiedFlag(false);
+    return true;
+}
+
+bool CHLminiDDoc::saveFile(const QString& path, QString* error)
+{
+    if (!terminal::ImageFile::Save(path, image_.data(), DataImage::kSize, error))
+        return false;
+    setModifiedFlag(false);
+    return true;
+}
+
+void CHLminiDDoc::takeReadImage(const DataImage* read, const DateQuestion& ask, std::time_t readTime)
+{
+    if (read) {
+        image_ = *read;
+        image_.setDateCorrection(false);
+        image_.setReadTime(readTime);
+        updateAllViews();
+        setModifiedFlag(true);
+        if (!image_.IsTerminalDatePlausible() && !image_.eventRecording() && ask && ask()) {
+            image_.setDateCorrection(true);
+            updateAllViews();
+            setModifiedFlag(true);
+        }
+    }
+    if (image_.eventRecording())
+        image_.DecodeEvents();
+}
+
+} // namespace hlminid

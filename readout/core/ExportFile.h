@@ -1,0 +1,37 @@
+#pragma once
+// Writing the export into a file: the header only into an empty file, an existing file
+// appended to only when the user agrees, and never shortened. The new lines go to the end
+// of the file in one write; a write that fails is cut back to the old length, so a half
+// export never remains.
+#include <QString>
+
+#include <ctime>
+#include <functional>
+
+namespace hlminid {
+
+class DataImage;
+
+class ExportFile {
+public:
+    enum class Result {
+        Written,
+        Declined,   // the file held data and the question was answered no; it is unchanged
+        OpenFailed, // "Datei kann nicht geöffnet werden"; nothing written
+        WriteFailed // the file is back at its old length
+    };
+
+    // Asked when the file already holds data:
+    // "Die Datei enthält bereits Daten.\nSollen die neuen Daten angehängt werden?"
+    using AppendQuestion = std::function<bool()>;
+
+    // `now` dates a date-corrected readout without a read time of its own. On a failure
+    // *error holds the text for the user.
+    static Result Append(const QString& path, const DataImage& image, const AppendQuestion& ask, std::time_t now,
+                         QString* error);
+
+    static QString AppendQuestionText();
+    static QString OpenFailedText();
+};
+
+} // namespace hlminid

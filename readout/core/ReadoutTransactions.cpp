@@ -1,0 +1,50 @@
+#include "readout/core/ReadoutTransactions.h"
+
+#include "link/DeleteData.h"
+#include "link/RunOnPort.h"
+#include "link/TerminalExchanges.h"
+#include "readout/core/DataImage.h"
+
+#include <algorithm>
+
+namespace hlminid {
+
+using namespace hl;
+
+void ReadData(TransactionContext& job)
+{
+    if (!job.data || job.data->size() < static_cast<std::size_t>(DataImage::kReadTime)) {
+        job.report(TR_LINE_ERROR);
+        return;
+    }
+    RunOnPort(job, [&](TerminalLink& link) -> int {
+        TransferArea& area = *job.data;
+        job.report(TR_PROGRESS, 2);
+        std::uint8_t major = 0, minor = 0;
+        if (const TransferCode code = WakeTerminal(link, &major, &minor); code != TR_DONE)
+            return code;
+        area[DataImage::kVersionMajor] = major;
+        area[DataImage::kVersionMinor] = minor;
+        job.report(TR_PROGRESS, 4);
+
+        for (int k = 0; k < kMemorySize / kBlockSize; ++k) {
+            if (const TransferCode code =
+                    ReadMemoryBlock(link, static_cast<std::uint8_t>(0x60 + k), area.data() + kBlockSize * k);
+                code != TR_DONE)
+                return code;
+            job.report(TR_PROGRESS, 3 * k + 4);
+        }
+
+        TerminalTime clock = 0;
+        if (const TransferCode code = ReadTerminalClock(link, &clock); code != TR_DONE)
+            return code;
+        const auto bytes = TerminalTimeBytes(clock);
+        std::copy(bytes.begin(), bytes.end(), area.begin() + DataImage::kReadClock);
+        area[DataImage::kClockRead] = 1;
+        return TR_DONE;
+    });
+}
+
+std::map<std::uint32_t, Transaction> ReadoutJobs() { return {{JOB_READ_DATA, ReadData}, {JOB_DELETE_DATA, DeleteData}}; }
+
+} // namespace hlminid

@@ -1,0 +1,14 @@
+#pragma once
+// The terminal's answer to CMD_READ_CLOCK for a given clock value: four bytes, then the sum.
+#include "link/Protocol.h"
+#include "link/TerminalTime.h"
+
+#include <vector>
+
+inline std::vector<std::uint8_t> ClockAnswer(hl::TerminalTime t)
+{
+    const auto bytes = hl::TerminalTimeBytes(t);
+    std::vector<std::uint8_t> answer(bytes.begin(), bytes.end());
+    answer.push_back(hl::ByteSum(answer.data(), 4));
+    return answer;
+}

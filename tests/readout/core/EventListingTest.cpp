@@ -1,0 +1,135 @@
+#include "readout/core/EventListing.h"
+
+#include "LogImage.h"
+#include "readout/core/DataImage.h"
+
+#include <gtest/gtest.h>
+
+using namespace hlminid;
+using readouttest::DayImage;
+using readouttest::LogImage;
+
+namespace {
+
+const std::time_t kNow = hl::LocalTime(2026, 12, 12, 18, 0, 0);
+
+// Every character `w` wide, every text `h` high.
+terminal::TextMeasure fixedPitch(int w, int h)
+{
+    return [w, h](const QString& text) { return QSize(w * static_cast<int>(text.size()), h); };
+}
+
+void setName(DataImage& image, int key, const char* name)
+{
+    std::copy(name, name + std::strlen(name), image.data() + 35 + 15 * key);
+}
+
+DataImage workedExample()
+{
+    DataImage image = LogImage({{0xC8, 0x4E20}, {1, 0x0E10}, {2, 0x1C20}, {0x35, 0x2328}, {0x34, 0x2400}, {0x37, 0x2500}, {0x33, 0x2600}});
+    image[19] = 4; // two keys
+    image[15] = 0x04; // ident 1234
+    image[16] = 0xD2;
+    setName(image, 0, "Montage");
+    setName(image, 1, "B\xFCro");
+    image.DecodeEvents();
+    return image;
+}
+
+TEST(EventListingTest, EventLinesColumnByColumn)
+{
+    DataImage image = workedExample();
+    image[DataImage::kEventTable + 8 * 5] = 21; // a key change left a code without a key
+    const QStringList lines = ListingLines(image, kNow);
+    const QStringList expected = {
+        "    1234  F01   Montage 20.05.1997 01:00:00    60,00",
+        "    1234  F02   Büro    20.05.1997 02:00:00    30,00",
+        "    1234  Aus           20.05.1997 02:30:00",
+        "    1234  Auto-U        20.05.1997 02:33:36",
+        "    1234  Ein           20.05.1997 02:37:52",
+        "    1234  Unbek.        20.05.1997 02:42:08",
+    };
+    EXPECT_EQ(lines.join("\n").toStdString(), expected.join("\n").toStdString());
+
+    // Measured columns: ident, key or state, name, date and time, duration.
+    const Listing listing = LayoutListing(image, fixedPitch(7, 13), kNow);
+    ASSERT_EQ(listing.cells.size(), 6u * 5);
+    ASSERT_TRUE(listing.scrollSize.has_value());
+    EXPECT_EQ(*listing.scrollSize, QSize(500, 6 * 13));
+    const int x[] = {0, 10 * 7, 16 * 7, 24 * 7, 45 * 7};
+    for (std::size_t i = 0; i < listing.cells.size(); ++i) {
+        EXPECT_EQ(listing.cells[i].x, x[i % 5]) << i;
+        EXPECT_EQ(listing.cells[i].y, static_cast<int>(i / 5) * 13) << i;
+    }
+    // State events: two blanks in the name and duration columns; the state words as drawn.
+    EXPECT_EQ(listing.cells[2 * 5 + 1].text, "Aus  ");
+    EXPECT_EQ(listing.cells[2 * 5 + 2].text, "  ");
+    EXPECT_EQ(listing.cells[2 * 5 + 4].text, "  ");
+    EXPECT_EQ(listing.cells[3 * 5 + 1].text, "Auto-U ");
+    EXPECT_EQ(listing.cells[0 * 5 + 0].text, "    1234  ");
+    EXPECT_EQ(listing.cells[0 * 5 + 3].text, "20.05.1997 01:00:00  ");
+    EXPECT_EQ(listing.cells[0 * 5 + 4].text, "  60,00  ");
+}
+
+TEST(EventListingTest, TheNameColumnIsAsWideAsTheLongestName)
+{
+    DataImage image = workedExample();
+    setName(image, 1, "Fifteen chars!!");
+    setName(image, 5, "Beyond the keys"); // key 6 is not in use: not measured
+    const Listing listing = LayoutListing(image, fixedPitch(1, 1), kNow);
+    EXPECT_EQ(listing.cells[3].x, 16 + 16);
+}
+
+TEST(EventListingTest, DayAccountsInBlocksOfAllKeys)
+{
+    std::vector<std::pair<int, std::vector<std::uint32_t>>> days;
+    for (int d = 0; d < 3; ++d)
+        days.push_back({0x4E22 + 2 * d, std::vector<std::uint32_t>(20, 90)});
+    DataImage image = DayImage(days, 0x4E26u << 16);
+    image[16] = 7;
+    setName(image, 19, "Pause");
+    const Listing listing = LayoutListing(image, fixedPitch(7, 13), kNow);
+    ASSERT_EQ(listing.cells.size(), 60u * 4);
+    EXPECT_EQ(*listing.scrollSize, QSize(500, 3 * (20 * 13 + 3)));
+    for (int line = 0; line < 60; ++line) {
+        const int day = line / 20;
+        const int y = line * 13 + day * 3;
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(listing.cells[static_cast<std::size_t>(4 * line + c)].y, y) << line;
+    }
+    EXPECT_EQ(listing.cells[1].x, 10 * 7);
+    EXPECT_EQ(listing.cells[2].x, 22 * 7);
+    EXPECT_EQ(listing.cells[3].x, (22 + 9) * 7); // "F20 Pause" is the widest key text
+
+    const QStringList lines = ListingLines(image, kNow);
+    ASSERT_EQ(lines.size(), 60);
+    // Day 0 is dated the day before day 1.
+    EXPECT_EQ(lines[0].toStdString(), "00000007  21.05.1997  F01         1,50");
+    EXPECT_EQ(lines[19].toStdString(), "00000007  21.05.1997  F20 Pause   1,50");
+    EXPECT_EQ(lines[59].toStdString(), "00000007  23.05.1997  F20 Pause   1,50");
+}
+
+TEST(EventListingTest, NothingToShow)
+{
+    struct Case {
+        const char* name;
+        DataImage image;
+    };
+    DataImage noKeys = DayImage({{0x4E22, {}}}, 0x4E22u << 16, 0);
+    const Case cases[] = {
+        {"new document", DataImage()},
+        {"event recording without events", LogImage({{0xC8, 0x4E20}})},
+        {"daily statistics before a clock read", [] { DataImage i = DayImage({{1, {}}}, 0); i[DataImage::kClockRead] = 0; return i; }()},
+        {"daily statistics without keys", noKeys},
+    };
+    for (const Case& c : cases) {
+        DataImage image = c.image;
+        image.DecodeEvents();
+        const Listing listing = LayoutListing(c.image, fixedPitch(7, 13), kNow);
+        ASSERT_EQ(listing.cells.size(), 1u) << c.name;
+        EXPECT_EQ(listing.cells[0], (terminal::TextCell{"Keine Daten vorhanden", 0, 0})) << c.name;
+        EXPECT_FALSE(listing.scrollSize.has_value()) << c.name;
+    }
+}
+
+} // namespace

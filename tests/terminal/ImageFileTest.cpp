@@ -1,0 +1,95 @@
+#include "terminal/ImageFile.h"
+
+#include "FileSizeLimit.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <vector>
+
+using terminal::ImageFile;
+
+namespace {
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+TEST(ImageFileTest, LoadsTheFirstBytesAndRefusesShortFiles)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("image.bin");
+    QByteArray bytes(1000, 0);
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7);
+
+    struct Case {
+        int fileSize;
+        bool accepted;
+    };
+    for (const Case c : {Case{999, false}, Case{0, false}, Case{1000, true}, Case{1000 + 1, true}, Case{4000, true}}) {
+        write(path, bytes.left(c.fileSize).leftJustified(c.fileSize, 'x'));
+        std::vector<std::uint8_t> image(1000, 0xEE);
+        QString error;
+        EXPECT_EQ(ImageFile::Load(path, image.data(), 1000, &error), c.accepted) << c.fileSize;
+        if (c.accepted) {
+            EXPECT_TRUE(std::equal(image.begin(), image.end(), reinterpret_cast<const std::uint8_t*>(bytes.constData())));
+        } else {
+            EXPECT_EQ(error, "Unerwartetes Dateiformat.");
+            EXPECT_EQ(image, std::vector<std::uint8_t>(1000, 0xEE));
+        }
+    }
+
+    std::vector<std::uint8_t> image(10, 0xEE);
+    QString error;
+    EXPECT_FALSE(ImageFile::Load(dir.filePath("missing"), image.data(), 10, &error));
+    EXPECT_TRUE(error.contains("nicht gefunden")) << error.toStdString();
+    EXPECT_FALSE(ImageFile::Load(dir.path(), image.data(), 10, &error));
+    EXPECT_TRUE(error.contains("nicht geöffnet")) << error.toStdString();
+    EXPECT_EQ(image, std::vector<std::uint8_t>(10, 0xEE));
+}
+
+TEST(ImageFileTest, AFailedSaveLeavesWhatWasThere)
+{
+    QTemporaryDir dir;
+    const std::vector<std::uint8_t> image(5000, 0x42);
+    const QString path = dir.filePath("doc.hld");
+    QString error;
+    ASSERT_TRUE(ImageFile::Save(path, image.data(), 5000, &error)) << error.toStdString();
+    EXPECT_EQ(contents(path), QByteArray(5000, 0x42));
+
+    const std::vector<std::uint8_t> other(5000, 0x17);
+    {
+        const FileSizeLimit fullDisk(1000);
+        EXPECT_FALSE(ImageFile::Save(path, other.data(), 5000, &error));
+    }
+    EXPECT_TRUE(error.contains("Fehler")) << error.toStdString();
+    EXPECT_EQ(contents(path), QByteArray(5000, 0x42));
+
+    // Only a regular file is replaced.
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    EXPECT_FALSE(ImageFile::Save(fifo, other.data(), 5000, &error));
+    struct stat st {};
+    ASSERT_EQ(::stat(fifo.toLocal8Bit().constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    EXPECT_FALSE(ImageFile::Save(dir.path(), other.data(), 5000, &error));
+    EXPECT_FALSE(ImageFile::Save(dir.filePath("no/such/dir.hld"), other.data(), 5000, &error));
+    EXPECT_FALSE(QFile::exists(dir.filePath("no")));
+}
+
+} // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// hlctl's readout commands: read the terminal's data into a ".hld" file as hlminid saves it
+// after "Daten lesen", list a ".hld" file, export it as the ASCII export does.
+#include "link/TransferJob.h"
+
+#include <QString>
+
+#include <cstdio>
+#include <functional>
+
+namespace hlctl {
+
+// Runs one transaction over the chosen port with the readout profile, shows its progress and
+// its failure text, and returns its final code.
+using JobRunner = std::function<int(hl::Transaction, hl::TransferAreaPtr)>;
+
+class ReadoutCommands {
+public:
+    // Each returns the process's exit status: 0, a failed read's final code (6, 8, 9), or 2
+    // for a file that cannot be read or written.
+
+    // Reads the whole memory and saves it to `file`; on any failure no file is written and
+    // an existing one is left as it was. In daily statistics with an implausible terminal
+    // date, says so on `err`; `correctDate` then dates the days back from today.
+    static int ReadData(const JobRunner& run, const QString& file, bool correctDate, std::FILE* err);
+
+    // The listing, one line per event or per day and key.
+    static int List(const QString& file, std::FILE* out, std::FILE* err);
+
+    // The export into `target` ("-": header and lines to `out`). A file that already holds
+    // data is appended to only with `append`; otherwise it is left unchanged (status 2).
+    static int Export(const QString& file, const QString& target, bool append, std::FILE* out, std::FILE* err);
+};
+
+} // namespace hlctl
