@@ -387,9 +387,7 @@ QString HlctlCommand::CommandUsage(const QString& name)
                    (command->arguments.isEmpty() ? QString() : QLatin1Char(' ') + command->arguments) +
                    QStringLiteral("\n\n") + command->summary + QStringLiteral("\n");
     if (command->program) {
-        text += QStringLiteral("Leitungsprofil und Schnittstelle: %1")
-                    .arg(command->program == &kReadout ? QStringLiteral("HLminiD") : QStringLiteral("HLmini"));
-        text += QLatin1Char('\n');
+        text += QStringLiteral("Leitungsprofil und Schnittstelle: %1\n").arg(command->program->group);
     }
     text += QStringLiteral("\nOptionen:\n");
     for (const Flag& flag : command->flags)
