@@ -6,12 +6,19 @@
 
 #include <cerrno>
 #include <set>
+#include <type_traits>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 using namespace hl;
 
 namespace {
+
+// A link or a job that forgot its program's profile must not compile, rather than speak as
+// either program.
+static_assert(!std::is_default_constructible_v<LinkProfile>);
+static_assert(!std::is_default_constructible_v<TerminalLink>);
+static_assert(!std::is_default_constructible_v<TransactionContext>);
 
 class TerminalLinkTest : public SimFixture {
 protected:
