@@ -85,7 +85,7 @@ double boundSeconds(const std::vector<std::vector<std::uint8_t>>& frames, const 
     for (const auto& frame : frames) {
         const int answer = hl::AnswerLength(frame[0]);
         if (frame.size() == 1 && frame[0] == hl::CMD_WAKE_UP) {
-            bound += profile.readTimeoutMs / 1000.0;
+            bound += std::chrono::duration<double>(profile.readTimeout).count();
             bytes += 1 + answer;
             continue;
         }
@@ -158,9 +158,8 @@ Figures measure(const BenchTransaction& t, hlsim::PtySimulator& sim, int repeats
         if (area && t.fill)
             t.fill(*area);
         int final = 0;
-        hl::TransactionContext job;
+        hl::TransactionContext job(t.profile);
         job.device = sim.devicePath();
-        job.profile = t.profile;
         job.data = area;
         job.post = [&](int code, int) {
             if (hl::IsFinalCode(code))
@@ -285,7 +284,7 @@ void idleProgram(std::chrono::seconds span)
 
 void WakeOnly(hl::TransactionContext& job)
 {
-    hl::RunOnPort(job, [](hl::TerminalLink& link) { return hl::WakeTerminal(link) ? hl::TR_DONE : hl::TR_LINE_ERROR; });
+    hl::RunOnPort(job, [](hl::TerminalLink& link) { return hl::WakeTerminal(link); });
 }
 
 void printLoad(const char* when)

@@ -106,7 +106,7 @@ void dataRead()
         return;
     }
     const int bytes = (1 + 4) + 32 * (4 + 4 + hl::kBlockAnswerLength) + (4 + 4 + hl::kClockAnswerLength);
-    const double bound = bytes * kByteSeconds + profile.readTimeoutMs / 1000.0;
+    const double bound = bytes * kByteSeconds + std::chrono::duration<double>(profile.readTimeout).count();
     std::printf("%-44s %8.3f s  bound %8.3f s  ratio %.3f (goal <= 1.05)\n", "data read at 9600 baud (300 ms)",
                 read.seconds, bound, read.seconds / bound);
 }

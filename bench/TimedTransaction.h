@@ -13,9 +13,8 @@ struct TimedTransaction {
 inline TimedTransaction RunTimed(hl::Transaction transaction, const std::string& device, const hl::LinkProfile& profile,
                                  hl::TransferAreaPtr area)
 {
-    hl::TransactionContext job;
+    hl::TransactionContext job(profile);
     job.device = device;
-    job.profile = profile;
     job.data = std::move(area);
     TimedTransaction result;
     job.post = [&](int code, int) {

@@ -1,18 +1,19 @@
 #include "link/PortSettings.h"
 
+#include "link/PortChoice.h"
+
 #include <QSettings>
 
 namespace hl {
 
 namespace {
-constexpr auto kOrganisation = "Horalux Dere";
 constexpr auto kGroup = "Einstellungen";
 QString deviceKey(int index) { return QStringLiteral("Device%1").arg(index + 1); }
 } // namespace
 
 PortSettings PortSettings::Load(const QString& application)
 {
-    QSettings settings(kOrganisation, application);
+    QSettings settings(PortChoice::Organisation(), application);
     settings.beginGroup(kGroup);
     PortSettings result;
     const int number = settings.value("Com Num", 100).toInt();
@@ -27,7 +28,7 @@ PortSettings PortSettings::Load(const QString& application)
 
 void PortSettings::save(const QString& application) const
 {
-    QSettings settings(kOrganisation, application);
+    QSettings settings(PortChoice::Organisation(), application);
     settings.beginGroup(kGroup);
     settings.setValue("Com Num", PortTable::clamp(comPort) + 1);
     for (int i = 0; i < 4; ++i)

@@ -1,6 +1,6 @@
 #pragma once
-// The persistent port choice of one program: QSettings("Horalux Dere", application),
-// group "Einstellungen": "Com Num" (1..4) and the device behind each number
+// The persistent port choice of one program: QSettings(PortChoice::Organisation(),
+// application), group "Einstellungen": "Com Num" (1..4) and the device behind each number
 // ("Device1".."Device4").
 #include "link/PortTable.h"
 

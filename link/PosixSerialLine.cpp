@@ -31,7 +31,7 @@ const SerialSysCalls& SerialSysCalls::System()
     return calls;
 }
 
-std::unique_ptr<PosixSerialLine> PosixSerialLine::open(const std::string& path, int readTimeoutMs,
+std::unique_ptr<PosixSerialLine> PosixSerialLine::open(const std::string& path, std::chrono::milliseconds readTimeout,
                                                        OpenError* error, const SerialSysCalls& sys)
 {
     termios saved{};
@@ -87,11 +87,12 @@ std::unique_ptr<PosixSerialLine> PosixSerialLine::open(const std::string& path, 
     ::tcflush(fd, TCIOFLUSH);
     if (error)
         *error = OpenError::None;
-    return std::unique_ptr<PosixSerialLine>(new PosixSerialLine(fd, readTimeoutMs, saved, sys));
+    return std::unique_ptr<PosixSerialLine>(new PosixSerialLine(fd, readTimeout, saved, sys));
 }
 
-PosixSerialLine::PosixSerialLine(int fd, int readTimeoutMs, const termios& saved, const SerialSysCalls& sys)
-    : fd_(fd), readTimeoutMs_(readTimeoutMs), saved_(saved), sys_(sys)
+PosixSerialLine::PosixSerialLine(int fd, std::chrono::milliseconds readTimeout, const termios& saved,
+                                 const SerialSysCalls& sys)
+    : fd_(fd), readTimeout_(readTimeout), saved_(saved), sys_(sys)
 {
 }
 
@@ -105,7 +106,7 @@ PosixSerialLine::~PosixSerialLine()
     sys_.close(fd_);
 }
 
-bool PosixSerialLine::write(const std::uint8_t* bytes, int count)
+TransferCode PosixSerialLine::write(const std::uint8_t* bytes, int count)
 {
     int done = 0;
     while (done < count) {
@@ -118,21 +119,21 @@ bool PosixSerialLine::write(const std::uint8_t* bytes, int count)
             continue;
         if (n < 0 && errno == EAGAIN) {
             pollfd p{fd_, POLLOUT, 0};
-            if (::poll(&p, 1, readTimeoutMs_) <= 0)
-                return false;
+            if (::poll(&p, 1, static_cast<int>(readTimeout_.count())) <= 0)
+                return TR_LINE_ERROR;
             continue;
         }
-        return false;
+        return TR_LINE_ERROR;
     }
-    return true;
+    return TR_DONE;
 }
 
-int PosixSerialLine::read(std::uint8_t* bytes, int count)
+TransferCode PosixSerialLine::read(std::uint8_t* bytes, int count, int* got)
 {
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(readTimeoutMs_);
-    int got = 0;
-    while (got < count) {
+    const auto deadline = Clock::now() + readTimeout_;
+    *got = 0;
+    while (*got < count) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
@@ -142,21 +143,21 @@ int PosixSerialLine::read(std::uint8_t* bytes, int count)
         if (ready < 0) {
             if (errno == EINTR)
                 continue;
-            return -1;
+            return TR_LINE_ERROR;
         }
         if (ready == 0)
             break;
         if (p.revents & (POLLERR | POLLNVAL))
-            return -1;
-        const ssize_t n = ::read(fd_, bytes + got, static_cast<std::size_t>(count - got));
+            return TR_LINE_ERROR;
+        const ssize_t n = ::read(fd_, bytes + *got, static_cast<std::size_t>(count - *got));
         if (n > 0)
-            got += static_cast<int>(n);
+            *got += static_cast<int>(n);
         else if (n < 0 && (errno == EAGAIN || errno == EINTR))
             continue;
         else if (n < 0 || (p.revents & POLLHUP))
-            return -1; // the device went away
+            return TR_LINE_ERROR; // the device went away
     }
-    return got;
+    return TR_DONE;
 }
 
 } // namespace hl

@@ -6,8 +6,10 @@
 // can be (AdapterLatency), both queues flushed. Close: the settings found at the open are
 // restored. Read: returns when the count is complete or when the total read time-out has
 // passed since the call, with what arrived (see SerialLine::read).
+#include "link/OpenError.h"
 #include "link/SerialLine.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <termios.h>
@@ -25,32 +27,25 @@ struct SerialSysCalls {
     static const SerialSysCalls& System();
 };
 
-enum class OpenError {
-    None,
-    Missing,  // no such device, or it cannot be opened
-    InUse,    // another process holds it
-    Refused,  // a later configuration step was refused
-};
-
 class PosixSerialLine final : public SerialLine {
 public:
     // Opens and configures `path`. On failure returns null with no descriptor left open
     // and, if `error` is given, the reason.
-    static std::unique_ptr<PosixSerialLine> open(const std::string& path, int readTimeoutMs,
+    static std::unique_ptr<PosixSerialLine> open(const std::string& path, std::chrono::milliseconds readTimeout,
                                                  OpenError* error = nullptr,
                                                  const SerialSysCalls& sys = SerialSysCalls::System());
     ~PosixSerialLine() override;
 
-    bool write(const std::uint8_t* bytes, int count) override;
-    int read(std::uint8_t* bytes, int count) override;
+    TransferCode write(const std::uint8_t* bytes, int count) override;
+    TransferCode read(std::uint8_t* bytes, int count, int* got) override;
 
     PosixSerialLine(const PosixSerialLine&) = delete;
     PosixSerialLine& operator=(const PosixSerialLine&) = delete;
 
 private:
-    PosixSerialLine(int fd, int readTimeoutMs, const termios& saved, const SerialSysCalls& sys);
+    PosixSerialLine(int fd, std::chrono::milliseconds readTimeout, const termios& saved, const SerialSysCalls& sys);
     int fd_;
-    int readTimeoutMs_;
+    std::chrono::milliseconds readTimeout_;
     termios saved_;
     const SerialSysCalls& sys_;
 };

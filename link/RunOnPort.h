@@ -1,7 +1,7 @@
 #pragma once
 // The frame every transaction shares: open the job's port, run the body on it, report the
 // body's final code and close the port. A port that cannot be opened reports
-// TR_PORT_ERROR and the body never runs. Reports that come before the open (the deletion's
+// TR_PORT_ERROR, with the reason kept in job.openError, and the body never runs. Reports that come before the open (the deletion's
 // first progress value) are the caller's.
 #include "link/TerminalLink.h"
 #include "link/TransferJob.h"
@@ -13,13 +13,13 @@ namespace hl {
 template <typename Body>
 void RunOnPort(TransactionContext& job, Body body)
 {
-    TerminalLink link;
+    TerminalLink link(job.profile);
     link.abort = job.abort;
     link.onSlowEcho = job.slowEcho;
-    const bool opened = job.openLine ? OpenLine(link, job.openLine(), job.profile)
-                                     : OpenComPort(link, job.device, job.profile);
-    if (!opened) {
-        job.report(TR_PORT_ERROR);
+    const TransferCode opened = job.openLine ? OpenLine(link, job.openLine()) : OpenComPort(link, job.device);
+    if (opened != TR_DONE) {
+        job.openError = link.openError;
+        job.report(opened);
         return;
     }
     const int code = body(link);

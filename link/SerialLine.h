@@ -1,6 +1,9 @@
 #pragma once
 // One open serial line, as the frame layer needs it. The real port (PosixSerialLine) and
-// test doubles sit behind this interface.
+// test doubles sit behind this interface. Its calls follow the link layer's error contract
+// (TerminalLink.h): they return a TransferCode.
+#include "link/TransferJob.h"
+
 #include <cstdint>
 
 namespace hl {
@@ -9,13 +12,17 @@ class SerialLine {
 public:
     virtual ~SerialLine() = default;
 
-    // Writes `count` bytes. Returns false when the system call fails or writes less.
-    virtual bool write(const std::uint8_t* bytes, int count) = 0;
+    // Writes `count` bytes.
+    // Returns: TR_DONE when all were written; TR_LINE_ERROR when the system call fails or
+    // writes less.
+    virtual TransferCode write(const std::uint8_t* bytes, int count) = 0;
 
     // Reads up to `count` bytes. Returns as soon as `count` bytes have arrived, or when the
-    // line's total read time-out has passed since the call, with what arrived by then:
-    // the number of bytes read (0..count). Returns -1 when the system call fails.
-    virtual int read(std::uint8_t* bytes, int count) = 0;
+    // line's total read time-out has passed since the call, with what arrived by then.
+    // Returns: TR_DONE with `*got` the number of bytes read (0..count, fewer after the
+    // time-out); TR_LINE_ERROR when the system call fails or the device went away (`*got`
+    // then counts what arrived before).
+    virtual TransferCode read(std::uint8_t* bytes, int count, int* got) = 0;
 };
 
 } // namespace hl

@@ -15,18 +15,17 @@ void judgeEchoes(TerminalLink& link)
 }
 } // namespace
 
-int OpenComPort(TerminalLink& link, const std::string& device, const LinkProfile& profile)
+TransferCode OpenComPort(TerminalLink& link, const std::string& device)
 {
-    link.profile = profile;
-    link.port = PosixSerialLine::open(device, profile.readTimeoutMs);
-    return link.port ? 1 : 0;
+    link.port = PosixSerialLine::open(device, link.profile.readTimeout, &link.openError);
+    return link.port ? TR_DONE : TR_PORT_ERROR;
 }
 
-int OpenLine(TerminalLink& link, std::unique_ptr<SerialLine> line, const LinkProfile& profile)
+TransferCode OpenLine(TerminalLink& link, std::unique_ptr<SerialLine> line)
 {
-    link.profile = profile;
     link.port = std::move(line);
-    return link.port ? 1 : 0;
+    link.openError = link.port ? OpenError::None : OpenError::Missing;
+    return link.port ? TR_DONE : TR_PORT_ERROR;
 }
 
 void CloseComPort(TerminalLink& link)
@@ -36,83 +35,86 @@ void CloseComPort(TerminalLink& link)
     link.port.reset();
 }
 
-int WakeTerminal(TerminalLink& link, std::uint8_t* major, std::uint8_t* minor)
+TransferCode WakeTerminal(TerminalLink& link, std::uint8_t* major, std::uint8_t* minor)
 {
     if (!link.port)
-        return 0;
+        return TR_LINE_ERROR;
     const std::uint8_t wake = CMD_WAKE_UP;
     for (int attempt = 0; attempt < kWakeAttempts; ++attempt) {
         if (link.aborted())
-            return 0;
-        if (!link.port->write(&wake, 1))
-            return 0;
+            return TR_LINE_ERROR;
+        if (const TransferCode code = link.port->write(&wake, 1); code != TR_DONE)
+            return code;
         // The terminal answers with 4 bytes; asking for 5 makes every attempt last one
         // full read time-out, which is the pace the terminal expects.
-        const int got = link.port->read(link.answer, kWakeAnswerLength + 1);
-        if (got < 0)
-            return 0;
+        int got = 0;
+        if (const TransferCode code = link.port->read(link.answer, kWakeAnswerLength + 1, &got); code != TR_DONE)
+            return code;
         if (got == kWakeAnswerLength) {
             if (major)
                 *major = link.answer[1];
             if (minor)
                 *minor = link.answer[2];
-            return 1;
+            return TR_DONE;
         }
     }
-    return 0;
+    return TR_LINE_ERROR;
 }
 
-int ExchangeCommand(TerminalLink& link, const std::uint8_t* command, std::uint8_t* answer,
-                    int commandLength, int answerLength)
+TransferCode ExchangeCommand(TerminalLink& link, const std::uint8_t* command, std::uint8_t* answer,
+                             int commandLength, int answerLength)
 {
     if (!link.port || answerLength > kAnswerBufferSize || answerLength < 0)
-        return 0;
+        return TR_LINE_ERROR;
     for (int i = 0; i < commandLength; ++i) {
         if (link.aborted())
-            return 0;
+            return TR_LINE_ERROR;
         const auto written = std::chrono::steady_clock::now();
-        if (!link.port->write(&command[i], 1))
-            return 0;
+        if (const TransferCode code = link.port->write(&command[i], 1); code != TR_DONE)
+            return code;
         // The echo lands in the answer's first byte, which the answer then overwrites.
-        if (link.port->read(answer, 1) != 1)
-            return 0;
+        int echoed = 0;
+        if (const TransferCode code = link.port->read(answer, 1, &echoed); code != TR_DONE || echoed != 1)
+            return TR_LINE_ERROR;
         link.echoes.add(std::chrono::steady_clock::now() - written);
         if (link.echoes.full())
             judgeEchoes(link);
         if (link.profile.compareEcho && answer[0] != command[i])
-            return 0;
+            return TR_LINE_ERROR;
     }
     int got = 0;
     for (int call = 0; call < kAnswerReadCalls && got < answerLength; ++call) {
         if (link.aborted())
-            return 0;
-        const int n = link.port->read(answer + got, answerLength - got);
-        if (n < 0)
-            return 0;
+            return TR_LINE_ERROR;
+        int n = 0;
+        if (const TransferCode code = link.port->read(answer + got, answerLength - got, &n); code != TR_DONE)
+            return code;
         got += n;
     }
-    return got == answerLength ? 1 : 0;
+    return got == answerLength ? TR_DONE : TR_LINE_ERROR;
 }
 
-int ExchangeFrame(TerminalLink& link, const Frame& frame, int answerLength)
+TransferCode ExchangeFrame(TerminalLink& link, const Frame& frame, int answerLength)
 {
     std::copy(frame.bytes.begin(), frame.bytes.end(), link.command);
     return ExchangeCommand(link, link.command, link.answer, frame.size, answerLength);
 }
 
-int StatusAccepted(const std::uint8_t* answer)
+TransferCode ExchangeStatusFrame(TerminalLink& link, const Frame& frame)
 {
-    return answer[0] == 0 && CheckAnswerSum(answer, kStatusAnswerLength) ? 1 : 0;
+    if (const TransferCode code = ExchangeFrame(link, frame, kStatusAnswerLength); code != TR_DONE)
+        return code;
+    return link.answer[0] == 0 && CheckAnswerSum(link.answer, kStatusAnswerLength) ? TR_DONE : TR_CHECK_ERROR;
 }
 
 namespace {
-int sendEnd(TerminalLink& link, const Frame& frame)
+TransferCode sendEnd(TerminalLink& link, const Frame& frame)
 {
-    return ExchangeFrame(link, frame, kStatusAnswerLength) && StatusAccepted(link.answer) ? 1 : 0;
+    return ExchangeStatusFrame(link, frame) == TR_DONE ? TR_DONE : TR_LINE_ERROR;
 }
 } // namespace
 
-int SendEndCommand(TerminalLink& link) { return sendEnd(link, EndFrame()); }
-int SendDeleteEndCommand(TerminalLink& link) { return sendEnd(link, DeleteEndFrame()); }
+TransferCode SendEndCommand(TerminalLink& link) { return sendEnd(link, EndFrame()); }
+TransferCode SendDeleteEndCommand(TerminalLink& link) { return sendEnd(link, DeleteEndFrame()); }
 
 } // namespace hl

@@ -1,11 +1,16 @@
 #pragma once
 // The frame layer: the wake-up, the echoed command exchange and the end commands.
-// Every function returns 1 for success and 0 for failure; what a failure means to the
-// user (line error or checksum error) is the calling transaction's decision.
+//
+// One error contract for the whole link layer: every function that can fail returns a
+// TransferCode, TR_DONE when it succeeded and otherwise the final code that the transaction
+// reports for this failure (TR_LINE_ERROR, TR_CHECK_ERROR, TR_PORT_ERROR), so that a
+// transaction passes any failure on unchanged. What each may return is written above it.
 #include "link/EchoMonitor.h"
 #include "link/LinkProfile.h"
+#include "link/OpenError.h"
 #include "link/Protocol.h"
 #include "link/SerialLine.h"
+#include "link/TransferJob.h"
 
 #include <atomic>
 #include <chrono>
@@ -17,8 +22,12 @@ namespace hl {
 
 // One transaction's open port with its command and answer buffers.
 struct TerminalLink {
+    explicit TerminalLink(const LinkProfile& profile) : profile(profile) {}
+
     std::unique_ptr<SerialLine> port;
     LinkProfile profile;
+    // Why the last OpenComPort failed; OpenError::None after a successful open.
+    OpenError openError = OpenError::None;
     std::uint8_t command[6] = {};
     std::uint8_t answer[kAnswerBufferSize] = {};
     // When set, the next exchange fails at once without touching the line.
@@ -32,13 +41,14 @@ struct TerminalLink {
     bool aborted() const { return abort && abort->load(); }
 };
 
-// Opens `device` with the profile's read time-out. Returns 1 with `link.port` open, or 0
-// with no port left open.
-int OpenComPort(TerminalLink& link, const std::string& device, const LinkProfile& profile);
+// Opens `device` with the link's read time-out.
+// Returns: TR_DONE with `link.port` open; TR_PORT_ERROR with no port left open and
+// `link.openError` saying why (no such device, in use, a configuration step refused).
+TransferCode OpenComPort(TerminalLink& link, const std::string& device);
 
-// Takes an already open line (a scripted one) as the transaction's port. Returns 1, or 0
-// when `line` is null.
-int OpenLine(TerminalLink& link, std::unique_ptr<SerialLine> line, const LinkProfile& profile);
+// Takes an already open line (a scripted one) as the transaction's port.
+// Returns: TR_DONE; TR_PORT_ERROR when `line` is null (`link.openError` is then Missing).
+TransferCode OpenLine(TerminalLink& link, std::unique_ptr<SerialLine> line);
 
 // Closes the port (idempotent), after judging the echoes timed so far.
 void CloseComPort(TerminalLink& link);
@@ -46,23 +56,29 @@ void CloseComPort(TerminalLink& link);
 // Writes 0A and reads asking for 5 bytes; exactly 4 bytes are a success. Up to 10 attempts;
 // a failing system call ends at once. On success hands back the answer's bytes 1 and 2 as
 // the firmware version where asked.
-int WakeTerminal(TerminalLink& link, std::uint8_t* major = nullptr, std::uint8_t* minor = nullptr);
+// Returns: TR_DONE; TR_LINE_ERROR when no attempt was answered with 4 bytes.
+TransferCode WakeTerminal(TerminalLink& link, std::uint8_t* major = nullptr, std::uint8_t* minor = nullptr);
 
 // Sends `commandLength` bytes one at a time, each followed by a read of its 1-byte echo
 // (compared with the byte sent only when the profile says so), then reads the answer of
 // `answerLength` bytes into `answer` in at most 8 read calls. Does not judge the answer.
-int ExchangeCommand(TerminalLink& link, const std::uint8_t* command, std::uint8_t* answer,
-                    int commandLength, int answerLength);
+// Returns: TR_DONE when every echo and the whole answer arrived; TR_LINE_ERROR otherwise
+// (and at once when the link is aborted).
+TransferCode ExchangeCommand(TerminalLink& link, const std::uint8_t* command, std::uint8_t* answer,
+                             int commandLength, int answerLength);
 
-// Sends `frame` and reads its answer into link.answer.
-int ExchangeFrame(TerminalLink& link, const Frame& frame, int answerLength);
+// Sends `frame` and reads its answer into link.answer. Returns as ExchangeCommand.
+TransferCode ExchangeFrame(TerminalLink& link, const Frame& frame, int answerLength);
 
-// Whether a status answer (status, sum) says "accepted": status 0 and the sum right.
-int StatusAccepted(const std::uint8_t* answer);
+// Sends `frame` and reads its status answer (status, sum) into link.answer.
+// Returns: TR_DONE when the terminal accepted it (status 0, sum right); TR_CHECK_ERROR when
+// it answered otherwise; TR_LINE_ERROR when the exchange failed.
+TransferCode ExchangeStatusFrame(TerminalLink& link, const Frame& frame);
 
-// CMD_END / CMD_END_DELETE: 1 only when the exchange succeeded, the status is 0 and the
-// sum is right.
-int SendEndCommand(TerminalLink& link);
-int SendDeleteEndCommand(TerminalLink& link);
+// CMD_END / CMD_END_DELETE.
+// Returns: TR_DONE when the terminal accepted it; TR_LINE_ERROR otherwise, a refusal
+// included (an end that is not acknowledged leaves the terminal in an unknown state).
+TransferCode SendEndCommand(TerminalLink& link);
+TransferCode SendDeleteEndCommand(TerminalLink& link);
 
 } // namespace hl

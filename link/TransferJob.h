@@ -2,6 +2,7 @@
 // The contract between a requester (a transfer dialog, the setup view, hlctl) and the
 // transactions that run on the transfer worker: job codes, result codes, transfer areas.
 #include "link/LinkProfile.h"
+#include "link/OpenError.h"
 
 #include <atomic>
 #include <chrono>
@@ -62,6 +63,8 @@ using TransferPost = std::function<void(int code, int value)>;
 // Everything one transaction needs. A transaction opens `device` itself and closes it
 // before it returns; it reports only through `post`.
 struct TransactionContext {
+    explicit TransactionContext(const LinkProfile& profile) : profile(profile) {}
+
     std::string device;
     LinkProfile profile;
     TransferAreaPtr data;
@@ -79,6 +82,8 @@ struct TransactionContext {
     // answer every exchange; null (the normal case) opens the port. Returning null counts
     // as a port that cannot be opened.
     std::function<std::unique_ptr<SerialLine>()> openLine;
+    // Set by the transaction when it reports TR_PORT_ERROR: why the port could not be opened.
+    OpenError openError = OpenError::None;
 
     void report(int code, int value = 0) const
     {

@@ -88,9 +88,8 @@ void TransferWorker::run()
             command_.store(0); // 22 and codes this program does not know: no report
             continue;
         }
-        TransactionContext job;
+        TransactionContext job(profile_);
         job.device = ports_.device(comPort_.load());
-        job.profile = profile_;
         job.data = data_;
         job.abort = &stop_;
         job.now = now_;
@@ -112,7 +111,7 @@ void TransferWorker::run()
         transaction(job);
         // The job's hold on the area ends with the job, before the worker counts as free;
         // a requester that went away frees it with this.
-        job = TransactionContext{};
+        job = TransactionContext(profile_);
         lock.lock();
         reply_.clear();
         command_.store(0);

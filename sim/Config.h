@@ -4,7 +4,9 @@
 #include "sim/Faults.h"
 #include "sim/MemoryImage.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,6 +31,9 @@ struct Config {
     // byte of the next exchange. 0: never.
     int frameTimeoutMs = 150;
     Faults faults;
+    // The time source of the running clock and of the frame time-out; empty: the steady
+    // clock. Tests set one they can advance.
+    std::function<std::chrono::steady_clock::time_point()> now;
 };
 
 } // namespace hlsim

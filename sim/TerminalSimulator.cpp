@@ -28,7 +28,8 @@ TerminalSimulator::TerminalSimulator(Config config)
     : memory_(config.memory),
       versionMajor_(config.versionMajor),
       versionMinor_(config.versionMinor),
-      faults_(std::move(config.faults))
+      faults_(std::move(config.faults)),
+      now_(config.now ? std::move(config.now) : [] { return Clock::now(); })
 {
     frameTimeout_ = std::chrono::milliseconds(config.frameTimeoutMs);
     if (config.frameTimeoutMs > 0 && config.baud > 0)
@@ -60,7 +61,7 @@ TerminalSimulator::Reply TerminalSimulator::receiveReply(std::uint8_t byte)
     std::lock_guard lock(mutex_);
     Reply reply;
     ++bytesReceived_;
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = now_();
     if (!pending_.empty() && frameTimeout_ > Clock::duration::zero() && now - lastByte_ > frameTimeout_)
         pending_.clear();
     lastByte_ = now;
@@ -221,7 +222,7 @@ void TerminalSimulator::setClock(hl::TerminalTime value)
 
 hl::TerminalTime TerminalSimulator::clockLocked() const
 {
-    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - clockStart_);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(now_() - clockStart_);
     return hl::TimeToTerminalTime(clockBase_ + static_cast<std::time_t>(elapsed.count()));
 }
 
@@ -230,7 +231,7 @@ void TerminalSimulator::setClockLocked(hl::TerminalTime value)
     // Kept as a calendar time so that the running clock crosses half-days, days and
     // daylight-saving changes as the calendar does.
     clockBase_ = hl::TerminalTimeToTime(value);
-    clockStart_ = Clock::now();
+    clockStart_ = now_();
 }
 
 Faults TerminalSimulator::faults() const

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -78,6 +79,7 @@ private:
     std::uint8_t versionMinor_;
     std::chrono::steady_clock::duration frameTimeout_;
     Faults faults_;
+    std::function<std::chrono::steady_clock::time_point()> now_;
     std::time_t clockBase_ = 0;                        // calendar time of the last clock setting
     std::chrono::steady_clock::time_point clockStart_; // when it was set
     std::vector<std::uint8_t> pending_;                // the frame being received

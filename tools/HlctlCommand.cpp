@@ -2,7 +2,7 @@
 
 #include "docview/RawArguments.h"
 #include "link/DeleteData.h"
-#include "link/PortSettings.h"
+#include "link/PortChoice.h"
 #include "link/RunOnPort.h"
 #include "link/TerminalTime.h"
 #include "link/TransferTexts.h"
@@ -12,11 +12,13 @@
 #include "setup/core/SetupTransactions.h"
 #include "tools/ReadoutCommands.h"
 
+#include <QCommandLineParser>
 #include <QFile>
 #include <QRegularExpression>
 
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <optional>
 
 #include <unistd.h>
@@ -28,9 +30,6 @@ using namespace hl;
 namespace {
 
 constexpr int kUsage = 2;
-// The settings groups of the two programs, which keep their port choices apart.
-const QString kSetup = QStringLiteral("HLmini");
-const QString kReadout = QStringLiteral("HLminiD");
 
 // Set by SIGINT or SIGTERM: the running transaction ends at its next exchange.
 std::atomic<bool> g_interrupted{false};
@@ -53,16 +52,15 @@ QString failureText(int code)
 void print(std::FILE* f, const QString& text) { std::fprintf(f, "%s\n", text.toLocal8Bit().constData()); }
 
 // Runs one transaction with the link profile of the program it stands for and turns its
-// reports into output: a progress line on a terminal, the clock warning, the warning about
-// a slow line, and the failure text. Returns the final code.
+// reports into output: a progress line on a terminal, the clock warning, the warning about a
+// slow line, and the failure text. Returns the final code.
 int runJob(Transaction transaction, const LinkProfile& profile, const std::string& device, TransferAreaPtr area,
            std::FILE* err)
 {
     const bool showProgress = ::isatty(::fileno(err)) != 0;
     int final = TR_LINE_ERROR;
-    TransactionContext job;
+    TransactionContext job(profile);
     job.device = device;
-    job.profile = profile;
     job.data = std::move(area);
     job.abort = &g_interrupted;
     job.post = [&](int code, int value) {
@@ -101,7 +99,7 @@ int exitStatus(int final) { return (final == TR_DONE || final == TR_CLOCK_SET) ?
 void Info(TransactionContext& job)
 {
     RunOnPort(job, [&](TerminalLink& link) -> int {
-        return WakeTerminal(link, &(*job.data)[0], &(*job.data)[1]) ? TR_DONE : TR_LINE_ERROR;
+        return WakeTerminal(link, &(*job.data)[0], &(*job.data)[1]);
     });
 }
 
@@ -125,46 +123,277 @@ bool parseDateTime(const QString& text, std::time_t* t, QString* noSuchDay)
     return true;
 }
 
+// The program a command stands for: its link profile and the settings group of its port.
+struct Program {
+    LinkProfile profile;
+    QString group;
+};
+const Program kSetup{LinkProfile::Setup(), PortChoice::SetupGroup()};
+const Program kReadout{LinkProfile::Readout(), PortChoice::ReadoutGroup()};
+
+// One command's run: its arguments, its flags, its output, and its transactions on the port
+// of the program it stands for.
+struct Invocation {
+    QStringList args;
+    QStringList flags; // the command's own flags that were given, without dashes
+    std::FILE* out;
+    std::FILE* err;
+    const Program* program;
+    std::optional<QString> device; // --device
+    int port;                      // --port, 1..4; -1 when not given
+
+    bool flag(const QString& name) const { return flags.contains(name); }
+    // Runs `transaction` with the program's profile on the device named by --device, or
+    // else on the port chosen in the program's settings (--port: number N of its devices).
+    // Returns its final code.
+    int run(Transaction transaction, TransferAreaPtr area) const
+    {
+        if (device)
+            return runJob(transaction, program->profile, QFile::encodeName(*device).toStdString(), std::move(area), err);
+        PortChoice choice(program->group);
+        if (port != -1)
+            choice.selectPort(port - 1);
+        return runJob(transaction, program->profile, choice.device(), std::move(area), err);
+    }
+};
+
+// A flag of one command; one that names a program makes the command stand for it.
+struct Flag {
+    QString name;
+    QString help;
+    const Program* program = nullptr;
+};
+
+// One command of hlctl.
+struct Command {
+    QString name;
+    QString arguments;       // as the usage shows them, after the name
+    QString summary;         // the usage's lines for it (continued lines start with blanks)
+    const Program* program;  // null: no terminal needed
+    int minArgs, maxArgs;    // how many arguments it takes besides its flags
+    QString argumentsError;  // why other counts are refused
+    std::vector<Flag> flags;
+    std::function<int(Invocation&)> run;
+};
+
+int readSetup(Invocation& in)
+{
+    auto area = std::make_shared<TransferArea>(hlmini::SetupImage::kSize, 0);
+    const int final = in.run(hlmini::ReadSetup, area);
+    if (final != TR_DONE || g_interrupted)
+        return exitStatus(final);
+    hlmini::CHLminiDoc doc;
+    hlmini::SetupImage read;
+    std::copy(area->begin(), area->end(), read.data());
+    doc.takeReadImage(read);
+    QString error;
+    if (!doc.saveFile(in.args.first(), &error)) {
+        print(in.err, error);
+        return kUsage;
+    }
+    return 0;
+}
+
+// Loads a ".hlm" file for a command; false after saying why.
+bool loadSetup(hlmini::CHLminiDoc& doc, const Invocation& in)
+{
+    QString error;
+    if (doc.loadFile(in.args.first(), &error))
+        return true;
+    print(in.err, in.args.first() + QStringLiteral(": ") + error);
+    return false;
+}
+
+int setClock(Invocation& in)
+{
+    std::time_t t = std::time(nullptr);
+    if (!in.args.isEmpty()) {
+        QString noSuchDay;
+        if (!parseDateTime(in.args.join(' '), &t, &noSuchDay)) {
+            if (noSuchDay.isEmpty()) {
+                print(in.err, QStringLiteral("hlctl: ungültige Zeit \"%1\", erwartet TT.MM.JJJJ hh:mm:ss").arg(in.args.join(' ')));
+                print(in.err, QStringLiteral("Hilfe: hlctl --help"));
+                return kUsage;
+            }
+            print(in.err, QStringLiteral("hlctl: ") + noSuchDay + QStringLiteral(" Nichts gesendet."));
+            return kUsage;
+        }
+    }
+    if (!TerminalTimeCanHold(t)) {
+        print(in.err, QStringLiteral("hlctl: Die Uhr des Terminals kann nur Zeiten vom 02.01.1970 00:00:00 "
+                                     "bis 19.09.2059 23:59:59 halten; nichts gesendet."));
+        return kUsage;
+    }
+    const auto bytes = TerminalTimeBytes(TimeToTerminalTime(t));
+    auto area = std::make_shared<TransferArea>(bytes.begin(), bytes.end());
+    const int final = in.run(hlmini::SetClock, area);
+    if (final == TR_CLOCK_SET)
+        print(in.out, hlmini::ClockSetText());
+    return exitStatus(final);
+}
+
+// Every command, in the order of the usage.
+const std::vector<Command>& Commands()
+{
+    static const std::vector<Command> commands{
+        {"info", "", "Terminal wecken und seine Firmware-Version ausgeben", &kSetup, 0, 0,
+         "info erwartet keine Argumente", {},
+         [](Invocation& in) {
+             auto version = std::make_shared<TransferArea>(2, 0);
+             const int final = in.run(Info, version);
+             if (final == TR_DONE)
+                 std::fprintf(in.out, "Version %d.%d\n", (*version)[0], (*version)[1]);
+             return exitStatus(final);
+         }},
+        {"read-setup", "DATEI", "SetUp lesen und als .hlm-Datei speichern", &kSetup, 1, 1,
+         "read-setup erwartet eine Datei", {}, readSetup},
+        {"write-setup", "DATEI", ".hlm-Datei öffnen und als SetUp schreiben", &kSetup, 1, 1,
+         "write-setup erwartet eine Datei", {},
+         [](Invocation& in) {
+             hlmini::CHLminiDoc doc;
+             if (!loadSetup(doc, in))
+                 return kUsage;
+             auto area = std::make_shared<TransferArea>(doc.image().data(),
+                                                        doc.image().data() + hlmini::SetupImage::kSize);
+             return exitStatus(in.run(hlmini::WriteSetup, area));
+         }},
+        {"read-clock", "", "Uhr des Terminals lesen", &kSetup, 0, 0, "read-clock erwartet keine Argumente", {},
+         [](Invocation& in) {
+             auto area = std::make_shared<TransferArea>(4, 0);
+             const int final = in.run(hlmini::ReadClock, area);
+             if (final == TR_DONE)
+                 print(in.out, hlmini::ClockReadText(TerminalTimeToTime(TerminalTimeFromBytes(area->data()))));
+             return exitStatus(final);
+         }},
+        {"set-clock", "[TT.MM.JJJJ hh:mm:ss]", "Uhr des Terminals stellen (ohne Angabe: jetzt)", &kSetup, 0, 2,
+         "set-clock erwartet keine Zeit oder \"TT.MM.JJJJ hh:mm:ss\"", {}, setClock},
+        {"delete-data", "[--readout]", "aufgezeichnete Daten im Terminal löschen", &kSetup, 0, 0,
+         "delete-data erwartet keine Argumente außer --readout",
+         {{"readout", "wie HLminiD: mit dessen Schnittstelle und Leitungsprofil", &kReadout}},
+         [](Invocation& in) { return exitStatus(in.run(DeleteData, nullptr)); }},
+        {"report", "DATEI", "SetUp-Bericht einer .hlm-Datei ausgeben (ohne Terminal)", nullptr, 1, 1,
+         "report erwartet eine Datei", {},
+         [](Invocation& in) {
+             hlmini::CHLminiDoc doc;
+             if (!loadSetup(doc, in))
+                 return kUsage;
+             for (const QString& line : hlmini::SetupReportLines(doc.image()))
+                 print(in.out, line);
+             return 0;
+         }},
+        {"read-data", "DATEI [--correct-date]",
+         "alle Daten lesen und als .hld-Datei speichern, wie HLminiD\nnach \"Daten lesen\"", &kReadout, 1, 1,
+         "read-data erwartet eine Datei",
+         {{"correct-date", "bei gestörtem Datum im Horalux die Tage vom heutigen\nTag an rückwärts datieren"}},
+         [](Invocation& in) {
+             const JobRunner run = [&](Transaction transaction, TransferAreaPtr area) {
+                 return in.run(transaction, std::move(area));
+             };
+             return ReadoutCommands::ReadData(run, in.args.first(), in.flag("correct-date"), in.err);
+         }},
+        {"list", "DATEI", "Ereignisliste oder Zeitkonten einer .hld-Datei ausgeben", nullptr, 1, 1,
+         "list erwartet eine .hld-Datei", {},
+         [](Invocation& in) { return ReadoutCommands::List(in.args.first(), in.out, in.err); }},
+        {"export", "DATEI ZIEL [--append]",
+         "ASCII-Export einer .hld-Datei in ZIEL (- : Standardausgabe);\nan eine Datei mit Daten wird nur mit --append angehängt",
+         nullptr, 2, 2, "export erwartet eine .hld-Datei und eine Zieldatei (- für die Standardausgabe)",
+         {{"append", "an eine Datei, die schon Daten enthält, anhängen"}},
+         [](Invocation& in) {
+             return ReadoutCommands::Export(in.args[0], in.args[1], in.flag("append"), in.out, in.err);
+         }},
+    };
+    return commands;
+}
+
+const Command* findCommand(const QString& name)
+{
+    for (const Command& command : Commands())
+        if (command.name == name)
+            return &command;
+    return nullptr;
+}
+
+// An entry of a usage: `head`, then `text` from `column` on, each of its lines indented.
+QString usageEntry(const QString& head, const QString& text, int column)
+{
+    const QString indent(column, QLatin1Char(' '));
+    const QString body = QString(text).replace(QLatin1Char('\n'), QLatin1Char('\n') + indent) + QLatin1Char('\n');
+    if (head.size() < column - 1)
+        return head.leftJustified(column) + body;
+    return head + QLatin1Char('\n') + indent + body;
+}
+
+// A command's entry in the usage: its name and arguments, its summary from column 25.
+QString commandLines(const Command& command)
+{
+    return usageEntry(QStringLiteral("  ") + command.name +
+                          (command.arguments.isEmpty() ? QString() : QLatin1Char(' ') + command.arguments),
+                      command.summary, 24);
+}
+
+// Why an option could not be taken, in hlctl's words.
+QString optionError(const QCommandLineParser& parser, const QStringList& args)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty())
+        return QStringLiteral("unbekannte Option ") + (unknown.first().size() == 1 ? "-" : "--") + unknown.first();
+    // The only other refusals: the tool's option without its value at the end, or a flag
+    // given a value.
+    if (args.last() == QLatin1String("--device") || args.last() == QLatin1String("--port"))
+        return args.last() + QStringLiteral(" braucht einen Wert");
+    for (const QString& arg : args) {
+        if (arg.startsWith(QLatin1String("--")) && arg.contains(QLatin1Char('=')))
+            return QStringLiteral("unbekannte Option ") + arg;
+    }
+    return QStringLiteral("falscher Aufruf");
+}
+
 } // namespace
 
 QString HlctlCommand::Usage()
 {
+    QString commands;
+    for (const Command& command : Commands())
+        commands += commandLines(command);
     return QStringLiteral(
-        "Aufruf: hlctl [--device PFAD | --port N] BEFEHL [ARGUMENTE]\n"
-        "\n"
-        "Führt Übertragungen mit dem Horalux Dere ohne Fenster aus.\n"
-        "\n"
-        "Optionen:\n"
-        "  --device PFAD   serielles Gerät, z.B. /dev/ttyUSB0 oder die Pty von hlsim\n"
-        "  --port N        Schnittstelle N (1..4) aus den Einstellungen des Programms,\n"
-        "                  für das der Befehl steht (HLmini, für read-data und\n"
-        "                  delete-data --readout HLminiD); ohne beide Optionen: die dort\n"
-        "                  eingestellte Schnittstelle\n"
-        "  --help          diese Hilfe\n"
-        "\n"
-        "Befehle:\n"
-        "  info                  Terminal wecken und seine Firmware-Version ausgeben\n"
-        "  read-setup DATEI      SetUp lesen und als .hlm-Datei speichern\n"
-        "  write-setup DATEI     .hlm-Datei öffnen und als SetUp schreiben\n"
-        "  read-clock            Uhr des Terminals lesen\n"
-        "  set-clock [TT.MM.JJJJ hh:mm:ss]\n"
-        "                        Uhr des Terminals stellen (ohne Angabe: jetzt)\n"
-        "  delete-data [--readout]\n"
-        "                        aufgezeichnete Daten im Terminal löschen (--readout: wie\n"
-        "                        HLminiD, mit dessen Schnittstelle und Leitungsprofil)\n"
-        "  report DATEI          SetUp-Bericht einer .hlm-Datei ausgeben (ohne Terminal)\n"
-        "  read-data DATEI [--correct-date]\n"
-        "                        alle Daten lesen und als .hld-Datei speichern, wie HLminiD\n"
-        "                        nach \"Daten lesen\"; --correct-date: bei gestörtem Datum im\n"
-        "                        Horalux die Tage vom heutigen Tag an rückwärts datieren\n"
-        "  list DATEI            Ereignisliste oder Zeitkonten einer .hld-Datei ausgeben\n"
-        "  export DATEI ZIEL [--append]\n"
-        "                        ASCII-Export einer .hld-Datei in ZIEL (- : Standardausgabe);\n"
-        "                        an eine Datei mit Daten wird nur mit --append angehängt\n"
-        "\n"
-        "Ende-Status: 0 Erfolg, 6 Schnittstellenfehler, 8 Schnittstelle kann nicht\n"
-        "geöffnet werden, 9 Fehler Checksumme, 12 Terminal enthält noch Daten,\n"
-        "2 falscher Aufruf oder Datei nicht lesbar/schreibbar.\n");
+               "Aufruf: hlctl [--device PFAD | --port N] BEFEHL [ARGUMENTE]\n"
+               "        hlctl BEFEHL --help\n"
+               "\n"
+               "Führt Übertragungen mit dem Horalux Dere ohne Fenster aus.\n"
+               "\n"
+               "Optionen:\n"
+               "  --device PFAD   serielles Gerät, z.B. /dev/ttyUSB0 oder die Pty von hlsim\n"
+               "  --port N        Schnittstelle N (1..4) aus den Einstellungen des Programms,\n"
+               "                  für das der Befehl steht (HLmini, für read-data und\n"
+               "                  delete-data --readout HLminiD); ohne beide Optionen: die\n"
+               "                  dort eingestellte Schnittstelle\n"
+               "  --help          diese Hilfe\n"
+               "\n"
+               "Befehle:\n") +
+           commands +
+           QStringLiteral("\n"
+                          "Ende-Status: 0 Erfolg, 6 Schnittstellenfehler, 8 Schnittstelle kann nicht\n"
+                          "geöffnet werden, 9 Fehler Checksumme, 12 Terminal enthält noch Daten,\n"
+                          "2 falscher Aufruf oder Datei nicht lesbar/schreibbar.\n");
+}
+
+QString HlctlCommand::CommandUsage(const QString& name)
+{
+    const Command* command = findCommand(name);
+    if (!command)
+        return {};
+    QString text = QStringLiteral("Aufruf: hlctl ") +
+                   (command->program ? QStringLiteral("[--device PFAD | --port N] ") : QString()) + command->name +
+                   (command->arguments.isEmpty() ? QString() : QLatin1Char(' ') + command->arguments) +
+                   QStringLiteral("\n\n") + command->summary + QStringLiteral("\n");
+    if (command->program) {
+        text += QStringLiteral("Leitungsprofil und Schnittstelle: %1\n").arg(command->program->group);
+    }
+    text += QStringLiteral("\nOptionen:\n");
+    for (const Flag& flag : command->flags)
+        text += usageEntry(QStringLiteral("  --") + flag.name, flag.help, 18);
+    text += QStringLiteral("  --help          diese Hilfe\n");
+    return text;
 }
 
 int HlctlCommand::Main(int argc, char** argv, std::FILE* out, std::FILE* err)
@@ -193,174 +422,76 @@ int HlctlCommand::Main(int argc, char** argv, std::FILE* out, std::FILE* err)
     return status;
 }
 
-int HlctlCommand::Run(const QStringList& argsIn, std::FILE* out, std::FILE* err)
+int HlctlCommand::Run(const QStringList& args, std::FILE* out, std::FILE* err)
 {
-    QStringList args = argsIn;
-    std::optional<QString> device;
-    int port = -1;
     auto usageError = [&](const QString& why) {
         print(err, QStringLiteral("hlctl: ") + why);
         print(err, QStringLiteral("Hilfe: hlctl --help"));
         return kUsage;
     };
-    while (!args.isEmpty() && args.first().startsWith("--")) {
-        const QString option = args.takeFirst();
-        if (option == "--help") {
-            std::fprintf(out, "%s", Usage().toLocal8Bit().constData());
-            return 0;
-        }
-        if (option == "--device" || option == "--port") {
-            if (args.isEmpty())
-                return usageError(option + QStringLiteral(" braucht einen Wert"));
-            const QString value = args.takeFirst();
-            if (option == "--device") {
-                // An empty name would fall back to the configured port: not what was asked.
-                if (value.isEmpty())
-                    return usageError(QStringLiteral("--device braucht einen Gerätenamen"));
-                device = value;
-            } else {
-                bool ok = false;
-                port = value.toInt(&ok);
-                if (!ok || port < 1 || port > 4)
-                    return usageError(QStringLiteral("--port erwartet 1..4"));
-            }
-            continue;
-        }
-        return usageError(QStringLiteral("unbekannte Option ") + option);
+
+    // The tool's own options come before the command; what follows it is the command's.
+    QCommandLineParser parser;
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption deviceOption(QStringLiteral("device"), QString(), QStringLiteral("PFAD"));
+    const QCommandLineOption portOption(QStringLiteral("port"), QString(), QStringLiteral("N"));
+    const QCommandLineOption helpOption(QStringLiteral("help"));
+    parser.addOptions({deviceOption, portOption, helpOption});
+    if (!parser.parse(QStringList{QStringLiteral("hlctl")} + args))
+        return usageError(optionError(parser, args));
+    if (parser.isSet(helpOption)) {
+        std::fprintf(out, "%s", Usage().toLocal8Bit().constData());
+        return 0;
     }
-    if (device && port != -1)
+    Invocation in{{}, {}, out, err, nullptr, std::nullopt, -1};
+    if (parser.isSet(deviceOption)) {
+        // An empty name would fall back to the configured port: not what was asked.
+        if (parser.value(deviceOption).isEmpty())
+            return usageError(QStringLiteral("--device braucht einen Gerätenamen"));
+        in.device = parser.value(deviceOption);
+    }
+    if (parser.isSet(portOption)) {
+        bool ok = false;
+        in.port = parser.value(portOption).toInt(&ok);
+        if (!ok || in.port < 1 || in.port > 4)
+            return usageError(QStringLiteral("--port erwartet 1..4"));
+    }
+    if (in.device && in.port != -1)
         return usageError(QStringLiteral("--device und --port schließen sich aus"));
-    if (args.isEmpty())
+    QStringList rest = parser.positionalArguments();
+    if (rest.isEmpty())
         return usageError(QStringLiteral("kein Befehl angegeben"));
 
-    const QString command = args.takeFirst();
-    // Without --device, the port chosen in the program the command stands for.
-    auto resolveDevice = [&](const QString& program) -> std::string {
-        if (device)
-            return QFile::encodeName(*device).toStdString();
-        const PortSettings settings = PortSettings::Load(program);
-        return settings.ports.device(port == -1 ? settings.comPort : port - 1);
-    };
-    auto expectArgs = [&](int min, int max) { return args.size() >= min && args.size() <= max; };
-    // Removes a command's flag from its arguments; true when it was there.
-    auto takeFlag = [&](const QString& flag) { return args.removeAll(flag) > 0; };
+    const QString name = rest.takeFirst();
+    const Command* command = findCommand(name);
+    if (!command)
+        return usageError(QStringLiteral("unbekannter Befehl ") + name);
 
-    if (command == "info") {
-        if (!expectArgs(0, 0))
-            return usageError(QStringLiteral("info erwartet keine Argumente"));
-        auto version = std::make_shared<TransferArea>(2, 0);
-        const int final = runJob(Info, LinkProfile::Setup(), resolveDevice(kSetup), version, err);
-        if (final == TR_DONE)
-            std::fprintf(out, "Version %d.%d\n", (*version)[0], (*version)[1]);
-        return exitStatus(final);
-    }
-    if (command == "read-setup") {
-        if (!expectArgs(1, 1))
-            return usageError(QStringLiteral("read-setup erwartet eine Datei"));
-        auto area = std::make_shared<TransferArea>(hlmini::SetupImage::kSize, 0);
-        const int final = runJob(hlmini::ReadSetup, LinkProfile::Setup(), resolveDevice(kSetup), area, err);
-        if (final != TR_DONE || g_interrupted)
-            return exitStatus(final);
-        hlmini::CHLminiDoc doc;
-        hlmini::SetupImage read;
-        std::copy(area->begin(), area->end(), read.data());
-        doc.takeReadImage(read);
-        QString error;
-        if (!doc.saveFile(args.first(), &error)) {
-            print(err, error);
-            return kUsage;
-        }
+    QCommandLineParser commandParser;
+    std::vector<QCommandLineOption> flags;
+    for (const Flag& flag : command->flags)
+        flags.emplace_back(flag.name);
+    for (const QCommandLineOption& flag : flags)
+        commandParser.addOption(flag);
+    commandParser.addOption(helpOption);
+    if (!commandParser.parse(QStringList{name} + rest))
+        return usageError(optionError(commandParser, rest));
+    if (commandParser.isSet(helpOption)) {
+        std::fprintf(out, "%s", CommandUsage(name).toLocal8Bit().constData());
         return 0;
     }
-    if (command == "write-setup") {
-        if (!expectArgs(1, 1))
-            return usageError(QStringLiteral("write-setup erwartet eine Datei"));
-        hlmini::CHLminiDoc doc;
-        QString error;
-        if (!doc.loadFile(args.first(), &error)) {
-            print(err, args.first() + QStringLiteral(": ") + error);
-            return kUsage;
-        }
-        auto area = std::make_shared<TransferArea>(doc.image().data(), doc.image().data() + hlmini::SetupImage::kSize);
-        return exitStatus(runJob(hlmini::WriteSetup, LinkProfile::Setup(), resolveDevice(kSetup), area, err));
+    in.args = commandParser.positionalArguments();
+    in.program = command->program;
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        if (!commandParser.isSet(flags[i]))
+            continue;
+        in.flags << command->flags[i].name;
+        if (command->flags[i].program)
+            in.program = command->flags[i].program;
     }
-    if (command == "read-clock") {
-        if (!expectArgs(0, 0))
-            return usageError(QStringLiteral("read-clock erwartet keine Argumente"));
-        auto area = std::make_shared<TransferArea>(4, 0);
-        const int final = runJob(hlmini::ReadClock, LinkProfile::Setup(), resolveDevice(kSetup), area, err);
-        if (final == TR_DONE) {
-            print(out, hlmini::ClockReadText(TerminalTimeToTime(TerminalTimeFromBytes(area->data()))));
-        }
-        return exitStatus(final);
-    }
-    if (command == "set-clock") {
-        if (!expectArgs(0, 2))
-            return usageError(QStringLiteral("set-clock erwartet keine Zeit oder \"TT.MM.JJJJ hh:mm:ss\""));
-        std::time_t t = std::time(nullptr);
-        if (!args.isEmpty()) {
-            QString noSuchDay;
-            if (!parseDateTime(args.join(' '), &t, &noSuchDay)) {
-                if (noSuchDay.isEmpty())
-                    return usageError(QStringLiteral("ungültige Zeit \"%1\", erwartet TT.MM.JJJJ hh:mm:ss").arg(args.join(' ')));
-                print(err, QStringLiteral("hlctl: ") + noSuchDay + QStringLiteral(" Nichts gesendet."));
-                return kUsage;
-            }
-        }
-        if (!TerminalTimeCanHold(t)) {
-            print(err, QStringLiteral("hlctl: Die Uhr des Terminals kann nur Zeiten vom 02.01.1970 00:00:00 "
-                                      "bis 19.09.2059 23:59:59 halten; nichts gesendet."));
-            return kUsage;
-        }
-        const auto bytes = TerminalTimeBytes(TimeToTerminalTime(t));
-        auto area = std::make_shared<TransferArea>(bytes.begin(), bytes.end());
-        const int final = runJob(hlmini::SetClock, LinkProfile::Setup(), resolveDevice(kSetup), area, err);
-        if (final == TR_CLOCK_SET)
-            print(out, hlmini::ClockSetText());
-        return exitStatus(final);
-    }
-    if (command == "delete-data") {
-        const bool readout = takeFlag(QStringLiteral("--readout"));
-        if (!expectArgs(0, 0))
-            return usageError(QStringLiteral("delete-data erwartet keine Argumente außer --readout"));
-        return exitStatus(runJob(DeleteData, readout ? LinkProfile::Readout() : LinkProfile::Setup(),
-                                 resolveDevice(readout ? kReadout : kSetup), nullptr, err));
-    }
-    if (command == "read-data") {
-        const bool correctDate = takeFlag(QStringLiteral("--correct-date"));
-        if (!expectArgs(1, 1))
-            return usageError(QStringLiteral("read-data erwartet eine Datei"));
-        const std::string port = resolveDevice(kReadout);
-        const JobRunner run = [&](Transaction transaction, TransferAreaPtr area) {
-            return runJob(transaction, LinkProfile::Readout(), port, std::move(area), err);
-        };
-        return ReadoutCommands::ReadData(run, args.first(), correctDate, err);
-    }
-    if (command == "list") {
-        if (!expectArgs(1, 1))
-            return usageError(QStringLiteral("list erwartet eine .hld-Datei"));
-        return ReadoutCommands::List(args.first(), out, err);
-    }
-    if (command == "export") {
-        const bool append = takeFlag(QStringLiteral("--append"));
-        if (!expectArgs(2, 2))
-            return usageError(QStringLiteral("export erwartet eine .hld-Datei und eine Zieldatei (- für die Standardausgabe)"));
-        return ReadoutCommands::Export(args[0], args[1], append, out, err);
-    }
-    if (command == "report") {
-        if (!expectArgs(1, 1))
-            return usageError(QStringLiteral("report erwartet eine Datei"));
-        hlmini::CHLminiDoc doc;
-        QString error;
-        if (!doc.loadFile(args.first(), &error)) {
-            print(err, args.first() + QStringLiteral(": ") + error);
-            return kUsage;
-        }
-        for (const QString& line : hlmini::SetupReportLines(doc.image()))
-            print(out, line);
-        return 0;
-    }
-    return usageError(QStringLiteral("unbekannter Befehl ") + command);
+    if (in.args.size() < command->minArgs || in.args.size() > command->maxArgs)
+        return usageError(command->argumentsError);
+    return command->run(in);
 }
 
 } // namespace hlctl

@@ -1,6 +1,7 @@
 #pragma once
-// hlctl: every terminal transaction, headless. Each command runs its transaction on the
-// calling thread with the link profile of the program it stands for and returns the
+// hlctl: every terminal transaction, headless. A table of commands, each naming the program
+// it stands for (its link profile and the settings group of its port) and its texts. Each
+// command runs its transaction on the calling thread with that profile and returns the
 // process's exit status: 0 success, the final result code of a failed transaction
 // (6 line error, 8 port error, 9 checksum error, 12 terminal not empty), 2 for wrong
 // usage or a file that cannot be read or written.
@@ -20,7 +21,10 @@ public:
     // with the port closed and its settings restored and no file written; the process
     // then ends by that signal. A file-size limit is a failed write, not SIGXFSZ.
     static int Main(int argc, char** argv, std::FILE* out = stdout, std::FILE* err = stderr);
+    // The whole tool's usage (--help) and one command's (COMMAND --help; empty for a name
+    // that is no command).
     static QString Usage();
+    static QString CommandUsage(const QString& command);
 };
 
 } // namespace hlctl

@@ -2,6 +2,7 @@
 
 #include "link/DeleteData.h"
 #include "link/RunOnPort.h"
+#include "link/TerminalExchanges.h"
 #include "readout/core/DataImage.h"
 
 #include <algorithm>
@@ -20,26 +21,25 @@ void ReadData(TransactionContext& job)
         TransferArea& area = *job.data;
         job.report(TR_PROGRESS, 2);
         std::uint8_t major = 0, minor = 0;
-        if (!WakeTerminal(link, &major, &minor))
-            return TR_LINE_ERROR;
+        if (const TransferCode code = WakeTerminal(link, &major, &minor); code != TR_DONE)
+            return code;
         area[DataImage::kVersionMajor] = major;
         area[DataImage::kVersionMinor] = minor;
         job.report(TR_PROGRESS, 4);
 
         for (int k = 0; k < kMemorySize / kBlockSize; ++k) {
-            if (!ExchangeFrame(link, ReadBlockFrame(static_cast<std::uint8_t>(0x60 + k)), kBlockAnswerLength))
-                return TR_LINE_ERROR;
-            if (link.answer[kBlockSize] != 0 || !CheckAnswerSum(link.answer, kBlockAnswerLength))
-                return TR_CHECK_ERROR;
-            std::copy(link.answer, link.answer + kBlockSize, area.begin() + kBlockSize * k);
+            if (const TransferCode code =
+                    ReadMemoryBlock(link, static_cast<std::uint8_t>(0x60 + k), area.data() + kBlockSize * k);
+                code != TR_DONE)
+                return code;
             job.report(TR_PROGRESS, 3 * k + 4);
         }
 
-        if (!ExchangeFrame(link, ReadClockFrame(job.profile.clockParam1, job.profile.clockParam2), kClockAnswerLength))
-            return TR_LINE_ERROR;
-        if (!CheckAnswerSum(link.answer, kClockAnswerLength))
-            return TR_CHECK_ERROR;
-        std::copy(link.answer, link.answer + 4, area.begin() + DataImage::kReadClock);
+        TerminalTime clock = 0;
+        if (const TransferCode code = ReadTerminalClock(link, &clock); code != TR_DONE)
+            return code;
+        const auto bytes = TerminalTimeBytes(clock);
+        std::copy(bytes.begin(), bytes.end(), area.begin() + DataImage::kReadClock);
         area[DataImage::kClockRead] = 1;
         return TR_DONE;
     });

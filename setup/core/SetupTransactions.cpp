@@ -2,6 +2,7 @@
 
 #include "link/DeleteData.h"
 #include "link/RunOnPort.h"
+#include "link/TerminalExchanges.h"
 #include "link/TerminalTime.h"
 
 #include <cstdlib>
@@ -16,21 +17,15 @@ constexpr std::time_t kClockTolerance = 300;
 
 bool areaHolds(const TransactionContext& job, std::size_t size) { return job.data && job.data->size() >= size; }
 
-// Reads one 256-byte block into `out`. Returns 0 or the final code of a failure; the
-// progress value is reported between the exchange and the check, as the user expects
-// the bar to move once the block has arrived.
-int readBlock(TerminalLink& link, const TransactionContext& job, std::uint8_t high, int progress,
-              std::uint8_t* out)
+// A block read whose progress value is reported between the exchange and the check, as the
+// user expects the bar to move once the block has arrived, whatever its check says.
+TransferCode readBlock(TerminalLink& link, const TransactionContext& job, std::uint8_t high, int progress,
+                       std::uint8_t* out)
 {
-    if (!ExchangeFrame(link, ReadBlockFrame(high), kBlockAnswerLength))
-        return TR_LINE_ERROR;
-    if (progress >= 0)
+    const TransferCode code = ReadMemoryBlock(link, high, out);
+    if (code != TR_LINE_ERROR)
         job.report(TR_PROGRESS, progress);
-    if (link.answer[256] != 0 || !CheckAnswerSum(link.answer, kBlockAnswerLength))
-        return TR_CHECK_ERROR;
-    if (out)
-        std::copy(link.answer, link.answer + kBlockSize, out);
-    return 0;
+    return code;
 }
 
 } // namespace
@@ -45,17 +40,15 @@ void ReadSetup(TransactionContext& job)
         TransferArea& area = *job.data;
         job.report(TR_PROGRESS, 20);
         std::uint8_t major = 0, minor = 0;
-        if (!WakeTerminal(link, &major, &minor))
-            return TR_LINE_ERROR;
+        if (const TransferCode code = WakeTerminal(link, &major, &minor); code != TR_DONE)
+            return code;
         area[513] = major;
         area[514] = minor;
         area[515] = 1;
         job.report(TR_PROGRESS, 40);
-        if (int code = readBlock(link, job, 0x60, 60, area.data()))
+        if (const TransferCode code = readBlock(link, job, 0x60, 60, area.data()); code != TR_DONE)
             return code;
-        if (int code = readBlock(link, job, 0x61, 80, area.data() + kBlockSize))
-            return code;
-        return TR_DONE;
+        return readBlock(link, job, 0x61, 80, area.data() + kBlockSize);
     });
 }
 
@@ -69,23 +62,20 @@ void WriteSetup(TransactionContext& job)
     RunOnPort(job, [&](TerminalLink& link) -> int {
         const TransferArea& area = *job.data;
         job.report(TR_PROGRESS, 2);
-        if (!WakeTerminal(link))
-            return TR_LINE_ERROR;
+        if (const TransferCode code = WakeTerminal(link); code != TR_DONE)
+            return code;
         job.report(TR_PROGRESS, 4);
 
-        if (!ExchangeFrame(link, ReadClockFrame(job.profile.clockParam1, job.profile.clockParam2),
-                           kClockAnswerLength))
-            return TR_LINE_ERROR;
-        if (!CheckAnswerSum(link.answer, kClockAnswerLength))
-            return TR_CHECK_ERROR;
-        const std::time_t terminalTime = TerminalTimeToTime(TerminalTimeFromBytes(link.answer));
-        if (std::llabs(static_cast<long long>(terminalTime - pcTime)) > kClockTolerance)
+        TerminalTime clock = 0;
+        if (const TransferCode code = ReadTerminalClock(link, &clock); code != TR_DONE)
+            return code;
+        if (std::llabs(static_cast<long long>(TerminalTimeToTime(clock) - pcTime)) > kClockTolerance)
             job.report(TR_CLOCK_DEVIATES);
 
         // A stale end pointer from an earlier answer must never pass the emptiness test.
         link.answer[kEndPointerOffset] = 0;
         link.answer[kEndPointerOffset + 1] = 0;
-        if (int code = readBlock(link, job, 0x60, 5, nullptr))
+        if (const TransferCode code = readBlock(link, job, 0x60, 5, nullptr); code != TR_DONE)
             return code;
         if (link.answer[kEndPointerOffset] != (kRecordStart & 0xFF) ||
             link.answer[kEndPointerOffset + 1] != (kRecordStart >> 8))
@@ -96,15 +86,13 @@ void WriteSetup(TransactionContext& job)
             if (i == 22)
                 i = 35;
             const auto address = static_cast<std::uint16_t>(kMemoryStart + i);
-            if (!ExchangeFrame(link, WriteByteFrame(address, area[static_cast<std::size_t>(i)]),
-                               kStatusAnswerLength))
-                return TR_LINE_ERROR;
-            if (!StatusAccepted(link.answer))
-                return TR_CHECK_ERROR;
+            if (const TransferCode code = WriteMemoryByte(link, address, area[static_cast<std::size_t>(i)]);
+                code != TR_DONE)
+                return code;
             if (i % 4 == 0)
                 job.report(TR_PROGRESS, i * 95 / 335 + 5);
         }
-        return SendEndCommand(link) ? TR_DONE : TR_LINE_ERROR;
+        return SendEndCommand(link);
     });
 }
 
@@ -115,14 +103,13 @@ void ReadClock(TransactionContext& job)
         return;
     }
     RunOnPort(job, [&](TerminalLink& link) -> int {
-        if (!WakeTerminal(link))
-            return TR_LINE_ERROR;
-        if (!ExchangeFrame(link, ReadClockFrame(job.profile.clockParam1, job.profile.clockParam2),
-                           kClockAnswerLength))
-            return TR_LINE_ERROR;
-        if (!CheckAnswerSum(link.answer, kClockAnswerLength))
-            return TR_CHECK_ERROR;
-        std::copy(link.answer, link.answer + 4, job.data->begin());
+        if (const TransferCode code = WakeTerminal(link); code != TR_DONE)
+            return code;
+        TerminalTime clock = 0;
+        if (const TransferCode code = ReadTerminalClock(link, &clock); code != TR_DONE)
+            return code;
+        const auto bytes = TerminalTimeBytes(clock);
+        std::copy(bytes.begin(), bytes.end(), job.data->begin());
         return TR_DONE;
     });
 }
@@ -135,10 +122,10 @@ void SetClock(TransactionContext& job)
     }
     const TerminalTime value = TerminalTimeFromBytes(job.data->data());
     RunOnPort(job, [&](TerminalLink& link) -> int {
-        if (!WakeTerminal(link))
-            return TR_LINE_ERROR;
-        if (!ExchangeFrame(link, SetClockFrame(value), kStatusAnswerLength))
-            return TR_LINE_ERROR;
+        if (const TransferCode code = WakeTerminal(link); code != TR_DONE)
+            return code;
+        if (const TransferCode code = ExchangeFrame(link, SetClockFrame(value), kStatusAnswerLength); code != TR_DONE)
+            return code;
         // The terminal's status byte here carries no meaning; only the sum counts.
         return CheckAnswerSum(link.answer, kStatusAnswerLength) ? TR_CLOCK_SET : TR_CHECK_ERROR;
     });

@@ -2,7 +2,7 @@
 
 #include "docview/DocTemplate.h"
 #include "link/LinkProfile.h"
-#include "link/PortSettings.h"
+#include "link/PortChoice.h"
 #include "link/TransferTexts.h"
 #include "setup/core/CHLminiDoc.h"
 #include "setup/core/SetupTransactions.h"
@@ -39,14 +39,9 @@ void CHLminiApp::storePortChoice(int comPort, const hl::PortTable& ports)
 {
     worker().setComPort(comPort);
     worker().setPorts(ports);
-    hl::PortSettings stored{comPort, ports};
-    if (overriddenPort_ >= 0) {
-        std::string& device = stored.ports.devices[static_cast<std::size_t>(overriddenPort_)];
-        if (device == overrideDevice_)
-            device = storedPorts_.devices[static_cast<std::size_t>(overriddenPort_)];
-    }
-    stored.save(kName);
-    storedPorts_ = stored.ports;
+    if (!portChoice_)
+        portChoice_.emplace(hl::PortChoice::SetupGroup());
+    portChoice_->store(comPort, ports);
 }
 
 std::unique_ptr<docview::DocTemplate> CHLminiApp::createDocTemplate()
@@ -73,16 +68,11 @@ docview::MainFrame* CHLminiApp::createMainFrame(docview::DocTemplate& docTemplat
 
 void CHLminiApp::onStarted()
 {
-    const hl::PortSettings settings = hl::PortSettings::Load(kName);
-    storedPorts_ = settings.ports;
-    hl::PortTable ports = settings.ports;
-    if (!commandLine().device.isEmpty()) {
-        overriddenPort_ = hl::PortTable::clamp(settings.comPort);
-        overrideDevice_ = commandLine().device.toStdString();
-        ports.devices[static_cast<std::size_t>(overriddenPort_)] = overrideDevice_;
-    }
-    worker().setPorts(ports);
-    worker().setComPort(settings.comPort);
+    portChoice_.emplace(hl::PortChoice::SetupGroup());
+    if (!commandLine().device.isEmpty())
+        portChoice_->overrideDevice(commandLine().device.toStdString());
+    worker().setPorts(portChoice_->ports());
+    worker().setComPort(portChoice_->comPort());
 }
 
 QIcon CHLminiApp::ProgramIcon()

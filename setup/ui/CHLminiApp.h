@@ -2,13 +2,13 @@
 // The setup program: its name "HLmini", its document template (.hlm), its main window,
 // the transfer worker that runs the terminal jobs, and the port choice from the settings.
 #include "docview/Application.h"
-#include "link/PortTable.h"
+#include "link/PortChoice.h"
 #include "link/TransferWorker.h"
 
 #include <QIcon>
 
 #include <memory>
-#include <string>
+#include <optional>
 
 namespace hlmini {
 
@@ -38,9 +38,8 @@ protected:
 
 private:
     std::unique_ptr<hl::TransferWorker> worker_;
-    hl::PortTable storedPorts_;
-    int overriddenPort_ = -1;
-    std::string overrideDevice_;
+    std::optional<hl::PortChoice> portChoice_; // loaded at the start
+
 };
 
 } // namespace hlmini

@@ -18,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1)
         return 0;
     const std::uint8_t select = data[0];
-    hl::TransactionContext job;
-    job.profile = (select & 0x80) ? hl::LinkProfile::Readout() : hl::LinkProfile::Setup();
+    hl::TransactionContext job((select & 0x80) ? hl::LinkProfile::Readout() : hl::LinkProfile::Setup());
     job.now = [] { return hl::LocalTime(2027, 3, 1, 10, 0, 0); };
     job.openLine = [&]() -> std::unique_ptr<hl::SerialLine> {
         return std::make_unique<hltest::ScriptedLine>(data + 1, size - 1);

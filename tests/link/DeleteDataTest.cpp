@@ -15,9 +15,8 @@ protected:
     Reports run(const std::string& dev, std::function<std::unique_ptr<SerialLine>()> openLine = {})
     {
         Reports reports;
-        TransactionContext job;
+        TransactionContext job(LinkProfile::Setup());
         job.device = dev;
-        job.profile = LinkProfile::Setup();
         job.post = reports.post();
         job.openLine = std::move(openLine);
         DeleteData(job);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <set>
+#include <type_traits>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -13,12 +14,18 @@ using namespace hl;
 
 namespace {
 
+// A link or a job that forgot its program's profile must not compile, rather than speak as
+// either program.
+static_assert(!std::is_default_constructible_v<LinkProfile>);
+static_assert(!std::is_default_constructible_v<TerminalLink>);
+static_assert(!std::is_default_constructible_v<TransactionContext>);
+
 class TerminalLinkTest : public SimFixture {
 protected:
     TerminalLink open(const LinkProfile& profile = LinkProfile::Setup())
     {
-        TerminalLink link;
-        EXPECT_EQ(OpenComPort(link, device(), profile), 1);
+        TerminalLink link(profile);
+        EXPECT_EQ(OpenComPort(link, device()), TR_DONE);
         return link;
     }
 };
@@ -31,7 +38,7 @@ TEST_F(TerminalLinkTest, WakeUpHandsBackTheVersionUnchanged)
     startSim(config);
     TerminalLink link = open();
     std::uint8_t major = 0, minor = 0;
-    ASSERT_EQ(WakeTerminal(link, &major, &minor), 1);
+    ASSERT_EQ(WakeTerminal(link, &major, &minor), TR_DONE);
     EXPECT_EQ(major, 0x81);
     EXPECT_EQ(minor, 0x80);
     EXPECT_EQ(terminal().frames().size(), 1u);
@@ -45,7 +52,7 @@ TEST_F(TerminalLinkTest, WakeUpAnswerOfWrongLengthIsRetriedTenTimes)
         setFaults(faults);
         terminal().clearLog();
         TerminalLink link = open();
-        EXPECT_EQ(WakeTerminal(link), 0) << length;
+        EXPECT_EQ(WakeTerminal(link), TR_LINE_ERROR) << length;
         EXPECT_EQ(terminal().frames().size(), 10u) << length;
     }
 }
@@ -56,15 +63,15 @@ TEST_F(TerminalLinkTest, SilentTerminalFailsTheWakeUp)
     faults.silentAfter = 0;
     setFaults(faults);
     TerminalLink link = open();
-    EXPECT_EQ(WakeTerminal(link), 0);
+    EXPECT_EQ(WakeTerminal(link), TR_LINE_ERROR);
     EXPECT_EQ(terminal().bytesReceived(), 10u);
 }
 
 TEST_F(TerminalLinkTest, ReadBlockExchangeReturnsMemoryStatusAndSum)
 {
     TerminalLink link = open();
-    ASSERT_EQ(WakeTerminal(link), 1);
-    ASSERT_EQ(ExchangeFrame(link, ReadBlockFrame(0x60), kBlockAnswerLength), 1);
+    ASSERT_EQ(WakeTerminal(link), TR_DONE);
+    ASSERT_EQ(ExchangeFrame(link, ReadBlockFrame(0x60), kBlockAnswerLength), TR_DONE);
     EXPECT_EQ(link.answer[0], 0x0E); // the new-setup flags of the simulator's memory
     EXPECT_EQ(link.answer[33], 0x5A);
     EXPECT_EQ(link.answer[34], 0x61);
@@ -82,13 +89,13 @@ TEST_F(TerminalLinkTest, EchoIsComparedOnlyByTheReadoutProfile)
     setFaults(faults);
     {
         TerminalLink link = open(LinkProfile::Setup());
-        ASSERT_EQ(WakeTerminal(link), 1);
-        EXPECT_EQ(ExchangeFrame(link, ReadClockFrame(0x60, 0x00), kClockAnswerLength), 1);
+        ASSERT_EQ(WakeTerminal(link), TR_DONE);
+        EXPECT_EQ(ExchangeFrame(link, ReadClockFrame(0x60, 0x00), kClockAnswerLength), TR_DONE);
     }
     {
         TerminalLink link = open(LinkProfile::Readout());
-        ASSERT_EQ(WakeTerminal(link), 1);
-        EXPECT_EQ(ExchangeFrame(link, ReadClockFrame(0x00, 0x00), kClockAnswerLength), 0);
+        ASSERT_EQ(WakeTerminal(link), TR_DONE);
+        EXPECT_EQ(ExchangeFrame(link, ReadClockFrame(0x00, 0x00), kClockAnswerLength), TR_LINE_ERROR);
     }
 }
 
@@ -99,8 +106,8 @@ TEST_F(TerminalLinkTest, AnswerInPiecesCompletes)
     faults.pieceGapMs = 60; // well inside one read time-out
     setFaults(faults);
     TerminalLink link = open();
-    ASSERT_EQ(WakeTerminal(link), 1);
-    EXPECT_EQ(ExchangeFrame(link, ReadBlockFrame(0x61), kBlockAnswerLength), 1);
+    ASSERT_EQ(WakeTerminal(link), TR_DONE);
+    EXPECT_EQ(ExchangeFrame(link, ReadBlockFrame(0x61), kBlockAnswerLength), TR_DONE);
     EXPECT_EQ(CheckAnswerSum(link.answer, kBlockAnswerLength), 1);
 }
 
@@ -110,8 +117,8 @@ TEST_F(TerminalLinkTest, IncompleteAnswerFailsAfterEightReads)
     faults.answerLimit = 257;
     setFaults(faults);
     TerminalLink link = open();
-    ASSERT_EQ(WakeTerminal(link), 1);
-    EXPECT_EQ(ExchangeFrame(link, ReadBlockFrame(0x60), kBlockAnswerLength), 0);
+    ASSERT_EQ(WakeTerminal(link), TR_DONE);
+    EXPECT_EQ(ExchangeFrame(link, ReadBlockFrame(0x60), kBlockAnswerLength), TR_LINE_ERROR);
 }
 
 TEST_F(TerminalLinkTest, MissingEchoFailsTheExchange)
@@ -120,8 +127,8 @@ TEST_F(TerminalLinkTest, MissingEchoFailsTheExchange)
     faults.noEcho = true;
     setFaults(faults);
     TerminalLink link = open();
-    ASSERT_EQ(WakeTerminal(link), 1);
-    EXPECT_EQ(ExchangeFrame(link, ReadBlockFrame(0x60), kBlockAnswerLength), 0);
+    ASSERT_EQ(WakeTerminal(link), TR_DONE);
+    EXPECT_EQ(ExchangeFrame(link, ReadBlockFrame(0x60), kBlockAnswerLength), TR_LINE_ERROR);
     // The exchange gave up after the first byte's missing echo.
     EXPECT_EQ(terminal().bytesReceived(), 2u);
 }
@@ -132,14 +139,14 @@ TEST_F(TerminalLinkTest, EndCommandsNeedStatusZeroAndTheRightSum)
         std::vector<std::uint8_t> answer;
         int result;
     };
-    const Case cases[] = {{{0x00, 0x00}, 1}, {{0x01, 0x01}, 0}, {{0x00, 0x01}, 0}};
+    const Case cases[] = {{{0x00, 0x00}, TR_DONE}, {{0x01, 0x01}, TR_LINE_ERROR}, {{0x00, 0x01}, TR_LINE_ERROR}};
     for (const Case& c : cases) {
         hlsim::Faults faults;
         faults.answerOverride[CMD_END] = c.answer;
         faults.answerOverride[CMD_END_DELETE] = c.answer;
         setFaults(faults);
         TerminalLink link = open();
-        ASSERT_EQ(WakeTerminal(link), 1);
+        ASSERT_EQ(WakeTerminal(link), TR_DONE);
         EXPECT_EQ(SendEndCommand(link), c.result);
         EXPECT_EQ(SendDeleteEndCommand(link), c.result);
     }
@@ -149,20 +156,21 @@ TEST_F(TerminalLinkTest, PortIsExclusiveUntilClosed)
 {
     TerminalLink first = open();
     OpenError why = OpenError::None;
-    EXPECT_EQ(PosixSerialLine::open(device(), 200, &why), nullptr);
+    EXPECT_EQ(PosixSerialLine::open(device(), std::chrono::milliseconds(200), &why), nullptr);
     EXPECT_EQ(why, OpenError::InUse);
     CloseComPort(first);
     TerminalLink again = open();
-    EXPECT_EQ(WakeTerminal(again), 1);
+    EXPECT_EQ(WakeTerminal(again), TR_DONE);
 }
 
 TEST_F(TerminalLinkTest, MissingDeviceFailsTheOpen)
 {
-    TerminalLink link;
-    EXPECT_EQ(OpenComPort(link, "/dev/does-not-exist-hl", LinkProfile::Setup()), 0);
+    TerminalLink link(LinkProfile::Setup());
+    EXPECT_EQ(OpenComPort(link, "/dev/does-not-exist-hl"), TR_PORT_ERROR);
+    EXPECT_EQ(link.openError, OpenError::Missing);
     EXPECT_EQ(link.port, nullptr);
     OpenError why = OpenError::None;
-    EXPECT_EQ(PosixSerialLine::open("/dev/does-not-exist-hl", 200, &why), nullptr);
+    EXPECT_EQ(PosixSerialLine::open("/dev/does-not-exist-hl", std::chrono::milliseconds(200), &why), nullptr);
     EXPECT_EQ(why, OpenError::Missing);
 }
 
@@ -222,12 +230,12 @@ TEST_F(TerminalLinkTest, RefusalInALaterStepLeavesNoHandle)
         refuse::g_request = c.request;
         refuse::g_tcsetattrRefused = c.tcsetattr;
         OpenError why = OpenError::None;
-        EXPECT_EQ(PosixSerialLine::open(device(), 200, &why, sys), nullptr) << c.name;
+        EXPECT_EQ(PosixSerialLine::open(device(), std::chrono::milliseconds(200), &why, sys), nullptr) << c.name;
         EXPECT_EQ(why, OpenError::Refused) << c.name;
         EXPECT_TRUE(refuse::g_open.empty()) << c.name;
         // Nothing is left holding the port: the next open succeeds.
         TerminalLink link = open();
-        EXPECT_EQ(WakeTerminal(link), 1) << c.name;
+        EXPECT_EQ(WakeTerminal(link), TR_DONE) << c.name;
     }
     refuse::g_request = 0;
     refuse::g_tcsetattrRefused = 0;
@@ -238,10 +246,10 @@ TEST_F(TerminalLinkTest, AbortEndsTheNextExchange)
     std::atomic<bool> abort{false};
     TerminalLink link = open();
     link.abort = &abort;
-    ASSERT_EQ(WakeTerminal(link), 1);
+    ASSERT_EQ(WakeTerminal(link), TR_DONE);
     abort = true;
     const auto before = terminal().bytesReceived();
-    EXPECT_EQ(ExchangeFrame(link, ReadBlockFrame(0x60), kBlockAnswerLength), 0);
+    EXPECT_EQ(ExchangeFrame(link, ReadBlockFrame(0x60), kBlockAnswerLength), TR_LINE_ERROR);
     EXPECT_EQ(terminal().bytesReceived(), before);
 }
 
@@ -266,19 +274,18 @@ TEST_F(TerminalLinkTest, SlowEchoesAreReportedOncePerTransaction)
         config.baud = 9600;
         config.adapterLatencyMs = c.adapterLatencyMs;
         startSim(config);
-        TransactionContext job;
+        TransactionContext job(LinkProfile::Setup());
         job.device = device();
-        job.profile = LinkProfile::Setup();
         std::vector<std::chrono::steady_clock::duration> said;
         bool saidBeforeTheEnd = false;
         job.slowEcho = [&](std::chrono::steady_clock::duration echo) { said.push_back(echo); };
         int final = 0;
         job.post = [&](int code, int) { final = code; };
         RunOnPort(job, [&](TerminalLink& link) -> int {
-            if (!WakeTerminal(link) || !ExchangeFrame(link, ReadClockFrame(0x60, 0x00), kClockAnswerLength))
+            if (WakeTerminal(link) != TR_DONE || ExchangeFrame(link, ReadClockFrame(0x60, 0x00), kClockAnswerLength) != TR_DONE)
                 return TR_LINE_ERROR;
             for (int i = 0; i < c.writes; ++i) {
-                if (!ExchangeFrame(link, WriteByteFrame(static_cast<std::uint16_t>(0x6100 + i), 0), kStatusAnswerLength))
+                if (ExchangeFrame(link, WriteByteFrame(static_cast<std::uint16_t>(0x6100 + i), 0), kStatusAnswerLength) != TR_DONE)
                     return TR_LINE_ERROR;
             }
             saidBeforeTheEnd = !said.empty();

@@ -71,8 +71,8 @@ void blockingTransaction(TransactionContext& job)
 void clockRead(TransactionContext& job)
 {
     RunOnPort(job, [](TerminalLink& link) {
-        return WakeTerminal(link) && ExchangeFrame(link, ReadClockFrame(0x60, 0x00), kClockAnswerLength) ? TR_DONE
-                                                                                                          : TR_LINE_ERROR;
+        const TransferCode woken = WakeTerminal(link);
+        return woken == TR_DONE ? ExchangeFrame(link, ReadClockFrame(0x60, 0x00), kClockAnswerLength) : woken;
     });
 }
 
@@ -167,8 +167,8 @@ TEST_F(TransferWorkerTest, StopEndsARunningTransactionAtItsNextExchange)
     EXPECT_EQ(requester.received.back().first, TR_LINE_ERROR);
     EXPECT_LT(terminal().frames().size(), 100u);
     // ... and its port was closed: it can be opened again at once.
-    TerminalLink link;
-    EXPECT_EQ(OpenComPort(link, device(), LinkProfile::Setup()), 1);
+    TerminalLink link(LinkProfile::Setup());
+    EXPECT_EQ(OpenComPort(link, device()), TR_DONE);
 }
 
 TEST_F(TransferWorkerTest, IdleWorkerStopsAtOnce)

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -157,9 +158,11 @@ TEST(TerminalSimulatorTest, ClockRunsIntoTheNextHalfDay)
 {
     Config config;
     config.clock = (22244u << 16) | 43199u; // 15.06.2000 11:59:59
+    auto now = std::make_shared<std::chrono::steady_clock::time_point>();
+    config.now = [now] { return *now; };
     TerminalSimulator sim(config);
     EXPECT_EQ(sim.clock(), config.clock);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    *now += std::chrono::seconds(1);
     EXPECT_EQ(sim.clock(), 22245u << 16); // 12:00:00, not second 43200 of the morning
 }
 

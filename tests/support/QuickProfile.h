@@ -9,7 +9,7 @@ namespace hltest {
 
 inline hl::LinkProfile QuickProfile(hl::LinkProfile profile)
 {
-    profile.readTimeoutMs = 20;
+    profile.readTimeout = std::chrono::milliseconds(20);
     return profile;
 }
 

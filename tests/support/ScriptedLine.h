@@ -20,22 +20,27 @@ class ScriptedLine final : public hl::SerialLine {
 public:
     ScriptedLine(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
-    bool write(const std::uint8_t*, int count) override { return count >= 0; }
+    hl::TransferCode write(const std::uint8_t*, int count) override
+    {
+        return count >= 0 ? hl::TR_DONE : hl::TR_LINE_ERROR;
+    }
 
-    int read(std::uint8_t* bytes, int count) override
+    hl::TransferCode read(std::uint8_t* bytes, int count, int* got) override
     {
         if (count < 0)
             std::abort();
+        *got = 0;
         if (at_ >= size_)
-            return 0;
+            return hl::TR_DONE;
         const std::uint8_t control = data_[at_++];
         if (control == 0xFF)
-            return -1;
+            return hl::TR_LINE_ERROR;
         const std::size_t wanted = control % (static_cast<unsigned>(count) + 1);
         const std::size_t n = std::min(wanted, size_ - at_);
         std::copy(data_ + at_, data_ + at_ + n, bytes);
         at_ += n;
-        return static_cast<int>(n);
+        *got = static_cast<int>(n);
+        return hl::TR_DONE;
     }
 
 private:

@@ -74,7 +74,7 @@ TEST_F(HlctlTest, InfoFailures)
     EXPECT_EQ(hltest::WithoutSlowLineNote(r.err), "Schnittstelle kann nicht geöffnet werden\n");
 
     sim_->terminal().setFaults({});
-    auto holder = hl::PosixSerialLine::open(sim_->devicePath(), 200);
+    auto holder = hl::PosixSerialLine::open(sim_->devicePath(), std::chrono::milliseconds(200));
     ASSERT_NE(holder, nullptr);
     r = hlctl({"info"});
     EXPECT_EQ(r.status, 8);

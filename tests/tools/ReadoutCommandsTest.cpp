@@ -41,9 +41,8 @@ protected:
     // The readout profile, with a short read time-out for the paths that wait for silence.
     int runJob(Transaction transaction, TransferAreaPtr area)
     {
-        TransactionContext job;
+        TransactionContext job(LinkProfile{std::chrono::milliseconds(quick_ ? 30 : 300), true, 0x00, 0x00});
         job.device = device();
-        job.profile = LinkProfile{quick_ ? 30 : 300, true, 0x00, 0x00};
         job.data = std::move(area);
         int final = -1;
         job.post = [&](int code, int) {

@@ -16,7 +16,7 @@ using hlminid::DataImage;
 namespace {
 
 // The readout profile with a short read time-out, for the paths that wait for a silent line.
-constexpr LinkProfile kQuickReadout{30, true, 0x00, 0x00};
+constexpr LinkProfile kQuickReadout{std::chrono::milliseconds(30), true, 0x00, 0x00};
 
 class ReadoutTransactionsTest : public SimFixture {
 protected:
@@ -33,9 +33,8 @@ protected:
                 std::string dev = {})
     {
         Reports reports;
-        TransactionContext job;
+        TransactionContext job(profile);
         job.device = dev.empty() ? device() : dev;
-        job.profile = profile;
         job.data = std::move(area);
         job.post = reports.post();
         transaction(job);

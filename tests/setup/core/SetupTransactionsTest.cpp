@@ -32,9 +32,8 @@ protected:
     Reports run(Transaction transaction, TransferAreaPtr area, std::string device = {})
     {
         Reports reports;
-        TransactionContext job;
+        TransactionContext job(LinkProfile::Setup());
         job.device = device.empty() ? sim_->devicePath() : device;
-        job.profile = LinkProfile::Setup();
         job.data = std::move(area);
         job.now = now_;
         job.post = reports.post();
