@@ -1,5 +1,7 @@
 #include "sim/MemoryImage.h"
 
+#include "terminal/NewConfiguration.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,19 +12,8 @@ namespace hlsim {
 Memory DefaultMemory()
 {
     Memory m{};
-    m[0] = 0x0E;
-    m[1] = 0xE8;
-    m[6] = 0xE8;
-    m[7] = 0xFD;
-    m[8] = 0x2C;
-    m[9] = 0x00;
-    m[11] = 0xE8;
-    m[12] = 0xFD;
-    m[17] = 0x6B;
-    m[18] = 0x65;
-    m[19] = 0x16;
-    m[20] = 0xC0;
-    m[21] = 0xA8;
+    terminal::WriteNewConfiguration(m.data());
+    // End pointer: the first byte of the record memory, nothing recorded.
     m[33] = 0x5A;
     m[34] = 0x61;
     return m;

@@ -1,5 +1,7 @@
 #include "setup/core/SetupImage.h"
 
+#include "terminal/NewConfiguration.h"
+
 #include <algorithm>
 
 namespace hlmini {
@@ -13,18 +15,7 @@ int nameOffset(int index) { return SetupImage::kNames + SetupImage::kNameWidth *
 SetupImage SetupImage::NewImage()
 {
     SetupImage image;
-    image[kFlags] = 0x0E;
-    image[kPromptDuration] = 0xE8;
-    image[kSmallest1] = 0xE8;
-    image[kSmallest1 + 1] = 0xFD;
-    image[kSmallest1 + 2] = 0x2C;
-    image[kSmallest1 + 3] = 0x00;
-    image[kSwitchOff] = 0xE8;
-    image[kSwitchOff + 1] = 0xFD;
-    image.fixMarker();
-    image[kKeyCountPlus2] = 0x16;
-    image[kBlink] = 0xC0;
-    image[kBlink + 1] = 0xA8;
+    terminal::WriteNewConfiguration(image.data());
     return image;
 }
 
