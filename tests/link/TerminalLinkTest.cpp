@@ -1,3 +1,4 @@
+#include "ScriptedLine.h"
 #include "SimFixture.h"
 
 #include "link/PosixSerialLine.h"
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <set>
 #include <type_traits>
+#include <vector>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -42,19 +44,6 @@ TEST_F(TerminalLinkTest, WakeUpHandsBackTheVersionUnchanged)
     EXPECT_EQ(major, 0x81);
     EXPECT_EQ(minor, 0x80);
     EXPECT_EQ(terminal().frames().size(), 1u);
-}
-
-TEST_F(TerminalLinkTest, WakeUpAnswerOfWrongLengthIsRetriedTenTimes)
-{
-    for (int length : {3, 5}) {
-        hlsim::Faults faults;
-        faults.wakeLength = length;
-        setFaults(faults);
-        terminal().clearLog();
-        TerminalLink link = open();
-        EXPECT_EQ(WakeTerminal(link), TR_LINE_ERROR) << length;
-        EXPECT_EQ(terminal().frames().size(), 10u) << length;
-    }
 }
 
 TEST_F(TerminalLinkTest, SilentTerminalFailsTheWakeUp)
@@ -111,14 +100,55 @@ TEST_F(TerminalLinkTest, AnswerInPiecesCompletes)
     EXPECT_EQ(CheckAnswerSum(link.answer, kBlockAnswerLength), 1);
 }
 
-TEST_F(TerminalLinkTest, IncompleteAnswerFailsAfterEightReads)
+// Appends to a scripted line's script one read that returns `bytes`.
+void AppendRead(std::vector<std::uint8_t>& script, const std::vector<std::uint8_t>& bytes)
 {
-    hlsim::Faults faults;
-    faults.answerLimit = 257;
-    setFaults(faults);
-    TerminalLink link = open();
-    ASSERT_EQ(WakeTerminal(link), TR_DONE);
-    EXPECT_EQ(ExchangeFrame(link, ReadBlockFrame(0x60), kBlockAnswerLength), TR_LINE_ERROR);
+    script.push_back(static_cast<std::uint8_t>(bytes.size()));
+    script.insert(script.end(), bytes.begin(), bytes.end());
+}
+
+TransferCode OpenScript(TerminalLink& link, const std::vector<std::uint8_t>& script)
+{
+    return OpenLine(link, std::make_unique<hltest::ScriptedLine>(script.data(), script.size()));
+}
+
+// Retries and read counts on a scripted line: the answer that would end the retries comes
+// just after the last allowed attempt, or just within it, without waiting for time-outs.
+TEST(TerminalLinkScriptTest, WakeUpAnswerOfWrongLengthIsRetriedTenTimes)
+{
+    for (int length : {3, 5}) {
+        for (int wrongAnswers : {9, 10}) {
+            std::vector<std::uint8_t> script;
+            for (int i = 0; i < wrongAnswers; ++i)
+                AppendRead(script, std::vector<std::uint8_t>(length, 0x0A));
+            AppendRead(script, {0x0A, 0x81, 0x80, 0x00});
+            TerminalLink link(LinkProfile::Setup());
+            ASSERT_EQ(OpenScript(link, script), TR_DONE);
+            EXPECT_EQ(WakeTerminal(link), wrongAnswers < 10 ? TR_DONE : TR_LINE_ERROR)
+                << length << " " << wrongAnswers;
+        }
+    }
+}
+
+TEST(TerminalLinkScriptTest, IncompleteAnswerFailsAfterEightReads)
+{
+    const Frame frame = ReadBlockFrame(0x60);
+    for (int pieces : {8, 9}) {
+        std::vector<std::uint8_t> script;
+        AppendRead(script, {0x0A, 0x01, 0x00, 0x00});
+        for (int i = 0; i < frame.size; ++i)
+            AppendRead(script, {frame.bytes[i]});
+        // The whole answer in `pieces` reads: the last piece carries what is left.
+        const int piece = kBlockAnswerLength / pieces;
+        for (int i = 0; i < pieces; ++i) {
+            const int n = i + 1 < pieces ? piece : kBlockAnswerLength - piece * (pieces - 1);
+            AppendRead(script, std::vector<std::uint8_t>(n, 0x00));
+        }
+        TerminalLink link(LinkProfile::Setup());
+        ASSERT_EQ(OpenScript(link, script), TR_DONE);
+        ASSERT_EQ(WakeTerminal(link), TR_DONE);
+        EXPECT_EQ(ExchangeFrame(link, frame, kBlockAnswerLength), pieces <= 8 ? TR_DONE : TR_LINE_ERROR) << pieces;
+    }
 }
 
 TEST_F(TerminalLinkTest, MissingEchoFailsTheExchange)
