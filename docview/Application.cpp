@@ -49,7 +49,10 @@ std::unique_ptr<Document> loadAlone(DocTemplate& docTemplate, const QString& fil
 
 } // namespace
 
-Application::Application(const QString& name, QObject* parent) : QObject(parent), name_(name) {}
+Application::Application(const QString& organisation, const QString& name, QObject* parent)
+    : QObject(parent), organisation_(organisation), name_(name)
+{
+}
 
 MainFrame* Application::mainFrame() const { return mainFrame_.data(); }
 
@@ -111,7 +114,7 @@ void Application::installHeadlessMessages()
 
 bool Application::initInstance(const QStringList& arguments)
 {
-    QCoreApplication::setOrganizationName(QStringLiteral("Horalux Dere"));
+    QCoreApplication::setOrganizationName(organisation_);
     QCoreApplication::setApplicationName(name_);
     LoadQtTranslation();
     // German formats too, whatever the user's locale: the texts Qt takes from the locale

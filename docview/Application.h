@@ -20,8 +20,8 @@ class Application : public QObject {
     Q_OBJECT
 public:
     // `name` is the application's name: the caption of every message box and the settings'
-    // key below the organisation "Horalux Dere".
-    explicit Application(const QString& name, QObject* parent = nullptr);
+    // key below `organisation`, which the program hands over so that it is spelt in one place.
+    Application(const QString& organisation, const QString& name, QObject* parent = nullptr);
     ~Application() override;
 
     // Runs the start-up with the whole argument list (the program's own name first, as
@@ -64,6 +64,7 @@ private:
     bool printToPrinter(const QString& file, const QString& printerName, QString* error);
     void installHeadlessMessages();
 
+    QString organisation_;
     QString name_;
     QString argumentError_;
     CommandLineInfo commandLine_;

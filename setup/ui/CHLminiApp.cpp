@@ -20,7 +20,7 @@ namespace {
 const QString kName = QStringLiteral("HLmini");
 } // namespace
 
-CHLminiApp::CHLminiApp(QObject* parent) : docview::Application(kName, parent) {}
+CHLminiApp::CHLminiApp(QObject* parent) : docview::Application(hl::PortChoice::Organisation(), kName, parent) {}
 
 CHLminiApp::~CHLminiApp()
 {
