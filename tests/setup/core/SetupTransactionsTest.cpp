@@ -1,4 +1,3 @@
-#include "QuickProfile.h"
 #include "Reports.h"
 #include "ScriptedLine.h"
 #include "link/Protocol.h"
@@ -33,7 +32,7 @@ protected:
     Reports run(Transaction transaction, TransferAreaPtr area, std::string device = {})
     {
         Reports reports;
-        TransactionContext job(profile_);
+        TransactionContext job(LinkProfile::Setup());
         job.device = device.empty() ? sim_->devicePath() : device;
         job.data = std::move(area);
         job.now = now_;
@@ -61,9 +60,6 @@ protected:
     std::unique_ptr<hlsim::PtySimulator> sim_;
     std::function<std::time_t()> now_;
     std::function<std::unique_ptr<SerialLine>()> openLine_;
-    // Every wake-up lasts one read time-out; the cases that check what follows an answer or
-    // a failure, not the pace, use the short one (the simulator answers at once).
-    LinkProfile profile_ = LinkProfile::Setup();
 };
 
 TEST_F(SetupTransactionsTest, ReadSetupFillsBothBlocksAndTheVersion)
@@ -89,7 +85,6 @@ TEST_F(SetupTransactionsTest, ReadSetupFillsBothBlocksAndTheVersion)
 
 TEST_F(SetupTransactionsTest, ReadSetupFailures)
 {
-    profile_ = hltest::QuickProfile(profile_);
     struct Case {
         const char* name;
         hlsim::Faults faults;
@@ -178,7 +173,6 @@ TEST_F(SetupTransactionsTest, WriteSetupRefusesATerminalThatHoldsData)
 
 TEST_F(SetupTransactionsTest, ClockDeviationWarnsBeyondThreeHundredSeconds)
 {
-    profile_ = hltest::QuickProfile(profile_);
     const std::time_t now = LocalTime(2026, 6, 1, 10, 0, 0);
     now_ = [now] { return now; };
     struct Case {
@@ -202,7 +196,6 @@ TEST_F(SetupTransactionsTest, ClockDeviationWarnsBeyondThreeHundredSeconds)
 
 TEST_F(SetupTransactionsTest, WriteSetupFailures)
 {
-    profile_ = hltest::QuickProfile(profile_);
     struct Case {
         const char* name;
         std::uint8_t code;
@@ -225,7 +218,6 @@ TEST_F(SetupTransactionsTest, WriteSetupFailures)
 
 TEST_F(SetupTransactionsTest, ClockReadAndSet)
 {
-    profile_ = hltest::QuickProfile(profile_);
     hlsim::Faults faults;
     faults.answerOverride[CMD_READ_CLOCK] = clockAnswer(0x56E5232D);
     terminal().setFaults(faults);
