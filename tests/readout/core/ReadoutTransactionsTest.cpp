@@ -105,7 +105,9 @@ TEST_F(ReadoutTransactionsTest, ReadDataFailuresKeepTheBlocksReadSoFar)
         setFaults(c.faults);
         terminal().clearLog();
         auto area = markedArea();
-        const Reports reports = run(hlminid::ReadData, area, kQuickReadout);
+        // The real read time-out: these cases read good blocks before their fault, and a
+        // short time-out would fail such a read whenever the simulator's thread is late.
+        const Reports reports = run(hlminid::ReadData, area, LinkProfile::Readout());
         EXPECT_EQ(reports.final(), c.final) << c.name;
         EXPECT_EQ(reports.progress(), c.blocksRead < 0 ? std::vector<int>{2} : progressUpToBlock(c.blocksRead - 1)) << c.name;
         const int copied = std::max(c.blocksRead, 0) * 256;
