@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -91,6 +92,9 @@ struct TransactionContext {
             post(code, value);
     }
     std::time_t currentTime() const { return now ? now() : std::time(nullptr); }
+    // Whether the transfer area exists and holds at least `size` bytes; a transaction given
+    // less reports TR_LINE_ERROR instead of writing past it.
+    bool areaHolds(std::size_t size) const { return data && data->size() >= size; }
 };
 
 using Transaction = void (*)(TransactionContext&);

@@ -13,7 +13,7 @@ using namespace hl;
 
 void ReadData(TransactionContext& job)
 {
-    if (!job.data || job.data->size() < static_cast<std::size_t>(DataImage::kReadTime)) {
+    if (!job.areaHolds(static_cast<std::size_t>(DataImage::kReadTime))) {
         job.report(TR_LINE_ERROR);
         return;
     }

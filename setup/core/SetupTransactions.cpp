@@ -15,8 +15,6 @@ namespace {
 
 constexpr std::time_t kClockTolerance = 300;
 
-bool areaHolds(const TransactionContext& job, std::size_t size) { return job.data && job.data->size() >= size; }
-
 // A block read whose progress value is reported between the exchange and the check, as the
 // user expects the bar to move once the block has arrived, whatever its check says.
 TransferCode readBlock(TerminalLink& link, const TransactionContext& job, std::uint8_t high, int progress,
@@ -32,7 +30,7 @@ TransferCode readBlock(TerminalLink& link, const TransactionContext& job, std::u
 
 void ReadSetup(TransactionContext& job)
 {
-    if (!areaHolds(job, 516)) {
+    if (!job.areaHolds(516)) {
         job.report(TR_LINE_ERROR);
         return;
     }
@@ -55,7 +53,7 @@ void ReadSetup(TransactionContext& job)
 void WriteSetup(TransactionContext& job)
 {
     const std::time_t pcTime = job.currentTime();
-    if (!areaHolds(job, 335)) {
+    if (!job.areaHolds(335)) {
         job.report(TR_LINE_ERROR);
         return;
     }
@@ -98,7 +96,7 @@ void WriteSetup(TransactionContext& job)
 
 void ReadClock(TransactionContext& job)
 {
-    if (!areaHolds(job, 4)) {
+    if (!job.areaHolds(4)) {
         job.report(TR_LINE_ERROR);
         return;
     }
@@ -116,7 +114,7 @@ void ReadClock(TransactionContext& job)
 
 void SetClock(TransactionContext& job)
 {
-    if (!areaHolds(job, 4)) {
+    if (!job.areaHolds(4)) {
         job.report(TR_LINE_ERROR);
         return;
     }
