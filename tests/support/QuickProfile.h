@@ -1,5 +1,5 @@
 #pragma once
-// A link profile whose reads give up after a twentieth of a second: a silent line fails the
+// A link profile whose reads give up after 20 ms: a silent line fails the
 // ten wake-up attempts in a fraction of the real time. For tests of what follows a failure,
 // never of the time-out itself (the link tests keep the real one); only against a line that
 // answers at once (the simulator unpaced, a scripted line) or not at all.
