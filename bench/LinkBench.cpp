@@ -9,7 +9,9 @@
 //   bench_link [--repeats N] [--adapter-latency MS] [--only TEXT] [--no-idle]
 //
 // A transaction is one row of the table in transactions(): a name, the function, the
-// link profile and the size of its transfer area (and optionally how to fill it).
+// link profile and the size of its transfer area (and optionally how to fill it). The rows
+// "setup write, tcp" and "setup write, rfc2217" run the setup write against the simulator
+// behind a network serial server on the loopback.
 #include "link/DeleteData.h"
 #include "link/Protocol.h"
 #include "link/RunOnPort.h"
@@ -17,6 +19,7 @@
 #include "setup/core/SetupTransactions.h"
 #include "sim/MemoryImage.h"
 #include "sim/PtySimulator.h"
+#include "sim/TcpSimulator.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -150,7 +153,7 @@ void printRow(const char* name, const Figures& f)
     std::fflush(stdout);
 }
 
-Figures measure(const BenchTransaction& t, hlsim::PtySimulator& sim, int repeats)
+Figures measure(const BenchTransaction& t, const std::string& device, hlsim::TerminalSimulator& terminal, int repeats)
 {
     Figures f;
     for (int i = 0; i < repeats; ++i) {
@@ -159,13 +162,13 @@ Figures measure(const BenchTransaction& t, hlsim::PtySimulator& sim, int repeats
             t.fill(*area);
         int final = 0;
         hl::TransactionContext job(t.profile);
-        job.device = sim.devicePath();
+        job.device = device;
         job.data = area;
         job.post = [&](int code, int) {
             if (hl::IsFinalCode(code))
                 final = code;
         };
-        sim.terminal().clearLog();
+        terminal.clearLog();
         const auto start = Clock::now();
         (t.run ? t.run : WakeOnly)(job);
         const double took = seconds(Clock::now() - start);
@@ -175,9 +178,32 @@ Figures measure(const BenchTransaction& t, hlsim::PtySimulator& sim, int repeats
             return f;
         }
         f.runs.push_back(took);
-        f.bound = boundSeconds(sim.terminal().frames(), t.profile, &f.bytes);
+        f.bound = boundSeconds(terminal.frames(), t.profile, &f.bytes);
     }
     return f;
+}
+
+// A setup write to the simulator behind a network serial server on the loopback, paced as
+// on the pseudo-terminal: what TCP and the Telnet layer add to the line.
+void networkRows(const hlsim::Config& config, int repeats, const std::string& only)
+{
+    for (bool rfc2217 : {false, true}) {
+        const std::string name = rfc2217 ? "setup write, rfc2217" : "setup write, tcp";
+        if (!only.empty() && name.find(only) == std::string::npos)
+            continue;
+        hlsim::TcpEndpoint endpoint;
+        endpoint.rfc2217 = rfc2217;
+        hlsim::TcpSimulator sim(config, endpoint);
+        std::string error;
+        if (!sim.start(&error)) {
+            std::printf("%-24s %s\n", name.c_str(), error.c_str());
+            continue;
+        }
+        for (const BenchTransaction& t : transactions()) {
+            if (std::string(t.name) == "setup write")
+                printRow(name.c_str(), measure(t, sim.device(), sim.terminal(), repeats));
+        }
+    }
 }
 
 // A client that does nothing but the protocol's byte pacing: each byte of `frames` write
@@ -340,10 +366,11 @@ int main(int argc, char** argv)
     for (const BenchTransaction& t : transactions()) {
         if (!only.empty() && std::string(t.name).find(only) == std::string::npos)
             continue;
-        printRow(t.name, measure(t, sim, repeats));
+        printRow(t.name, measure(t, sim.devicePath(), sim.terminal(), repeats));
     }
-    printLoad("after");
     sim.stop();
+    networkRows(config, repeats, only);
+    printLoad("after");
     if (idle)
         idleProgram(std::chrono::seconds(10));
     return 0;

@@ -1,13 +1,19 @@
 #pragma once
 // Why a port could not be opened. Every reason is reported as TR_PORT_ERROR; the reason is
-// kept so that a message can tell a missing device from one that another program holds.
+// kept so that a message can tell a missing device from one that another program holds,
+// and a server that refuses the connection from a host that cannot be found or reached.
 namespace hl {
 
 enum class OpenError {
     None,
     Missing,  // no such device, or it cannot be opened
-    InUse,    // another process holds it
-    Refused,  // a later configuration step was refused
+    InUse,    // another process holds it (or the network serial server serves another client)
+    Refused,  // a later configuration step was refused (a network server: the line settings)
+    Invalid,  // the device name is malformed (DeviceAddress::Parse)
+    UnknownHost,       // the host name of a network device cannot be resolved
+    ConnectionRefused, // nothing accepts connections at that host and port
+    Unreachable,       // no route to the host or its network
+    TimedOut,          // the connection or the line's set-up was not done within the time-out
 };
 
 } // namespace hl

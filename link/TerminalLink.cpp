@@ -1,6 +1,10 @@
 #include "link/TerminalLink.h"
 
+#include "link/DeviceAddress.h"
 #include "link/PosixSerialLine.h"
+#include "link/TcpSerialLine.h"
+
+#include <optional>
 
 namespace hl {
 
@@ -17,7 +21,13 @@ void judgeEchoes(TerminalLink& link)
 
 TransferCode OpenComPort(TerminalLink& link, const std::string& device)
 {
-    link.port = PosixSerialLine::open(device, link.profile.readTimeout, &link.openError);
+    const std::optional<DeviceAddress> address = DeviceAddress::Parse(device);
+    if (!address)
+        link.openError = OpenError::Invalid;
+    else if (address->network())
+        link.port = TcpSerialLine::open(*address, link.profile.readTimeout, &link.openError);
+    else
+        link.port = PosixSerialLine::open(device, link.profile.readTimeout, &link.openError);
     return link.port ? TR_DONE : TR_PORT_ERROR;
 }
 

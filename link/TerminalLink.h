@@ -41,9 +41,11 @@ struct TerminalLink {
     bool aborted() const { return abort && abort->load(); }
 };
 
-// Opens `device` with the link's read time-out.
+// Opens `device` (a local serial device, or a network serial server: DeviceAddress) with
+// the link's read time-out.
 // Returns: TR_DONE with `link.port` open; TR_PORT_ERROR with no port left open and
-// `link.openError` saying why (no such device, in use, a configuration step refused).
+// `link.openError` saying why (no such device, in use, a configuration step refused, a
+// malformed name, a server that cannot be reached).
 TransferCode OpenComPort(TerminalLink& link, const std::string& device);
 
 // Takes an already open line (a scripted one) as the transaction's port.

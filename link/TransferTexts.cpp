@@ -14,16 +14,42 @@ QString TransferFailureText(int code)
     }
 }
 
-QString SlowEchoText(std::chrono::steady_clock::duration echo)
+QString OpenErrorText(OpenError error)
+{
+    switch (error) {
+    case OpenError::None: return {};
+    case OpenError::Missing: return QStringLiteral("Das Gerät gibt es nicht, oder es lässt sich nicht öffnen.");
+    case OpenError::InUse: return QStringLiteral("Die Schnittstelle wird von einem anderen Programm benutzt.");
+    case OpenError::Refused:
+        return QStringLiteral("Die Schnittstelle lässt sich nicht auf 9600 Baud, 8N1 einstellen.");
+    case OpenError::Invalid: return QStringLiteral("Ungültige Geräteangabe.");
+    case OpenError::UnknownHost: return QStringLiteral("Der Rechnername ist unbekannt.");
+    case OpenError::ConnectionRefused:
+        return QStringLiteral("Der Rechner lehnt die Verbindung ab: an diesem Port ist kein Seriell-Server.");
+    case OpenError::Unreachable: return QStringLiteral("Der Rechner ist im Netz nicht erreichbar.");
+    case OpenError::TimedOut: return QStringLiteral("Der Rechner antwortet nicht (Zeitüberschreitung).");
+    }
+    return {};
+}
+
+QString SlowEchoText(std::chrono::steady_clock::duration echo, bool network)
 {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(echo + std::chrono::microseconds(500));
+    if (network)
+        return QStringLiteral("Langsame Schnittstelle: ein Echo über das Netz braucht %1 ms statt etwa 2 ms, "
+                              "Übertragungen dauern ein Vielfaches. Jedes Befehlsbyte wartet auf sein Echo.")
+            .arg(ms.count());
     return QStringLiteral("Langsame Schnittstelle: ein Echo braucht %1 ms statt etwa 2 ms, Übertragungen dauern "
                           "ein Vielfaches. Bei einem USB-Seriell-Adapter den Latenz-Timer auf 1 ms stellen.")
         .arg(ms.count());
 }
 
-QString SlowEchoHowTo()
+QString SlowEchoHowTo(bool network)
 {
+    if (network)
+        return QStringLiteral("Den Seriell-Server jedes Byte sofort senden lassen (ser2net: chardelay: false, "
+                              "bei Geräteservern Packing/Paketbildung aus). Über ein langsames Netz (WAN, VPN) "
+                              "das Terminal von einem PC an seinem Standort abfragen, z.B. mit hlctl.");
     return QStringLiteral("Dauerhaft: die Udev-Regel 99-horalux-latency.rules der Programme installieren und den "
                           "Adapter neu einstecken. Sofort (als root): "
                           "echo 1 > /sys/bus/usb-serial/devices/ttyUSB0/latency_timer");

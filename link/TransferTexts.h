@@ -1,5 +1,7 @@
 #pragma once
 // The German texts with which both programs tell the user how a transaction failed.
+#include "link/OpenError.h"
+
 #include <QString>
 
 #include <chrono>
@@ -10,10 +12,17 @@ namespace hl {
 // (TR_PORT_ERROR), "Fehler Checksumme" (TR_CHECK_ERROR); empty for every other code.
 QString TransferFailureText(int code);
 
+// Why a port could not be opened (TransactionContext::openError), for the user who has to
+// fix it; empty for OpenError::None.
+QString OpenErrorText(OpenError error);
+
 // The warning about a line whose echoes come back late (TransactionContext::slowEcho), with
-// the measured round trip and what to do. Short enough for a status bar.
-QString SlowEchoText(std::chrono::steady_clock::duration echo);
-// How to set a USB-serial adapter's latency timer, for where there is room for it.
-QString SlowEchoHowTo();
+// the measured round trip and what to do. Short enough for a status bar. `network`: the
+// device is a network serial server (DeviceAddress::network), where the round trip is the
+// network's and the server's, not a USB-serial adapter's.
+QString SlowEchoText(std::chrono::steady_clock::duration echo, bool network = false);
+// What to do about it in detail (an adapter's latency timer; a network path and the
+// server's byte gathering), for where there is room for it.
+QString SlowEchoHowTo(bool network = false);
 
 } // namespace hl

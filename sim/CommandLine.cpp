@@ -179,6 +179,57 @@ const std::vector<Option>& Options()
              cl.config.traceFile = value;
              return true;
          }},
+        {"Network", {"tcp"}, "[ADDRESS:]PORT",
+         {"serve over TCP instead of on a pseudo-terminal, as a network",
+          "serial server (ser2net) does: one client at a time, a second",
+          "connection is closed at once. ADDRESS: an IPv4 address or an",
+          "IPv6 address in brackets to listen on (default 127.0.0.1;",
+          "0.0.0.0 or [::] for every network); PORT 0: any free port.",
+          "Prints the device to use, tcp://ADDRESS:PORT. Paced by --baud"},
+         [](const std::string& value, CommandLine& cl, std::string* error) {
+             if (!cl.config.linkPath.empty())
+                 return refuse(error, "--link makes a link to a pseudo-terminal, which --tcp does not open");
+             TcpEndpoint endpoint;
+             std::string port = value;
+             if (!value.empty() && value.front() == '[') {
+                 const auto close = value.find("]:");
+                 if (close == std::string::npos)
+                     return refuse(error, "--tcp wants [ADDRESS]:PORT for an IPv6 address, not \"" + value + "\"");
+                 endpoint.address = value.substr(1, close - 1);
+                 port = value.substr(close + 2);
+             } else if (const auto colon = value.rfind(':'); colon != std::string::npos) {
+                 endpoint.address = value.substr(0, colon);
+                 port = value.substr(colon + 1);
+             }
+             long n = 0;
+             if (!parseNumber(port, 0, 65535, &n))
+                 return refuse(error, "--tcp wants [ADDRESS:]PORT, PORT 0..65535, not \"" + value + "\"");
+             endpoint.port = static_cast<int>(n);
+             cl.tcp = endpoint;
+             return true;
+         }},
+        {"Network", {"rfc2217"}, "",
+         {"with --tcp: speak Telnet with the COM port control option",
+          "(RFC 2217) as ser2net's telnet mode does; prints",
+          "rfc2217://ADDRESS:PORT"},
+         [](const std::string&, CommandLine& cl, std::string* error) {
+             if (!cl.tcp)
+                 return refuse(error, "--rfc2217 needs --tcp");
+             cl.tcp->rfc2217 = true;
+             return true;
+         }},
+        {"Network", {"hang-up-after"}, "N",
+         {"with --tcp: close a client's connection once it has sent more",
+          "than N bytes, as a network that fails in a transfer"},
+         [](const std::string& value, CommandLine& cl, std::string* error) {
+             long n = 0;
+             if (!parseNumber(value, 0, 1'000'000'000L, &n))
+                 return refuse(error, "--hang-up-after wants a byte count of 0 or more, not \"" + value + "\"");
+             if (!cl.tcp)
+                 return refuse(error, "--hang-up-after needs --tcp");
+             cl.tcp->hangUpAfter = n;
+             return true;
+         }},
         {"Faults", {"no-echo"}, "", {"do not echo command bytes (the wake-up is still answered)"},
          flag(&Faults::noEcho)},
         {"Faults", {"wrong-echo"}, "", {"echo every byte as the byte sent XOR FF"}, flag(&Faults::wrongEcho)},
@@ -270,9 +321,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* out, st
 std::string HelpText()
 {
     std::string text = R"(Usage: hlsim [OPTION]...
-Simulates a Horalux Dere time-recording terminal on a pseudo-terminal. The device
-path to open (like a serial port) is printed alone on the first line of standard
-output; the simulator then answers every command frame until SIGINT or SIGTERM.
+Simulates a Horalux Dere time-recording terminal on a pseudo-terminal, or with
+--tcp behind a simulated network serial server. The device to open (a path like
+a serial port, or tcp://... / rfc2217://...) is printed alone on the first line
+of standard output; the simulator then answers every command frame until SIGINT
+or SIGTERM.
 )";
     constexpr std::size_t kColumn = 22; // where the help of every option starts
     std::string section = "-";
@@ -297,8 +350,8 @@ output; the simulator then answers every command frame until SIGINT or SIGTERM.
     text += R"(
 A frame whose check byte is wrong is echoed but not answered, like a garbled frame
 on a real terminal; a frame whose bytes pause for more than 150 ms is forgotten.
-Exit status: 0 after a clean stop, 1 when the memory file or the pseudo-terminal
-cannot be used, 2 on wrong usage.
+Exit status: 0 after a clean stop, 1 when the memory file, the pseudo-terminal or
+the TCP port cannot be used, 2 on wrong usage.
 )";
     return text;
 }

@@ -2,6 +2,7 @@
 // The hlsim program's command line.
 #include "sim/Config.h"
 #include "sim/Recording.h"
+#include "sim/TcpSimulator.h"
 
 #include <optional>
 
@@ -16,6 +17,7 @@ struct CommandLine {
     // --record-days, --seed, --storage; recorded by the program over the loaded memory, with
     // the terminal's clock as "now" (RecordingOptions::now is not set by the parser).
     std::optional<RecordingOptions> recording;
+    std::optional<TcpEndpoint> tcp; // --tcp, --rfc2217, --hang-up-after: served over TCP, not on a pty
     bool help = false;
 };
 

@@ -34,10 +34,9 @@ PtySimulator::PtySimulator(Config config)
       baud_(config.baud),
       linkPath_(config.linkPath),
       traceWanted_(!config.traceFile.empty()),
-      adapterLatency_(std::max(config.adapterLatencyMs, 0))
+      adapterLatency_(std::max(config.adapterLatencyMs, 0)),
+      line_(terminal_, PacedLine::ByteTime(config.baud), adapterLatency_)
 {
-    if (baud_ > 0)
-        byteTime_ = std::chrono::nanoseconds(10'000'000'000LL / baud_);
 }
 
 PtySimulator::~PtySimulator() { stop(); }
@@ -114,11 +113,7 @@ bool PtySimulator::start(std::string* error)
     }
 
     stopping_ = false;
-    toTerminal_ = WireClock(byteTime_);
-    toPc_ = WireClock(byteTime_);
-    adapter_ = UsbAdapter(adapterLatency_, Clock::now());
-    inbound_.clear();
-    outbound_.clear();
+    line_.reset(Clock::now());
     unwritten_.clear();
     thread_ = std::thread([this] { serve(); });
     releaser_ = std::thread([this] { releaseAbandonedLines(); });
@@ -201,8 +196,7 @@ void PtySimulator::serve()
             lineDown = errno != EAGAIN && errno != EINTR;
             continue;
         }
-        for (ssize_t i = 0; i < n; ++i)
-            inbound_.push_back({toTerminal_.carry(handedOver), buffer[i]});
+        line_.handOver(buffer, static_cast<std::size_t>(n), handedOver);
     }
 }
 
@@ -240,57 +234,13 @@ void PtySimulator::releaseAbandonedLine()
     ::flock(slave_, LOCK_UN);
 }
 
-void PtySimulator::arrived(std::uint8_t byte, Clock::time_point at)
-{
-    const TerminalSimulator::Reply reply = terminal_.receiveReply(byte);
-    // The terminal turns a byte round at once: its echo leaves the moment it has arrived.
-    for (std::uint8_t e : reply.echo)
-        outbound_.push_back({toPc_.carry(at), e});
-    if (reply.answer.empty())
-        return;
-    const Faults faults = terminal_.faults();
-    const std::size_t piece =
-        faults.pieceSize > 0 ? static_cast<std::size_t>(faults.pieceSize) : reply.answer.size();
-    Clock::time_point ready = at;
-    for (std::size_t i = 0; i < reply.answer.size(); ++i) {
-        if (i > 0 && i % piece == 0)
-            ready = toPc_.busyUntil() + std::chrono::milliseconds(faults.pieceGapMs);
-        outbound_.push_back({toPc_.carry(ready), reply.answer[i]});
-    }
-}
-
 bool PtySimulator::advance(Clock::time_point now)
 {
-    // In the order of the deadlines, so that an echo that a late wake-up finds due is
-    // handed on before the bytes scheduled after it.
-    for (;;) {
-        const bool in = !inbound_.empty() && inbound_.front().at <= now;
-        const bool out = !outbound_.empty() && outbound_.front().at <= now;
-        if (in && (!out || inbound_.front().at <= outbound_.front().at)) {
-            const Timed t = inbound_.front();
-            inbound_.pop_front();
-            arrived(t.byte, t.at);
-        } else if (out) {
-            adapter_.take(outbound_.front().byte, outbound_.front().at);
-            outbound_.pop_front();
-        } else {
-            break;
-        }
-    }
-    const std::vector<std::uint8_t> released = adapter_.release(now);
-    unwritten_.insert(unwritten_.end(), released.begin(), released.end());
+    line_.advance(now, &unwritten_);
     return writePending();
 }
 
-PtySimulator::Clock::time_point PtySimulator::nextDeadline() const
-{
-    Clock::time_point next = adapter_.nextRelease();
-    if (!inbound_.empty())
-        next = std::min(next, inbound_.front().at);
-    if (!outbound_.empty())
-        next = std::min(next, outbound_.front().at);
-    return next;
-}
+PtySimulator::Clock::time_point PtySimulator::nextDeadline() const { return line_.nextDeadline(); }
 
 bool PtySimulator::writePending()
 {

@@ -3,13 +3,9 @@
 // side opens the slave's path like a serial port.
 //
 // A serving thread reads the master, feeds each byte to the engine and writes back what it
-// returns. When Config::baud is set it models the line as two wire clocks (WireClock): a
-// byte from the PC starts on the wire when it is read (or when the byte before it has
-// left) and reaches the terminal one byte time later; its echo then takes one byte time
-// back, and an answer's bytes follow back to back. Every byte is written to the PC at its
-// absolute deadline, so the simulator adds no time of its own beyond the moment a wait
-// ends late. Answers in pieces (pieceSize fault) pause between pieces; a USB-serial
-// adapter's latency (Config::adapterLatencyMs) holds the bytes to the PC (UsbAdapter).
+// returns. When Config::baud is set it paces the line (PacedLine): a byte from the PC
+// starts on the wire when it is read. Every byte is written to the PC at its absolute
+// deadline, so the simulator adds no time of its own beyond the moment a wait ends late.
 // The simulator keeps a descriptor of the slave open for its whole life, so the line
 // neither hangs up nor loses its settings between two openings by the PC.
 // Because of that descriptor the exclusive-use flag (TIOCEXCL) that a client sets would
@@ -17,14 +13,12 @@
 // flag as soon as no client holds the line's lock any more, as the last close of a real
 // port does.
 #include "sim/Config.h"
+#include "sim/PacedLine.h"
 #include "sim/TerminalSimulator.h"
-#include "sim/UsbAdapter.h"
-#include "sim/WireClock.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,17 +45,10 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    // A byte on one of the wires and the moment it has wholly arrived.
-    struct Timed {
-        Clock::time_point at;
-        std::uint8_t byte;
-    };
 
     void serve();
-    // A byte that has reached the terminal at `at`: its echo and answer go on the wire.
-    void arrived(std::uint8_t byte, Clock::time_point at);
-    // Moves what is due by `now` on: arrived bytes to the engine, sent bytes to the adapter,
-    // released bytes to the PC. False when the line failed.
+    // Moves what is due by `now` on (PacedLine) and writes what is due at the PC. False when
+    // the line failed.
     bool advance(Clock::time_point now);
     // Writes as much of unwritten_ as the PC's input queue takes. False when the line failed.
     bool writePending();
@@ -79,7 +66,6 @@ private:
     const int baud_;
     const std::string linkPath_;
     const bool traceWanted_;
-    std::chrono::nanoseconds byteTime_{0};
     std::chrono::milliseconds adapterLatency_{0};
     int master_ = -1;
     int slave_ = -1;
@@ -91,11 +77,7 @@ private:
     std::atomic<bool> stopping_{false};
     std::thread thread_;
     // Used by the serving thread only.
-    WireClock toTerminal_;
-    WireClock toPc_;
-    UsbAdapter adapter_;
-    std::deque<Timed> inbound_;           // on the wire to the terminal
-    std::deque<Timed> outbound_;          // on the wire to the PC (or to the adapter)
+    PacedLine line_;
     std::vector<std::uint8_t> unwritten_; // due at the PC, not yet taken by its input queue
     std::thread releaser_;
 };

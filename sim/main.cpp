@@ -1,7 +1,9 @@
-// hlsim: a simulated terminal on a pseudo-terminal, for tests, demos and training.
+// hlsim: a simulated terminal on a pseudo-terminal or behind a simulated network serial
+// server, for tests, demos and training.
 #include "sim/CommandLine.h"
 #include "sim/PtySimulator.h"
 #include "sim/Recording.h"
+#include "sim/TcpSimulator.h"
 
 #include <csignal>
 #include <cstdio>
@@ -42,16 +44,23 @@ int main(int argc, char** argv)
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    hlsim::PtySimulator simulator(cl.config);
-    if (!simulator.start(&error)) {
-        std::fprintf(stderr, "hlsim: %s\n", error.c_str());
-        return 1;
+    // Starts `simulator`, prints its device and serves until SIGINT or SIGTERM.
+    auto serve = [&](auto& simulator, auto device) {
+        if (!simulator.start(&error)) {
+            std::fprintf(stderr, "hlsim: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("%s\n", device().c_str());
+        std::fflush(stdout);
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        simulator.stop();
+        return 0;
+    };
+    if (cl.tcp) {
+        hlsim::TcpSimulator simulator(cl.config, *cl.tcp);
+        return serve(simulator, [&] { return simulator.device(); });
     }
-    std::printf("%s\n", simulator.devicePath().c_str());
-    std::fflush(stdout);
-
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
-    simulator.stop();
-    return 0;
+    hlsim::PtySimulator simulator(cl.config);
+    return serve(simulator, [&] { return simulator.devicePath(); });
 }

@@ -2,6 +2,7 @@
 
 #include "docview/RawArguments.h"
 #include "link/DeleteData.h"
+#include "link/DeviceAddress.h"
 #include "link/PortChoice.h"
 #include "link/RunOnPort.h"
 #include "link/TerminalTime.h"
@@ -82,14 +83,19 @@ int runJob(Transaction transaction, const LinkProfile& profile, const std::strin
     job.slowEcho = [&](std::chrono::steady_clock::duration echo) {
         if (showProgress)
             std::fprintf(err, "\r%60s\r", "");
-        print(err, QStringLiteral("hlctl: ") + SlowEchoText(echo));
-        print(err, QStringLiteral("hlctl: ") + SlowEchoHowTo());
+        const std::optional<DeviceAddress> address = DeviceAddress::Parse(device);
+        const bool network = address && address->network();
+        print(err, QStringLiteral("hlctl: ") + SlowEchoText(echo, network));
+        print(err, QStringLiteral("hlctl: ") + SlowEchoHowTo(network));
     };
     transaction(job);
     if (g_interrupted)
         return TR_LINE_ERROR; // no message: the process ends by its signal
     if (final != TR_DONE && final != TR_CLOCK_SET)
         print(err, failureText(final));
+    if (final == TR_PORT_ERROR && job.openError != OpenError::None)
+        print(err, QStringLiteral("hlctl: %1: %2").arg(QFile::decodeName(QByteArray::fromStdString(device)),
+                                                       OpenErrorText(job.openError)));
     return final;
 }
 
@@ -362,7 +368,13 @@ QString HlctlCommand::Usage()
                "Führt Übertragungen mit dem Horalux Dere ohne Fenster aus.\n"
                "\n"
                "Optionen:\n"
-               "  --device PFAD   serielles Gerät, z.B. /dev/ttyUSB0 oder die Pty von hlsim\n"
+               "  --device PFAD   serielles Gerät, z.B. /dev/ttyUSB0 oder die Pty von hlsim,\n"
+               "                  oder ein Terminal hinter einem Seriell-Server im Netz:\n"
+               "                  tcp://RECHNER:PORT (roher TCP-Server, Leitung schon auf\n"
+               "                  9600 8N1 eingestellt, z.B. ser2net \"raw\") oder\n"
+               "                  rfc2217://RECHNER:PORT (Telnet mit COM-Port-Steuerung: die\n"
+               "                  Programme stellen 9600 8N1, DTR und RTS selbst ein);\n"
+               "                  IPv6-Adressen in Klammern: tcp://[::1]:7000\n"
                "  --port N        Schnittstelle N (1..4) aus den Einstellungen des Programms,\n"
                "                  für das der Befehl steht (HLmini, für read-data und\n"
                "                  delete-data --readout HLminiD); ohne beide Optionen: die\n"
@@ -448,6 +460,9 @@ int HlctlCommand::Run(const QStringList& args, std::FILE* out, std::FILE* err)
         // An empty name would fall back to the configured port: not what was asked.
         if (parser.value(deviceOption).isEmpty())
             return usageError(QStringLiteral("--device braucht einen Gerätenamen"));
+        std::string why;
+        if (!DeviceAddress::Parse(QFile::encodeName(parser.value(deviceOption)).toStdString(), &why))
+            return usageError(QStringLiteral("--device: ") + QString::fromStdString(why));
         in.device = parser.value(deviceOption);
     }
     if (parser.isSet(portOption)) {

@@ -2,6 +2,7 @@
 
 #include "docview/DataExchange.h"
 #include "docview/DialogUnits.h"
+#include "link/DeviceAddress.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -76,6 +77,11 @@ bool PortDialog::exchange(bool save)
         return false;
     if (save && deviceEdit_->text().trimmed().isEmpty())
         return docview::Fail(deviceEdit_, QStringLiteral("Geben Sie bitte das Gerät der Schnittstelle ein."));
+    // A device is a path or tcp://HOST:PORT, rfc2217://HOST:PORT; a malformed network
+    // device is refused here rather than at the next transfer.
+    std::string why;
+    if (save && deviceEdit_->isEnabled() && !hl::DeviceAddress::Parse(deviceEdit_->text().toStdString(), &why))
+        return docview::Fail(deviceEdit_, QString::fromStdString(why));
     return true;
 }
 

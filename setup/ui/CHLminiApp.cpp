@@ -3,6 +3,7 @@
 #include "docview/DocTemplate.h"
 #include "link/LinkProfile.h"
 #include "link/PortChoice.h"
+#include "link/DeviceAddress.h"
 #include "link/TransferTexts.h"
 #include "setup/core/CHLminiDoc.h"
 #include "setup/core/SetupTransactions.h"
@@ -59,9 +60,11 @@ std::unique_ptr<docview::DocTemplate> CHLminiApp::createDocTemplate()
 docview::MainFrame* CHLminiApp::createMainFrame(docview::DocTemplate& docTemplate)
 {
     auto* frame = new CMainFrame(docTemplate, worker());
-    connect(&worker(), &hl::TransferWorker::slowEcho, frame, [frame](qint64 echoMicros) {
-        const QString text = hl::SlowEchoText(std::chrono::microseconds(echoMicros));
-        frame->showStatusNote(text, text + QLatin1Char('\n') + hl::SlowEchoHowTo());
+    connect(&worker(), &hl::TransferWorker::slowEcho, frame, [this, frame](qint64 echoMicros) {
+        const auto address = hl::DeviceAddress::Parse(worker().ports().device(worker().comPort()));
+        const bool network = address && address->network();
+        const QString text = hl::SlowEchoText(std::chrono::microseconds(echoMicros), network);
+        frame->showStatusNote(text, text + QLatin1Char('\n') + hl::SlowEchoHowTo(network));
     });
     return frame;
 }

@@ -54,7 +54,8 @@ inline std::string WithoutSlowLineNote(const std::string& err)
         std::size_t end = err.find('\n', start);
         end = end == std::string::npos ? err.size() : end + 1;
         const std::string line = err.substr(start, end - start);
-        if (line.find("Langsame Schnittstelle") == std::string::npos && line.find("latency_timer") == std::string::npos)
+        if (line.find("Langsame Schnittstelle") == std::string::npos && line.find("latency_timer") == std::string::npos &&
+            line.find("chardelay") == std::string::npos)
             kept += line;
         start = end;
     }

@@ -1,5 +1,6 @@
 // hlctl as a whole process against faulty terminals, bad output paths, signals and killed
 // clients. The program under test is the built hlctl, or the one named by $HL_HLCTL.
+#include "FaultMatrix.h"
 #include "ProgramRun.h"
 #include "SimFixture.h"
 
@@ -105,52 +106,14 @@ protected:
 
 // ---- the fault matrix: every simulator fault against every transaction ----
 
-struct Transaction {
-    const char* name;
-    std::vector<std::string> args; // "OUT" is the output file of read-setup, "IN" the input of write-setup
-    bool writesFile;
-};
-
-const Transaction kTransactions[] = {
-    {"info", {"info"}, false},
-    {"read-setup", {"read-setup", "OUT"}, true},
-    {"write-setup", {"write-setup", "IN"}, false},
-    {"read-clock", {"read-clock"}, false},
-    {"set-clock", {"set-clock"}, false},
-    {"delete-data", {"delete-data"}, false},
-};
-enum { Info, ReadSetup, WriteSetup, ReadClock, SetClock, DeleteData };
-
-struct FaultCase {
-    const char* name;
-    hlsim::Faults faults;
-    int expected[6]; // exit status per transaction, in the order of kTransactions
-};
-
-hlsim::Faults fault(void (*set)(hlsim::Faults&))
-{
-    hlsim::Faults f;
-    set(f);
-    return f;
-}
+using hltest::FaultCase;
+using Transaction = hltest::FaultTransaction;
+using namespace hltest; // the transactions' indices
+const auto& kTransactions = hltest::kFaultTransactions;
 
 TEST_F(HlctlFaultTest, FaultMatrix)
 {
-    const FaultCase cases[] = {
-        {"no echo", fault([](auto& f) { f.noEcho = true; }), {0, 6, 6, 6, 6, 6}},
-        // The setup program does not compare echoes.
-        {"wrong echo", fault([](auto& f) { f.wrongEcho = true; }), {0, 0, 0, 0, 0, 0}},
-        {"bad sum", fault([](auto& f) { f.badSum = true; }), {0, 9, 9, 9, 9, 9}},
-        {"status on block 60", fault([](auto& f) { f.statusBlock = 0x60; }), {0, 9, 9, 0, 0, 0}},
-        {"status on block 61", fault([](auto& f) { f.statusBlock = 0x61; }), {0, 9, 0, 0, 0, 0}},
-        {"silent from the start", fault([](auto& f) { f.silentAfter = 0; }), {6, 6, 6, 6, 6, 6}},
-        {"silent in the first frame", fault([](auto& f) { f.silentAfter = 3; }), {0, 6, 6, 6, 6, 6}},
-        {"silent after 40 bytes", fault([](auto& f) { f.silentAfter = 40; }), {0, 0, 6, 0, 0, 6}},
-        {"answers in pieces", fault([](auto& f) { f.pieceSize = 7; f.pieceGapMs = 10; }), {0, 0, 0, 0, 0, 0}},
-        {"short answers", fault([](auto& f) { f.answerLimit = 3; }), {0, 6, 6, 6, 0, 0}},
-        {"wake-up of 3 bytes", fault([](auto& f) { f.wakeLength = 3; }), {6, 6, 6, 6, 6, 6}},
-        {"wake-up of 5 bytes", fault([](auto& f) { f.wakeLength = 5; }), {6, 6, 6, 6, 6, 6}},
-    };
+    const std::vector<FaultCase>& cases = hltest::LineFaultCases();
     const hlmini::SetupImage image = hlmini::SetupImage::NewImage();
     writeFile("in.hlm", QByteArray(reinterpret_cast<const char*>(image.data()), hlmini::SetupImage::kSize));
     // One terminal per cell, so that the cells of two rows run at once: most of the matrix

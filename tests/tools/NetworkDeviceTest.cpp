@@ -1,0 +1,382 @@
+// Terminals behind a network serial server: every hlctl command over tcp:// and rfc2217://
+// gives the same bytes and results as over a pseudo-terminal; the line faults give the same
+// codes; opening tells its failures apart; a lost connection is a line error.
+#include "CommandOutput.h"
+#include "FaultMatrix.h"
+
+#include "link/DeleteData.h"
+#include "link/RunOnPort.h"
+#include "link/TcpSerialLine.h"
+#include "link/TerminalTime.h"
+#include "setup/core/SetupImage.h"
+#include "setup/core/SetupTransactions.h"
+#include "sim/PtySimulator.h"
+#include "sim/TcpSimulator.h"
+#include "tools/HlctlCommand.h"
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <future>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+enum class Transport { Pty, Tcp, Rfc2217 };
+const char* name(Transport t) { return t == Transport::Pty ? "pty" : t == Transport::Tcp ? "tcp" : "rfc2217"; }
+
+// A simulated terminal on one transport.
+class AnySimulator {
+public:
+    AnySimulator(Transport transport, hlsim::Config config)
+    {
+        std::string error;
+        if (transport == Transport::Pty) {
+            pty_ = std::make_unique<hlsim::PtySimulator>(config);
+            ok_ = pty_->start(&error);
+        } else {
+            hlsim::TcpEndpoint endpoint;
+            endpoint.rfc2217 = transport == Transport::Rfc2217;
+            tcp_ = std::make_unique<hlsim::TcpSimulator>(config, endpoint);
+            ok_ = tcp_->start(&error);
+        }
+        EXPECT_TRUE(ok_) << error;
+    }
+    bool ok() const { return ok_; }
+    std::string device() const { return pty_ ? pty_->devicePath() : tcp_->device(); }
+    hlsim::TerminalSimulator& terminal() { return pty_ ? pty_->terminal() : tcp_->terminal(); }
+
+private:
+    std::unique_ptr<hlsim::PtySimulator> pty_;
+    std::unique_ptr<hlsim::TcpSimulator> tcp_;
+    bool ok_ = false;
+};
+
+hlsim::Config terminalConfig()
+{
+    hlsim::Config config;
+    config.frameTimeoutMs = 0; // a loaded machine may pause longer between the PC's bytes
+    // 0xFF in the setup and the records: read, written back and echoed, each doubled on an
+    // RFC 2217 connection.
+    for (int i : {13, 14, 15, 16, 40, 41, 200, 300, 511, 600, 4000, 8191})
+        config.memory[static_cast<std::size_t>(i)] = 0xFF;
+    // The clock reads the same on every run, so every output can be compared.
+    const auto clock = hl::TerminalTimeBytes(0x56E5232D);
+    std::vector<std::uint8_t> answer(clock.begin(), clock.end());
+    answer.push_back(hl::ByteSum(answer.data(), 4));
+    config.faults.answerOverride[hl::CMD_READ_CLOCK] = answer;
+    return config;
+}
+
+// The part of a file that comes from the terminal alone: a setup file whole, a readout
+// file's memory, clock and version.
+constexpr qsizetype kReadoutFileRead = 0x400A;
+
+// What one command did: its exit status and output, the frames the terminal received, its
+// memory afterwards and the file it wrote.
+struct Outcome {
+    CommandResult result;
+    std::vector<std::vector<std::uint8_t>> frames;
+    hlsim::Memory memory;
+    QByteArray file;
+};
+
+TEST(NetworkDeviceTest, EveryCommandGivesTheSameBytesAndResultsAsOverAPty)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    const QStringList commands[] = {
+        {"info"}, {"read-setup", "FILE"}, {"write-setup", "FILE"}, {"read-clock"},
+        {"set-clock", "06.12.2026", "06:15:00"}, {"read-data", "FILE"}, {"delete-data", "--readout"}, {"delete-data"},
+    };
+    std::map<Transport, std::vector<Outcome>> outcomes;
+    for (Transport transport : {Transport::Pty, Transport::Tcp, Transport::Rfc2217}) {
+        AnySimulator sim(transport, terminalConfig());
+        ASSERT_TRUE(sim.ok());
+        QTemporaryDir dir;
+        const QString file = dir.filePath("file");
+        for (QStringList args : commands) {
+            args.replaceInStrings("FILE", file);
+            sim.terminal().clearLog();
+            Outcome o;
+            o.result = Capture([&](std::FILE* out, std::FILE* err) {
+                return hlctl::HlctlCommand::Run(QStringList{"--device", QString::fromStdString(sim.device())} + args,
+                                                out, err);
+            });
+            o.result.err = hltest::WithoutSlowLineNote(o.result.err);
+            o.frames = sim.terminal().frames();
+            o.memory = sim.terminal().memory();
+            QFile f(file);
+            if (f.open(QIODevice::ReadOnly))
+                o.file = f.readAll();
+            EXPECT_EQ(o.result.status, 0) << name(transport) << " " << args.join(' ').toStdString() << ": " << o.result.err;
+            outcomes[transport].push_back(o);
+        }
+    }
+    for (Transport transport : {Transport::Tcp, Transport::Rfc2217}) {
+        for (std::size_t i = 0; i < std::size(commands); ++i) {
+            const std::string context = std::string(name(transport)) + " " + commands[i].join(' ').toStdString();
+            const Outcome& pty = outcomes[Transport::Pty][i];
+            const Outcome& net = outcomes[transport][i];
+            EXPECT_EQ(net.result.status, pty.result.status) << context;
+            EXPECT_EQ(net.result.out, pty.result.out) << context;
+            EXPECT_EQ(net.result.err, pty.result.err) << context;
+            EXPECT_EQ(net.frames, pty.frames) << context;
+            EXPECT_EQ(net.memory, pty.memory) << context;
+            // A readout file's decoded part depends on the time of its reading.
+            EXPECT_EQ(net.file.left(kReadoutFileRead), pty.file.left(kReadoutFileRead)) << context;
+        }
+    }
+}
+
+// hlctl's "info": the wake-up alone.
+void WakeOnly(hl::TransactionContext& job)
+{
+    hl::RunOnPort(job, [](hl::TerminalLink& link) { return hl::WakeTerminal(link); });
+}
+
+// Runs `transaction` on `device` with the setup program's profile and a shorter read
+// time-out (the simulator is unpaced and answers at once; answers in pieces of 7 bytes
+// 10 ms apart still fit in the 8 reads of a block's answer). Returns the exit status hlctl would give.
+int run(hl::Transaction transaction, const std::string& device, hl::TransferAreaPtr area,
+        hl::OpenError* openError = nullptr)
+{
+    hl::LinkProfile profile = hl::LinkProfile::Setup();
+    profile.readTimeout = 100ms;
+    hl::TransactionContext job(profile);
+    job.device = device;
+    job.data = std::move(area);
+    int final = 0;
+    job.post = [&](int code, int) {
+        if (hl::IsFinalCode(code))
+            final = code;
+    };
+    transaction(job);
+    if (openError)
+        *openError = job.openError;
+    return final == hl::TR_DONE || final == hl::TR_CLOCK_SET ? 0 : final;
+}
+
+// A transaction of the fault matrix with its transfer area.
+int runFaultTransaction(std::size_t index, const std::string& device)
+{
+    auto setupArea = [] {
+        const hlmini::SetupImage image = hlmini::SetupImage::NewImage();
+        return std::make_shared<hl::TransferArea>(image.data(), image.data() + hlmini::SetupImage::kSize);
+    };
+    auto clockArea = [] {
+        const auto bytes = hl::TerminalTimeBytes(hl::TimeToTerminalTime(std::time(nullptr)));
+        return std::make_shared<hl::TransferArea>(bytes.begin(), bytes.end());
+    };
+    switch (index) {
+    case hltest::Info: return run(WakeOnly, device, nullptr);
+    case hltest::ReadSetup: return run(hlmini::ReadSetup, device, setupArea());
+    case hltest::WriteSetup: return run(hlmini::WriteSetup, device, setupArea());
+    case hltest::ReadClock: return run(hlmini::ReadClock, device, clockArea());
+    case hltest::SetClock: return run(hlmini::SetClock, device, clockArea());
+    default: return run(hl::DeleteData, device, nullptr);
+    }
+}
+
+TEST(NetworkDeviceTest, LineFaultsGiveTheSameCodesAsOnASerialPort)
+{
+    // The two transports side by side: most cells wait for read time-outs.
+    auto matrix = [](Transport transport) {
+        for (const hltest::FaultCase& c : hltest::LineFaultCases()) {
+            for (std::size_t t = 0; t < hltest::kFaultTransactionCount; ++t) {
+                hlsim::Config config;
+                config.frameTimeoutMs = 0;
+                config.faults = c.faults;
+                AnySimulator sim(transport, config); // one terminal per cell: a failed frame stays behind
+                ASSERT_TRUE(sim.ok());
+                EXPECT_EQ(runFaultTransaction(t, sim.device()), c.expected[t])
+                    << name(transport) << ": " << c.name << " / " << hltest::kFaultTransactions[t].name;
+            }
+        }
+    };
+    auto tcp = std::async(std::launch::async, matrix, Transport::Tcp);
+    matrix(Transport::Rfc2217);
+    tcp.get();
+}
+
+TEST(NetworkDeviceTest, ConnectionLostInATransferIsALineError)
+{
+    for (bool rfc2217 : {false, true}) {
+        // Every transaction that sends more than the wake-up.
+        for (std::size_t t = hltest::ReadSetup; t < hltest::kFaultTransactionCount; ++t) {
+            hlsim::Config config;
+            config.frameTimeoutMs = 0;
+            hlsim::TcpSimulator sim(config, {"127.0.0.1", 0, rfc2217, 3});
+            ASSERT_TRUE(sim.start());
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(runFaultTransaction(t, sim.device()), 6) << rfc2217 << " " << hltest::kFaultTransactions[t].name;
+            // At once, not after the wake-up's ten read time-outs.
+            EXPECT_LT(std::chrono::steady_clock::now() - start, 350ms) << hltest::kFaultTransactions[t].name;
+        }
+    }
+}
+
+// A TCP port on the loopback with nothing listening: bound, so nobody else takes it.
+struct ClosedPort {
+    ClosedPort()
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof a;
+        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
+        port = ntohs(a.sin_port);
+    }
+    ~ClosedPort() { ::close(fd); }
+    int fd;
+    int port;
+};
+
+TEST(NetworkDeviceTest, OpenFailuresAreTheirOwnReasons)
+{
+    ClosedPort closed;
+    struct Case {
+        std::string device;
+        hl::OpenError why;
+        const char* text; // a part of hlctl's second line
+    };
+    const Case cases[] = {
+        {"tcp://127.0.0.1:" + std::to_string(closed.port), hl::OpenError::ConnectionRefused, "lehnt die Verbindung ab"},
+        {"rfc2217://127.0.0.1:" + std::to_string(closed.port), hl::OpenError::ConnectionRefused, "kein Seriell-Server"},
+        {"tcp://no-such-host.invalid:7000", hl::OpenError::UnknownHost, "Rechnername ist unbekannt"},
+    };
+    for (const Case& c : cases) {
+        hl::OpenError why = hl::OpenError::None;
+        EXPECT_EQ(run(WakeOnly, c.device, nullptr, &why), 8) << c.device;
+        EXPECT_EQ(why, c.why) << c.device;
+        const CommandResult r = Capture([&](std::FILE* out, std::FILE* err) {
+            return hlctl::HlctlCommand::Run({"--device", QString::fromStdString(c.device), "info"}, out, err);
+        });
+        EXPECT_EQ(r.status, 8) << c.device;
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), "Schnittstelle kann nicht geöffnet werden\n") << r.err;
+        EXPECT_NE(r.err.find("hlctl: " + c.device + ": "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.text), std::string::npos) << r.err;
+    }
+    // A malformed device is a usage error, and nothing is opened.
+    const CommandResult r = Capture([&](std::FILE* out, std::FILE* err) {
+        return hlctl::HlctlCommand::Run({"--device", "tcp://[::1]", "info"}, out, err);
+    });
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("fehlt der Port"), std::string::npos) << r.err;
+}
+
+// A listening socket on the loopback that never accepts; `backlog` 0 with two connections
+// queued: full, so that a further connection request is dropped and connect waits.
+struct SilentListener {
+    explicit SilentListener(int backlog)
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof a;
+        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        EXPECT_EQ(::listen(fd, backlog), 0);
+        EXPECT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length), 0);
+        port = ntohs(a.sin_port);
+        for (int i = 0; backlog == 0 && i < 2; ++i) {
+            queued.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+            ::connect(queued.back(), reinterpret_cast<sockaddr*>(&a), sizeof a);
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    ~SilentListener()
+    {
+        for (int q : queued)
+            ::close(q);
+        ::close(fd);
+    }
+    int fd;
+    int port;
+    std::vector<int> queued;
+};
+
+TEST(NetworkDeviceTest, ConnectAndSetUpAreBoundedInTime)
+{
+    const SilentListener full(0);   // the connection is never made
+    const SilentListener mute(4);   // made, but no RFC 2217 server answers
+    const std::string cases[] = {"tcp://127.0.0.1:" + std::to_string(full.port),
+                                 "rfc2217://127.0.0.1:" + std::to_string(mute.port)};
+    for (const std::string& device : cases) {
+        hl::OpenError why = hl::OpenError::None;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(hl::TcpSerialLine::open(*hl::DeviceAddress::Parse(device), 200ms, &why, 300ms), nullptr) << device;
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(why, hl::OpenError::TimedOut) << device;
+        EXPECT_GE(took, 250ms) << device;
+        EXPECT_LT(took, 3s) << device;
+    }
+}
+
+TEST(NetworkDeviceTest, OneClientAtATime)
+{
+    for (bool rfc2217 : {false, true}) {
+        hlsim::TcpSimulator sim(hlsim::Config{}, {"127.0.0.1", 0, rfc2217, -1});
+        ASSERT_TRUE(sim.start());
+        const auto address = hl::DeviceAddress::Parse(sim.device());
+        // On this PC: the second program is kept off before it connects.
+        auto first = hl::TcpSerialLine::open(*address, 200ms);
+        ASSERT_NE(first, nullptr) << sim.device();
+        hl::OpenError why = hl::OpenError::None;
+        EXPECT_EQ(hl::TcpSerialLine::open(*address, 200ms, &why), nullptr);
+        EXPECT_EQ(why, hl::OpenError::InUse);
+        EXPECT_EQ(sim.turnedAway(), 0);
+        first.reset();
+        // Another PC holds the server (a connection not made through the lock): the server
+        // turns this one away, which is seen as in use.
+        const int other = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<std::uint16_t>(sim.port()));
+        ASSERT_EQ(::connect(other, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        for (int i = 0; i < 200 && sim.accepted() < 2; ++i)
+            std::this_thread::sleep_for(1ms);
+        EXPECT_EQ(hl::TcpSerialLine::open(*address, 200ms, &why), nullptr) << sim.device();
+        EXPECT_EQ(why, hl::OpenError::InUse) << sim.device();
+        EXPECT_EQ(sim.turnedAway(), 1);
+        ::close(other);
+        // Free again.
+        for (int i = 0; i < 200; ++i) {
+            if (auto again = hl::TcpSerialLine::open(*address, 200ms))
+                break;
+            std::this_thread::sleep_for(5ms);
+        }
+        EXPECT_EQ(run(WakeOnly, sim.device(), nullptr), 0) << sim.device();
+        if (rfc2217) {
+            const auto settings = sim.lineSettings();
+            EXPECT_EQ(settings.baud, 9600u);
+            EXPECT_EQ(settings.dataSize, 8);
+            EXPECT_EQ(settings.parity, hl::rfc2217::PARITY_NONE);
+            EXPECT_EQ(settings.stopSize, hl::rfc2217::STOPSIZE_1);
+            EXPECT_TRUE(settings.dtr);
+            EXPECT_TRUE(settings.rts);
+        }
+    }
+}
+
+TEST(NetworkDeviceTest, IPv6Loopback)
+{
+    hlsim::TcpSimulator sim(terminalConfig(), {"::1", 0, true, -1});
+    std::string error;
+    if (!sim.start(&error))
+        GTEST_SKIP() << "no IPv6 loopback: " << error;
+    EXPECT_EQ(sim.device().substr(0, 16), "rfc2217://[::1]:");
+    EXPECT_EQ(run(WakeOnly, sim.device(), nullptr), 0);
+}
+
+} // namespace
