@@ -71,13 +71,16 @@ TEST_F(HlctlTest, InfoFailures)
     // TerminalLinkTest's.
     Result r = hlctl({"--device", "/dev/does-not-exist-hl", "info"}, false);
     EXPECT_EQ(r.status, 8);
-    EXPECT_EQ(hltest::WithoutSlowLineNote(r.err), "Schnittstelle kann nicht geöffnet werden\n");
+    EXPECT_EQ(hltest::WithoutSlowLineNote(r.err), "Schnittstelle kann nicht geöffnet werden\n"
+                                                   "hlctl: /dev/does-not-exist-hl: Das Gerät gibt es nicht, oder es "
+                                                   "lässt sich nicht öffnen.\n");
 
     sim_->terminal().setFaults({});
     auto holder = hl::PosixSerialLine::open(sim_->devicePath(), std::chrono::milliseconds(200));
     ASSERT_NE(holder, nullptr);
     r = hlctl({"info"});
     EXPECT_EQ(r.status, 8);
+    EXPECT_NE(r.err.find("von einem anderen Programm benutzt"), std::string::npos) << r.err;
 }
 
 TEST_F(HlctlTest, UsageErrorsExitTwo)
