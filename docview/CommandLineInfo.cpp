@@ -92,7 +92,9 @@ QString CommandLineInfo::Usage(const QString& program)
                "  --print-pdf AUSGABE.pdf DATEI\n"
                "                     schreibt die Datei als PDF nach AUSGABE.pdf und endet\n"
                "  --device GERÄT     nimmt GERÄT als Gerät der gewählten Schnittstelle,\n"
-               "                     nur für diesen Aufruf (wird nicht gespeichert)\n"
+               "                     nur für diesen Aufruf (wird nicht gespeichert): ein\n"
+               "                     serielles Gerät (/dev/ttyUSB0) oder ein Seriell-Server\n"
+               "                     im Netz, tcp://RECHNER:PORT oder rfc2217://RECHNER:PORT\n"
                "  -h, --help         zeigt diese Hilfe und endet\n"
                "\n"
                "Rückgabewert: 0 bei Erfolg, 1 bei einem Fehler, 2 bei falschem Aufruf.\n")

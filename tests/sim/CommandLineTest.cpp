@@ -60,6 +60,31 @@ TEST(CommandLineTest, EveryOptionReachesTheConfig)
     EXPECT_TRUE(parse({"--help"}).help);
 }
 
+TEST(CommandLineTest, NetworkServer)
+{
+    EXPECT_FALSE(parse({}).tcp.has_value());
+    struct Case {
+        std::vector<std::string> args;
+        const char* address;
+        int port;
+        bool rfc2217;
+        long hangUpAfter;
+    };
+    const Case cases[] = {
+        {{"--tcp", "7000"}, "127.0.0.1", 7000, false, -1},
+        {{"--tcp", "0.0.0.0:0", "--rfc2217"}, "0.0.0.0", 0, true, -1},
+        {{"--tcp", "[::1]:65535", "--hang-up-after", "12"}, "::1", 65535, false, 12},
+    };
+    for (const Case& c : cases) {
+        const CommandLine cl = parse(c.args);
+        ASSERT_TRUE(cl.tcp.has_value()) << c.args[1];
+        EXPECT_EQ(cl.tcp->address, c.address) << c.args[1];
+        EXPECT_EQ(cl.tcp->port, c.port) << c.args[1];
+        EXPECT_EQ(cl.tcp->rfc2217, c.rfc2217) << c.args[1];
+        EXPECT_EQ(cl.tcp->hangUpAfter, c.hangUpAfter) << c.args[1];
+    }
+}
+
 TEST(CommandLineTest, WrongUsageIsRefusedWithTheReason)
 {
     struct Case {
@@ -88,6 +113,12 @@ TEST(CommandLineTest, WrongUsageIsRefusedWithTheReason)
         {{"--no-echo=1"}, "--no-echo"},
         {{"--adapter-latency", "256"}, "--adapter-latency"},
         {{"--adapter-latency", "-1"}, "--adapter-latency"},
+        {{"--tcp", "65536"}, "--tcp"},
+        {{"--tcp", "host:"}, "--tcp"},
+        {{"--tcp", "[::1]7000"}, "--tcp"},
+        {{"--rfc2217"}, "--rfc2217 needs --tcp"},
+        {{"--hang-up-after", "3"}, "--hang-up-after needs --tcp"},
+        {{"--link", "/tmp/x", "--tcp", "7000"}, "--link"},
     };
     for (const Case& c : cases) {
         CommandLine cl;
@@ -107,7 +138,8 @@ TEST(CommandLineTest, HelpExplainsEveryOption)
     const std::string help = HelpText();
     for (const char* option : {"--memory", "--version", "--clock", "--link", "--baud", "--trace", "--no-echo",
                                "--wrong-echo", "--bad-sum", "--status-block", "--silent-after", "--pieces",
-                               "--answer-limit", "--wake-length", "--adapter-latency", "--help"})
+                               "--answer-limit", "--wake-length", "--adapter-latency", "--tcp", "--rfc2217",
+                               "--hang-up-after", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

@@ -107,4 +107,37 @@ TEST_F(ComDlgTest, RefusesAnEmptyDevice)
     EXPECT_EQ(dialog.focusWidget(), device(dialog));
 }
 
+TEST_F(ComDlgTest, NetworkDevicesAreTakenAndMalformedOnesRefusedWithWhy)
+{
+    struct Case {
+        QString device;
+        QString why; // a part of the message; empty: accepted
+    };
+    const Case cases[] = {
+        {"tcp://pi-lager:7000", {}},
+        {"rfc2217://[::1]:4001", {}},
+        {"tcp://pi-lager", "fehlt der Port"},
+        {"rfc2217://pi-lager:99999", "1 bis 65535"},
+        {"telnet://pi-lager:23", "Unbekannte Geräteart"},
+    };
+    for (const Case& c : cases) {
+        messages_.texts.clear();
+        CComDlg dialog(2, Ports());
+        dialog.show();
+        device(dialog)->clear();
+        device(dialog)->insert(c.device);
+        pressOk(dialog);
+        if (c.why.isEmpty()) {
+            EXPECT_TRUE(messages_.texts.empty()) << c.device.toStdString();
+            ASSERT_EQ(dialog.result(), QDialog::Accepted) << c.device.toStdString();
+            EXPECT_EQ(dialog.ports().devices[1], c.device.toStdString());
+        } else {
+            ASSERT_EQ(messages_.texts.size(), 1u) << c.device.toStdString();
+            EXPECT_TRUE(messages_.texts[0].contains(c.why)) << messages_.texts[0].toStdString();
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(dialog.focusWidget(), device(dialog));
+        }
+    }
+}
+
 } // namespace
