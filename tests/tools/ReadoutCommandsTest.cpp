@@ -6,6 +6,7 @@
 #include "SimFixture.h"
 #include "../readout/core/ReadFaults.h"
 #include "CommandOutput.h"
+#include "RunTransaction.h"
 #include "link/Protocol.h"
 #include "link/TerminalTime.h"
 #include "readout/core/CHLminiDDoc.h"
@@ -41,16 +42,8 @@ protected:
     // The readout profile, with a short read time-out for the paths that wait for silence.
     int runJob(Transaction transaction, TransferAreaPtr area)
     {
-        TransactionContext job(LinkProfile{std::chrono::milliseconds(quick_ ? 30 : 300), true, 0x00, 0x00});
-        job.device = device();
-        job.data = std::move(area);
-        int final = -1;
-        job.post = [&](int code, int) {
-            if (IsFinalCode(code))
-                final = code;
-        };
-        transaction(job);
-        return final;
+        return hltest::RunTransaction(transaction, LinkProfile{std::chrono::milliseconds(quick_ ? 30 : 300), true, 0x00, 0x00},
+                                      device(), std::move(area));
     }
     // The read through the readout commands with a short read time-out, for the faults that
     // make the line wait.
@@ -61,16 +54,7 @@ protected:
                                                     file, correctDate, err);
         });
     }
-    void record(hlsim::Storage storage, int days = 5)
-    {
-        hlsim::Memory memory = terminal().memory();
-        hlsim::RecordingOptions options;
-        options.days = days;
-        options.storage = storage;
-        options.now = std::time(nullptr);
-        hlsim::RecordDays(memory, options);
-        terminal().setMemory(memory);
-    }
+    void record(hlsim::Storage storage, int days = 5) { recordDays(storage, days); }
     void setClockAnswer(TerminalTime t)
     {
         hlsim::Faults faults;
