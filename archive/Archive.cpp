@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSysInfo>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVariant>
@@ -210,7 +211,8 @@ ArchiveRecord recordOf(const QSqlQuery& q)
 bool Archive::exportNew(const QString& path, int* written, QString* error)
 {
     *written = 0;
-    const QString file = QFileInfo(path).absoluteFilePath();
+    // Several PCs may share one server, each with its own files of the same name.
+    const QString file = QSysInfo::machineHostName() + QLatin1Char(':') + QFileInfo(path).absoluteFilePath();
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     Transaction transaction(db);
     QSqlQuery rows(db), mark(db);

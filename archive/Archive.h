@@ -5,7 +5,7 @@
 //
 //   records   one row per event or day total (ArchiveRecord), unique by ident, kind, start,
 //             code and seq, so that storing a readout twice adds nothing the second time
-//   exported  which rows have been written to which export file
+//   exported  which rows have been written to which export file (host name and path)
 //
 // Every change is one database transaction: it is there whole or not at all.
 #include "archive/ArchiveRecord.h"
