@@ -31,9 +31,11 @@ expected=(
   ./usr/share/bash-completion/completions/hlctl ./usr/share/bash-completion/completions/hlsim
   ./usr/lib/systemd/user/hlctl-collect.service ./usr/lib/systemd/user/hlctl-collect.timer
   ./usr/lib/udev/rules.d/99-horalux-latency.rules
-  ./usr/share/applications/hlmini.desktop ./usr/share/mime/packages/hlmini-mime.xml
-  ./usr/share/icons/hicolor/scalable/apps/hlmini.svg
 )
+# Every desktop entry, MIME type and icon of the source tree.
+for f in "$top"/packaging/*.desktop; do expected+=("./usr/share/applications/$(basename "$f")"); done
+for f in "$top"/packaging/*-mime.xml; do expected+=("./usr/share/mime/packages/$(basename "$f")"); done
+for f in "$top"/packaging/*.svg; do expected+=("./usr/share/icons/hicolor/scalable/apps/$(basename "$f")"); done
 # The readout program, where this tree builds it.
 [ -x "$dir/readout/hlminid" ] && expected+=(./usr/bin/hlminid)
 for f in "${expected[@]}"; do
