@@ -6,7 +6,6 @@
 #include "SimFixture.h"
 #include "../readout/core/ReadFaults.h"
 #include "CommandOutput.h"
-#include "RunTransaction.h"
 #include "link/Protocol.h"
 #include "link/TerminalTime.h"
 #include "readout/core/CHLminiDDoc.h"
@@ -42,8 +41,16 @@ protected:
     // The readout profile, with a short read time-out for the paths that wait for silence.
     int runJob(Transaction transaction, TransferAreaPtr area)
     {
-        return hltest::RunTransaction(transaction, LinkProfile{std::chrono::milliseconds(quick_ ? 30 : 300), true, 0x00, 0x00},
-                                      device(), std::move(area));
+        TransactionContext job(LinkProfile{std::chrono::milliseconds(quick_ ? 30 : 300), true, 0x00, 0x00});
+        job.device = device();
+        job.data = std::move(area);
+        int final = -1;
+        job.post = [&](int code, int) {
+            if (IsFinalCode(code))
+                final = code;
+        };
+        transaction(job);
+        return final;
     }
     // The read through the readout commands with a short read time-out, for the faults that
     // make the line wait.
