@@ -12,6 +12,10 @@ export TZ=Europe/Berlin QT_QPA_PLATFORM=offscreen
 bash "$top/scripts/build.sh" "$top/build" -DHL_SANITIZE=OFF
 (cd "$top/build" && ctest --output-on-failure)
 
+# The Debian package of that build: its contents, dependencies, desktop entries and man
+# pages; in CI also installed and removed again.
+bash "$top/scripts/package.sh" "$top/build" ${CI:+--install}
+
 bash "$top/scripts/build.sh" "$top/build-asan" -DHL_SANITIZE=ON -DHL_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0"

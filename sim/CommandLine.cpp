@@ -263,6 +263,11 @@ const std::vector<Option>& Options()
         {"Faults", {"wake-length"}, "N", {"bytes in the wake-up answer (default 4; 3 and 5 are faults)"},
          number("--wake-length wants a byte count 0..256", 0, 256,
                 [](CommandLine& cl, long n) { cl.config.faults.wakeLength = static_cast<int>(n); })},
+        {"Faults", {"record-after-read"}, "",
+         {"record a press of F1 after every clock read, the last exchange",
+          "of a readout, as if someone pressed a key between a PC's read",
+          "and its deletion (daily statistics: a minute more on F1 today)"},
+         flag(&Faults::recordAfterClockRead)},
         {"", {"h", "help"}, "", {"show this text and exit"},
          [](const std::string&, CommandLine& cl, std::string*) {
              cl.help = true;

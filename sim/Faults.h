@@ -17,6 +17,11 @@ struct Faults {
     int pieceGapMs = 0;     // ... with this pause between pieces
     int answerLimit = -1;   // >=0: at most this many bytes of each answer are sent (not the wake-up, not echoes)
     int wakeLength = 4;     // bytes in the wake-up answer (3 and 5 are faults)
+    // After every clock read (the last exchange of a readout) the terminal records as if a
+    // key were pressed: in event recording a press of F1 is logged at the clock's time, in
+    // daily statistics the day being recorded gets a minute more on F1. For trying out what
+    // a PC does when the terminal records between its read and its deletion.
+    bool recordAfterClockRead = false;
     // Whole answer bytes for a command code, sent as given in place of the terminal's own
     // answer (no sum is computed, badSum does not apply; answerLimit still does). The
     // command itself still takes effect. A code of 0x0A replaces the wake-up answer.

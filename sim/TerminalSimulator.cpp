@@ -142,6 +142,8 @@ void TerminalSimulator::answerFrame(Reply* reply)
     case hl::CMD_READ_CLOCK: {
         const auto bytes = hl::TerminalTimeBytes(clockLocked());
         answer.insert(answer.end(), bytes.begin(), bytes.end());
+        if (faults_.recordAfterClockRead)
+            recordKeyPress();
         break;
     }
     case hl::CMD_WRITE_BYTE:
@@ -181,6 +183,36 @@ void TerminalSimulator::answerFrame(Reply* reply)
 
     if (auto it = faults_.answerOverride.find(code); it != faults_.answerOverride.end())
         answer = it->second;
+}
+
+void TerminalSimulator::recordKeyPress()
+{
+    const unsigned end = memory_[hl::kEndPointerOffset] | memory_[hl::kEndPointerOffset + 1] << 8;
+    const hl::TerminalTime now = clockLocked();
+    if (memory_[0] & 0x08) {
+        // A date entry for the half-day, then the press; only while both fit.
+        if (end < hl::kRecordStart || end + 6 > hl::kMemoryStart + 8190)
+            return;
+        std::size_t at = end - hl::kMemoryStart;
+        const std::uint16_t day = static_cast<std::uint16_t>(now >> 16), second = static_cast<std::uint16_t>(now);
+        for (const auto& [type, value] : {std::pair{std::uint8_t{0xC8}, day}, std::pair{std::uint8_t{1}, second}}) {
+            memory_[at] = type;
+            memory_[at + 1] = static_cast<std::uint8_t>(value);
+            memory_[at + 2] = static_cast<std::uint8_t>(value >> 8);
+            at += 3;
+        }
+        const unsigned next = static_cast<unsigned>(at) + hl::kMemoryStart;
+        memory_[hl::kEndPointerOffset] = static_cast<std::uint8_t>(next);
+        memory_[hl::kEndPointerOffset + 1] = static_cast<std::uint8_t>(next >> 8);
+        return;
+    }
+    // F1's 24-bit total in the record the end pointer addresses.
+    if (end < hl::kRecordStart || end + 62 > hl::kMemoryStart + memory_.size())
+        return;
+    const std::size_t at = end - hl::kMemoryStart + 2;
+    const std::uint32_t total = (memory_[at] | memory_[at + 1] << 8 | memory_[at + 2] << 16) + 60;
+    for (int i = 0; i < 3; ++i)
+        memory_[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(total >> (8 * i));
 }
 
 Memory TerminalSimulator::memory() const

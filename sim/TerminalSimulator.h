@@ -69,6 +69,8 @@ public:
 private:
     void answerFrame(Reply* reply);
     std::vector<std::uint8_t> wakeAnswer() const;
+    void recordKeyPress(); // Faults::recordAfterClockRead
+
     hl::TerminalTime clockLocked() const;
     void setClockLocked(hl::TerminalTime value);
     void trace(char direction, const std::vector<std::uint8_t>& bytes, const char* note = nullptr);

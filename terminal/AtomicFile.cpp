@@ -39,6 +39,55 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
+// The usual permissions of a new file: read and write for all, less the umask.
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Writes `bytes` into a new hidden file beside `target`, checked to the disk, then puts it
+// in place: renamed over `target` when `replace`, else linked to it, which fails when the
+// name exists. `owner` (or null) is the stat of the file being replaced, whose owner the
+// new one keeps where the system lets us. No hidden file is left in any case.
+bool writeBeside(const QByteArray& target, const QByteArray& bytes, mode_t mode, const struct stat* owner, bool replace,
+                 QString* reason)
+{
+    const QFileInfo info(QFile::decodeName(target));
+    if (!info.absoluteDir().exists()) {
+        *reason = QStringLiteral("Der Ordner %1 existiert nicht.").arg(QDir::toNativeSeparators(info.absolutePath()));
+        return false;
+    }
+    QByteArray temporary = QFile::encodeName(info.absoluteDir().filePath(QStringLiteral(".") + info.fileName()));
+    temporary += ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        *reason = accessText(errno);
+        return false;
+    }
+    if (owner) {
+        [[maybe_unused]] const int kept = ::fchown(fd, owner->st_uid, owner->st_gid);
+    }
+    const bool written = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        ::unlink(temporary.constData());
+        *reason = kWriteFailed;
+        return false;
+    }
+    if (replace ? ::rename(temporary.constData(), target.constData()) != 0
+                : ::link(temporary.constData(), target.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        *reason = error == EEXIST ? QStringLiteral("Eine Datei dieses Namens gibt es bereits.") : kWriteFailed;
+        return false;
+    }
+    if (!replace)
+        ::unlink(temporary.constData());
+    return true;
+}
+
 } // namespace
 
 bool AtomicFile::Write(const QString& path, const QByteArray& bytes, QString* reason)
@@ -79,36 +128,13 @@ bool AtomicFile::Write(const QString& path, const QByteArray& bytes, QString* re
         return false;
     }
 
-    const QFileInfo info(QFile::decodeName(target));
-    if (!info.absoluteDir().exists()) {
-        *reason = QStringLiteral("Der Ordner %1 existiert nicht.").arg(QDir::toNativeSeparators(info.absolutePath()));
-        return false;
-    }
-    QByteArray temporary = QFile::encodeName(info.absoluteDir().filePath(QStringLiteral(".") + info.fileName()));
-    temporary += ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        *reason = accessText(errno);
-        return false;
-    }
-    mode_t mode;
-    if (replacing) {
-        mode = existing.st_mode & 07777;
-        // Keeps the owner where the system lets us; otherwise the file becomes ours.
-        [[maybe_unused]] const int kept = ::fchown(fd, existing.st_uid, existing.st_gid);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    const bool written = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporary.constData(), target.constData()) != 0) {
-        ::unlink(temporary.constData());
-        *reason = kWriteFailed;
-        return false;
-    }
-    return true;
+    return writeBeside(target, bytes, replacing ? existing.st_mode & 07777 : newFileMode(),
+                       replacing ? &existing : nullptr, true, reason);
+}
+
+bool AtomicFile::WriteNew(const QString& path, const QByteArray& bytes, QString* reason)
+{
+    return writeBeside(QFile::encodeName(path), bytes, newFileMode(), nullptr, false, reason);
 }
 
 } // namespace terminal

@@ -18,6 +18,10 @@ public:
     // A file-size limit must not end the process: the program ignores SIGXFSZ, so that it
     // shows up here as a failed write.
     static bool Write(const QString& path, const QByteArray& bytes, QString* reason);
+    // The same for a file that must not exist yet: nothing at `path` is ever replaced (a
+    // name taken meanwhile fails with "Eine Datei dieses Namens gibt es bereits."), and the
+    // file appears whole or not at all.
+    static bool WriteNew(const QString& path, const QByteArray& bytes, QString* reason);
 };
 
 } // namespace terminal

@@ -11,10 +11,16 @@
 #include "setup/core/SetupReport.h"
 #include "setup/core/SetupTexts.h"
 #include "setup/core/SetupTransactions.h"
+#include "readout/core/DeleteUnchangedData.h"
+#include "tools/ArchiveCommands.h"
+#include "tools/CollectCommand.h"
 #include "tools/ReadoutCommands.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 
 #include <atomic>
@@ -42,8 +48,11 @@ void onSignal(int signal)
     g_interrupted = true;
 }
 
-QString failureText(int code)
+QString failureText(Transaction transaction, int code)
 {
+    if (code == TR_NOT_EMPTY && transaction == hlminid::DeleteUnchangedData)
+        return QStringLiteral("Das Terminal hat seit dem Lesen aufgezeichnet; seine Daten werden nicht gelöscht. "
+                              "Die nächste Sammlung holt sie.");
     if (code == TR_NOT_EMPTY)
         return hlmini::NotEmptyText();
     const QString text = TransferFailureText(code);
@@ -92,7 +101,7 @@ int runJob(Transaction transaction, const LinkProfile& profile, const std::strin
     if (g_interrupted)
         return TR_LINE_ERROR; // no message: the process ends by its signal
     if (final != TR_DONE && final != TR_CLOCK_SET)
-        print(err, failureText(final));
+        print(err, failureText(transaction, final));
     if (final == TR_PORT_ERROR && job.openError != OpenError::None)
         print(err, QStringLiteral("hlctl: %1: %2").arg(QFile::decodeName(QByteArray::fromStdString(device)),
                                                        OpenErrorText(job.openError)));
@@ -142,6 +151,7 @@ const Program kReadout{LinkProfile::Readout(), PortChoice::ReadoutGroup()};
 struct Invocation {
     QStringList args;
     QStringList flags; // the command's own flags that were given, without dashes
+    QMap<QString, QString> values; // the values of the command's options that take one
     std::FILE* out;
     std::FILE* err;
     const Program* program;
@@ -149,6 +159,7 @@ struct Invocation {
     int port;                      // --port, 1..4; -1 when not given
 
     bool flag(const QString& name) const { return flags.contains(name); }
+    QString value(const QString& name) const { return values.value(name); }
     // Runs `transaction` with the program's profile on the device named by --device, or
     // else on the port chosen in the program's settings (--port: number N of its devices).
     // Returns its final code.
@@ -163,11 +174,13 @@ struct Invocation {
     }
 };
 
-// A flag of one command; one that names a program makes the command stand for it.
+// A flag of one command; one that names a program makes the command stand for it. One with
+// a value name takes a value ("--archive ORDNER").
 struct Flag {
     QString name;
     QString help;
     const Program* program = nullptr;
+    QString valueName = {};
 };
 
 // One command of hlctl.
@@ -236,6 +249,44 @@ int setClock(Invocation& in)
     if (final == TR_CLOCK_SET)
         print(in.out, hlmini::ClockSetText());
     return exitStatus(final);
+}
+
+int runArchive(Invocation& in)
+{
+    auto refuse = [&](const QString& why) {
+        print(in.err, QStringLiteral("hlctl: ") + why);
+        print(in.err, QStringLiteral("Hilfe: hlctl archive --help"));
+        return kUsage;
+    };
+    ArchiveQuery query{in.value("archive"), in.value("database"), {}};
+    if (query.folder.isEmpty() && query.database.isEmpty())
+        return refuse(QStringLiteral("archive braucht --archive ORDNER oder --database URL"));
+    for (const auto& [name, date] : {std::pair{QStringLiteral("from"), &query.filter.from},
+                                     std::pair{QStringLiteral("to"), &query.filter.to}}) {
+        if (!in.values.contains(name))
+            continue;
+        *date = ArchiveCommands::ParseDate(in.value(name));
+        if (!date->isValid())
+            return refuse(QStringLiteral("--%1 erwartet TT.MM.JJJJ, nicht \"%2\"").arg(name, in.value(name)));
+    }
+    if (in.values.contains("ident")) {
+        bool ok = false;
+        query.filter.ident = in.value("ident").toInt(&ok);
+        if (!ok)
+            return refuse(QStringLiteral("--ident erwartet eine Ident-Nummer"));
+    }
+    // An archive folder that does not exist is not made here: a query creates nothing.
+    if (query.database.isEmpty() && !QFileInfo::exists(QDir(query.folder).filePath(archive::Archive::FileName())))
+        return refuse(QStringLiteral("In %1 gibt es kein Archiv (%2)")
+                          .arg(QDir::toNativeSeparators(query.folder), archive::Archive::FileName()));
+    const QString what = in.args.first();
+    if (what == QLatin1String("export") && in.args.size() == 2)
+        return ArchiveCommands::Export(query, in.args[1], in.flag("append"), in.out, in.err);
+    if (in.args.size() == 1 && what == QLatin1String("list"))
+        return ArchiveCommands::List(query, in.out, in.err);
+    if (in.args.size() == 1 && what == QLatin1String("totals"))
+        return ArchiveCommands::Totals(query, in.out, in.err);
+    return refuse(QStringLiteral("archive erwartet list, totals oder export ZIEL"));
 }
 
 // Every command, in the order of the usage.
@@ -307,6 +358,42 @@ const std::vector<Command>& Commands()
          [](Invocation& in) {
              return ReadoutCommands::Export(in.args[0], in.args[1], in.flag("append"), in.out, in.err);
          }},
+        {"collect", "--archive ORDNER [--database URL] [--export DATEI] [--delete]",
+         "alle Daten lesen, als ORDNER/IDENT/DATUM_ZEIT.hld sichern, ins\nArchiv übernehmen (jede Zeile einmal), "
+         "neue Zeilen exportieren,\nmit --delete danach im Terminal löschen",
+         &kReadout, 0, 0, "collect erwartet keine Argumente außer seinen Optionen",
+         {{"archive", "Archivordner (.hld-Dateien, archive.sqlite)", nullptr, "ORDNER"},
+          {"database", "PostgreSQL statt SQLite:\npostgresql://BENUTZER:PASSWORT@HOST:PORT/NAME", nullptr, "URL"},
+          {"export", "neue Zeilen an diesen ASCII-Export anhängen\n(Kopfzeile nur in eine neue Datei)", nullptr, "DATEI"},
+          {"delete", "danach im Terminal löschen, wenn alles gesichert ist und\ndas Terminal seit dem Lesen nichts "
+                     "aufgezeichnet hat"},
+          {"correct-date", "wie bei read-data"}},
+         [](Invocation& in) {
+             if (in.value("archive").isEmpty()) {
+                 print(in.err, QStringLiteral("hlctl: collect braucht --archive ORDNER"));
+                 print(in.err, QStringLiteral("Hilfe: hlctl collect --help"));
+                 return kUsage;
+             }
+             const JobRunner run = [&](Transaction transaction, TransferAreaPtr area) {
+                 return in.run(transaction, std::move(area));
+             };
+             return CollectCommand::Run(run,
+                                        {in.value("archive"), in.value("database"), in.value("export"),
+                                         in.flag("delete"), in.flag("correct-date")},
+                                        in.out, in.err);
+         }},
+        {"archive", "--archive ORDNER [--database URL] list|totals|export ZIEL\n        "
+                    "[--from DATUM] [--to DATUM] [--ident N] [--append]",
+         "das Archiv abfragen, tabulatorgetrennt: list alle Zeilen wie der\nASCII-Export, totals Zeit je Tag und "
+         "Taste, export die Zeilen\nvon list nach ZIEL (- : Standardausgabe)",
+         nullptr, 1, 2, "archive erwartet list, totals oder export ZIEL",
+         {{"archive", "Archivordner", nullptr, "ORDNER"},
+          {"database", "PostgreSQL statt SQLite (wie bei collect)", nullptr, "URL"},
+          {"from", "ab diesem Tag (TT.MM.JJJJ oder JJJJ-MM-TT)", nullptr, "DATUM"},
+          {"to", "bis zu diesem Tag einschließlich", nullptr, "DATUM"},
+          {"ident", "nur dieses Terminal", nullptr, "N"},
+          {"append", "export: an eine Datei, die schon Daten enthält, anhängen"}},
+         runArchive},
     };
     return commands;
 }
@@ -376,9 +463,9 @@ QString HlctlCommand::Usage()
                "                  Programme stellen 9600 8N1, DTR und RTS selbst ein);\n"
                "                  IPv6-Adressen in Klammern: tcp://[::1]:7000\n"
                "  --port N        Schnittstelle N (1..4) aus den Einstellungen des Programms,\n"
-               "                  für das der Befehl steht (HLmini, für read-data und\n"
-               "                  delete-data --readout HLminiD); ohne beide Optionen: die\n"
-               "                  dort eingestellte Schnittstelle\n"
+               "                  für das der Befehl steht (HLmini; HLminiD für read-data,\n"
+               "                  collect und delete-data --readout); ohne beide Optionen:\n"
+               "                  die dort eingestellte Schnittstelle\n"
                "  --help          diese Hilfe\n"
                "\n"
                "Befehle:\n") +
@@ -403,7 +490,9 @@ QString HlctlCommand::CommandUsage(const QString& name)
     }
     text += QStringLiteral("\nOptionen:\n");
     for (const Flag& flag : command->flags)
-        text += usageEntry(QStringLiteral("  --") + flag.name, flag.help, 18);
+        text += usageEntry(QStringLiteral("  --") + flag.name +
+                               (flag.valueName.isEmpty() ? QString() : QLatin1Char(' ') + flag.valueName),
+                           flag.help, 18);
     text += QStringLiteral("  --help          diese Hilfe\n");
     return text;
 }
@@ -455,7 +544,7 @@ int HlctlCommand::Run(const QStringList& args, std::FILE* out, std::FILE* err)
         std::fprintf(out, "%s", Usage().toLocal8Bit().constData());
         return 0;
     }
-    Invocation in{{}, {}, out, err, nullptr, std::nullopt, -1};
+    Invocation in{{}, {}, {}, out, err, nullptr, std::nullopt, -1};
     if (parser.isSet(deviceOption)) {
         // An empty name would fall back to the configured port: not what was asked.
         if (parser.value(deviceOption).isEmpty())
@@ -485,7 +574,7 @@ int HlctlCommand::Run(const QStringList& args, std::FILE* out, std::FILE* err)
     QCommandLineParser commandParser;
     std::vector<QCommandLineOption> flags;
     for (const Flag& flag : command->flags)
-        flags.emplace_back(flag.name);
+        flags.emplace_back(flag.name, QString(), flag.valueName);
     for (const QCommandLineOption& flag : flags)
         commandParser.addOption(flag);
     commandParser.addOption(helpOption);
@@ -501,6 +590,8 @@ int HlctlCommand::Run(const QStringList& args, std::FILE* out, std::FILE* err)
         if (!commandParser.isSet(flags[i]))
             continue;
         in.flags << command->flags[i].name;
+        if (!command->flags[i].valueName.isEmpty())
+            in.values[command->flags[i].name] = commandParser.value(flags[i]);
         if (command->flags[i].program)
             in.program = command->flags[i].program;
     }

@@ -27,7 +27,7 @@ bool load(hlminid::CHLminiDDoc& doc, const QString& file, std::FILE* err)
 
 } // namespace
 
-int ReadoutCommands::ReadData(const JobRunner& run, const QString& file, bool correctDate, std::FILE* err)
+int ReadoutCommands::Read(const JobRunner& run, bool correctDate, std::FILE* err, hlminid::CHLminiDDoc* doc)
 {
     auto area = std::make_shared<hl::TransferArea>(hlminid::DataImage::kSize, 0);
     const int final = run(hlminid::ReadData, area);
@@ -35,15 +35,22 @@ int ReadoutCommands::ReadData(const JobRunner& run, const QString& file, bool co
         return final;
     hlminid::DataImage read;
     std::copy(area->begin(), area->end(), read.data());
-    hlminid::CHLminiDDoc doc;
-    doc.onNewDocument();
-    doc.takeReadImage(&read, [&] {
+    doc->takeReadImage(&read, [&] {
         print(err, QStringLiteral("Datum im Horalux ist gestört."));
         print(err, correctDate ? QStringLiteral("Die Tage werden vom heutigen Tag an rückwärts datiert.")
                                : QStringLiteral("Die Tage tragen das Datum des Horalux; --correct-date datiert sie "
                                                 "vom heutigen Tag an rückwärts."));
         return correctDate;
     });
+    return 0;
+}
+
+int ReadoutCommands::ReadData(const JobRunner& run, const QString& file, bool correctDate, std::FILE* err)
+{
+    hlminid::CHLminiDDoc doc;
+    doc.onNewDocument();
+    if (const int status = Read(run, correctDate, err, &doc); status != 0)
+        return status;
     QString error;
     if (!doc.saveFile(file, &error)) {
         print(err, error);
@@ -67,15 +74,20 @@ int ReadoutCommands::Export(const QString& file, const QString& target, bool app
     hlminid::CHLminiDDoc doc;
     if (!load(doc, file, err))
         return kFileError;
-    const std::time_t now = std::time(nullptr);
+    return WriteExport(hlminid::ExportRows(doc.image(), std::time(nullptr)), target, append, out, err);
+}
+
+int ReadoutCommands::WriteExport(const QByteArray& rows, const QString& target, bool append, std::FILE* out,
+                                 std::FILE* err)
+{
     if (target == QLatin1String("-")) {
-        const QByteArray lines = hlminid::ExportHeader() + hlminid::ExportRows(doc.image(), now);
+        const QByteArray lines = hlminid::ExportHeader() + rows;
         const bool written = std::fwrite(lines.constData(), 1, static_cast<std::size_t>(lines.size()), out) ==
                              static_cast<std::size_t>(lines.size());
         return written && std::fflush(out) == 0 ? 0 : kFileError;
     }
     QString error;
-    const auto result = hlminid::ExportFile::Append(target, doc.image(), [&] { return append; }, now, &error);
+    const auto result = hlminid::ExportFile::AppendRows(target, rows, [&] { return append; }, &error);
     switch (result) {
     case hlminid::ExportFile::Result::Written:
         return 0;

@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <functional>
 
+namespace hlminid {
+class CHLminiDDoc;
+}
+
 namespace hlctl {
 
 // Runs one transaction over the chosen port with the readout profile, shows its progress and
@@ -23,6 +27,10 @@ public:
     // an existing one is left as it was. In daily statistics with an implausible terminal
     // date, says so on `err`; `correctDate` then dates the days back from today.
     static int ReadData(const JobRunner& run, const QString& file, bool correctDate, std::FILE* err);
+    // The read alone: on success (0) the document holds what hlminid holds after "Daten
+    // lesen" (read time, date correction, decoded events); else the read's final code and
+    // the document as it was.
+    static int Read(const JobRunner& run, bool correctDate, std::FILE* err, hlminid::CHLminiDDoc* doc);
 
     // The listing, one line per event or per day and key.
     static int List(const QString& file, std::FILE* out, std::FILE* err);
@@ -30,6 +38,8 @@ public:
     // The export into `target` ("-": header and lines to `out`). A file that already holds
     // data is appended to only with `append`; otherwise it is left unchanged (status 2).
     static int Export(const QString& file, const QString& target, bool append, std::FILE* out, std::FILE* err);
+    // Export lines `rows` written as Export writes them.
+    static int WriteExport(const QByteArray& rows, const QString& target, bool append, std::FILE* out, std::FILE* err);
 };
 
 } // namespace hlctl

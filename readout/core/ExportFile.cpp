@@ -19,6 +19,12 @@ QString ExportFile::OpenFailedText() { return QStringLiteral("Datei kann nicht g
 ExportFile::Result ExportFile::Append(const QString& path, const DataImage& image, const AppendQuestion& ask,
                                       std::time_t now, QString* error)
 {
+    return AppendRows(path, ExportRows(image, now), ask, error);
+}
+
+ExportFile::Result ExportFile::AppendRows(const QString& path, const QByteArray& rows, const AppendQuestion& ask,
+                                          QString* error, qint64* oldLengthOut)
+{
     // Read and write, created when missing, never truncated; unbuffered, so that the new
     // lines reach the file in the one write below.
     QFile file(path);
@@ -27,12 +33,14 @@ ExportFile::Result ExportFile::Append(const QString& path, const DataImage& imag
         return Result::OpenFailed;
     }
     const qint64 oldLength = file.size();
+    if (oldLengthOut)
+        *oldLengthOut = oldLength;
     QByteArray lines;
     if (oldLength == 0)
         lines = ExportHeader();
     else if (!ask || !ask())
         return Result::Declined;
-    lines += ExportRows(image, now);
+    lines += rows;
 
     if (!file.seek(oldLength) || file.write(lines) != lines.size() || !file.flush()) {
         const bool cutBack = file.resize(oldLength);

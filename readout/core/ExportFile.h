@@ -30,6 +30,12 @@ public:
     static Result Append(const QString& path, const DataImage& image, const AppendQuestion& ask, std::time_t now,
                          QString* error);
 
+    // The same for lines made elsewhere: the header first into an empty file, then `rows`.
+    // *oldLength (when given) receives the file's length before, so that a caller that cannot
+    // keep what was written can cut it back.
+    static Result AppendRows(const QString& path, const QByteArray& rows, const AppendQuestion& ask, QString* error,
+                             qint64* oldLength = nullptr);
+
     static QString AppendQuestionText();
     static QString OpenFailedText();
 };

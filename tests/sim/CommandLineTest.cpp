@@ -36,7 +36,7 @@ TEST(CommandLineTest, EveryOptionReachesTheConfig)
                                   "--link=/tmp/ttyHL", "--baud", "9600", "--trace", "/dev/stderr", "--no-echo",
                                   "--wrong-echo", "--bad-sum", "--status-block", "7F", "--silent-after", "0",
                                   "--pieces", "200:60", "--answer-limit", "257", "--wake-length", "5",
-                                  "--adapter-latency", "16"});
+                                  "--adapter-latency", "16", "--record-after-read"});
     EXPECT_EQ(cl.memoryFile, "m.hld");
     EXPECT_EQ(cl.config.versionMajor, 2);
     EXPECT_EQ(cl.config.versionMinor, 128);
@@ -55,6 +55,7 @@ TEST(CommandLineTest, EveryOptionReachesTheConfig)
     EXPECT_EQ(f.pieceGapMs, 60);
     EXPECT_EQ(f.answerLimit, 257);
     EXPECT_EQ(f.wakeLength, 5);
+    EXPECT_TRUE(f.recordAfterClockRead);
 
     EXPECT_EQ(parse({"--pieces", "100"}).config.faults.pieceGapMs, 0);
     EXPECT_TRUE(parse({"--help"}).help);
@@ -138,8 +139,8 @@ TEST(CommandLineTest, HelpExplainsEveryOption)
     const std::string help = HelpText();
     for (const char* option : {"--memory", "--version", "--clock", "--link", "--baud", "--trace", "--no-echo",
                                "--wrong-echo", "--bad-sum", "--status-block", "--silent-after", "--pieces",
-                               "--answer-limit", "--wake-length", "--adapter-latency", "--tcp", "--rfc2217",
-                               "--hang-up-after", "--help"})
+                               "--answer-limit", "--wake-length", "--adapter-latency", "--record-after-read",
+                               "--tcp", "--rfc2217", "--hang-up-after", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

@@ -2,6 +2,7 @@
 // A simulated terminal on a real pseudo-terminal: the tests drive the real serial code
 // against it.
 #include "sim/PtySimulator.h"
+#include "sim/Recording.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,17 @@ protected:
     hlsim::TerminalSimulator& terminal() { return sim_->terminal(); }
     std::string device() const { return sim_->devicePath(); }
     void setFaults(const hlsim::Faults& faults) { terminal().setFaults(faults); }
+    // Fills the record memory with `days` working days of recordings up to now.
+    void recordDays(hlsim::Storage storage, int days)
+    {
+        hlsim::Memory memory = terminal().memory();
+        hlsim::RecordingOptions options;
+        options.days = days;
+        options.storage = storage;
+        options.now = std::time(nullptr);
+        hlsim::RecordDays(memory, options);
+        terminal().setMemory(memory);
+    }
 
     std::unique_ptr<hlsim::PtySimulator> sim_;
 };

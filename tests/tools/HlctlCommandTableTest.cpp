@@ -35,7 +35,7 @@ protected:
 TEST_F(HlctlCommandTableTest, EveryCommandHasItsOwnHelp)
 {
     for (const char* command : {"info", "read-setup", "write-setup", "read-clock", "set-clock", "delete-data", "report",
-                                "read-data", "list", "export"}) {
+                                "read-data", "list", "export", "collect", "archive"}) {
         std::string out;
         EXPECT_EQ(run({command, "--help"}, &out), 0) << command;
         EXPECT_EQ(out.rfind(std::string("Aufruf: hlctl "), 0), 0u) << out;
@@ -48,6 +48,10 @@ TEST_F(HlctlCommandTableTest, EveryCommandHasItsOwnHelp)
     EXPECT_NE(out.find("--readout"), std::string::npos) << out;
     EXPECT_EQ(run({"read-data", "--help"}, &out), 0);
     EXPECT_NE(out.find("--correct-date"), std::string::npos) << out;
+    EXPECT_NE(out.find("HLminiD"), std::string::npos) << out;
+    // Options with a value show it.
+    EXPECT_EQ(run({"collect", "--help"}, &out), 0);
+    EXPECT_NE(out.find("--archive ORDNER"), std::string::npos) << out;
     EXPECT_NE(out.find("HLminiD"), std::string::npos) << out;
 }
 

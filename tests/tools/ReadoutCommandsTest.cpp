@@ -61,16 +61,7 @@ protected:
                                                     file, correctDate, err);
         });
     }
-    void record(hlsim::Storage storage, int days = 5)
-    {
-        hlsim::Memory memory = terminal().memory();
-        hlsim::RecordingOptions options;
-        options.days = days;
-        options.storage = storage;
-        options.now = std::time(nullptr);
-        hlsim::RecordDays(memory, options);
-        terminal().setMemory(memory);
-    }
+    void record(hlsim::Storage storage, int days = 5) { recordDays(storage, days); }
     void setClockAnswer(TerminalTime t)
     {
         hlsim::Faults faults;

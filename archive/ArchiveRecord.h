@@ -1,0 +1,39 @@
+#pragma once
+// One row of the archive: an event of a readout in event recording, or one key's total on one
+// day in daily statistics. Times are local, as the listing and the export show them.
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <ctime>
+#include <vector>
+
+namespace hlminid {
+class DataImage;
+}
+
+namespace archive {
+
+struct ArchiveRecord {
+    std::int32_t ident = 0;
+    bool day = false;          // a day total (daily statistics), else an event
+    int code = 0;              // key 1..20; for an event also a state code (0x33 "U" ...)
+    QString start;             // event: "yyyy-MM-dd HH:mm:ss"; day: "yyyy-MM-dd"
+    int seq = 0;               // 0, or n for the n-th further row of the readout with the same ident, kind, start and code
+    QString name;              // the key's name; empty for a state
+    std::uint32_t duration = 0; // seconds: the event's duration, the day's total
+    QString readout;           // the ".hld" file it was first archived from, relative to the archive folder
+
+    bool operator==(const ArchiveRecord&) const = default;
+
+    // The day of `start` as "dd.mm.yyyy".
+    QByteArray dayText() const;
+    // The row as a line of the ASCII export (key names in Windows-1252).
+    QByteArray exportLine() const;
+};
+
+// The rows of a readout: one per event (event recording) or per day and key (daily
+// statistics), in listing order. `now` dates a date-corrected readout without a read time.
+std::vector<ArchiveRecord> ReadoutRecords(const hlminid::DataImage& image, const QString& readout, std::time_t now);
+
+} // namespace archive

@@ -1,0 +1,275 @@
+#include "tools/CollectCommand.h"
+#include "tools/HlctlCommand.h"
+
+#include "CommandOutput.h"
+#include "QuickProfile.h"
+#include "RunTransaction.h"
+#include "SimFixture.h"
+#include "archive/Archive.h"
+#include "link/Protocol.h"
+#include "readout/core/DataImage.h"
+#include "readout/core/ExportLines.h"
+#include "sim/Recording.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace hl;
+using hlminid::DataImage;
+
+namespace {
+
+int endPointer(const hlsim::Memory& memory) { return memory[kEndPointerOffset] | memory[kEndPointerOffset + 1] << 8; }
+
+class CollectCommandTest : public SimFixture {
+protected:
+    void SetUp() override
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        SimFixture::SetUp();
+        folder_ = dir_.filePath("archiv");
+    }
+    CommandResult hlctl(const QStringList& args)
+    {
+        const QStringList all = QStringList{"--device", QString::fromStdString(device())} + args;
+        return Capture([&](std::FILE* out, std::FILE* err) { return hlctl::HlctlCommand::Run(all, out, err); });
+    }
+    CommandResult collect(const QStringList& more = {}) { return hlctl(QStringList{"collect", "--archive", folder_} + more); }
+    // The collection with the readout profile's reads cut short, for a line that falls silent.
+    CommandResult quickCollect(const hlctl::CollectOptions& options)
+    {
+        const hlctl::JobRunner run = [this](Transaction transaction, TransferAreaPtr area) {
+            return hltest::RunTransaction(transaction, hltest::QuickProfile(LinkProfile::Readout()), device(),
+                                          std::move(area));
+        };
+        return Capture([&](std::FILE* out, std::FILE* err) { return hlctl::CollectCommand::Run(run, options, out, err); });
+    }
+    // The readouts saved for the terminal, by name.
+    QStringList saved() const
+    {
+        QStringList files;
+        for (const QString& sub : QDir(folder_).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            for (const QString& f : QDir(QDir(folder_).filePath(sub)).entryList(QDir::Files))
+                files << sub + '/' + f;
+        return files;
+    }
+    std::vector<archive::ArchiveRecord> archived()
+    {
+        archive::Archive a;
+        std::vector<archive::ArchiveRecord> records;
+        QString error;
+        EXPECT_TRUE(a.open(folder_, {}, &error) && a.select({}, &records, &error)) << error.toStdString();
+        return records;
+    }
+    DataImage readout(const QString& relative) const
+    {
+        QFile f(QDir(folder_).filePath(relative));
+        DataImage image;
+        if (f.open(QIODevice::ReadOnly) && f.size() == DataImage::kSize)
+            f.read(reinterpret_cast<char*>(image.data()), DataImage::kSize);
+        return image;
+    }
+    QByteArray fileBytes(const QString& path) const
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir dir_;
+    QString folder_;
+};
+
+} // namespace
+
+TEST_F(CollectCommandTest, CollectTwiceAddsNothingThenDeleteEmptiesTheTerminal)
+{
+    recordDays(hlsim::Storage::Events, 7);
+    const hlsim::Memory memory = terminal().memory();
+    const QString exportFile = dir_.filePath("lohn.txt");
+
+    const CommandResult first = collect({"--export", exportFile});
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_EQ(saved().size(), 1);
+    const DataImage image = readout(saved().first());
+    EXPECT_TRUE(std::equal(memory.begin(), memory.end(), image.data()));
+    EXPECT_EQ(saved().first(), QString::number(image.GetIdentNumber()) + '/' +
+                                   hlctl::CollectCommand::FileName(static_cast<std::time_t>(image.readTime())));
+    EXPECT_NE(first.out.find("Gesichert: "), std::string::npos) << first.out;
+    const std::size_t rows = archived().size();
+    EXPECT_EQ(rows, static_cast<std::size_t>(image.eventCount()));
+    EXPECT_GT(rows, 50u);
+    const QByteArray exported = hlminid::ExportHeader() + hlminid::ExportRows(image, std::time(nullptr));
+    EXPECT_EQ(fileBytes(exportFile), exported);
+
+    const CommandResult again = collect({"--export", exportFile});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(saved().size(), 2);
+    EXPECT_NE(again.out.find("Archiv: 0 neue Zeilen"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("Export: 0 Zeilen"), std::string::npos) << again.out;
+    EXPECT_EQ(archived().size(), rows);
+    EXPECT_EQ(fileBytes(exportFile), exported);
+
+    const CommandResult emptied = collect({"--export", exportFile, "--delete"});
+    ASSERT_EQ(emptied.status, 0) << emptied.err;
+    EXPECT_NE(emptied.out.find("Daten im Terminal gelöscht."), std::string::npos) << emptied.out;
+    EXPECT_EQ(endPointer(terminal().memory()), kRecordStart);
+    EXPECT_EQ(archived().size(), rows);
+    EXPECT_EQ(fileBytes(exportFile), exported);
+    EXPECT_EQ(saved().size(), 3);
+}
+
+TEST_F(CollectCommandTest, ATerminalThatRecordsBetweenReadAndDeleteKeepsItsData)
+{
+    for (const hlsim::Storage storage : {hlsim::Storage::Events, hlsim::Storage::Days}) {
+        const bool days = storage == hlsim::Storage::Days;
+        SCOPED_TRACE(days ? "daily statistics" : "event recording");
+        recordDays(storage, 3);
+        hlsim::Faults faults;
+        faults.recordAfterClockRead = true;
+        setFaults(faults);
+        const hlsim::Memory before = terminal().memory();
+
+        const CommandResult kept = collect({"--delete"});
+        EXPECT_EQ(kept.status, TR_NOT_EMPTY) << kept.err;
+        EXPECT_NE(kept.err.find("seit dem Lesen aufgezeichnet"), std::string::npos) << kept.err;
+        const hlsim::Memory after = terminal().memory();
+        const int end = endPointer(before) - kMemoryStart;
+        if (days) {
+            // Everything as read, but the day being recorded: a minute more on F1.
+            EXPECT_EQ(endPointer(after), endPointer(before));
+            DataImage was, is;
+            std::copy(before.begin(), before.end(), was.data());
+            std::copy(after.begin(), after.end(), is.data());
+            const int last = (end - DataImage::kRecords) / DataImage::kDayRecordSize;
+            EXPECT_EQ(is.dayTotal(last, 0), was.dayTotal(last, 0) + 60);
+            EXPECT_TRUE(std::equal(before.begin(), before.begin() + end, after.begin()));
+        } else {
+            EXPECT_EQ(endPointer(after), endPointer(before) + 6);
+            EXPECT_TRUE(std::equal(before.begin() + DataImage::kRecords, before.begin() + end,
+                                   after.begin() + DataImage::kRecords));
+        }
+
+        // Without a key pressed in between, the next collection takes it all and deletes.
+        setFaults({});
+        const std::size_t rows = archived().size();
+        const CommandResult next = collect({"--delete"});
+        ASSERT_EQ(next.status, 0) << next.err;
+        EXPECT_EQ(endPointer(terminal().memory()), kRecordStart);
+        if (!days) {
+            EXPECT_EQ(archived().size(), rows + 1);
+        }
+    }
+}
+
+TEST_F(CollectCommandTest, ACollectionStoppedAfterTheSaveRunsAgainWithoutDuplicates)
+{
+    recordDays(hlsim::Storage::Events, 5);
+    const int end = endPointer(terminal().memory());
+    ASSERT_TRUE(QDir().mkpath(folder_));
+    QFile garbage(QDir(folder_).filePath(archive::Archive::FileName()));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(2048, '\x5A'));
+    garbage.close();
+
+    const CommandResult broken = collect({"--delete"});
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_NE(broken.err.find("Nicht archiviert"), std::string::npos) << broken.err;
+    EXPECT_EQ(saved().size(), 1);
+    EXPECT_EQ(endPointer(terminal().memory()), end);
+
+    ASSERT_TRUE(garbage.remove());
+    ASSERT_EQ(collect().status, 0);
+    const std::size_t rows = archived().size();
+    EXPECT_EQ(rows, static_cast<std::size_t>(readout(saved().first()).eventCount()));
+    const CommandResult again = collect({"--delete"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(archived().size(), rows);
+    EXPECT_EQ(saved().size(), 3);
+}
+
+TEST_F(CollectCommandTest, AFailedExportKeepsTheDataAndTheNextExportCatchesUp)
+{
+    recordDays(hlsim::Storage::Days, 4);
+    const int end = endPointer(terminal().memory());
+    const QString exportFile = dir_.filePath("lohn.txt");
+    ASSERT_TRUE(QDir().mkpath(exportFile));
+
+    const CommandResult failed = collect({"--export", exportFile, "--delete"});
+    EXPECT_EQ(failed.status, 2);
+    EXPECT_NE(failed.err.find("Nicht exportiert"), std::string::npos) << failed.err;
+    EXPECT_EQ(endPointer(terminal().memory()), end);
+    const std::size_t rows = archived().size();
+    EXPECT_EQ(rows, 4u * 6u);
+
+    ASSERT_TRUE(QDir().rmdir(exportFile));
+    const CommandResult next = collect({"--export", exportFile, "--delete"});
+    ASSERT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(fileBytes(exportFile).count('\n'), static_cast<qsizetype>(rows + 1));
+    EXPECT_EQ(endPointer(terminal().memory()), kRecordStart);
+}
+
+TEST_F(CollectCommandTest, ALineThatFailsDuringTheDeletionIsReported)
+{
+    recordDays(hlsim::Storage::Events, 2);
+    const hlctl::CollectOptions options{folder_, {}, {}, false, false};
+    ASSERT_EQ(quickCollect(options).status, 0);
+    const std::size_t readBytes = terminal().bytesReceived();
+    terminal().clearLog();
+    // The read, the wake-up and the end pointer read again; then silence.
+    hlsim::Faults faults;
+    faults.silentAfter = static_cast<long>(readBytes) + 1 + 4;
+    setFaults(faults);
+    hlctl::CollectOptions deleting = options;
+    deleting.deleteData = true;
+    const CommandResult r = quickCollect(deleting);
+    EXPECT_EQ(r.status, TR_LINE_ERROR);
+    EXPECT_NE(r.err.find("Das Löschen ist nicht vollständig"), std::string::npos) << r.err;
+    EXPECT_EQ(saved().size(), 2);
+}
+
+TEST_F(CollectCommandTest, TheArchiveQueriedFromTheCommandLine)
+{
+    recordDays(hlsim::Storage::Events, 3);
+    ASSERT_EQ(collect().status, 0);
+    const DataImage image = readout(saved().first());
+    const QByteArray rows = hlminid::ExportRows(image, std::time(nullptr));
+    const QString ident = QString::number(image.GetIdentNumber());
+
+    const CommandResult list = hlctl({"archive", "--archive", folder_, "list", "--ident", ident});
+    ASSERT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(QByteArray::fromStdString(list.out), hlminid::ExportHeader() + rows);
+    const CommandResult other = hlctl({"archive", "--archive", folder_, "list", "--ident", "4711"});
+    EXPECT_EQ(QByteArray::fromStdString(other.out), hlminid::ExportHeader());
+
+    const QString target = dir_.filePath("archiv.txt");
+    ASSERT_EQ(hlctl({"archive", "--archive", folder_, "export", target}).status, 0);
+    EXPECT_EQ(fileBytes(target), hlminid::ExportHeader() + rows);
+    EXPECT_EQ(hlctl({"archive", "--archive", folder_, "export", target}).status, 2);
+    ASSERT_EQ(hlctl({"archive", "--archive", folder_, "export", target, "--append"}).status, 0);
+    EXPECT_EQ(fileBytes(target), hlminid::ExportHeader() + rows + rows);
+
+    const CommandResult totals = hlctl({"archive", "--archive", folder_, "totals", "--from", "01.01.2000"});
+    ASSERT_EQ(totals.status, 0) << totals.err;
+    EXPECT_EQ(totals.out.rfind("Ident-Nummer\tDatum\tF-Taste\tBenennung\tDauer\n", 0), 0u);
+
+    const struct {
+        QStringList args;
+        const char* why;
+    } refused[] = {
+        {{"collect"}, "collect braucht --archive"},
+        {{"archive", "--archive", folder_, "show"}, "archive erwartet list"},
+        {{"archive", "--archive", folder_, "list", "--from", "32.01.2026"}, "--from erwartet"},
+        {{"archive", "--archive", folder_, "list", "--ident", "x"}, "--ident erwartet"},
+        {{"archive", "--archive", dir_.filePath("leer"), "list"}, "gibt es kein Archiv"},
+    };
+    for (const auto& c : refused) {
+        const CommandResult r = hlctl(c.args);
+        EXPECT_EQ(r.status, 2) << c.why;
+        EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath("leer")));
+}

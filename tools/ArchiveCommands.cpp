@@ -1,0 +1,107 @@
+#include "tools/ArchiveCommands.h"
+
+#include "readout/core/DataImage.h"
+#include "readout/core/ExportLines.h"
+#include "terminal/Cp1252.h"
+#include "tools/Output.h"
+#include "tools/ReadoutCommands.h"
+
+#include <map>
+#include <tuple>
+
+namespace hlctl {
+
+namespace {
+
+constexpr int kFileError = 2;
+
+bool load(const ArchiveQuery& query, std::vector<archive::ArchiveRecord>* records, std::FILE* err)
+{
+    archive::Archive archive;
+    QString error;
+    if (archive.open(query.folder, query.database, &error) && archive.select(query.filter, records, &error))
+        return true;
+    PrintLine(err, QStringLiteral("hlctl: ") + error);
+    return false;
+}
+
+QByteArray exportRows(const std::vector<archive::ArchiveRecord>& records)
+{
+    QByteArray rows;
+    for (const archive::ArchiveRecord& r : records)
+        rows += r.exportLine();
+    return rows;
+}
+
+int write(const QByteArray& text, std::FILE* out)
+{
+    const bool written =
+        std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), out) == static_cast<std::size_t>(text.size());
+    return written && std::fflush(out) == 0 ? 0 : kFileError;
+}
+
+} // namespace
+
+QDate ArchiveCommands::ParseDate(const QString& text)
+{
+    const QDate dotted = QDate::fromString(text, QStringLiteral("d.M.yyyy"));
+    return dotted.isValid() ? dotted : QDate::fromString(text, Qt::ISODate);
+}
+
+QByteArray ArchiveCommands::TotalsHeader() { return QByteArrayLiteral("Ident-Nummer\tDatum\tF-Taste\tBenennung\tDauer\n"); }
+
+QByteArray ArchiveCommands::TotalsLines(const std::vector<archive::ArchiveRecord>& records)
+{
+    // (ident, day, key) -> the day's text, the key's name (as it was last), the seconds.
+    struct Total {
+        QByteArray day;
+        QString name;
+        std::uint32_t seconds = 0;
+    };
+    std::map<std::tuple<std::int32_t, QString, int>, Total> totals;
+    for (const archive::ArchiveRecord& r : records) {
+        if (r.code < 1 || r.code > 20)
+            continue;
+        Total& total = totals[{r.ident, r.start.left(10), r.code}];
+        total.day = r.dayText();
+        total.name = r.name;
+        total.seconds += r.duration;
+    }
+    QByteArray lines;
+    for (const auto& [key, total] : totals) {
+        const auto& [ident, day, code] = key;
+        std::string name;
+        terminal::ToCp1252(total.name, &name);
+        lines += QByteArray::number(ident).rightJustified(8, ' ') + '\t' + total.day + '\t' +
+                 hlminid::FKeyLabels(code - 1).toLatin1() + '\t' + QByteArray::fromStdString(name) + '\t' +
+                 hlminid::DataImage::FormatDuration(total.seconds).toLatin1() + '\n';
+    }
+    return lines;
+}
+
+int ArchiveCommands::List(const ArchiveQuery& query, std::FILE* out, std::FILE* err)
+{
+    std::vector<archive::ArchiveRecord> records;
+    if (!load(query, &records, err))
+        return kFileError;
+    return write(hlminid::ExportHeader() + exportRows(records), out);
+}
+
+int ArchiveCommands::Totals(const ArchiveQuery& query, std::FILE* out, std::FILE* err)
+{
+    std::vector<archive::ArchiveRecord> records;
+    if (!load(query, &records, err))
+        return kFileError;
+    return write(TotalsHeader() + TotalsLines(records), out);
+}
+
+int ArchiveCommands::Export(const ArchiveQuery& query, const QString& target, bool append, std::FILE* out,
+                            std::FILE* err)
+{
+    std::vector<archive::ArchiveRecord> records;
+    if (!load(query, &records, err))
+        return kFileError;
+    return ReadoutCommands::WriteExport(exportRows(records), target, append, out, err);
+}
+
+} // namespace hlctl

@@ -1,0 +1,38 @@
+#pragma once
+// hlctl archive: what the archive of collected readouts holds, as tab-separated text.
+//   list      every row (events, day totals), in the export's line format under its header
+//   totals    per ident, day and key: the time on that key that day
+//   export    the rows of list as an ASCII export into a file ("-": standard output)
+#include "archive/Archive.h"
+
+#include <QString>
+
+#include <cstdio>
+
+namespace hlctl {
+
+struct ArchiveQuery {
+    QString folder;   // --archive
+    QString database; // --database
+    archive::ArchiveFilter filter;
+};
+
+class ArchiveCommands {
+public:
+    // Exit status 0, or 2 when the archive cannot be read or the target not written.
+    static int List(const ArchiveQuery& query, std::FILE* out, std::FILE* err);
+    static int Totals(const ArchiveQuery& query, std::FILE* out, std::FILE* err);
+    // As hlctl export: the header only into an empty file, a file with data appended to
+    // only with `append`.
+    static int Export(const ArchiveQuery& query, const QString& target, bool append, std::FILE* out, std::FILE* err);
+
+    // "TT.MM.JJJJ" or "JJJJ-MM-TT"; invalid for anything else.
+    static QDate ParseDate(const QString& text);
+    // The header of totals.
+    static QByteArray TotalsHeader();
+    // The totals of `records`: key events and day totals summed per ident, day and key, in
+    // that order; states count nothing.
+    static QByteArray TotalsLines(const std::vector<archive::ArchiveRecord>& records);
+};
+
+} // namespace hlctl

@@ -1,0 +1,121 @@
+#include "tools/CollectCommand.h"
+
+#include "archive/Archive.h"
+#include "readout/core/CHLminiDDoc.h"
+#include "readout/core/DeleteUnchangedData.h"
+#include "terminal/AtomicFile.h"
+#include "tools/Output.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace hlctl {
+
+namespace {
+
+constexpr int kFileError = 2;
+
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// Saves the readout as a new file in `folder`/<ident>/; *relative is its name below `folder`.
+bool saveReadout(const hlminid::DataImage& image, const QString& folder, QString* relative, QString* error)
+{
+    const QString identFolder = QString::number(image.GetIdentNumber());
+    if (!QDir(folder).mkpath(identFolder)) {
+        *error = QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(native(QDir(folder).filePath(identFolder)));
+        return false;
+    }
+    const QString base = CollectCommand::FileName(static_cast<std::time_t>(image.readTime()));
+    const QByteArray bytes(reinterpret_cast<const char*>(image.data()), hlminid::DataImage::kSize);
+    // A second readout in the same second gets "_2", "_3", ...: no file is ever replaced.
+    for (int n = 1;; ++n) {
+        *relative = identFolder + QLatin1Char('/') +
+                    (n == 1 ? base : base.chopped(4) + QStringLiteral("_%1.hld").arg(n));
+        const QString path = QDir(folder).filePath(*relative);
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            continue;
+        QString reason;
+        if (terminal::AtomicFile::WriteNew(path, bytes, &reason))
+            return true;
+        *error = QStringLiteral("%1: %2").arg(native(path), reason);
+        return false;
+    }
+}
+
+} // namespace
+
+QString CollectCommand::FileName(std::time_t readTime)
+{
+    std::tm fields{};
+    localtime_r(&readTime, &fields);
+    char text[32];
+    const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S.hld", &fields);
+    return QString::fromLatin1(text, static_cast<qsizetype>(n));
+}
+
+int CollectCommand::Run(const JobRunner& run, const CollectOptions& options, std::FILE* out, std::FILE* err)
+{
+    const QString keep = QStringLiteral("Die Daten bleiben im Terminal.");
+    if (!QDir().mkpath(options.folder)) {
+        PrintLine(err, QStringLiteral("hlctl: Der Archivordner %1 kann nicht angelegt werden; nichts gelesen.")
+                           .arg(native(options.folder)));
+        return kFileError;
+    }
+
+    // 1. Read.
+    hlminid::CHLminiDDoc doc;
+    doc.onNewDocument();
+    if (const int status = ReadoutCommands::Read(run, options.correctDate, err, &doc); status != 0)
+        return status;
+    const hlminid::DataImage& image = doc.image();
+
+    // 2. Save.
+    QString relative, error;
+    if (!saveReadout(image, options.folder, &relative, &error)) {
+        PrintLine(err, QStringLiteral("hlctl: Gelesen, aber nicht gesichert: ") + error + QLatin1Char(' ') + keep);
+        return kFileError;
+    }
+    const QString saved = native(QDir(options.folder).filePath(relative));
+    PrintLine(out, QStringLiteral("Gesichert: %1").arg(saved));
+
+    // 3. Archive.
+    archive::Archive archive;
+    archive::Archive::Stored stored;
+    if (!archive.open(options.folder, options.database, &error) ||
+        !archive.store(archive::ReadoutRecords(image, relative, std::time(nullptr)), &stored, &error)) {
+        PrintLine(err, QStringLiteral("hlctl: ") + error);
+        PrintLine(err, QStringLiteral("hlctl: Nicht archiviert; die Auslesung ist in %1 gesichert. %2").arg(saved, keep));
+        return kFileError;
+    }
+    PrintLine(out, QStringLiteral("Archiv: %1 neue Zeilen, %2 vervollständigt").arg(stored.added).arg(stored.completed));
+
+    // 4. Export.
+    if (!options.exportFile.isEmpty()) {
+        int written = 0;
+        if (!archive.exportNew(options.exportFile, &written, &error)) {
+            PrintLine(err, QStringLiteral("hlctl: ") + error);
+            PrintLine(err, QStringLiteral("hlctl: Nicht exportiert; gesichert und archiviert ist die Auslesung. "
+                                          "Der nächste Export schreibt die Zeilen. ") + keep);
+            return kFileError;
+        }
+        PrintLine(out, QStringLiteral("Export: %1 Zeilen an %2 angehängt").arg(written).arg(native(options.exportFile)));
+    }
+
+    // 5. Delete.
+    if (!options.deleteData)
+        return 0;
+    auto memory = std::make_shared<hl::TransferArea>(image.data(), image.data() + hlminid::DataImage::kMemorySize);
+    const int final = run(hlminid::DeleteUnchangedData, memory);
+    if (final == hl::TR_DONE) {
+        PrintLine(out, QStringLiteral("Daten im Terminal gelöscht."));
+        return 0;
+    }
+    if (final != hl::TR_NOT_EMPTY)
+        PrintLine(err, QStringLiteral("hlctl: Das Löschen ist nicht vollständig; die gelesenen Daten sind gesichert "
+                                      "und archiviert. Die nächste Sammlung holt, was im Terminal geblieben ist."));
+    return final;
+}
+
+} // namespace hlctl

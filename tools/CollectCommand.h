@@ -1,0 +1,40 @@
+#pragma once
+// hlctl collect: the unattended collection of one terminal into an archive folder.
+//
+//   1. read the whole memory, as read-data does;
+//   2. save it as DIR/<ident>/<read time>.hld, a new file written whole (never replacing one);
+//   3. store its events or day totals in the archive (Archive), adding only rows it lacks;
+//   4. with an export file, append the archive's rows not yet written to that file;
+//   5. with deletion, delete the terminal's data, only when 1-4 succeeded and the terminal
+//      has recorded nothing since the read (DeleteUnchangedData).
+// A step runs only when the ones before it succeeded; what they did stays and is reported.
+// Nothing recorded is lost: the data leaves the terminal only once it is in the file, the
+// archive and the export, and only when the terminal holds nothing else.
+#include "tools/ReadoutCommands.h"
+
+#include <QString>
+
+#include <cstdio>
+
+namespace hlctl {
+
+struct CollectOptions {
+    QString folder;     // --archive
+    QString database;   // --database; empty: SQLite in the folder
+    QString exportFile; // --export; empty: none
+    bool deleteData = false;
+    bool correctDate = false;
+};
+
+class CollectCommand {
+public:
+    // Exit status: 0; the read's or the deletion's final code (6, 8, 9); 12 when the
+    // terminal recorded after the read and so keeps its data; 2 when the folder, the file,
+    // the archive or the export could not be written.
+    static int Run(const JobRunner& run, const CollectOptions& options, std::FILE* out, std::FILE* err);
+
+    // The file name of a readout read at `readTime` (local time): "YYYY-MM-DD_HH-MM-SS.hld".
+    static QString FileName(std::time_t readTime);
+};
+
+} // namespace hlctl
