@@ -1,5 +1,6 @@
 #include "Reports.h"
 #include "ScriptedLine.h"
+#include "SimulatedLine.h"
 #include "link/Protocol.h"
 #include "link/TerminalTime.h"
 #include "setup/core/SetupTransactions.h"
@@ -24,11 +25,13 @@ protected:
         sim_ = std::make_unique<hlsim::PtySimulator>(config);
         std::string error;
         ASSERT_TRUE(sim_->start(&error)) << error;
+        openLine_ = hltest::SimulatedLineTo(terminal());
     }
 
     hlsim::TerminalSimulator& terminal() { return sim_->terminal(); }
 
-    // On the simulator's port, on `device`, or on the line that `openLine_` opens.
+    // On the line that `openLine_` opens, or when it is null on the simulator's port or on
+    // `device`.
     Reports run(Transaction transaction, TransferAreaPtr area, std::string device = {})
     {
         Reports reports;
@@ -59,6 +62,8 @@ protected:
 
     std::unique_ptr<hlsim::PtySimulator> sim_;
     std::function<std::time_t()> now_;
+    // Straight into the simulated terminal unless a case says otherwise: the same bytes as
+    // through its port, without a read time-out for each wake-up and each silence.
     std::function<std::unique_ptr<SerialLine>()> openLine_;
 };
 
@@ -68,6 +73,7 @@ TEST_F(SetupTransactionsTest, ReadSetupFillsBothBlocksAndTheVersion)
     for (int i = 0; i < 512; ++i)
         memory[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 7 + 3);
     terminal().setMemory(memory);
+    openLine_ = nullptr; // through the port, as the program runs it
     auto area = std::make_shared<TransferArea>(562, 0);
     const auto reports = run(ReadSetup, area);
     EXPECT_EQ(reports.progress(), (std::vector<int>{20, 40, 60, 80}));
@@ -109,6 +115,7 @@ TEST_F(SetupTransactionsTest, ReadSetupFailures)
         EXPECT_EQ(reports.progress(), c.progress) << c.name;
         EXPECT_EQ(reports.final(), c.final) << c.name;
     }
+    openLine_ = nullptr;
     const auto reports = run(ReadSetup, std::make_shared<TransferArea>(562, 0), "/dev/does-not-exist-hl");
     EXPECT_EQ(reports.list(), (std::vector<Report>{{TR_PORT_ERROR, 0}}));
 
@@ -126,6 +133,7 @@ TEST_F(SetupTransactionsTest, WriteSetupWritesTheConfigurationAroundTheTerminals
     faults.answerOverride[CMD_READ_CLOCK] = clockAnswer(TimeToTerminalTime(now));
     terminal().setFaults(faults);
     const auto before = terminal().memory();
+    openLine_ = nullptr; // through the port, as the program runs it
 
     auto area = std::make_shared<TransferArea>(562, 0);
     for (std::size_t i = 0; i < 562; ++i)
