@@ -8,10 +8,8 @@
 #include <QByteArray>
 #include <QFile>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <termios.h>
