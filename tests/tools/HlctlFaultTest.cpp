@@ -182,7 +182,7 @@ TEST_F(HlctlFaultTest, FaultMatrix)
             cell.next = hltest::RunProgram(hlctlPath(), {"--device", sim.devicePath(), "info"}, options(true));
         }
     };
-    constexpr int kCellsAtOnce = 24;
+    constexpr int kCellsAtOnce = 12;
     std::vector<std::thread> runners;
     for (int k = 0; k < kCellsAtOnce; ++k)
         runners.emplace_back(runCells);
