@@ -2,10 +2,10 @@
 #include "tools/HlctlCommand.h"
 #include "link/PortSettings.h"
 
-#include "../link/ClockAnswer.h"
+#include "ClockAnswer.h"
 #include "SimFixture.h"
 #include "SimulatedLine.h"
-#include "../readout/core/ReadFaults.h"
+#include "ReadFaults.h"
 #include "CommandOutput.h"
 #include "link/Protocol.h"
 #include "link/TerminalTime.h"

@@ -1,3 +1,4 @@
+#include "ClockAnswer.h"
 #include "Reports.h"
 #include "ScriptedLine.h"
 #include "SimulatedLine.h"
@@ -45,13 +46,6 @@ protected:
         return reports;
     }
 
-    static std::vector<std::uint8_t> clockAnswer(TerminalTime t)
-    {
-        const auto bytes = hl::TerminalTimeBytes(t);
-        std::vector<std::uint8_t> a(bytes.begin(), bytes.end());
-        a.push_back(ByteSum(a.data(), 4));
-        return a;
-    }
     std::size_t writes() const
     {
         std::size_t n = 0;
@@ -130,7 +124,7 @@ TEST_F(SetupTransactionsTest, WriteSetupWritesTheConfigurationAroundTheTerminals
     const std::time_t now = LocalTime(2026, 12, 6, 6, 15, 0);
     now_ = [now] { return now; };
     hlsim::Faults faults;
-    faults.answerOverride[CMD_READ_CLOCK] = clockAnswer(TimeToTerminalTime(now));
+    faults.answerOverride[CMD_READ_CLOCK] = ClockAnswer(TimeToTerminalTime(now));
     terminal().setFaults(faults);
     const auto before = terminal().memory();
     openLine_ = nullptr; // through the port, as the program runs it
@@ -189,7 +183,7 @@ TEST_F(SetupTransactionsTest, ClockDeviationWarnsBeyondThreeHundredSeconds)
     };
     for (Case c : {Case{300, false}, Case{-300, false}, Case{301, true}, Case{-301, true}}) {
         hlsim::Faults faults;
-        faults.answerOverride[CMD_READ_CLOCK] = clockAnswer(TimeToTerminalTime(now + c.offset));
+        faults.answerOverride[CMD_READ_CLOCK] = ClockAnswer(TimeToTerminalTime(now + c.offset));
         terminal().setFaults(faults);
         const auto reports = run(WriteSetup, std::make_shared<TransferArea>(562, 0));
         EXPECT_EQ(reports.final(), TR_DONE) << c.offset;
@@ -227,7 +221,7 @@ TEST_F(SetupTransactionsTest, WriteSetupFailures)
 TEST_F(SetupTransactionsTest, ClockReadAndSet)
 {
     hlsim::Faults faults;
-    faults.answerOverride[CMD_READ_CLOCK] = clockAnswer(0x56E5232D);
+    faults.answerOverride[CMD_READ_CLOCK] = ClockAnswer(0x56E5232D);
     terminal().setFaults(faults);
     auto area = std::make_shared<TransferArea>(4, 0);
     EXPECT_EQ(run(ReadClock, area).list(), (std::vector<Report>{{TR_DONE, 0}}));
