@@ -30,7 +30,6 @@ public:
     QString suffix() const { return suffix_; }
     // The program's filter, then "Alle Dateien (*.*)".
     QStringList filters() const;
-    QString filterString() const { return filters().join(QStringLiteral(";;")); }
 
     Document* createDocument() const { return createDocument_(); }
     ScrollView* createView(Document* document) const { return createView_(document); }

@@ -6,11 +6,12 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/deps.sh"
 export TZ=Europe/Berlin QT_QPA_PLATFORM=offscreen
-# One test program at a time: the link tests run the terminal protocol in real time, whose
-# 200 ms read time-out a starved simulator thread on a small machine could outlast.
+# Two test programs at a time, no more: the link tests run the terminal protocol in real
+# time, whose 200 ms read time-out a starved simulator thread on a small machine could
+# outlast; the hlctl fault test, which runs many clients at once itself, runs alone.
 
 bash "$top/scripts/build.sh" "$top/build" -DHL_SANITIZE=OFF
-(cd "$top/build" && ctest --output-on-failure)
+(cd "$top/build" && ctest --output-on-failure -j2)
 
 # The Debian package of that build: its contents, dependencies, desktop entries and man
 # pages; in CI also installed and removed again.

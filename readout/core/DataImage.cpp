@@ -119,7 +119,7 @@ void DataImage::DecodeEvents()
     TerminalTime runningStart = 0;
     int n = 0;
 
-    auto eventAt = [this](int k) { return kEventTable + kEventSize * k; };
+    auto eventAt = [](int k) { return kEventTable + kEventSize * k; };
     auto endRunning = [&](TerminalTime t) {
         const std::uint32_t h = ((t >> 16) - (runningStart >> 16)) & 0xFFFF;
         const std::uint32_t duration = t - runningStart - kHalfDayGap * h;

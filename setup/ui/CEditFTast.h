@@ -37,8 +37,6 @@ public:
     QLineEdit* nameField(int index) const { return names_[static_cast<std::size_t>(index)]; }
     QLabel* keyLabel(int index) const { return labels_[static_cast<std::size_t>(index)]; }
     QLineEdit* countField() const { return countEdit_; }
-    QToolButton* upArrow() const { return up_; }
-    QToolButton* downArrow() const { return down_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

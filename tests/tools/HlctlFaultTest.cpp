@@ -9,9 +9,8 @@
 #include <QByteArray>
 #include <QFile>
 
-#include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -80,20 +79,11 @@ protected:
     QByteArray readFile(const std::string& name) const { return folder_.read(name); }
     QStringList hiddenFiles() const { return folder_.hiddenFiles(); }
 
-    // The next client (a normal user) gets the port and a healthy answer.
-    void expectPortUsable(const std::string& context)
-    {
-        terminal().setFaults({});
-        terminal().clearLog();
-        const ProgramResult r = hlctl({"info"}, options(true));
-        EXPECT_EQ(r.exitCode, 0) << context << ": next client " << hltest::Describe(r);
-    }
-
-    // Waits until the terminal has received `count` bytes; false after 20 s.
-    bool waitForBytes(std::size_t count)
+    // Waits until `terminal` has received `count` bytes; false after 20 s.
+    static bool waitForBytes(const hlsim::TerminalSimulator& terminal, std::size_t count)
     {
         for (auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end;) {
-            if (terminal().bytesReceived() >= count)
+            if (terminal.bytesReceived() >= count)
                 return true;
             std::this_thread::sleep_for(1ms);
         }
@@ -116,68 +106,73 @@ TEST_F(HlctlFaultTest, FaultMatrix)
     const std::vector<FaultCase>& cases = hltest::LineFaultCases();
     const hlmini::SetupImage image = hlmini::SetupImage::NewImage();
     writeFile("in.hlm", QByteArray(reinterpret_cast<const char*>(image.data()), hlmini::SetupImage::kSize));
-    // One terminal per cell, so that the cells of two rows run at once: most of the matrix
-    // waits for time-outs, which need no processor.
-    constexpr std::size_t kRowsAtOnce = 2;
-    const std::size_t columns = std::size(kTransactions);
-    std::vector<std::unique_ptr<hlsim::PtySimulator>> terminals;
-    for (std::size_t slot = 0; slot < kRowsAtOnce * columns; ++slot) {
-        terminals.push_back(std::make_unique<hlsim::PtySimulator>(withoutFrameTimeout()));
-        std::string error;
-        ASSERT_TRUE(terminals.back()->start(&error)) << error;
-        hltest::ShareWithNormalUser(terminals.back()->devicePath(), 0666);
+    // Each cell on a terminal of its own, several cells at once: most of the matrix waits
+    // for time-outs, which need no processor. The rows that wait longest (the ten wake-up
+    // attempts) come first, so that the others fill the time they take.
+    struct Cell {
+        const FaultCase* row;
+        std::size_t column;
+        std::string setupError;
+        ProgramResult result;
+        QByteArray written;
+        ProgramResult next; // the next client (a normal user) on the same port, with no fault
+    };
+    std::vector<Cell> cells;
+    for (bool wakeUpFails : {true, false})
+        for (const FaultCase& c : cases)
+            if ((c.expected[Info] == 6) == wakeUpFails)
+                for (std::size_t t = 0; t < std::size(kTransactions); ++t)
+                    cells.push_back({&c, t, {}, {}, {}, {}});
+    const auto outName = [](std::size_t cell) { return "out-" + std::to_string(cell) + ".hlm"; };
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        writeFile(outName(i), kOldContent);
+
+    std::atomic<std::size_t> nextCell{0};
+    const auto runCells = [&] {
+        for (std::size_t i; (i = nextCell++) < cells.size();) {
+            Cell& cell = cells[i];
+            hlsim::PtySimulator sim(withoutFrameTimeout());
+            if (!sim.start(&cell.setupError))
+                continue;
+            hltest::ShareWithNormalUser(sim.devicePath(), 0666);
+            sim.terminal().setFaults(cell.row->faults);
+            std::vector<std::string> args{"--device", sim.devicePath()};
+            for (const std::string& a : kTransactions[cell.column].args)
+                args.push_back(a == "OUT" ? path(outName(i)) : a == "IN" ? path("in.hlm") : a);
+            cell.result = hltest::RunProgram(hlctlPath(), args, options());
+            cell.written = readFile(outName(i));
+            sim.terminal().setFaults({});
+            cell.next = hltest::RunProgram(hlctlPath(), {"--device", sim.devicePath(), "info"}, options(true));
+        }
+    };
+    constexpr int kCellsAtOnce = 12;
+    std::vector<std::thread> runners;
+    for (int k = 0; k < kCellsAtOnce; ++k)
+        runners.emplace_back(runCells);
+    for (std::thread& runner : runners)
+        runner.join();
+
+    for (const Cell& cell : cells) {
+        const int expected = cell.row->expected[cell.column];
+        const Transaction& tr = kTransactions[cell.column];
+        const std::string context = std::string(cell.row->name) + " / " + tr.name;
+        ASSERT_EQ(cell.setupError, "") << context;
+        const ProgramResult& r = cell.result;
+        EXPECT_EQ(r.exitCode, expected) << context << ": " << hltest::Describe(r);
+        if (expected == 6) {
+            EXPECT_EQ(hltest::WithoutSlowLineNote(r.err), kLineError) << context;
+        } else if (expected == 9) {
+            EXPECT_EQ(hltest::WithoutSlowLineNote(r.err), kCheckError) << context;
+        }
+        if (tr.writesFile) {
+            if (expected == 0)
+                EXPECT_EQ(cell.written.size(), hlmini::SetupImage::kSize) << context;
+            else
+                EXPECT_EQ(cell.written, kOldContent) << context;
+        }
+        EXPECT_EQ(cell.next.exitCode, 0) << context << ": next client " << hltest::Describe(cell.next);
     }
-    const auto outName = [](std::size_t slot) { return "out-" + std::to_string(slot) + ".hlm"; };
-    const std::size_t rows = std::size(cases);
-    for (std::size_t first = 0; first < rows; first += kRowsAtOnce) {
-        const std::size_t cellCount = std::min(kRowsAtOnce, rows - first) * columns;
-        std::vector<std::unique_ptr<Program>> clients;
-        for (std::size_t slot = 0; slot < cellCount; ++slot) {
-            const FaultCase& c = cases[first + slot / columns];
-            const Transaction& tr = kTransactions[slot % columns];
-            writeFile(outName(slot), kOldContent);
-            std::vector<std::string> args{"--device", terminals[slot]->devicePath()};
-            for (const std::string& a : tr.args)
-                args.push_back(a == "OUT" ? path(outName(slot)) : a == "IN" ? path("in.hlm") : a);
-            terminals[slot]->terminal().clearLog();
-            terminals[slot]->terminal().setFaults(c.faults);
-            clients.push_back(std::make_unique<Program>(hlctlPath(), args, options()));
-        }
-        for (std::size_t slot = 0; slot < cellCount; ++slot) {
-            const FaultCase& c = cases[first + slot / columns];
-            const std::size_t t = slot % columns;
-            const Transaction& tr = kTransactions[t];
-            const std::string context = std::string(c.name) + " / " + tr.name;
-            const ProgramResult r = clients[slot]->wait();
-            EXPECT_EQ(r.exitCode, c.expected[t]) << context << ": " << hltest::Describe(r);
-            if (c.expected[t] == 6) {
-                EXPECT_EQ(hltest::WithoutSlowLineNote(r.err), kLineError) << context;
-            } else if (c.expected[t] == 9) {
-                EXPECT_EQ(hltest::WithoutSlowLineNote(r.err), kCheckError) << context;
-            }
-            if (tr.writesFile) {
-                if (c.expected[t] == 0)
-                    EXPECT_EQ(readFile(outName(slot)).size(), hlmini::SetupImage::kSize) << context;
-                else
-                    EXPECT_EQ(readFile(outName(slot)), kOldContent) << context;
-            }
-        }
-        EXPECT_EQ(hiddenFiles(), QStringList()) << cases[first].name;
-        // The next client (a normal user) gets each port and a healthy answer.
-        clients.clear();
-        for (std::size_t slot = 0; slot < cellCount; ++slot) {
-            terminals[slot]->terminal().setFaults({});
-            terminals[slot]->terminal().clearLog();
-            clients.push_back(std::make_unique<Program>(
-                hlctlPath(), std::vector<std::string>{"--device", terminals[slot]->devicePath(), "info"},
-                options(true)));
-        }
-        for (std::size_t slot = 0; slot < cellCount; ++slot) {
-            const ProgramResult r = clients[slot]->wait();
-            EXPECT_EQ(r.exitCode, 0) << cases[first + slot / columns].name << " / " << kTransactions[slot % columns].name
-                                     << ": next client " << hltest::Describe(r);
-        }
-    }
+    EXPECT_EQ(hiddenFiles(), QStringList());
 }
 
 TEST_F(HlctlFaultTest, SimulatorThatDiesMidTransfer)
@@ -194,7 +189,7 @@ TEST_F(HlctlFaultTest, SimulatorThatDiesMidTransfer)
         for (const std::string& a : tr.args)
             args.push_back(a == "OUT" ? path("out.hlm") : a == "IN" ? path("in.hlm") : a);
         Program client(hlctlPath(), withDevice(args), options());
-        ASSERT_TRUE(waitForBytes(3)) << tr.name;
+        ASSERT_TRUE(waitForBytes(terminal(), 3)) << tr.name;
         sim_->stop();
         const ProgramResult r = client.wait();
         EXPECT_EQ(r.exitCode, 6) << tr.name << ": " << hltest::Describe(r);
@@ -215,51 +210,60 @@ termios lineSettings(int fd)
 
 TEST_F(HlctlFaultTest, ClientEndedBySignalReleasesThePortAndTouchesNothing)
 {
-    // Paced, a deletion lasts seconds. With its frame time-out, as a terminal has one: a
-    // client killed in the middle of a frame leaves a half frame behind.
-    hlsim::Config paced;
-    paced.baud = 9600;
-    restartSim(paced);
-    // Settings of our own that the client must give back: not raw, another speed.
-    const int line = ::open(device().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(line, 0);
-    termios mine = lineSettings(line);
-    mine.c_lflag |= ICANON;
-    mine.c_cc[VMIN] = 1;
-    ::cfsetispeed(&mine, B19200);
-    ::cfsetospeed(&mine, B19200);
-    ASSERT_EQ(::tcsetattr(line, TCSANOW, &mine), 0);
+    // Each case on a terminal and an output file of its own, all at once: most of a case is
+    // waiting for the paced line.
+    const auto runCase = [this](int sig, int t, const std::string& context) {
+        // Paced, a deletion lasts seconds. With its frame time-out, as a terminal has one: a
+        // client killed in the middle of a frame leaves a half frame behind.
+        hlsim::Config paced;
+        paced.baud = 9600;
+        hlsim::PtySimulator sim(paced);
+        std::string error;
+        ASSERT_TRUE(sim.start(&error)) << context << ": " << error;
+        hltest::ShareWithNormalUser(sim.devicePath(), 0666);
+        // Settings of our own that the client must give back: not raw, another speed.
+        const int line = ::open(sim.devicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(line, 0) << context;
+        termios mine = lineSettings(line);
+        mine.c_lflag |= ICANON;
+        mine.c_cc[VMIN] = 1;
+        ::cfsetispeed(&mine, B19200);
+        ::cfsetospeed(&mine, B19200);
+        ASSERT_EQ(::tcsetattr(line, TCSANOW, &mine), 0) << context;
 
-    for (int sig : {SIGKILL, SIGTERM, SIGINT}) {
-        for (int t : {ReadSetup, DeleteData}) {
-            const std::string context = std::string(strsignal(sig)) + " / " + kTransactions[t].name;
-            writeFile("out.hlm", kOldContent);
-            terminal().clearLog();
-            std::vector<std::string> args = kTransactions[t].args;
-            if (t == ReadSetup)
-                args.back() = path("out.hlm");
-            Program client(hlctlPath(), withDevice(args), options(true));
-            // Within the first block of the setup read, or early in the deletion.
-            ASSERT_TRUE(waitForBytes(t == ReadSetup ? 5 : 12)) << context;
-            client.signal(sig);
-            const ProgramResult r = client.wait();
-            EXPECT_EQ(r.signal, sig) << context << ": " << hltest::Describe(r);
-            EXPECT_EQ(readFile("out.hlm"), kOldContent) << context;
-            EXPECT_EQ(hiddenFiles(), QStringList()) << context;
-            if (sig != SIGKILL) {
-                const termios after = lineSettings(line);
-                EXPECT_EQ(after.c_lflag & ICANON, static_cast<tcflag_t>(ICANON)) << context;
-                EXPECT_EQ(::cfgetospeed(&after), static_cast<speed_t>(B19200)) << context;
-                EXPECT_EQ(after.c_cc[VMIN], 1) << context;
-            }
-            // The terminal finishes the answer it was sending when its client went (at most
-            // 258 bytes, 0.3 s); the next client comes after that, as a user would.
-            std::this_thread::sleep_for(1s);
-            expectPortUsable(context);
-            ASSERT_EQ(::tcsetattr(line, TCSANOW, &mine), 0);
+        const std::string out = "out-" + std::to_string(sig) + "-" + std::to_string(t) + ".hlm";
+        writeFile(out, kOldContent);
+        std::vector<std::string> args{"--device", sim.devicePath()};
+        for (const std::string& a : kTransactions[t].args)
+            args.push_back(a == "OUT" ? path(out) : a);
+        Program client(hlctlPath(), args, options(true));
+        // Within the first block of the setup read, or early in the deletion.
+        EXPECT_TRUE(waitForBytes(sim.terminal(), t == ReadSetup ? 5 : 12)) << context;
+        client.signal(sig);
+        const ProgramResult r = client.wait();
+        EXPECT_EQ(r.signal, sig) << context << ": " << hltest::Describe(r);
+        EXPECT_EQ(readFile(out), kOldContent) << context;
+        if (sig != SIGKILL) {
+            const termios after = lineSettings(line);
+            EXPECT_EQ(after.c_lflag & ICANON, static_cast<tcflag_t>(ICANON)) << context;
+            EXPECT_EQ(::cfgetospeed(&after), static_cast<speed_t>(B19200)) << context;
+            EXPECT_EQ(after.c_cc[VMIN], 1) << context;
         }
-    }
-    ::close(line);
+        // The terminal finishes the answer it was sending when its client went (at most
+        // 258 bytes, 0.3 s); the next client (a normal user) comes after that, as a user
+        // would, and gets the port and a healthy answer.
+        std::this_thread::sleep_for(1s);
+        const ProgramResult next = hltest::RunProgram(hlctlPath(), {"--device", sim.devicePath(), "info"}, options(true));
+        EXPECT_EQ(next.exitCode, 0) << context << ": next client " << hltest::Describe(next);
+        ::close(line);
+    };
+    std::vector<std::thread> cases;
+    for (int sig : {SIGKILL, SIGTERM, SIGINT})
+        for (int t : {ReadSetup, DeleteData})
+            cases.emplace_back(runCase, sig, t, std::string(strsignal(sig)) + " / " + kTransactions[t].name);
+    for (std::thread& c : cases)
+        c.join();
+    EXPECT_EQ(hiddenFiles(), QStringList());
 }
 
 TEST_F(HlctlFaultTest, LineSettingsRestoredAfterATransaction)

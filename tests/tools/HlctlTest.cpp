@@ -1,3 +1,4 @@
+#include "ClockAnswer.h"
 #include "CommandOutput.h"
 #include "ProgramRun.h"
 
@@ -46,11 +47,8 @@ protected:
     }
     void setClockAnswer(hl::TerminalTime t)
     {
-        const auto bytes = hl::TerminalTimeBytes(t);
-        std::vector<std::uint8_t> a(bytes.begin(), bytes.end());
-        a.push_back(hl::ByteSum(a.data(), 4));
         hlsim::Faults faults;
-        faults.answerOverride[hl::CMD_READ_CLOCK] = a;
+        faults.answerOverride[hl::CMD_READ_CLOCK] = ClockAnswer(t);
         sim_->terminal().setFaults(faults);
     }
 

@@ -2,9 +2,10 @@
 #include "tools/HlctlCommand.h"
 #include "link/PortSettings.h"
 
-#include "../link/ClockAnswer.h"
+#include "ClockAnswer.h"
 #include "SimFixture.h"
-#include "../readout/core/ReadFaults.h"
+#include "SimulatedLine.h"
+#include "ReadFaults.h"
 #include "CommandOutput.h"
 #include "link/Protocol.h"
 #include "link/TerminalTime.h"
@@ -38,11 +39,12 @@ protected:
             args = QStringList{"--device", QString::fromStdString(device())} + args;
         return Capture([&](std::FILE* out, std::FILE* err) { return hlctl::HlctlCommand::Run(args, out, err); });
     }
-    // The readout profile, with a short read time-out for the paths that wait for silence.
+    // The readout profile on a line straight into the simulated terminal, where the paths
+    // that wait for silence do not wait.
     int runJob(Transaction transaction, TransferAreaPtr area)
     {
-        TransactionContext job(LinkProfile{std::chrono::milliseconds(quick_ ? 30 : 300), true, 0x00, 0x00});
-        job.device = device();
+        TransactionContext job(LinkProfile::Readout());
+        job.openLine = hltest::SimulatedLineTo(terminal());
         job.data = std::move(area);
         int final = -1;
         job.post = [&](int code, int) {
@@ -52,9 +54,9 @@ protected:
         transaction(job);
         return final;
     }
-    // The read through the readout commands with a short read time-out, for the faults that
-    // make the line wait.
-    CommandResult quickRead(const QString& file, bool correctDate = false)
+    // The read through the readout commands on that line, for the faults that make the line
+    // wait.
+    CommandResult simulatedRead(const QString& file, bool correctDate = false)
     {
         return Capture([&](std::FILE*, std::FILE* err) {
             return hlctl::ReadoutCommands::ReadData([this](Transaction t, TransferAreaPtr a) { return runJob(t, a); },
@@ -82,7 +84,6 @@ protected:
     }
 
     QTemporaryDir dir_;
-    bool quick_ = false;
 };
 
 TEST_F(ReadoutCommandsTest, ReadDataSavesWhatHlminidSavesAfterARead)
@@ -111,9 +112,8 @@ TEST_F(ReadoutCommandsTest, ReadDataSavesWhatHlminidSavesAfterARead)
 
 TEST_F(ReadoutCommandsTest, EveryFailedReadLeavesNoFile)
 {
-    quick_ = true;
     write("old.hld", QByteArray(DataImage::kSize, 0x5A));
-    auto readData = [this](const QString& file) { return quickRead(file); };
+    auto readData = [this](const QString& file) { return simulatedRead(file); };
     for (const readouttest::ReadFault& c : readouttest::ReadFaults()) {
         setFaults(c.faults);
         terminal().clearLog();
@@ -198,7 +198,7 @@ TEST_F(ReadoutCommandsTest, FailedReadsThroughHlctl)
 {
     write("old.hld", QByteArray(DataImage::kSize, 0x5A));
     for (const readouttest::ReadFault& c : readouttest::ReadFaults()) {
-        // The wake-up's ten time-outs and the slow answers: above, with a short time-out.
+        // The wake-up's ten time-outs and the slow answers: above, on the simulated line.
         if (c.blocksRead < 0 || c.faults.answerLimit >= 0 || c.faults.wrongEcho)
             continue;
         setFaults(c.faults);

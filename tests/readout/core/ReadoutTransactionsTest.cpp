@@ -1,5 +1,6 @@
 #include "Reports.h"
 #include "SimFixture.h"
+#include "SimulatedLine.h"
 #include "ReadFaults.h"
 
 #include "link/DeleteData.h"
@@ -15,9 +16,6 @@ using hlminid::DataImage;
 
 namespace {
 
-// The readout profile with a short read time-out, for the paths that wait for a silent line.
-constexpr LinkProfile kQuickReadout{std::chrono::milliseconds(30), true, 0x00, 0x00};
-
 class ReadoutTransactionsTest : public SimFixture {
 protected:
     // An area as a dialog hands it over: zero, with marks where the read must not write.
@@ -29,14 +27,16 @@ protected:
             (*area)[static_cast<std::size_t>(offset)] = 0x77;
         return area;
     }
-    Reports run(hl::Transaction transaction, TransferAreaPtr area, LinkProfile profile = LinkProfile::Readout(),
-                std::string dev = {})
+    // With the readout profile on the simulator's port, on `dev`, or on the line that
+    // `openLine_` opens.
+    Reports run(hl::Transaction transaction, TransferAreaPtr area, std::string dev = {})
     {
         Reports reports;
-        TransactionContext job(profile);
+        TransactionContext job(LinkProfile::Readout());
         job.device = dev.empty() ? device() : dev;
         job.data = std::move(area);
         job.post = reports.post();
+        job.openLine = openLine_;
         transaction(job);
         return reports;
     }
@@ -62,6 +62,8 @@ protected:
             values.push_back(3 * k + 4);
         return values;
     }
+
+    std::function<std::unique_ptr<SerialLine>()> openLine_;
 };
 
 TEST_F(ReadoutTransactionsTest, ReadDataCopiesTheMemoryTheClockAndTheVersion)
@@ -101,13 +103,14 @@ TEST_F(ReadoutTransactionsTest, ReadDataFailuresKeepTheBlocksReadSoFar)
 {
     fillMemory();
     const auto memory = terminal().memory();
+    // Straight into the simulated terminal: the same bytes, and the read time-outs of the
+    // silent cases pass at once.
+    openLine_ = hltest::SimulatedLineTo(terminal());
     for (const readouttest::ReadFault& c : readouttest::ReadFaults()) {
         setFaults(c.faults);
         terminal().clearLog();
         auto area = markedArea();
-        // The real read time-out: these cases read good blocks before their fault, and a
-        // short time-out would fail such a read whenever the simulator's thread is late.
-        const Reports reports = run(hlminid::ReadData, area, LinkProfile::Readout());
+        const Reports reports = run(hlminid::ReadData, area);
         EXPECT_EQ(reports.final(), c.final) << c.name;
         EXPECT_EQ(reports.progress(), c.blocksRead < 0 ? std::vector<int>{2} : progressUpToBlock(c.blocksRead - 1)) << c.name;
         const int copied = std::max(c.blocksRead, 0) * 256;
@@ -122,7 +125,7 @@ TEST_F(ReadoutTransactionsTest, ReadDataFailuresKeepTheBlocksReadSoFar)
 
 TEST_F(ReadoutTransactionsTest, ReadDataOnAPortThatCannotBeOpenedReportsOnlyThat)
 {
-    const Reports reports = run(hlminid::ReadData, markedArea(), LinkProfile::Readout(), "/dev/does-not-exist-hl");
+    const Reports reports = run(hlminid::ReadData, markedArea(), "/dev/does-not-exist-hl");
     EXPECT_EQ(reports.list(), (std::vector<std::pair<int, int>>{{TR_PORT_ERROR, 0}}));
 }
 
@@ -141,7 +144,8 @@ TEST_F(ReadoutTransactionsTest, DeleteDataRunsWithTheReadoutProfile)
     hlsim::Faults wrongEcho;
     wrongEcho.wrongEcho = true;
     setFaults(wrongEcho);
-    EXPECT_EQ(run(DeleteData, nullptr, kQuickReadout).final(), TR_LINE_ERROR);
+    openLine_ = hltest::SimulatedLineTo(terminal());
+    EXPECT_EQ(run(DeleteData, nullptr).final(), TR_LINE_ERROR);
 }
 
 TEST_F(ReadoutTransactionsTest, TheJobTableRunsTheReadAndTheDeletion)

@@ -1,5 +1,7 @@
+#include "ClockAnswer.h"
 #include "Reports.h"
 #include "ScriptedLine.h"
+#include "SimulatedLine.h"
 #include "link/Protocol.h"
 #include "link/TerminalTime.h"
 #include "setup/core/SetupTransactions.h"
@@ -24,11 +26,13 @@ protected:
         sim_ = std::make_unique<hlsim::PtySimulator>(config);
         std::string error;
         ASSERT_TRUE(sim_->start(&error)) << error;
+        openLine_ = hltest::SimulatedLineTo(terminal());
     }
 
     hlsim::TerminalSimulator& terminal() { return sim_->terminal(); }
 
-    // On the simulator's port, on `device`, or on the line that `openLine_` opens.
+    // On the line that `openLine_` opens, or when it is null on the simulator's port or on
+    // `device`.
     Reports run(Transaction transaction, TransferAreaPtr area, std::string device = {})
     {
         Reports reports;
@@ -42,13 +46,6 @@ protected:
         return reports;
     }
 
-    static std::vector<std::uint8_t> clockAnswer(TerminalTime t)
-    {
-        const auto bytes = hl::TerminalTimeBytes(t);
-        std::vector<std::uint8_t> a(bytes.begin(), bytes.end());
-        a.push_back(ByteSum(a.data(), 4));
-        return a;
-    }
     std::size_t writes() const
     {
         std::size_t n = 0;
@@ -59,6 +56,8 @@ protected:
 
     std::unique_ptr<hlsim::PtySimulator> sim_;
     std::function<std::time_t()> now_;
+    // Straight into the simulated terminal unless a case says otherwise: the same bytes as
+    // through its port, without a read time-out for each wake-up and each silence.
     std::function<std::unique_ptr<SerialLine>()> openLine_;
 };
 
@@ -68,6 +67,7 @@ TEST_F(SetupTransactionsTest, ReadSetupFillsBothBlocksAndTheVersion)
     for (int i = 0; i < 512; ++i)
         memory[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 7 + 3);
     terminal().setMemory(memory);
+    openLine_ = nullptr; // through the port, as the program runs it
     auto area = std::make_shared<TransferArea>(562, 0);
     const auto reports = run(ReadSetup, area);
     EXPECT_EQ(reports.progress(), (std::vector<int>{20, 40, 60, 80}));
@@ -109,6 +109,7 @@ TEST_F(SetupTransactionsTest, ReadSetupFailures)
         EXPECT_EQ(reports.progress(), c.progress) << c.name;
         EXPECT_EQ(reports.final(), c.final) << c.name;
     }
+    openLine_ = nullptr;
     const auto reports = run(ReadSetup, std::make_shared<TransferArea>(562, 0), "/dev/does-not-exist-hl");
     EXPECT_EQ(reports.list(), (std::vector<Report>{{TR_PORT_ERROR, 0}}));
 
@@ -123,9 +124,10 @@ TEST_F(SetupTransactionsTest, WriteSetupWritesTheConfigurationAroundTheTerminals
     const std::time_t now = LocalTime(2026, 12, 6, 6, 15, 0);
     now_ = [now] { return now; };
     hlsim::Faults faults;
-    faults.answerOverride[CMD_READ_CLOCK] = clockAnswer(TimeToTerminalTime(now));
+    faults.answerOverride[CMD_READ_CLOCK] = ClockAnswer(TimeToTerminalTime(now));
     terminal().setFaults(faults);
     const auto before = terminal().memory();
+    openLine_ = nullptr; // through the port, as the program runs it
 
     auto area = std::make_shared<TransferArea>(562, 0);
     for (std::size_t i = 0; i < 562; ++i)
@@ -181,7 +183,7 @@ TEST_F(SetupTransactionsTest, ClockDeviationWarnsBeyondThreeHundredSeconds)
     };
     for (Case c : {Case{300, false}, Case{-300, false}, Case{301, true}, Case{-301, true}}) {
         hlsim::Faults faults;
-        faults.answerOverride[CMD_READ_CLOCK] = clockAnswer(TimeToTerminalTime(now + c.offset));
+        faults.answerOverride[CMD_READ_CLOCK] = ClockAnswer(TimeToTerminalTime(now + c.offset));
         terminal().setFaults(faults);
         const auto reports = run(WriteSetup, std::make_shared<TransferArea>(562, 0));
         EXPECT_EQ(reports.final(), TR_DONE) << c.offset;
@@ -219,7 +221,7 @@ TEST_F(SetupTransactionsTest, WriteSetupFailures)
 TEST_F(SetupTransactionsTest, ClockReadAndSet)
 {
     hlsim::Faults faults;
-    faults.answerOverride[CMD_READ_CLOCK] = clockAnswer(0x56E5232D);
+    faults.answerOverride[CMD_READ_CLOCK] = ClockAnswer(0x56E5232D);
     terminal().setFaults(faults);
     auto area = std::make_shared<TransferArea>(4, 0);
     EXPECT_EQ(run(ReadClock, area).list(), (std::vector<Report>{{TR_DONE, 0}}));
