@@ -2,13 +2,9 @@
 // The setup program: its name "HLmini", its document template (.hlm), its main window,
 // the transfer worker that runs the terminal jobs, and the port choice from the settings.
 #include "docview/Application.h"
-#include "link/PortChoice.h"
-#include "link/TransferWorker.h"
+#include "link/ProgramWorker.h"
 
 #include <QIcon>
-
-#include <memory>
-#include <optional>
 
 namespace hlmini {
 
@@ -37,9 +33,7 @@ protected:
     void onStarted() override;
 
 private:
-    std::unique_ptr<hl::TransferWorker> worker_;
-    std::optional<hl::PortChoice> portChoice_; // loaded at the start
-
+    hl::ProgramWorker transfers_;
 };
 
 } // namespace hlmini
