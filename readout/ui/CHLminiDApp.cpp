@@ -3,13 +3,11 @@
 #include "docview/DocTemplate.h"
 #include "docview/PaintedIcon.h"
 #include "link/LinkProfile.h"
-#include "link/PortChoice.h"
 #include "readout/core/CHLminiDDoc.h"
 #include "readout/core/ReadoutTransactions.h"
 #include "readout/ui/CChildFrame.h"
 #include "readout/ui/CHLminiDView.h"
 #include "readout/ui/CMainFrame.h"
-#include "transferui/SlowLineNote.h"
 
 #include <QPainter>
 
@@ -20,19 +18,11 @@ const QString kName = QStringLiteral("HLminiD");
 } // namespace
 
 CHLminiDApp::CHLminiDApp(QObject* parent)
-    : docview::Application(hl::PortChoice::Organisation(), kName, parent),
-      transfers_(hl::PortChoice::ReadoutGroup(), hl::LinkProfile::Readout(), ReadoutJobs())
+    : transferui::TransferApplication(kName, hl::LinkProfile::Readout(), ReadoutJobs(), parent)
 {
 }
 
 CHLminiDApp::~CHLminiDApp() = default;
-
-hl::TransferWorker& CHLminiDApp::worker() { return transfers_.worker(); }
-
-void CHLminiDApp::storePortChoice(int comPort, const hl::PortTable& ports)
-{
-    transfers_.storePortChoice(comPort, ports);
-}
 
 std::unique_ptr<docview::DocTemplate> CHLminiDApp::createDocTemplate()
 {
@@ -49,12 +39,8 @@ std::unique_ptr<docview::DocTemplate> CHLminiDApp::createDocTemplate()
 
 docview::MainFrame* CHLminiDApp::createMainFrame(docview::DocTemplate& docTemplate)
 {
-    auto* frame = new CMainFrame(docTemplate, worker());
-    transferui::NoteSlowLineIn(worker(), frame);
-    return frame;
+    return new CMainFrame(docTemplate, worker());
 }
-
-void CHLminiDApp::onStarted() { transfers_.loadPortChoice(commandLine().device.toStdString()); }
 
 QIcon CHLminiDApp::ProgramIcon()
 {

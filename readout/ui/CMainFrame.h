@@ -3,12 +3,11 @@
 // smaller toolbar without clipboard buttons, the accelerators, the About command, and the
 // worker's stop when it closes.
 #include "docview/FrameDefinition.h"
-#include "docview/MainFrame.h"
-#include "link/TransferWorker.h"
+#include "transferui/TransferMainFrame.h"
 
 namespace hlminid {
 
-class CMainFrame : public docview::MainFrame {
+class CMainFrame : public transferui::TransferMainFrame {
     Q_OBJECT
 public:
     // `worker` is stopped when the window goes and must outlive it.
@@ -19,13 +18,6 @@ public:
     static docview::FrameDefinition Definition();
 
     void OnAppAbout();
-
-protected:
-    // Stops the transfer worker; a running transaction ends at its next exchange.
-    void shutDown() override;
-
-private:
-    hl::TransferWorker& worker_;
 };
 
 } // namespace hlminid

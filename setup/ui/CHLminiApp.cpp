@@ -3,13 +3,11 @@
 #include "docview/DocTemplate.h"
 #include "docview/PaintedIcon.h"
 #include "link/LinkProfile.h"
-#include "link/PortChoice.h"
 #include "setup/core/CHLminiDoc.h"
 #include "setup/core/SetupTransactions.h"
 #include "setup/ui/CChildFrame.h"
 #include "setup/ui/CHLminiView.h"
 #include "setup/ui/CMainFrame.h"
-#include "transferui/SlowLineNote.h"
 
 #include <QPainter>
 
@@ -20,16 +18,11 @@ const QString kName = QStringLiteral("HLmini");
 } // namespace
 
 CHLminiApp::CHLminiApp(QObject* parent)
-    : docview::Application(hl::PortChoice::Organisation(), kName, parent),
-      transfers_(hl::PortChoice::SetupGroup(), hl::LinkProfile::Setup(), SetupJobs())
+    : transferui::TransferApplication(kName, hl::LinkProfile::Setup(), SetupJobs(), parent)
 {
 }
 
 CHLminiApp::~CHLminiApp() = default;
-
-hl::TransferWorker& CHLminiApp::worker() { return transfers_.worker(); }
-
-void CHLminiApp::storePortChoice(int comPort, const hl::PortTable& ports) { transfers_.storePortChoice(comPort, ports); }
 
 std::unique_ptr<docview::DocTemplate> CHLminiApp::createDocTemplate()
 {
@@ -45,12 +38,8 @@ std::unique_ptr<docview::DocTemplate> CHLminiApp::createDocTemplate()
 
 docview::MainFrame* CHLminiApp::createMainFrame(docview::DocTemplate& docTemplate)
 {
-    auto* frame = new CMainFrame(docTemplate, worker());
-    transferui::NoteSlowLineIn(worker(), frame);
-    return frame;
+    return new CMainFrame(docTemplate, worker());
 }
-
-void CHLminiApp::onStarted() { transfers_.loadPortChoice(commandLine().device.toStdString()); }
 
 QIcon CHLminiApp::ProgramIcon()
 {

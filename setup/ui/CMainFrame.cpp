@@ -11,7 +11,7 @@ namespace hlmini {
 using namespace docview;
 
 CMainFrame::CMainFrame(DocTemplate& docTemplate, hl::TransferWorker& worker, QWidget* parent)
-    : MainFrame(Definition(), docTemplate, parent), worker_(worker)
+    : TransferMainFrame(Definition(), docTemplate, worker, parent)
 {
     setHandler(ID_APP_ABOUT, [this] { OnAppAbout(); });
 }
@@ -65,7 +65,5 @@ void CMainFrame::OnAppAbout()
     CInfoDlg dlg(this);
     dlg.exec();
 }
-
-void CMainFrame::shutDown() { worker_.stop(); }
 
 } // namespace hlmini
