@@ -232,7 +232,7 @@ bool Application::printToPdf(const QString& file, const QString& pdf, QString* e
         printer.setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(memory));
         printer.setDocName(document->title());
         printer.setCreator(QCoreApplication::applicationName());
-        const bool printed = view->printPage(printer);
+        const bool printed = view->printPages(printer);
         printer.setOutputFileName(QString()); // the printer closes its file
         QFile drawn;
         if (printed && ::lseek(memory, 0, SEEK_SET) == 0 && drawn.open(memory, QIODevice::ReadOnly))
@@ -273,7 +273,7 @@ bool Application::printToPrinter(const QString& file, const QString& printerName
         printer.setPrinterName(printerName);
     }
     printer.setDocName(document->title());
-    if (!view->printPage(printer)) {
+    if (!view->printPages(printer)) {
         *error = QStringLiteral("Das Dokument konnte nicht gedruckt werden.");
         return false;
     }

@@ -54,7 +54,7 @@ public:
     // Installs Qt's own German translation (buttons, file and print dialogs). Once per process.
     static void LoadQtTranslation();
 
-    // Draws the first page of the document in `file` into the PDF file `pdf` through the
+    // Draws the pages of the document in `file` into the PDF file `pdf` through the
     // view's drawing routine. On failure returns false, sets `error` and leaves any
     // previous `pdf` as it was.
     bool printToPdf(const QString& file, const QString& pdf, QString* error);

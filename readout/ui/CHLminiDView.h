@@ -7,11 +7,16 @@
 #include "link/PortTable.h"
 #include "link/TransferWorker.h"
 
+#include <QDate>
+#include <QFont>
+
 #include <functional>
+#include <memory>
 
 namespace hlminid {
 
 class CHLminiDDoc;
+class MeasuredListing;
 
 class CHLminiDView : public docview::ScrollView {
     Q_OBJECT
@@ -34,17 +39,44 @@ public:
     CHLminiDDoc* doc() const;
 
     // Lays the listing out with the painter's font metrics and draws the lines that meet the
-    // painter's clip region (all of them when it has none).
+    // painter's clip (all of them when it has none).
     void draw(QPainter& painter) override;
 
+    // "Daten lesen": the read dialog, then the document takes what it read.
     void OnDatenLesen();
+    // "Daten löschen": the delete dialog; the document keeps what it shows.
     void OnDatenLoeschen();
+    // "COM einstellen": the port dialog; a confirmed choice goes to the PortChoiceStore.
     void OnComEinstellen();
+    // "ASCII-Export Excel": appends the listing's export lines to a chosen text file.
     void OnAsciiExport();
 
+    // The date question of "Daten lesen".
+    static QString DateQuestionText();
+
+protected:
+    std::vector<PageBand> paginate(QPainter& painter, int pageHeight) override;
+
 private:
+    // The listing for the painter's font and resolution: the one kept from the last drawing
+    // while the image, the font, the resolution and the day are the same, else a new one.
+    const MeasuredListing& listingFor(const QPainter& painter);
+
     hl::TransferWorker& worker_;
     PortChoiceStore storePortChoice_;
+
+    // Measuring every line of a full memory takes longer than a frame, so the listing is
+    // kept between drawings; scrolling then only draws.
+    struct ListingKey {
+        std::size_t imageHash = 0;
+        QString font;
+        int dpiX = 0;
+        int dpiY = 0;
+        QDate today;
+        bool operator==(const ListingKey&) const = default;
+    };
+    ListingKey listingKey_;
+    std::unique_ptr<MeasuredListing> listing_;
 };
 
 } // namespace hlminid

@@ -455,7 +455,7 @@ TEST_F(MainFrameTest, PdfTextHasNoLigatures)
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
-        ASSERT_TRUE(frame->activeView()->printPage(printer));
+        ASSERT_TRUE(frame->activeView()->printPages(printer));
     }
     QProcess extract;
     extract.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});

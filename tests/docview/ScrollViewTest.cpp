@@ -55,7 +55,7 @@ TEST(ScrollView, SizeSetAtEveryDrawingRepaintsOnlyWhenItChanges)
     QTemporaryDir dir;
     QPdfWriter pdf(dir.filePath(QStringLiteral("p.pdf")));
     pdf.setResolution(1200);
-    ASSERT_TRUE(view.printPage(pdf));
+    ASSERT_TRUE(view.printPages(pdf));
     EXPECT_EQ(view.scrollSize(), screen);
 }
 

@@ -1,14 +1,13 @@
 #pragma once
-// A readout as the readout program holds it after "Daten lesen" from the simulator: the
-// simulator's recording of `days` working days up to `now`, firmware 1.4, the clock read at
-// `now`, the events decoded in event recording.
-#include "link/TerminalTime.h"
+// A readout as the simulator records it: `days` working days ending at `now`, read at
+// `now` from a terminal with firmware 1.4; in event recording decoded as after a read.
+#include "LogImage.h"
 #include "readout/core/DataImage.h"
 #include "sim/Recording.h"
 
 #include <algorithm>
 
-namespace hltest {
+namespace readouttest {
 
 inline hlminid::DataImage RecordedImage(int days, std::uint32_t seed, hlsim::Storage storage, std::time_t now,
                                         bool noonWithoutDate = true)
@@ -25,12 +24,10 @@ inline hlminid::DataImage RecordedImage(int days, std::uint32_t seed, hlsim::Sto
     std::copy(memory.begin(), memory.end(), image.data());
     image[hlminid::DataImage::kVersionMajor] = 1;
     image[hlminid::DataImage::kVersionMinor] = 4;
-    const auto clock = hl::TerminalTimeBytes(hl::TimeToTerminalTime(now));
-    std::copy(clock.begin(), clock.end(), image.data() + hlminid::DataImage::kReadClock);
-    image[hlminid::DataImage::kClockRead] = 1;
+    setReadClock(image, hl::TimeToTerminalTime(now));
     if (image.eventRecording())
         image.DecodeEvents();
     return image;
 }
 
-} // namespace hltest
+} // namespace readouttest

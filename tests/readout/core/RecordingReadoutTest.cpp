@@ -17,7 +17,7 @@ const std::time_t kNow = hl::LocalTime(2026, 12, 8, 18, 0, 0); // a Tuesday
 
 DataImage recorded(int days, std::uint32_t seed, hlsim::Storage storage, bool noonWithoutDate = true)
 {
-    return hltest::RecordedImage(days, seed, storage, kNow, noonWithoutDate);
+    return readouttest::RecordedImage(days, seed, storage, kNow, noonWithoutDate);
 }
 
 std::string dateOf(std::time_t t)

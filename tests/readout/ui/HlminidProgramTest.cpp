@@ -30,6 +30,19 @@ QByteArray bytesOf(const hlminid::DataImage& image)
     return QByteArray(reinterpret_cast<const char*>(image.data()), hlminid::DataImage::kSize);
 }
 
+// The lines of a text with their blanks collapsed, empty lines dropped: what stays the same
+// whether columns are placed by a font's widths or by character counts.
+QStringList words(const QStringList& lines)
+{
+    QStringList kept;
+    for (const QString& line : lines) {
+        const QString simple = line.simplified();
+        if (!simple.isEmpty())
+            kept << simple;
+    }
+    return kept;
+}
+
 class HlminidProgramTest : public ::testing::Test {
 protected:
     ProgramResult hlminid(const std::vector<std::string>& args)
@@ -56,6 +69,45 @@ protected:
 
     hltest::ByteNamedFolder folder_;
 };
+
+// A full memory's event log: every line of the listing exactly once, in order, over as many
+// pages as it needs.
+TEST_F(HlminidProgramTest, PrintPdfOfAFullLogPrintsEveryLineOnce)
+{
+    const hlminid::DataImage image = readouttest::RecordedImage(400, 3, hlsim::Storage::Events, kNow);
+    ASSERT_GT(image.eventCount(), 2000);
+    writeFile("voll.hld", bytesOf(image));
+
+    const ProgramResult r = hlminid({"--print-pdf", path("voll.pdf"), path("voll.hld")});
+    ASSERT_EQ(r.exitCode, 0) << hltest::Describe(r);
+
+    const QStringList pages = pdfPages("voll.pdf");
+    EXPECT_GT(pages.size(), 20);
+    QStringList printed;
+    for (const QString& page : pages) {
+        const QStringList lines = words(page.split(QLatin1Char('\n')));
+        EXPECT_FALSE(lines.isEmpty()) << "an empty page";
+        printed << lines;
+    }
+    const QStringList expected = words(hlminid::ListingLines(image, kNow));
+    ASSERT_EQ(expected.size(), image.eventCount());
+    EXPECT_EQ(printed.size(), expected.size());
+    for (qsizetype k = 0; k < std::min(printed.size(), expected.size()); ++k) {
+        if (printed[k] != expected[k]) {
+            ADD_FAILURE() << "line " << k << ": " << printed[k].toStdString() << " instead of "
+                          << expected[k].toStdString();
+            break;
+        }
+    }
+}
+
+TEST_F(HlminidProgramTest, PrintPdfOfANewDocumentSaysThereIsNoData)
+{
+    writeFile("neu.hld", QByteArray(hlminid::DataImage::kSize, '\0'));
+    const ProgramResult r = hlminid({"--print-pdf", path("neu.pdf"), path("neu.hld")});
+    ASSERT_EQ(r.exitCode, 0) << hltest::Describe(r);
+    EXPECT_EQ(pdfPages("neu.pdf"), QStringList{"Keine Daten vorhanden\n"});
+}
 
 // Whatever is refused, an older PDF at the output path stays as it was.
 TEST_F(HlminidProgramTest, RefusedFilesAndNamesLeaveTheOutputAlone)
@@ -98,7 +150,7 @@ TEST_F(HlminidProgramTest, SettingsStayApartFromTheSetupProgram)
     const QByteArray setup = "[Einstellungen]\nCom%20Num=3\nDevice3=/dev/ttyUSB0\n\n"
                              "[Recent%20File%20List]\nFile1=/home/x/terminal.hlm\n";
     writeFile("config/Horalux Dere/HLmini.conf", setup);
-    writeFile("woche.hld", bytesOf(hltest::RecordedImage(7, 1, hlsim::Storage::Events, kNow)));
+    writeFile("woche.hld", bytesOf(readouttest::RecordedImage(7, 1, hlsim::Storage::Events, kNow)));
 
     hltest::Program running(hlminidPath(), {path("woche.hld")}, hltest::HeadlessProgram(folder_));
     // The recent-file list is written when the file has been opened.
