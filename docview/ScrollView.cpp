@@ -31,10 +31,13 @@ ScrollView::ScrollView(Document* document, QWidget* parent)
 
 ScrollView::~ScrollView() = default;
 
-QSize ScrollView::MeasureText(const QPainter& painter, const QString& text)
+terminal::TextMeasure ScrollView::FontMeasure(const QPainter& painter)
 {
-    const QFontMetrics metrics = painter.fontMetrics();
-    return {metrics.horizontalAdvance(text), metrics.height()};
+    // One metrics object for all texts: looking the font up again for each text would cost
+    // more than measuring it.
+    return [metrics = painter.fontMetrics()](const QString& text) {
+        return QSize(metrics.horizontalAdvance(text), metrics.height());
+    };
 }
 
 void ScrollView::setScrollSize(const QSize& size)
