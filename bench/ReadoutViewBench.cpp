@@ -6,6 +6,7 @@
 #include "readout/core/EventListing.h"
 #include "readout/ui/CHLminiDView.h"
 #include "sim/Recording.h"
+#include "MedianTime.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -15,28 +16,7 @@
 #include <QPdfWriter>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <vector>
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-template <typename Work>
-double medianMs(int runs, Work work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        work();
-        times.push_back(std::chrono::duration<double>(Clock::now() - start).count() * 1000.0);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
