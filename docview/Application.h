@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -38,6 +39,11 @@ public:
     const CommandLineInfo& commandLine() const { return commandLine_; }
     MainFrame* mainFrame() const;
     DocTemplate* docTemplate() const { return docTemplate_.get(); }
+
+    // A program's main(): answers --help before a display is opened, makes the Qt
+    // application, then the program's application object with `make`, runs its start-up and
+    // the event loop. Returns the process's exit code.
+    static int Main(int argc, char** argv, const std::function<std::unique_ptr<Application>()>& make);
 
     // For -h/--help prints the usage on standard output and returns 0; for a command line
     // that makes no sense prints why and the usage on standard error and returns 2; for
