@@ -54,7 +54,7 @@ public:
     QSize scrollSize() const { return scrollSize_; }
     void setScrollSize(const QSize& size);
 
-    // Big enough to show the whole scroll size.
+    // Big enough to show the whole scroll size, up to a handy window size.
     QSize sizeHint() const override;
 
     // Commands of the document window. The view answers the print commands itself.
