@@ -3,38 +3,20 @@
 // (scrolling); and printing all pages into a PDF. Run with QT_QPA_PLATFORM=offscreen.
 #include "link/TerminalTime.h"
 #include "readout/core/CHLminiDDoc.h"
+#include "readout/core/EventListing.h"
 #include "readout/ui/CHLminiDView.h"
 #include "sim/Recording.h"
+#include "MedianTime.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <vector>
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-template <typename Work>
-double medianMs(int runs, Work work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        work();
-        times.push_back(std::chrono::duration<double>(Clock::now() - start).count() * 1000.0);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -68,6 +50,10 @@ int main(int argc, char** argv)
         doc.image()[hlminid::DataImage::kEventTable + 7] ^= 1; // a changed image is measured anew
         drawScreen();
     });
+    const QFontMetrics metrics(QFont(), &screen);
+    const double layout = medianMs(21, [&] {
+        hlminid::LayoutListing(doc.image(), [&](const QString& t) { return QSize(metrics.horizontalAdvance(t), metrics.height()); }, now);
+    });
     const double scroll = medianMs(201, [&] {
         y = (y + 97) % std::max(1, view.scrollSize().height() - 600);
         drawScreen();
@@ -83,6 +69,7 @@ int main(int argc, char** argv)
     });
     std::printf("full log, %d events\n", doc.image().eventCount());
     std::printf("%-44s %8.3f ms (median of 21)\n", "first drawing (measures every line)", first);
+    std::printf("%-44s %8.3f ms (median of 21)\n", "of which the core's layout", layout);
     std::printf("%-44s %8.3f ms (median of 201, goal < 16 ms)\n", "one screen while scrolling", scroll);
     std::printf("%-44s %8.1f ms (median of 5), %lld bytes\n", "all pages into a PDF", print,
                 static_cast<long long>(pdf.size()));

@@ -31,10 +31,13 @@ ScrollView::ScrollView(Document* document, QWidget* parent)
 
 ScrollView::~ScrollView() = default;
 
-QSize ScrollView::MeasureText(const QPainter& painter, const QString& text)
+terminal::TextMeasure ScrollView::FontMeasure(const QPainter& painter)
 {
-    const QFontMetrics metrics = painter.fontMetrics();
-    return {metrics.horizontalAdvance(text), metrics.height()};
+    // One metrics object for all texts: looking the font up again for each text would cost
+    // more than measuring it.
+    return [metrics = painter.fontMetrics()](const QString& text) {
+        return QSize(metrics.horizontalAdvance(text), metrics.height());
+    };
 }
 
 void ScrollView::setScrollSize(const QSize& size)
@@ -52,8 +55,13 @@ void ScrollView::addCommand(int id, std::function<void()> handler) { commands_[i
 
 QSize ScrollView::sizeHint() const
 {
+    // A long content opens in a window of a handy size, with a scroll bar to move in it.
+    const QSize content = scrollSize_.expandedTo(QSize(100, 50));
+    QSize shown = content.boundedTo(QSize(760, 420));
+    if (shown.height() < content.height())
+        shown.rwidth() += verticalScrollBar()->sizeHint().width();
     const int frame = 2 * frameWidth();
-    return scrollSize_.expandedTo(QSize(100, 50)) + QSize(frame, frame);
+    return shown + QSize(frame, frame);
 }
 
 bool ScrollView::handlesCommand(int id) const { return commands_.count(id) != 0; }

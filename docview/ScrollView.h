@@ -4,6 +4,7 @@
 // takes the commands that belong to the document window (the subclass adds its own) and
 // prints its content, on as many pages as the subclass lays it out on.
 #include "docview/Document.h"
+#include "terminal/TextCell.h"
 
 #include <QAbstractScrollArea>
 #include <QPointer>
@@ -43,8 +44,9 @@ public:
     };
 
     // The size of a text as drawn by `painter` with its current font, trailing blanks
-    // included: the measure a view lays out its columns with.
-    static QSize MeasureText(const QPainter& painter, const QString& text);
+    // included: the measure a view lays out its columns with. It keeps the font's metrics,
+    // so it serves only while the painter keeps its font.
+    static terminal::TextMeasure FontMeasure(const QPainter& painter);
 
     // The area that the scroll bars cover, in screen pixels. Setting the size it has, or
     // setting any while the view draws onto paper or PDF, changes nothing and repaints
@@ -52,7 +54,7 @@ public:
     QSize scrollSize() const { return scrollSize_; }
     void setScrollSize(const QSize& size);
 
-    // Big enough to show the whole scroll size.
+    // Big enough to show the whole scroll size, up to a handy window size.
     QSize sizeHint() const override;
 
     // Commands of the document window. The view answers the print commands itself.

@@ -46,8 +46,7 @@ const MeasuredListing& CHLminiDView::listingFor(const QPainter& painter)
     const ListingKey key{qHash(QByteArrayView(image.data(), DataImage::kSize)), painter.font().key(),
                          device->logicalDpiX(), device->logicalDpiY(), QDate::currentDate()};
     if (!listing_ || !(key == listingKey_)) {
-        const terminal::TextMeasure measure = [&painter](const QString& text) { return MeasureText(painter, text); };
-        listing_ = std::make_unique<MeasuredListing>(image, measure, std::time(nullptr));
+        listing_ = std::make_unique<MeasuredListing>(image, FontMeasure(painter), std::time(nullptr));
         listingKey_ = key;
     }
     return *listing_;

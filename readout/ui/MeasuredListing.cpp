@@ -2,6 +2,8 @@
 
 #include "readout/core/EventListing.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace hlminid {
@@ -11,11 +13,16 @@ MeasuredListing::MeasuredListing(const DataImage& image, const terminal::TextMea
     Listing listing = LayoutListing(image, measure, now);
     cells_ = std::move(listing.cells);
 
-    // The cells come line by line; a line is the run of cells on one top.
+    // The cells come line by line; a line is the run of cells on one top. Most texts recur
+    // (ident, keys, names, blanks), so each is measured once.
+    QHash<QString, QSize> sizes;
     int right = 0;
     for (std::size_t i = 0; i < cells_.size(); ++i) {
         const terminal::TextCell& cell = cells_[i];
-        const QSize size = measure(cell.text);
+        auto known = sizes.constFind(cell.text);
+        if (known == sizes.constEnd())
+            known = sizes.insert(cell.text, measure(cell.text));
+        const QSize size = *known;
         right = std::max(right, cell.x + size.width());
         if (lines_.empty() || lines_.back().top != cell.y)
             lines_.push_back({cell.y, cell.y, i, i});

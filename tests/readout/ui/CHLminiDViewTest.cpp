@@ -21,7 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <ostream>
 
 // Texts readable in failure messages.
@@ -40,19 +39,12 @@ const std::time_t kNow = hl::LocalTime(2026, 12, 8, 18, 0, 0);
 // The texts of a line joined by single blanks, as a PDF's text reads back.
 QString words(const QString& line) { return line.simplified(); }
 
-// Rows of drawn texts (same baseline), each row's texts left to right.
+// The texts of each drawn row.
 std::vector<QStringList> rowsOf(const std::vector<DrawnText>& texts)
 {
-    std::map<qreal, std::map<qreal, QString>> byRow;
-    for (const DrawnText& t : texts)
-        byRow[t.baseline.y()][t.baseline.x()] = t.text;
     std::vector<QStringList> rows;
-    for (const auto& [y, cells] : byRow) {
-        QStringList row;
-        for (const auto& cell : cells)
-            row << cell.second;
-        rows.push_back(row);
-    }
+    for (const TextRow& row : RowsOf(texts))
+        rows.push_back(row.texts);
     return rows;
 }
 

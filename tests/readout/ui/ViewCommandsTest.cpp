@@ -260,23 +260,19 @@ TEST_F(ViewCommandsTest, ASecondJobIsRefusedWhileOneRuns)
     ASSERT_NE(worker.request(kBlockingJob, std::make_shared<hl::TransferArea>(), &other), nullptr);
     doc.onNewDocument();
     MessageRecorder boxes;
-    // The user reads the refusal, then gives up with Cancel.
+    // The user reads the refusal, then gives up with Cancel; the other job ends meanwhile.
     boxes.whileOpen = [](const docview::MessageRequest&) {
+        g_release = true;
         QTimer::singleShot(0, [] {
             if (auto* dialog = QApplication::activeModalWidget())
                 dialog->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
         });
     };
     run(&CHLminiDView::OnDatenLesen, "start");
-    g_release = true;
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_TRUE(boxes.texts[0].startsWith("Die Schnittstelle ist noch mit einem anderen Auftrag beschäftigt"));
     EXPECT_TRUE(terminal().frames().empty());
     EXPECT_FALSE(doc.isModified());
-    for (int i = 0; i < 3000 && worker.command() != 0; ++i) {
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
 }
 
 TEST_F(ViewCommandsTest, DeletingClearsTheTerminalNotTheDocument)
