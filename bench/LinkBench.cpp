@@ -1,5 +1,5 @@
 // Every terminal transaction against the simulator paced at 9600 baud, against the bound
-// that the line and the protocol set; and the CPU that a running hlmini uses while idle.
+// that the line and the protocol set; and the CPU that running hlmini and hlminid use while idle.
 //
 // The bound of a run is computed from the frames the simulated terminal received in it:
 // each command byte goes out and its echo comes back (two byte times), the answer's bytes
@@ -16,9 +16,11 @@
 #include "link/Protocol.h"
 #include "link/RunOnPort.h"
 #include "link/TerminalTime.h"
+#include "readout/core/DataImage.h"
 #include "setup/core/SetupTransactions.h"
 #include "sim/MemoryImage.h"
 #include "sim/PtySimulator.h"
+#include "sim/Recording.h"
 #include "sim/TcpSimulator.h"
 
 #include <QCoreApplication>
@@ -263,49 +265,71 @@ double processCpuSeconds(qint64 pid)
     return total;
 }
 
-// hlmini running headless with a document open: its CPU over `span` once it has settled.
-void idleProgram(std::chrono::seconds span)
+// A program running headless with `document` open: its CPU over `span` once it has settled.
+void idleProgram(const char* name, const char* program, const QByteArray& document, const QString& suffix,
+                 std::chrono::seconds span)
 {
-#ifdef HL_HLMINI_PATH
     QTemporaryDir dir;
-    const QString document = dir.filePath(QStringLiteral("idle.hlm"));
+    const QString path = dir.filePath(QStringLiteral("idle.") + suffix);
     {
-        const hlsim::Memory memory = hlsim::DefaultMemory();
-        QByteArray bytes(reinterpret_cast<const char*>(memory.data()), 512);
-        bytes.append(QByteArray(562 - 512, '\0'));
-        QFile f(document);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
-            std::printf("idle hlmini: cannot write %s\n", qPrintable(document));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(document) != document.size()) {
+            std::printf("idle %s: cannot write %s\n", name, qPrintable(path));
             return;
         }
     }
-    QProcess hlmini;
+    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path()); // the user's settings stay untouched
-    hlmini.setProcessEnvironment(env);
-    hlmini.start(QStringLiteral(HL_HLMINI_PATH), {document});
-    if (!hlmini.waitForStarted(5000)) {
-        std::printf("idle hlmini: cannot start %s\n", HL_HLMINI_PATH);
+    process.setProcessEnvironment(env);
+    process.start(QString::fromUtf8(program), {path});
+    if (!process.waitForStarted(5000)) {
+        std::printf("idle %s: cannot start %s\n", name, program);
         return;
     }
     std::this_thread::sleep_for(std::chrono::seconds(2)); // start-up, first paint
-    const double before = processCpuSeconds(hlmini.processId());
+    const double before = processCpuSeconds(process.processId());
     std::this_thread::sleep_for(span);
-    const double used = processCpuSeconds(hlmini.processId()) - before;
-    const bool running = hlmini.state() == QProcess::Running;
-    hlmini.kill();
-    hlmini.waitForFinished(5000);
+    const double used = processCpuSeconds(process.processId()) - before;
+    const bool running = process.state() == QProcess::Running;
+    process.kill();
+    process.waitForFinished(5000);
     if (!running) {
-        std::printf("idle hlmini: ended early\n");
+        std::printf("idle %s: ended early\n", name);
         return;
     }
-    std::printf("idle hlmini with a document open: %.3f ms CPU over %lld s (%.4f %%)\n", used * 1000.0,
+    std::printf("idle %s with a document open: %.3f ms CPU over %lld s (%.4f %%)\n", name, used * 1000.0,
                 static_cast<long long>(span.count()), used * 100.0 / static_cast<double>(span.count()));
+}
+
+// hlmini with the simulator's configuration, hlminid with a week of recordings listed.
+void idlePrograms(std::chrono::seconds span)
+{
+#ifdef HL_HLMINI_PATH
+    const hlsim::Memory memory = hlsim::DefaultMemory();
+    QByteArray setup(reinterpret_cast<const char*>(memory.data()), 512);
+    setup.append(QByteArray(562 - 512, '\0'));
+    idleProgram("hlmini", HL_HLMINI_PATH, setup, QStringLiteral("hlm"), span);
 #else
-    (void)span;
     std::printf("idle hlmini: not built\n");
 #endif
+#ifdef HL_HLMINID_PATH
+    hlsim::Memory recorded = hlsim::DefaultMemory();
+    hlsim::RecordingOptions options;
+    options.days = 7;
+    options.now = std::time(nullptr);
+    hlsim::RecordDays(recorded, options);
+    hlminid::DataImage image;
+    std::copy(recorded.begin(), recorded.end(), image.data());
+    image.DecodeEvents();
+    idleProgram("hlminid", HL_HLMINID_PATH,
+                QByteArray(reinterpret_cast<const char*>(image.data()), hlminid::DataImage::kSize),
+                QStringLiteral("hld"), span);
+#else
+    std::printf("idle hlminid: not built\n");
+#endif
+    (void)span;
 }
 
 void WakeOnly(hl::TransactionContext& job)
@@ -372,6 +396,6 @@ int main(int argc, char** argv)
     networkRows(config, repeats, only);
     printLoad("after");
     if (idle)
-        idleProgram(std::chrono::seconds(10));
+        idlePrograms(std::chrono::seconds(10));
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "readout/core/ReadoutTransactions.h"
 #include "sim/PtySimulator.h"
 #include "sim/Recording.h"
+#include "MedianTime.h"
 #include "terminal/TextLines.h"
 #include "TimedTransaction.h"
 
@@ -25,24 +26,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr double kByteSeconds = 10.0 / 9600.0;
 
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// Median of `runs` timings of `work`, in milliseconds.
-template <typename Work>
-double medianMs(int runs, Work work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        work();
-        times.push_back(seconds(Clock::now() - start) * 1000.0);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 hlminid::DataImage fullLog(std::time_t now)
 {

@@ -8,6 +8,7 @@
 #include "docview/ScrollView.h"
 #include "terminal/AtomicFile.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,9 @@
 #include <QPrinterInfo>
 #include <QTranslator>
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -61,6 +64,24 @@ Application::~Application()
     delete mainFrame_.data();
     if (ownsMessageHook_)
         SetMessageHook({});
+}
+
+int Application::Main(int argc, char** argv, const std::function<std::unique_ptr<Application>()>& make)
+{
+    // The help needs no display: answered before one is opened. Everything else on the
+    // command line is judged after Qt has taken its own options.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+            return *AnswerUsage({QString::fromLocal8Bit(argv[0]), QString::fromLatin1(argv[i])});
+    }
+    // A file-size limit makes a save fail with a message instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    QApplication application(argc, argv);
+    const std::unique_ptr<Application> app = make();
+    if (!app->initInstance(argc, argv))
+        return app->exitCode();
+    return application.exec();
 }
 
 std::optional<int> Application::AnswerUsage(const QStringList& arguments)
@@ -199,7 +220,7 @@ bool Application::printToPdf(const QString& file, const QString& pdf, QString* e
     // checked to be whole; only then is it written beside the target and renamed over it,
     // every write checked, so a failure keeps an older file.
     const QString cannotWrite = QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(QDir::toNativeSeparators(pdf));
-    const int memory = ::memfd_create("hlmini-pdf", MFD_CLOEXEC);
+    const int memory = ::memfd_create("pdf", MFD_CLOEXEC);
     if (memory < 0) {
         *error = cannotWrite;
         return false;
@@ -211,7 +232,7 @@ bool Application::printToPdf(const QString& file, const QString& pdf, QString* e
         printer.setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(memory));
         printer.setDocName(document->title());
         printer.setCreator(QCoreApplication::applicationName());
-        const bool printed = view->printPage(printer);
+        const bool printed = view->printPages(printer);
         printer.setOutputFileName(QString()); // the printer closes its file
         QFile drawn;
         if (printed && ::lseek(memory, 0, SEEK_SET) == 0 && drawn.open(memory, QIODevice::ReadOnly))
@@ -252,7 +273,7 @@ bool Application::printToPrinter(const QString& file, const QString& printerName
         printer.setPrinterName(printerName);
     }
     printer.setDocName(document->title());
-    if (!view->printPage(printer)) {
+    if (!view->printPages(printer)) {
         *error = QStringLiteral("Das Dokument konnte nicht gedruckt werden.");
         return false;
     }

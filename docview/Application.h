@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -39,6 +40,11 @@ public:
     MainFrame* mainFrame() const;
     DocTemplate* docTemplate() const { return docTemplate_.get(); }
 
+    // A program's main(): answers --help before a display is opened, makes the Qt
+    // application, then the program's application object with `make`, runs its start-up and
+    // the event loop. Returns the process's exit code.
+    static int Main(int argc, char** argv, const std::function<std::unique_ptr<Application>()>& make);
+
     // For -h/--help prints the usage on standard output and returns 0; for a command line
     // that makes no sense prints why and the usage on standard error and returns 2; for
     // any other returns nothing. Needs no application object, so main() can answer these
@@ -48,7 +54,7 @@ public:
     // Installs Qt's own German translation (buttons, file and print dialogs). Once per process.
     static void LoadQtTranslation();
 
-    // Draws the first page of the document in `file` into the PDF file `pdf` through the
+    // Draws the pages of the document in `file` into the PDF file `pdf` through the
     // view's drawing routine. On failure returns false, sets `error` and leaves any
     // previous `pdf` as it was.
     bool printToPdf(const QString& file, const QString& pdf, QString* error);

@@ -4,7 +4,7 @@
 //   FILE                       open FILE
 //   /p FILE                    print FILE on the default printer and end
 //   /pt FILE PRINTER           print FILE on PRINTER and end
-//   --print-pdf OUT.pdf FILE   draw FILE's first page into OUT.pdf and end
+//   --print-pdf OUT.pdf FILE   draw FILE's pages into OUT.pdf and end
 //   --device PATH              (with any of the above) the chosen port's device for this run
 //   -h, --help                 print the usage and end
 #include <QString>

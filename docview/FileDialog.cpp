@@ -49,6 +49,7 @@ QString AskFileName(QWidget* parent, const FileDialogRequest& request)
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix(request.defaultSuffix);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
         dialog.selectFile(request.suggestion);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -17,6 +17,8 @@ struct FileDialogRequest {
     QStringList filters;   // "Dateityp HLmini (*.hlm)", ...
     QString defaultSuffix; // appended to a saved name without one
     QString suggestion;    // the name the save dialog starts with
+    // Whether saving onto an existing file asks first; not for a file that is appended to.
+    bool confirmOverwrite = true;
 };
 
 // The chosen path; empty when the user cancels.

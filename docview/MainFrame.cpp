@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QShowEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -511,6 +512,7 @@ ChildFrame* MainFrame::addFrame(Document* document)
     mdiArea_->addSubWindow(frame);
     frame->resize(frame->sizeHint());
     frame->show();
+    fitFrame(frame);
     mdiArea_->setActiveSubWindow(frame);
     view->setFocus();
     updateTitles(document);
@@ -641,6 +643,27 @@ void MainFrame::closeEvent(QCloseEvent* event)
         shutDown();
     }
     event->accept();
+}
+
+// A document window as large as its view asks for, but within the visible window area from
+// where it stands: what does not fit is reached with the view's own scroll bars, not by
+// scrolling the area past a window whose lower part lies hidden. Until the main window is
+// shown the area has no size of its own; showEvent() fits the windows made before.
+void MainFrame::fitFrame(ChildFrame* frame)
+{
+    if (!isVisible())
+        return;
+    const QSize room = mdiArea_->contentsRect().size() - QSize(frame->x(), frame->y());
+    frame->resize(frame->size().boundedTo(room.expandedTo(QSize(160, 120))));
+}
+
+void MainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    for (ChildFrame* frame : frames())
+        fitFrame(frame);
 }
 
 void MainFrame::dragEnterEvent(QDragEnterEvent* event)

@@ -93,6 +93,7 @@ protected:
     virtual void shutDown();
 
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -117,6 +118,7 @@ private:
     void tileWindows();
     void openRecent(int index);
     ChildFrame* addFrame(Document* document);
+    void fitFrame(ChildFrame* frame);
     void adoptDocument(Document* document);
     void forgetFrame(QObject* frame);
     bool mayCloseFrame(ChildFrame* frame);

@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPageRanges>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -29,10 +31,13 @@ ScrollView::ScrollView(Document* document, QWidget* parent)
 
 ScrollView::~ScrollView() = default;
 
-QSize ScrollView::MeasureText(const QPainter& painter, const QString& text)
+terminal::TextMeasure ScrollView::FontMeasure(const QPainter& painter)
 {
-    const QFontMetrics metrics = painter.fontMetrics();
-    return {metrics.horizontalAdvance(text), metrics.height()};
+    // One metrics object for all texts: looking the font up again for each text would cost
+    // more than measuring it.
+    return [metrics = painter.fontMetrics()](const QString& text) {
+        return QSize(metrics.horizontalAdvance(text), metrics.height());
+    };
 }
 
 void ScrollView::setScrollSize(const QSize& size)
@@ -50,8 +55,13 @@ void ScrollView::addCommand(int id, std::function<void()> handler) { commands_[i
 
 QSize ScrollView::sizeHint() const
 {
+    // A long content opens in a window of a handy size, with a scroll bar to move in it.
+    const QSize content = scrollSize_.expandedTo(QSize(100, 50));
+    QSize shown = content.boundedTo(QSize(760, 420));
+    if (shown.height() < content.height())
+        shown.rwidth() += verticalScrollBar()->sizeHint().width();
     const int frame = 2 * frameWidth();
-    return scrollSize_.expandedTo(QSize(100, 50)) + QSize(frame, frame);
+    return shown + QSize(frame, frame);
 }
 
 bool ScrollView::handlesCommand(int id) const { return commands_.count(id) != 0; }
@@ -67,7 +77,7 @@ bool ScrollView::runCommand(int id)
     return true;
 }
 
-bool ScrollView::printPage(QPagedPaintDevice& device)
+bool ScrollView::printPages(QPagedPaintDevice& device)
 {
     QPainter painter;
     if (!painter.begin(&device))
@@ -78,10 +88,29 @@ bool ScrollView::printPage(QPagedPaintDevice& device)
     font.setStyleStrategy(QFont::PreferNoShaping);
     painter.setFont(font);
     printing_ = true;
-    draw(painter);
+    const std::vector<PageBand> pages = paginate(painter, device.height());
+    // The pages chosen in the print dialog, counted from 1; none chosen means all.
+    const QPageRanges chosen = device.pageRanges();
+    bool drawn = true;
+    bool first = true;
+    for (std::size_t i = 0; i < pages.size() && drawn; ++i) {
+        if (!chosen.isEmpty() && !chosen.contains(static_cast<int>(i) + 1))
+            continue;
+        if (!first)
+            drawn = device.newPage();
+        first = false;
+        const PageBand& page = pages[i];
+        painter.save();
+        painter.translate(0, -page.top);
+        painter.setClipRect(QRect(0, page.top, device.width(), page.bottom - page.top));
+        draw(painter);
+        painter.restore();
+    }
     printing_ = false;
-    return painter.end();
+    return painter.end() && drawn;
 }
+
+std::vector<ScrollView::PageBand> ScrollView::paginate(QPainter&, int pageHeight) { return {{0, pageHeight}}; }
 
 QPrinter& ScrollView::SharedPrinter()
 {
@@ -93,33 +122,36 @@ void ScrollView::filePrint()
 {
     QPrinter& printer = SharedPrinter();
     QPrintDialog dialog(&printer, this);
-    // One page only: there is nothing to choose from.
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (!printPage(printer))
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    const bool printed = accepted && printPages(printer);
+    // The range chosen is for this print only; the next print and the preview show all pages.
+    printer.setPageRanges(QPageRanges());
+    if (accepted && !printed)
         ShowMessage(this, QStringLiteral("Das Dokument konnte nicht gedruckt werden."), MessageIcon::Exclamation);
 }
 
 void ScrollView::filePrintDirect()
 {
-    if (!printPage(SharedPrinter()))
+    if (!printPages(SharedPrinter()))
         ShowMessage(this, QStringLiteral("Das Dokument konnte nicht gedruckt werden."), MessageIcon::Exclamation);
 }
 
 void ScrollView::filePrintPreview()
 {
     QPrintPreviewDialog dialog(&SharedPrinter(), this);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { printPage(*printer); });
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { printPages(*printer); });
     dialog.exec();
 }
 
 void ScrollView::onLeftButtonDown(const QPoint&) {}
 
-void ScrollView::paintEvent(QPaintEvent*)
+void ScrollView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
+    // A long content draws only what the window exposes.
+    painter.setClipRegion(event->region());
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
     draw(painter);
 }

@@ -2,8 +2,9 @@
 // A view of a document: a scrollable area of fixed size whose subclass draws its content
 // with one routine on every device, the window, the print preview, paper and PDF. It also
 // takes the commands that belong to the document window (the subclass adds its own) and
-// prints its one page.
+// prints its content, on as many pages as the subclass lays it out on.
 #include "docview/Document.h"
+#include "terminal/TextCell.h"
 
 #include <QAbstractScrollArea>
 #include <QPointer>
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -28,12 +30,23 @@ public:
     Document* document() const { return document_; }
 
     // Draws the content with the painter's current font in the device's own units (screen
-    // pixels or printer dots), origin at the content's top left. Used for every device.
+    // pixels or printer dots), origin at the content's top left. Used for every device. When
+    // the painter clips, only what meets its clip needs drawing: on the screen the clip is
+    // the exposed area, on paper the band of one page.
     virtual void draw(QPainter& painter) = 0;
 
+    // One page on paper: the band of the content from `top` to `bottom` (device units),
+    // drawn at the top of the page.
+    struct PageBand {
+        int top = 0;
+        int bottom = 0;
+        bool operator==(const PageBand&) const = default;
+    };
+
     // The size of a text as drawn by `painter` with its current font, trailing blanks
-    // included: the measure a view lays out its columns with.
-    static QSize MeasureText(const QPainter& painter, const QString& text);
+    // included: the measure a view lays out its columns with. It keeps the font's metrics,
+    // so it serves only while the painter keeps its font.
+    static terminal::TextMeasure FontMeasure(const QPainter& painter);
 
     // The area that the scroll bars cover, in screen pixels. Setting the size it has, or
     // setting any while the view draws onto paper or PDF, changes nothing and repaints
@@ -41,7 +54,7 @@ public:
     QSize scrollSize() const { return scrollSize_; }
     void setScrollSize(const QSize& size);
 
-    // Big enough to show the whole scroll size.
+    // Big enough to show the whole scroll size, up to a handy window size.
     QSize sizeHint() const override;
 
     // Commands of the document window. The view answers the print commands itself.
@@ -50,10 +63,11 @@ public:
     // Runs the handler of `id`; false when the view has none.
     bool runCommand(int id);
 
-    // Draws the one page onto a printer or PDF device (it must not be painting yet), with
-    // text drawn letter by letter, without ligatures, so a PDF's text can be searched and
-    // copied. Returns false when the device cannot be painted on.
-    bool printPage(QPagedPaintDevice& device);
+    // Draws the content onto a printer or PDF device (it must not be painting yet), page by
+    // page as paginate() lays it out, only the pages of the device's page ranges when it has
+    // any, with text drawn letter by letter, without ligatures, so a PDF's text can be
+    // searched and copied. Returns false when the device cannot be painted on.
+    bool printPages(QPagedPaintDevice& device);
 
     // The printer that the print, preview and printer-setup commands of the program share.
     static QPrinter& SharedPrinter();
@@ -66,6 +80,10 @@ public:
     void filePrintPreview();
 
 protected:
+    // The content cut into pages `pageHeight` device units high, measured with `painter` as
+    // draw() measures. By default one page: the content's top, as far as the page reaches.
+    virtual std::vector<PageBand> paginate(QPainter& painter, int pageHeight);
+
     // A left click anywhere in the view, in content coordinates.
     virtual void onLeftButtonDown(const QPoint& position);
 

@@ -36,7 +36,6 @@ std::vector<Command> StandardCommands()
          QStringLiteral("Ordnet die Fenster überlappend an.\nÜberlappende Fenster")},
         {ID_WINDOW_TILE, QStringLiteral("&Nebeneinander"),
          QStringLiteral("Ordnet die Fenster nebeneinander an.\nFenster nebeneinander")},
-        {ID_APP_ABOUT, QString(), QStringLiteral("Zeigt Programminformationen und Versionsnummer an.\nInfo")},
         {ID_APP_EXIT, QStringLiteral("&Beenden"),
          QStringLiteral("Verläßt die Anwendung; fragt, ob Dokumente gespeichert werden sollen.\nBeenden")},
         {ID_NEXT_PANE, QString(), QString()},
@@ -49,6 +48,12 @@ std::vector<Command> StandardCommands()
     for (int id = ID_FILE_MRU_FIRST + 1; id <= ID_FILE_MRU_LAST; ++id)
         commands.push_back({id, QString(), QStringLiteral("Öffnet dieses Dokument.")});
     return commands;
+}
+
+Command AboutCommand(const QString& program)
+{
+    return {ID_APP_ABOUT, QStringLiteral("Inf&o über %1...").arg(program),
+            QStringLiteral("Zeigt Programminformationen und Versionsnummer an.\nInfo")};
 }
 
 std::vector<Accelerator> StandardAccelerators()
@@ -70,5 +75,26 @@ std::vector<Accelerator> StandardAccelerators()
         {QKeySequence(Qt::SHIFT | Qt::Key_F6), ID_PREV_PANE},
     };
 }
+
+MenuDefinition StandardFileMenu(bool withDocument)
+{
+    if (!withDocument) {
+        return {QStringLiteral("&Datei"),
+                {ID_FILE_NEW, ID_FILE_OPEN, ID_SEPARATOR, ID_FILE_PRINT_SETUP, ID_SEPARATOR, ID_FILE_MRU_FIRST,
+                 ID_SEPARATOR, ID_APP_EXIT}};
+    }
+    return {QStringLiteral("&Datei"),
+            {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_SEPARATOR, ID_FILE_PRINT,
+             ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_SEPARATOR, ID_FILE_MRU_FIRST, ID_SEPARATOR, ID_APP_EXIT}};
+}
+
+MenuDefinition StandardViewMenu() { return {QStringLiteral("&Ansicht"), {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}}; }
+
+MenuDefinition StandardWindowMenu()
+{
+    return {QStringLiteral("&Fenster"), {ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE, ID_WINDOW_ARRANGE}};
+}
+
+MenuDefinition StandardHelpMenu() { return {QStringLiteral("&?"), {ID_APP_ABOUT}}; }
 
 } // namespace docview

@@ -11,6 +11,11 @@
 namespace transferui {
 
 PortDialog::PortDialog(int comNumber, const hl::PortTable& ports, QWidget* parent)
+    : PortDialog(comNumber, ports, Layout(), parent)
+{
+}
+
+PortDialog::PortDialog(int comNumber, const hl::PortTable& ports, const Layout& layout, QWidget* parent)
     : docview::Dialog(parent),
       comNumber_(comNumber), ports_(ports)
 {
@@ -22,7 +27,7 @@ PortDialog::PortDialog(int comNumber, const hl::PortTable& ports, QWidget* paren
     ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cancel"));
-    auto* label = new QLabel(QStringLiteral("Com einstellen"), this);
+    auto* label = new QLabel(layout.label, this);
     numberEdit_ = new QLineEdit(this);
     numberEdit_->setObjectName(QStringLiteral("number"));
     auto* hint = new QLabel(QStringLiteral("1...4"), this);
@@ -37,11 +42,11 @@ PortDialog::PortDialog(int comNumber, const hl::PortTable& ports, QWidget* paren
 
     const docview::DialogUnits du(font());
     setFixedSize(du.x(172), du.y(66));
-    du.place(ok, 110, 5, 50, 14);
-    du.place(cancel, 110, 25, 50, 14);
-    du.place(label, 10, 6);
-    du.place(numberEdit_, 65, 5, 21, 14);
-    du.place(hint, 67, 21);
+    du.place(ok, layout.buttonsX, 5, 50, 14);
+    du.place(cancel, layout.buttonsX, 25, 50, 14);
+    du.place(label, layout.labelAt.x(), layout.labelAt.y());
+    du.place(numberEdit_, layout.numberAt.x(), layout.numberAt.y(), layout.numberWidth, 14);
+    du.place(hint, layout.hintAt.x(), layout.hintAt.y());
     du.place(deviceLabel, 10, 47);
     du.place(deviceEdit_, 40, 45, 120, 14);
 

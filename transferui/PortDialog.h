@@ -4,6 +4,9 @@
 #include "docview/Dialog.h"
 #include "link/PortTable.h"
 
+#include <QPoint>
+#include <QString>
+
 class QLineEdit;
 
 namespace transferui {
@@ -11,7 +14,20 @@ namespace transferui {
 class PortDialog : public docview::Dialog {
     Q_OBJECT
 public:
+    // Where the programs' dialogs differ: the label's text and the places of the label,
+    // the number field (20 or 21 wide), its hint and the buttons, in dialog units. The
+    // defaults are the setup program's.
+    struct Layout {
+        QString label = QStringLiteral("Com einstellen");
+        QPoint labelAt{10, 6};
+        QPoint numberAt{65, 5};
+        int numberWidth = 21;
+        QPoint hintAt{67, 21};
+        int buttonsX = 110;
+    };
+
     PortDialog(int comNumber, const hl::PortTable& ports, QWidget* parent = nullptr);
+    PortDialog(int comNumber, const hl::PortTable& ports, const Layout& layout, QWidget* parent = nullptr);
 
     // 1..4 after Accepted.
     int comNumber() const { return comNumber_; }

@@ -33,6 +33,10 @@ namespace transferui {
 class ProgressDialog : public docview::Dialog {
     Q_OBJECT
 public:
+    // A caption without system menu and so without close box: the dialog ends only through
+    // its own buttons and its job's reports.
+    static constexpr Qt::WindowFlags kWithoutCloseBox = Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+
     // A report of the dialog's job. Holds it while a box of the dialog is open, hands it to
     // onReport otherwise.
     void onTransfer(int code, int value);

@@ -55,7 +55,7 @@ void CHLminiView::draw(QPainter& painter)
     const CHLminiDoc* document = doc();
     if (!document)
         return;
-    const TextMeasure measure = [&painter](const QString& text) { return MeasureText(painter, text); };
+    const TextMeasure measure = FontMeasure(painter);
     const int ascent = painter.fontMetrics().ascent();
     for (const ReportCell& cell : LayoutSetupReport(document->image(), measure))
         painter.drawText(QPoint(cell.x, cell.y + ascent), cell.text);

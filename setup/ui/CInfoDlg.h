@@ -1,10 +1,10 @@
 #pragma once
 // The About box: program icon, name and version, OK.
-#include "docview/Dialog.h"
+#include "docview/AboutDialog.h"
 
 namespace hlmini {
 
-class CInfoDlg : public docview::Dialog {
+class CInfoDlg : public docview::AboutDialog {
     Q_OBJECT
 public:
     explicit CInfoDlg(QWidget* parent = nullptr);

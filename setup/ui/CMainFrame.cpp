@@ -11,7 +11,7 @@ namespace hlmini {
 using namespace docview;
 
 CMainFrame::CMainFrame(DocTemplate& docTemplate, hl::TransferWorker& worker, QWidget* parent)
-    : MainFrame(Definition(), docTemplate, parent), worker_(worker)
+    : TransferMainFrame(Definition(), docTemplate, worker, parent)
 {
     setHandler(ID_APP_ABOUT, [this] { OnAppAbout(); });
 }
@@ -27,8 +27,7 @@ FrameDefinition CMainFrame::Definition()
 
     definition.commands = StandardCommands();
     const std::vector<Command> own = {
-        {ID_APP_ABOUT, QStringLiteral("Inf&o über HLmini..."),
-         QStringLiteral("Zeigt Programminformationen und Versionsnummer an.\nInfo")},
+        AboutCommand(QStringLiteral("HLmini")),
         {V::ID_SETUP_LESEN, QStringLiteral("SetUp lesen"),
          QStringLiteral("SetUp-Daten aus dem Horalux mini lesen\nSetup aus Horalux lesen")},
         {V::ID_SETUP_EDITIEREN, QStringLiteral("SetUp editieren"), QStringLiteral("SetUp-Daten des Horalux mini editieren")},
@@ -43,29 +42,17 @@ FrameDefinition CMainFrame::Definition()
     };
     definition.commands.insert(definition.commands.end(), own.begin(), own.end());
 
-    const MenuDefinition view{QStringLiteral("&Ansicht"), {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}};
     const MenuDefinition port{QStringLiteral("Schnittstelle"), {V::ID_COM_EINSTELLEN}};
-    const MenuDefinition help{QStringLiteral("&?"), {ID_APP_ABOUT}};
-
-    definition.noDocumentMenus = {
-        {QStringLiteral("&Datei"),
-         {ID_FILE_NEW, ID_FILE_OPEN, ID_SEPARATOR, ID_FILE_PRINT_SETUP, ID_SEPARATOR, ID_FILE_MRU_FIRST, ID_SEPARATOR,
-          ID_APP_EXIT}},
-        view,
-        port,
-        help,
-    };
+    definition.noDocumentMenus = {StandardFileMenu(false), StandardViewMenu(), port, StandardHelpMenu()};
     definition.documentMenus = {
-        {QStringLiteral("&Datei"),
-         {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_SEPARATOR, ID_FILE_PRINT,
-          ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_SEPARATOR, ID_FILE_MRU_FIRST, ID_SEPARATOR, ID_APP_EXIT}},
+        StandardFileMenu(true),
         {QStringLiteral("&Bearbeiten"), {ID_SEPARATOR, V::ID_SETUP_EDITIEREN}},
-        view,
-        {QStringLiteral("&Fenster"), {ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE, ID_WINDOW_ARRANGE}},
+        StandardViewMenu(),
+        StandardWindowMenu(),
         {QStringLiteral("Datentransfer"),
          {V::ID_SETUP_LESEN, V::ID_SETUP_SCHREIBEN, V::ID_UHR_LESEN, V::ID_UHR_STELLEN, V::ID_DATEN_LOESCHEN}},
         port,
-        help,
+        StandardHelpMenu(),
     };
     definition.toolbar = {ID_FILE_NEW, ID_FILE_OPEN,  ID_FILE_SAVE,  ID_SEPARATOR,  ID_EDIT_CUT,
                     ID_EDIT_COPY, ID_EDIT_PASTE, ID_SEPARATOR, ID_FILE_PRINT, ID_APP_ABOUT};
@@ -78,7 +65,5 @@ void CMainFrame::OnAppAbout()
     CInfoDlg dlg(this);
     dlg.exec();
 }
-
-void CMainFrame::shutDown() { worker_.stop(); }
 
 } // namespace hlmini

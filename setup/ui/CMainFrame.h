@@ -2,12 +2,11 @@
 // The setup program's main window: menus 128 (no document) and 129 (setup window), the
 // toolbar, the accelerators, the About command, and the worker's stop when it closes.
 #include "docview/FrameDefinition.h"
-#include "docview/MainFrame.h"
-#include "link/TransferWorker.h"
+#include "transferui/TransferMainFrame.h"
 
 namespace hlmini {
 
-class CMainFrame : public docview::MainFrame {
+class CMainFrame : public transferui::TransferMainFrame {
     Q_OBJECT
 public:
     // `worker` is stopped when the window goes and must outlive it.
@@ -18,13 +17,6 @@ public:
     static docview::FrameDefinition Definition();
 
     void OnAppAbout();
-
-protected:
-    // Stops the transfer worker; a running transaction ends at its next exchange.
-    void shutDown() override;
-
-private:
-    hl::TransferWorker& worker_;
 };
 
 } // namespace hlmini

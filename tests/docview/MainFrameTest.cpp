@@ -171,6 +171,32 @@ TEST_F(MainFrameTest, UntitledDocumentsCountUpAndNeverRepeatANumber)
     EXPECT_EQ(frame->windowTitle(), "Notiz - Notiz3");
 }
 
+// A view taller than the window area gets a document window within the area, whether the
+// document came before the main window was shown (as at the start) or after: the rest is
+// reached with the view's own scroll bars, not by scrolling the area past a hidden part.
+TEST_F(MainFrameTest, DocumentWindowsFitTheWindowArea)
+{
+    DocTemplate tall(QStringLiteral("Lang"), QStringLiteral("Notizen (*.note)"), QStringLiteral("note"),
+                     [] { return new NoteDoc; },
+                     [](Document* d) {
+                         auto* view = new NoteView(d);
+                         view->setScrollSize(QSize(200, 3000));
+                         return view;
+                     });
+    MainFrame early(testDefinition(), tall);
+    ASSERT_NE(early.newDocument(), nullptr);
+    early.show();
+    MainFrame late(testDefinition(), tall);
+    late.show();
+    ASSERT_NE(late.newDocument(), nullptr);
+    for (MainFrame* f : {&early, &late}) {
+        const QRect window = f->activeFrame()->geometry();
+        EXPECT_TRUE(QRect(QPoint(0, 0), f->mdiArea()->contentsRect().size()).contains(window))
+            << window.width() << "x" << window.height();
+        EXPECT_GE(window.width(), 200) << "as wide as the view asks";
+    }
+}
+
 TEST_F(MainFrameTest, MenuBarFollowsWhetherADocumentWindowIsOpen)
 {
     EXPECT_EQ(menuTitles(frame->menuBar()), QStringList{"&Datei"});
@@ -455,7 +481,7 @@ TEST_F(MainFrameTest, PdfTextHasNoLigatures)
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
-        ASSERT_TRUE(frame->activeView()->printPage(printer));
+        ASSERT_TRUE(frame->activeView()->printPages(printer));
     }
     QProcess extract;
     extract.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});

@@ -55,8 +55,22 @@ TEST(ScrollView, SizeSetAtEveryDrawingRepaintsOnlyWhenItChanges)
     QTemporaryDir dir;
     QPdfWriter pdf(dir.filePath(QStringLiteral("p.pdf")));
     pdf.setResolution(1200);
-    ASSERT_TRUE(view.printPage(pdf));
+    ASSERT_TRUE(view.printPages(pdf));
     EXPECT_EQ(view.scrollSize(), screen);
+}
+
+TEST(ScrollView, ALongContentOpensInAHandyWindowThatScrolls)
+{
+    EmptyDoc doc;
+    MeasuringView view(&doc);
+    const int frame = 2 * view.frameWidth();
+    view.setScrollSize(QSize(300, 200));
+    EXPECT_EQ(view.sizeHint(), QSize(300 + frame, 200 + frame)) << "a short content is shown whole";
+    view.setScrollSize(QSize(500, 20000));
+    const QSize hint = view.sizeHint();
+    EXPECT_LT(hint.height(), 600);
+    // Room for the vertical scroll bar beside the content's whole width.
+    EXPECT_EQ(hint.width(), 500 + view.verticalScrollBar()->sizeHint().width() + frame);
 }
 
 } // namespace

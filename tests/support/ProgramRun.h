@@ -222,6 +222,16 @@ private:
     QTemporaryDir dir_;
 };
 
+// A window program run headless in `folder`: its home and its settings there, no display,
+// the test's time zone.
+inline ProgramOptions HeadlessProgram(const ByteNamedFolder& folder)
+{
+    ProgramOptions o;
+    o.env = {"HOME=" + folder.root(), "XDG_CONFIG_HOME=" + folder.path("config"), "QT_QPA_PLATFORM=offscreen",
+             "LC_ALL=C.UTF-8", "TZ=Europe/Berlin"};
+    return o;
+}
+
 // Things at an output path that a save must refuse and leave alone.
 struct SpecialFile {
     const char* name;

@@ -5,13 +5,36 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QString>
+#include <QStringList>
 
+#include <map>
 #include <vector>
 
 struct DrawnText {
     QString text;
     QPointF baseline;
 };
+
+// The drawn texts grouped into rows (same baseline), each row's texts left to right.
+struct TextRow {
+    qreal y;
+    QStringList texts;
+};
+
+inline std::vector<TextRow> RowsOf(const std::vector<DrawnText>& texts)
+{
+    std::map<qreal, std::map<qreal, QString>> byRow;
+    for (const DrawnText& t : texts)
+        byRow[t.baseline.y()][t.baseline.x()] = t.text;
+    std::vector<TextRow> rows;
+    for (const auto& [y, cells] : byRow) {
+        TextRow row{y, {}};
+        for (const auto& cell : cells)
+            row.texts << cell.second;
+        rows.push_back(row);
+    }
+    return rows;
+}
 
 class TextRecordingEngine : public QPaintEngine {
 public:

@@ -1,6 +1,6 @@
 #include "readout/core/ExportFile.h"
 
-#include "../../terminal/FileSizeLimit.h"
+#include "FileSizeLimit.h"
 #include "LogImage.h"
 #include "readout/core/DataImage.h"
 #include "readout/core/ExportLines.h"

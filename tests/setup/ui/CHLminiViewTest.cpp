@@ -23,32 +23,12 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 
 using namespace hlmini;
 
 namespace {
 
-struct Row {
-    qreal y;
-    QStringList texts;
-};
-
-// The drawn texts grouped into rows (same baseline), each row left to right.
-std::vector<Row> rowsOf(const std::vector<DrawnText>& texts)
-{
-    std::map<qreal, std::map<qreal, QString>> byRow;
-    for (const DrawnText& t : texts)
-        byRow[t.baseline.y()][t.baseline.x()] = t.text;
-    std::vector<Row> rows;
-    for (const auto& [y, cells] : byRow) {
-        Row row{y, {}};
-        for (const auto& cell : cells)
-            row.texts << cell.second;
-        rows.push_back(row);
-    }
-    return rows;
-}
+using Row = TextRow;
 
 std::vector<DrawnText> drawOn(TextRecorder& device, CHLminiView& view)
 {
@@ -82,7 +62,7 @@ protected:
 TEST_F(CHLminiViewTest, NewDocumentShowsTheDefaultsRowByRow)
 {
     TextRecorder device;
-    const std::vector<Row> rows = rowsOf(drawOn(device, *view));
+    const std::vector<Row> rows = RowsOf(drawOn(device, *view));
     const std::vector<QStringList> expected = {
         {"SetUp Daten Horalux Dere  ", QString(28, ' '), "Ident-Nummer: 0"},
         {"Aufzeichnungsart: ", "Ereignisliste  "},
@@ -131,7 +111,7 @@ TEST_F(CHLminiViewTest, VersionReadFromATerminalMovesTheIdentRight)
 
     TextRecorder after;
     const std::vector<DrawnText> texts = drawOn(after, *view);
-    const std::vector<Row> rows = rowsOf(texts);
+    const std::vector<Row> rows = RowsOf(texts);
     EXPECT_EQ(rows[0].texts, (QStringList{"SetUp Daten Horalux Dere  ", "Version 1.4   ", "Ident-Nummer: 99999999"}));
     const QFontMetrics fm(QFont(), &after);
     EXPECT_EQ(xOf(texts, "Ident-Nummer") - identBefore,

@@ -2,6 +2,7 @@
 // PDF), the two menu bars, and quitting with the worker stopped.
 #include "FileBytes.h"
 #include "MessageRecorder.h"
+#include "StartUp.h"
 #include "docview/MainFrame.h"
 #include "docview/MessageBox.h"
 #include "setup/core/CHLminiDoc.h"
@@ -20,12 +21,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <unistd.h>
-
 using namespace hlmini;
 
 namespace {
+
+using Captured = hltest::CapturedStart;
 
 class HlminiAppTest : public ::testing::Test {
 protected:
@@ -136,61 +136,18 @@ TEST_F(HlminiAppTest, AShortFileIsRefusedWithNothingElseChanged)
     EXPECT_TRUE(app.mainFrame()->recentFiles().files().isEmpty());
 }
 
-// Runs the start-up with standard output and standard error caught in files.
-struct Captured {
-    bool goesOn;
-    int exitCode;
-    QString stderrText;
-    QString stdoutText;
-};
-
-Captured runCapturingStderr(const QStringList& arguments, const QString& capturePath)
-{
-    const QString outPath = capturePath + QStringLiteral(".out");
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const int savedOut = dup(1);
-    const int savedErr = dup(2);
-    FILE* captureOut = std::fopen(outPath.toLocal8Bit().constData(), "w");
-    FILE* captureErr = std::fopen(capturePath.toLocal8Bit().constData(), "w");
-    dup2(fileno(captureOut), 1);
-    dup2(fileno(captureErr), 2);
-    Captured result{};
-    {
-        CHLminiApp app;
-        result.goesOn = app.initInstance(arguments);
-        result.exitCode = app.exitCode();
-    }
-    std::fflush(stdout);
-    std::fflush(stderr);
-    dup2(savedOut, 1);
-    dup2(savedErr, 2);
-    close(savedOut);
-    close(savedErr);
-    std::fclose(captureOut);
-    std::fclose(captureErr);
-    auto read = [](const QString& path) {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(file.readAll());
-    };
-    result.stderrText = read(capturePath);
-    result.stdoutText = read(outPath);
-    return result;
-}
-
 // --help answers in German on standard output; a wrong command line says why and shows the
 // usage on standard error. Neither opens a window.
 TEST_F(HlminiAppTest, HelpAndWrongCommandLinesShowTheUsage)
 {
-    const Captured help = runCapturingStderr({"/usr/bin/hlmini", "--help"}, dir.filePath("help.txt"));
+    const Captured help = hltest::StartCapturing<CHLminiApp>({"/usr/bin/hlmini", "--help"}, dir.filePath("help.txt"));
     EXPECT_FALSE(help.goesOn);
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.stdoutText.startsWith("Aufruf: hlmini [--device GERÄT] [DATEI]\n")) << help.stdoutText.toStdString();
     EXPECT_TRUE(help.stdoutText.contains("--print-pdf AUSGABE.pdf DATEI"));
     EXPECT_TRUE(help.stderrText.isEmpty()) << help.stderrText.toStdString();
 
-    const Captured wrong = runCapturingStderr({"hlmini", "--bogus"}, dir.filePath("wrong.txt"));
+    const Captured wrong = hltest::StartCapturing<CHLminiApp>({"hlmini", "--bogus"}, dir.filePath("wrong.txt"));
     EXPECT_FALSE(wrong.goesOn);
     EXPECT_EQ(wrong.exitCode, 2);
     EXPECT_TRUE(wrong.stderrText.startsWith("hlmini: Unbekannte Option --bogus.\n\nAufruf: hlmini"))
@@ -204,7 +161,7 @@ TEST_F(HlminiAppTest, PrintPdfRendersTheDocumentAndEnds)
     docview::SetMessageHook({}); // headless: the program's own stderr messages
     const QString hlm = writeFile(QStringLiteral("ok.hlm"), QByteArray(600, '\0'));
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
-    const Captured ok = runCapturingStderr({"hlmini", "--print-pdf", pdf, hlm}, dir.filePath("err1.txt"));
+    const Captured ok = hltest::StartCapturing<CHLminiApp>({"hlmini", "--print-pdf", pdf, hlm}, dir.filePath("err1.txt"));
     EXPECT_FALSE(ok.goesOn);
     EXPECT_EQ(ok.exitCode, 0);
     QFile out(pdf);
@@ -216,7 +173,7 @@ TEST_F(HlminiAppTest, PrintPdfRendersTheDocumentAndEnds)
 
     // A refused file: a message on standard error, failure status, the old PDF untouched.
     const QString bad = writeFile(QStringLiteral("bad.hlm"), QByteArray(100, '\0'));
-    const Captured refused = runCapturingStderr({"hlmini", "--print-pdf", pdf, bad}, dir.filePath("err2.txt"));
+    const Captured refused = hltest::StartCapturing<CHLminiApp>({"hlmini", "--print-pdf", pdf, bad}, dir.filePath("err2.txt"));
     EXPECT_FALSE(refused.goesOn);
     EXPECT_NE(refused.exitCode, 0);
     EXPECT_TRUE(refused.stderrText.contains("Unerwartetes Dateiformat.")) << refused.stderrText.toStdString();
@@ -225,24 +182,12 @@ TEST_F(HlminiAppTest, PrintPdfRendersTheDocumentAndEnds)
     EXPECT_EQ(again.readAll(), content);
 }
 
-QStringList menuLines(QMenuBar* bar)
-{
-    QStringList lines;
-    for (QAction* top : bar->actions()) {
-        QStringList items;
-        for (QAction* a : top->menu()->actions())
-            items << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        lines << top->text() + ": " + items.join(" | ");
-    }
-    return lines;
-}
-
 TEST_F(HlminiAppTest, MenusWithAndWithoutADocument)
 {
     CHLminiApp app;
     ASSERT_TRUE(app.initInstance({"hlmini"}));
     docview::MainFrame* frame = app.mainFrame();
-    EXPECT_EQ(menuLines(frame->menuBar()),
+    EXPECT_EQ(hltest::MenuLines(frame->menuBar()),
               (QStringList{
                   "&Datei: &Neu\tStrg+N | Ö&ffnen...\tStrg+O | &Schließen | S&peichern\tStrg+S | Speichern "
                   "&unter... | - | &Drucken...\tStrg+P | Sei&tenansicht | Drucker&einrichtung... | - | Letzte "
@@ -257,7 +202,7 @@ TEST_F(HlminiAppTest, MenusWithAndWithoutADocument)
     EXPECT_TRUE(frame->isCommandEnabled(32778));
 
     frame->closeDocument(frame->activeDocument());
-    EXPECT_EQ(menuLines(frame->menuBar()),
+    EXPECT_EQ(hltest::MenuLines(frame->menuBar()),
               (QStringList{
                   "&Datei: &Neu\tStrg+N | Ö&ffnen...\tStrg+O | - | Drucker&einrichtung... | - | Letzte Datei | - | "
                   "&Beenden",

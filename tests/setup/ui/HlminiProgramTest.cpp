@@ -30,9 +30,7 @@ protected:
 
     ProgramResult hlmini(const std::vector<std::string>& args, long fileSizeLimit = -1)
     {
-        ProgramOptions o;
-        o.env = {"HOME=" + folder_.root(), "XDG_CONFIG_HOME=" + path("config"),
-                 "QT_QPA_PLATFORM=offscreen", "LC_ALL=C.UTF-8", "TZ=Europe/Berlin"};
+        ProgramOptions o = hltest::HeadlessProgram(folder_);
         o.fileSizeLimit = fileSizeLimit;
         return hltest::RunProgram(hlminiPath(), args, o);
     }

@@ -1,0 +1,7 @@
+// hlminid: the readout program of the Horalux Dere terminal.
+#include "readout/ui/CHLminiDApp.h"
+
+int main(int argc, char** argv)
+{
+    return docview::Application::Main(argc, argv, [] { return std::make_unique<hlminid::CHLminiDApp>(); });
+}

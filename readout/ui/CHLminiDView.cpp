@@ -1,0 +1,138 @@
+#include "readout/ui/CHLminiDView.h"
+
+#include "docview/FileDialog.h"
+#include "docview/MessageBox.h"
+#include "readout/core/CHLminiDDoc.h"
+#include "readout/core/ExportFile.h"
+#include "readout/ui/CComDlg.h"
+#include "readout/ui/CDatenLesenDlg.h"
+#include "readout/ui/CDatenLoeschenDlg.h"
+#include "readout/ui/MeasuredListing.h"
+
+#include <QByteArrayView>
+#include <QHash>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <ctime>
+
+namespace hlminid {
+
+CHLminiDView::CHLminiDView(CHLminiDDoc* document, hl::TransferWorker& worker, PortChoiceStore storePortChoice,
+                           QWidget* parent)
+    : docview::ScrollView(document, parent), worker_(worker), storePortChoice_(std::move(storePortChoice))
+{
+    // Until the first drawing has measured the listing.
+    setScrollSize(QSize(500, 2000));
+    addCommand(ID_DATEN_LESEN, [this] { OnDatenLesen(); });
+    addCommand(ID_DATEN_LOESCHEN, [this] { OnDatenLoeschen(); });
+    addCommand(ID_COM_EINSTELLEN, [this] { OnComEinstellen(); });
+    addCommand(ID_ASCII_EXPORT, [this] { OnAsciiExport(); });
+}
+
+CHLminiDView::~CHLminiDView() = default;
+
+CHLminiDDoc* CHLminiDView::doc() const { return static_cast<CHLminiDDoc*>(document()); }
+
+QString CHLminiDView::DateQuestionText()
+{
+    return QStringLiteral("Datum im Horalux ist gestört.\nSoll Datum automatisch korrigiert werden ?");
+}
+
+const MeasuredListing& CHLminiDView::listingFor(const QPainter& painter)
+{
+    const DataImage& image = doc()->image();
+    const QPaintDevice* device = painter.device();
+    const ListingKey key{qHash(QByteArrayView(image.data(), DataImage::kSize)), painter.font().key(),
+                         device->logicalDpiX(), device->logicalDpiY(), QDate::currentDate()};
+    if (!listing_ || !(key == listingKey_)) {
+        listing_ = std::make_unique<MeasuredListing>(image, FontMeasure(painter), std::time(nullptr));
+        listingKey_ = key;
+    }
+    return *listing_;
+}
+
+void CHLminiDView::draw(QPainter& painter)
+{
+    if (!doc())
+        return;
+    const MeasuredListing& listing = listingFor(painter);
+    if (const std::optional<QSize> size = listing.scrollSize())
+        setScrollSize(*size);
+
+    std::size_t first = 0, end = listing.lines().size();
+    if (painter.hasClipping()) {
+        const QRect area = painter.clipBoundingRect().toAlignedRect();
+        std::tie(first, end) = listing.linesMeeting(area.top(), area.top() + area.height());
+    }
+    const int ascent = painter.fontMetrics().ascent();
+    const std::vector<terminal::TextCell>& cells = listing.cells();
+    for (std::size_t l = first; l < end; ++l) {
+        const MeasuredListing::Line& line = listing.lines()[l];
+        for (std::size_t c = line.firstCell; c < line.endCell; ++c)
+            painter.drawText(QPoint(cells[c].x, cells[c].y + ascent), cells[c].text);
+    }
+}
+
+std::vector<docview::ScrollView::PageBand> CHLminiDView::paginate(QPainter& painter, int pageHeight)
+{
+    if (!doc())
+        return ScrollView::paginate(painter, pageHeight);
+    return listingFor(painter).pages(pageHeight);
+}
+
+void CHLminiDView::OnDatenLesen()
+{
+    CDatenLesenDlg dlg(worker_, this);
+    const bool read = dlg.exec() == QDialog::Accepted;
+    doc()->takeReadImage(read ? &dlg.image() : nullptr, [this] {
+        return docview::ShowMessage(this, DateQuestionText(), docview::MessageIcon::Question,
+                                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    });
+}
+
+void CHLminiDView::OnDatenLoeschen()
+{
+    CDatenLoeschenDlg dlg(worker_, this);
+    dlg.exec();
+}
+
+void CHLminiDView::OnComEinstellen()
+{
+    CComDlg dlg(worker_.comPort() + 1, worker_.ports(), this);
+    if (dlg.exec() == QDialog::Accepted && storePortChoice_)
+        storePortChoice_(dlg.comNumber() - 1, dlg.ports());
+}
+
+void CHLminiDView::OnAsciiExport()
+{
+    docview::FileDialogRequest request;
+    request.mode = docview::FileDialogRequest::Mode::Save;
+    request.title = QStringLiteral("ASCII-Export Speichern unter ");
+    request.defaultSuffix = QStringLiteral("TXT");
+    request.suggestion = QStringLiteral("*.TXT");
+    // The export appends to an existing file, after its own question.
+    request.confirmOverwrite = false;
+    const QString path = docview::AskFileName(this, request);
+    if (path.isEmpty())
+        return;
+
+    const ExportFile::AppendQuestion ask = [this] {
+        return docview::ShowMessage(this, ExportFile::AppendQuestionText(), docview::MessageIcon::Question,
+                                    QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    };
+    QString error;
+    switch (ExportFile::Append(path, doc()->image(), ask, std::time(nullptr), &error)) {
+    case ExportFile::Result::OpenFailed:
+        docview::ShowMessage(this, error, docview::MessageIcon::Stop);
+        break;
+    case ExportFile::Result::WriteFailed:
+        docview::ShowMessage(this, error, docview::MessageIcon::Exclamation);
+        break;
+    case ExportFile::Result::Written:
+    case ExportFile::Result::Declined:
+        break;
+    }
+}
+
+} // namespace hlminid

@@ -1,0 +1,64 @@
+#include "readout/ui/CMainFrame.h"
+
+#include "docview/CommandIds.h"
+#include "docview/StandardCommands.h"
+#include "readout/ui/CHLminiDApp.h"
+#include "readout/ui/CHLminiDView.h"
+#include "readout/ui/CInfoDlg.h"
+
+namespace hlminid {
+
+using namespace docview;
+
+CMainFrame::CMainFrame(DocTemplate& docTemplate, hl::TransferWorker& worker, QWidget* parent)
+    : TransferMainFrame(Definition(), docTemplate, worker, parent)
+{
+    setHandler(ID_APP_ABOUT, [this] { OnAppAbout(); });
+}
+
+CMainFrame::~CMainFrame() = default;
+
+FrameDefinition CMainFrame::Definition()
+{
+    using V = CHLminiDView;
+    FrameDefinition definition;
+    definition.title = QStringLiteral("Horalux Dere Daten auslesen");
+    definition.icon = CHLminiDApp::ProgramIcon();
+
+    definition.commands = StandardCommands();
+    const std::vector<Command> own = {
+        AboutCommand(QStringLiteral("HLminiD")),
+        {V::ID_DATEN_LESEN, QStringLiteral("Daten lesen"), QStringLiteral("Daten aus dem Horalux Dere lesen\nDaten lesen")},
+        {V::ID_DATEN_LOESCHEN, QStringLiteral("Daten löschen"),
+         QStringLiteral("Daten im Horalux Dere löschen. Vorbereitung für neue Datenerfassung\nDaten löschen")},
+        {V::ID_COM_EINSTELLEN, QStringLiteral("COM einstellen"),
+         QStringLiteral("Serielle Schnittstelle COM1 ... COM4 auswählen\nCOM einstellen")},
+        {V::ID_ASCII_EXPORT, QStringLiteral("ASCII-Export Excel"),
+         QStringLiteral("Daten im ASCII-Format für Weiterverarbeitung mit Excel exportieren\nASCII-Export")},
+    };
+    definition.commands.insert(definition.commands.end(), own.begin(), own.end());
+
+    // "COM einstellen" stands in both menu bars, but only a readout window carries it out.
+    const MenuDefinition port{QStringLiteral("Schnittstelle"), {V::ID_COM_EINSTELLEN}};
+    definition.noDocumentMenus = {StandardFileMenu(false), StandardViewMenu(), port, StandardHelpMenu()};
+    definition.documentMenus = {
+        StandardFileMenu(true),
+        StandardViewMenu(),
+        StandardWindowMenu(),
+        {QStringLiteral("Datentransfer"), {V::ID_DATEN_LESEN, V::ID_DATEN_LOESCHEN}},
+        port,
+        {QStringLiteral("Export"), {V::ID_ASCII_EXPORT}},
+        StandardHelpMenu(),
+    };
+    definition.toolbar = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_SEPARATOR, ID_FILE_PRINT, ID_APP_ABOUT};
+    definition.accelerators = StandardAccelerators();
+    return definition;
+}
+
+void CMainFrame::OnAppAbout()
+{
+    CInfoDlg dlg(this);
+    dlg.exec();
+}
+
+} // namespace hlminid

@@ -1,0 +1,169 @@
+// hlminid as a whole process, headless: --print-pdf of a full event log and of a new
+// document, files and names it refuses, and its settings kept apart from the setup program's.
+// The program under test is the built hlminid, or the one named by $HL_HLMINID.
+#include "ProgramRun.h"
+#include "RecordedImage.h"
+
+#include "link/TerminalTime.h"
+#include "readout/core/EventListing.h"
+
+#include <QProcess>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using hltest::ProgramResult;
+
+const QByteArray kOldContent = "the previous file\n";
+const std::time_t kNow = hl::LocalTime(2026, 12, 8, 18, 0, 0);
+
+std::string hlminidPath()
+{
+    const char* other = std::getenv("HL_HLMINID");
+    return other ? other : HL_HLMINID;
+}
+
+QByteArray bytesOf(const hlminid::DataImage& image)
+{
+    return QByteArray(reinterpret_cast<const char*>(image.data()), hlminid::DataImage::kSize);
+}
+
+// The lines of a text with their blanks collapsed, empty lines dropped: what stays the same
+// whether columns are placed by a font's widths or by character counts.
+QStringList words(const QStringList& lines)
+{
+    QStringList kept;
+    for (const QString& line : lines) {
+        const QString simple = line.simplified();
+        if (!simple.isEmpty())
+            kept << simple;
+    }
+    return kept;
+}
+
+class HlminidProgramTest : public ::testing::Test {
+protected:
+    ProgramResult hlminid(const std::vector<std::string>& args)
+    {
+        return hltest::RunProgram(hlminidPath(), args, hltest::HeadlessProgram(folder_));
+    }
+
+    // The PDF's text, page by page.
+    QStringList pdfPages(const std::string& name)
+    {
+        QProcess extract;
+        extract.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(path(name)),
+                                                    QStringLiteral("-")});
+        EXPECT_TRUE(extract.waitForFinished(60000)) << "pdftotext (poppler-utils) is needed";
+        QStringList pages = QString::fromUtf8(extract.readAllStandardOutput()).split(QLatin1Char('\f'));
+        if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+            pages.removeLast();
+        return pages;
+    }
+
+    std::string path(const std::string& name) const { return folder_.path(name); }
+    void writeFile(const std::string& name, const QByteArray& bytes) const { folder_.write(name, bytes); }
+    QByteArray readFile(const std::string& name) const { return folder_.read(name); }
+
+    hltest::ByteNamedFolder folder_;
+};
+
+// A full memory's event log: every line of the listing exactly once, in order, over as many
+// pages as it needs.
+TEST_F(HlminidProgramTest, PrintPdfOfAFullLogPrintsEveryLineOnce)
+{
+    const hlminid::DataImage image = readouttest::RecordedImage(400, 3, hlsim::Storage::Events, kNow);
+    ASSERT_GT(image.eventCount(), 2000);
+    writeFile("voll.hld", bytesOf(image));
+
+    const ProgramResult r = hlminid({"--print-pdf", path("voll.pdf"), path("voll.hld")});
+    ASSERT_EQ(r.exitCode, 0) << hltest::Describe(r);
+
+    const QStringList pages = pdfPages("voll.pdf");
+    EXPECT_GT(pages.size(), 20);
+    QStringList printed;
+    for (const QString& page : pages) {
+        const QStringList lines = words(page.split(QLatin1Char('\n')));
+        EXPECT_FALSE(lines.isEmpty()) << "an empty page";
+        printed << lines;
+    }
+    const QStringList expected = words(hlminid::ListingLines(image, kNow));
+    ASSERT_EQ(expected.size(), image.eventCount());
+    EXPECT_EQ(printed.size(), expected.size());
+    for (qsizetype k = 0; k < std::min(printed.size(), expected.size()); ++k) {
+        if (printed[k] != expected[k]) {
+            ADD_FAILURE() << "line " << k << ": " << printed[k].toStdString() << " instead of "
+                          << expected[k].toStdString();
+            break;
+        }
+    }
+}
+
+TEST_F(HlminidProgramTest, PrintPdfOfANewDocumentSaysThereIsNoData)
+{
+    writeFile("neu.hld", QByteArray(hlminid::DataImage::kSize, '\0'));
+    const ProgramResult r = hlminid({"--print-pdf", path("neu.pdf"), path("neu.hld")});
+    ASSERT_EQ(r.exitCode, 0) << hltest::Describe(r);
+    EXPECT_EQ(pdfPages("neu.pdf"), QStringList{"Keine Daten vorhanden\n"});
+}
+
+// Whatever is refused, an older PDF at the output path stays as it was.
+TEST_F(HlminidProgramTest, RefusedFilesAndNamesLeaveTheOutputAlone)
+{
+    writeFile("kurz.hld", QByteArray(hlminid::DataImage::kSize - 1, '\0'));
+    writeFile("ok.hld", QByteArray(hlminid::DataImage::kSize, '\0'));
+    writeFile("alt.pdf", kOldContent);
+    // "\xfc" is a Windows-1252 u-umlaut: a name that is no text.
+    writeFile("\xfc.hld", readFile("ok.hld"));
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--print-pdf", path("alt.pdf"), path("kurz.hld")}, 1, "Unerwartetes Dateiformat."},
+        {{"--print-pdf", path("alt.pdf"), path("fehlt.hld")}, 1, "fehlt.hld wurde nicht gefunden."},
+        {{"--print-pdf", path("alt.pdf"), path("\xfc.hld")}, 2, "\\xfc"},
+        {{"--print-pdf", path("\xfc.pdf"), path("ok.hld")}, 2, "\\xfc"},
+        {{"/p", path("\xfc.hld")}, 2, "\\xfc"},
+        {{path("\xfc.hld")}, 2, "\\xfc"},
+        {{"--print-pdf", path("alt.pdf")}, 2, "Aufruf: hlminid"},
+    };
+    for (const Case& c : cases) {
+        const ProgramResult r = hlminid(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.back() << ": " << hltest::Describe(r);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args.back() << ": " << r.err;
+        EXPECT_EQ(readFile("alt.pdf"), kOldContent) << c.args.back();
+    }
+    EXPECT_EQ(readFile("\xfc.pdf"), "<missing>");
+    ::unlink(path("\xfc.hld").c_str()); // Qt's clean-up cannot name it
+}
+
+// The readout program keeps its recent files under its own name and leaves the setup
+// program's settings, port choice and recent files alone.
+TEST_F(HlminidProgramTest, SettingsStayApartFromTheSetupProgram)
+{
+    ASSERT_EQ(::mkdir(path("config").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(path("config/Horalux Dere").c_str(), 0700), 0);
+    const QByteArray setup = "[Einstellungen]\nCom%20Num=3\nDevice3=/dev/ttyUSB0\n\n"
+                             "[Recent%20File%20List]\nFile1=/home/x/terminal.hlm\n";
+    writeFile("config/Horalux Dere/HLmini.conf", setup);
+    writeFile("woche.hld", bytesOf(readouttest::RecordedImage(7, 1, hlsim::Storage::Events, kNow)));
+
+    hltest::Program running(hlminidPath(), {path("woche.hld")}, hltest::HeadlessProgram(folder_));
+    // The recent-file list is written when the file has been opened.
+    const std::string own = "config/Horalux Dere/HLminiD.conf";
+    for (int i = 0; i < 200 && !readFile(own).contains("woche.hld"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    running.signal(SIGKILL);
+    running.wait();
+
+    const QByteArray written = readFile(own);
+    EXPECT_TRUE(written.contains("File1=" + QByteArray::fromStdString(path("woche.hld")))) << written.toStdString();
+    EXPECT_FALSE(written.contains("Com")) << "the port is written only by \"COM einstellen\"";
+    EXPECT_EQ(readFile("config/Horalux Dere/HLmini.conf"), setup);
+}
+
+} // namespace

@@ -1,0 +1,335 @@
+// The readout view's terminal commands through the real worker and link code against a
+// simulated terminal: "Daten lesen" with its progress, its date question, its error boxes and
+// Escape; "Daten löschen"; "COM einstellen"; a second job refused while one runs.
+#include "MessageRecorder.h"
+#include "RecordedImage.h"
+#include "SimFixture.h"
+
+#include "link/TransferTexts.h"
+#include "readout/core/CHLminiDDoc.h"
+#include "readout/core/ReadoutTransactions.h"
+#include "readout/ui/CComDlg.h"
+#include "readout/ui/CDatenLesenDlg.h"
+#include "readout/ui/CDatenLoeschenDlg.h"
+#include "readout/ui/CHLminiDView.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+using namespace hlminid;
+
+namespace {
+
+const std::time_t kNow = hl::LocalTime(2026, 12, 8, 18, 0, 0);
+
+// A job that holds the worker until released: another requester's job is running.
+std::atomic<bool> g_release{false};
+constexpr std::uint32_t kBlockingJob = 99;
+
+void BlockingJob(hl::TransactionContext& job)
+{
+    for (int i = 0; i < 30000 && !g_release; ++i)
+        QThread::msleep(1);
+    job.report(hl::TR_DONE);
+}
+
+std::map<std::uint32_t, hl::Transaction> Jobs()
+{
+    std::map<std::uint32_t, hl::Transaction> jobs = ReadoutJobs();
+    jobs[kBlockingJob] = BlockingJob;
+    return jobs;
+}
+
+// What one run of a modal progress dialog showed.
+struct DialogRun {
+    std::vector<int> bar;          // every position the bar took
+    bool openAfterEscape = false;  // Escape was pressed at the first progress
+    bool hadCloseBox = true;
+    QString title;
+};
+
+class ViewCommandsTest : public SimFixture {
+protected:
+    void SetUp() override {}
+
+    // The terminal with a recording in `storage` read at `now`, its clock at `clock`.
+    void startTerminal(hlsim::Storage storage, hl::TerminalTime clock, const hlsim::Faults& faults = {})
+    {
+        hlsim::Config config = withoutFrameTimeout();
+        hlsim::RecordingOptions recording;
+        recording.days = 7;
+        recording.storage = storage;
+        recording.now = kNow;
+        hlsim::RecordDays(config.memory, recording);
+        config.clock = clock;
+        config.faults = faults;
+        startSim(config);
+        useDevice(device());
+    }
+
+    void useDevice(const std::string& path)
+    {
+        hl::PortTable ports;
+        ports.devices[0] = path;
+        worker.setPorts(ports);
+        worker.setComPort(0);
+    }
+
+    // Runs `command` of the view; once its dialog is open, presses `button` ("start" or
+    // "cancel"), and Escape at the first progress when `escape` is set.
+    DialogRun run(void (CHLminiDView::*command)(), const char* button, bool escape = false)
+    {
+        DialogRun result;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            result.title = dialog->windowTitle();
+            result.hadCloseBox = dialog->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+            QObject::connect(dialog->findChild<QProgressBar*>(), &QProgressBar::valueChanged, dialog, [&, dialog](int v) {
+                result.bar.push_back(v);
+                if (escape && result.bar.size() == 1) {
+                    QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(dialog, &key);
+                    result.openAfterEscape = dialog->isVisible();
+                }
+            });
+            dialog->findChild<QPushButton*>(QLatin1String(button))->click();
+        });
+        (view.*command)();
+        // The worker is free once the final report has been handed on.
+        for (int i = 0; i < 3000 && worker.command() != 0; ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(2);
+        }
+        return result;
+    }
+
+    hl::TransferWorker worker{hl::LinkProfile::Readout(), Jobs()};
+    CHLminiDDoc doc;
+    std::vector<std::pair<int, hl::PortTable>> stored;
+    CHLminiDView view{&doc, worker, [this](int port, const hl::PortTable& ports) { stored.emplace_back(port, ports); }};
+};
+
+TEST_F(ViewCommandsTest, ReadingClimbsToTheEndAndFillsTheDocument)
+{
+    startTerminal(hlsim::Storage::Events, hl::TimeToTerminalTime(kNow));
+    doc.onNewDocument();
+    MessageRecorder boxes;
+    const DialogRun r = run(&CHLminiDView::OnDatenLesen, "start");
+
+    EXPECT_EQ(r.title, "Daten lesen");
+    EXPECT_FALSE(r.hadCloseBox);
+    std::vector<int> expected = {2, 4};
+    for (int v = 7; v <= 97; v += 3)
+        expected.push_back(v);
+    EXPECT_EQ(r.bar, expected);
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_TRUE(doc.isModified());
+    // The memory as the terminal holds it, decoded as the listing shows it.
+    const hlsim::Memory memory = terminal().memory();
+    EXPECT_TRUE(std::equal(memory.begin(), memory.end(), doc.image().data()));
+    EXPECT_GT(doc.image().eventCount(), 20);
+    EXPECT_EQ(doc.image()[DataImage::kClockRead], 1);
+}
+
+TEST_F(ViewCommandsTest, TheDateQuestionComesOnceInDailyStatisticsWithAClockBefore1972)
+{
+    const hl::TerminalTime in1971 = hl::TimeToTerminalTime(hl::LocalTime(1971, 6, 1, 9, 0, 0));
+    const hl::TerminalTime now = hl::TimeToTerminalTime(kNow);
+    struct Case {
+        const char* name;
+        hlsim::Storage storage;
+        hl::TerminalTime clock;
+        QMessageBox::StandardButton answer;
+        bool asked;
+        bool corrected;
+    };
+    const Case cases[] = {
+        {"daily, 1971, Ja", hlsim::Storage::Days, in1971, QMessageBox::Yes, true, true},
+        {"daily, 1971, Nein", hlsim::Storage::Days, in1971, QMessageBox::No, true, false},
+        {"daily, clock right", hlsim::Storage::Days, now, QMessageBox::Yes, false, false},
+        {"events, 1971", hlsim::Storage::Events, in1971, QMessageBox::Yes, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startTerminal(c.storage, c.clock);
+        doc.onNewDocument();
+        MessageRecorder boxes(c.answer);
+        run(&CHLminiDView::OnDatenLesen, "start");
+        if (c.asked) {
+            ASSERT_EQ(boxes.requests.size(), 1u);
+            EXPECT_EQ(boxes.texts[0], "Datum im Horalux ist gestört.\nSoll Datum automatisch korrigiert werden ?");
+            EXPECT_EQ(boxes.icons[0], docview::MessageIcon::Question);
+            EXPECT_EQ(boxes.requests[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        } else {
+            EXPECT_TRUE(boxes.texts.empty());
+        }
+        EXPECT_EQ(doc.image().dateCorrection(), c.corrected);
+        EXPECT_TRUE(doc.isModified());
+        if (c.storage == hlsim::Storage::Events)
+            EXPECT_GT(doc.image().eventCount(), 0);
+        else
+            EXPECT_GT(doc.image().GetDayCount(), 0);
+    }
+}
+
+TEST_F(ViewCommandsTest, AFailedReadShowsItsBoxAndLeavesTheDocument)
+{
+    struct Case {
+        const char* name;
+        hlsim::Faults faults;
+        bool deviceMissing;
+        QString box;
+    };
+    hlsim::Faults healthy, noEcho, badSum;
+    noEcho.noEcho = true;
+    badSum.badSum = true;
+    const Case cases[] = {
+        {"no echo", noEcho, false, "Schnittstellenfehler"},
+        {"bad sum", badSum, false, "Fehler Checksumme"},
+        {"missing device", healthy, true, "Schnittstelle kann nicht geöffnet werden"},
+    };
+    // A document that shows an earlier readout.
+    const DataImage before = readouttest::RecordedImage(3, 8, hlsim::Storage::Events, kNow - 7 * 86400);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startTerminal(hlsim::Storage::Events, hl::TimeToTerminalTime(kNow), c.faults);
+        if (c.deviceMissing)
+            useDevice("/dev/no-such-horalux-port");
+        doc.image() = before;
+        doc.setModifiedFlag(false);
+        MessageRecorder boxes;
+        run(&CHLminiDView::OnDatenLesen, "start");
+        EXPECT_EQ(boxes.texts, std::vector<QString>{c.box});
+        EXPECT_TRUE(doc.image() == before);
+        EXPECT_FALSE(doc.isModified());
+    }
+}
+
+TEST_F(ViewCommandsTest, EscapeWhileReadingWaitsForTheEndOfTheRead)
+{
+    startTerminal(hlsim::Storage::Events, hl::TimeToTerminalTime(kNow));
+    doc.onNewDocument();
+    MessageRecorder boxes;
+    const DialogRun r = run(&CHLminiDView::OnDatenLesen, "start", true);
+    EXPECT_TRUE(r.openAfterEscape);
+    // The read ran to its end and the dialog closed with its result.
+    EXPECT_EQ(r.bar.back(), 97);
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_TRUE(doc.isModified());
+    EXPECT_GT(doc.image().eventCount(), 0);
+}
+
+TEST_F(ViewCommandsTest, CancelBeforeOkSendsNothingAndRedecodesTheEventTable)
+{
+    startTerminal(hlsim::Storage::Events, hl::TimeToTerminalTime(kNow));
+    const DataImage shown = readouttest::RecordedImage(3, 8, hlsim::Storage::Events, kNow);
+    doc.image() = shown;
+    // An event table that does not match its log: the cancelled command decodes it again.
+    doc.image()[DataImage::kEventCount] = 0;
+    doc.image()[DataImage::kEventCount + 1] = 0;
+    doc.setModifiedFlag(false);
+    MessageRecorder boxes;
+    const DialogRun r = run(&CHLminiDView::OnDatenLesen, "cancel");
+    EXPECT_TRUE(r.bar.empty());
+    EXPECT_TRUE(terminal().frames().empty());
+    EXPECT_TRUE(doc.image() == shown);
+    EXPECT_FALSE(doc.isModified());
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+TEST_F(ViewCommandsTest, ASecondJobIsRefusedWhileOneRuns)
+{
+    startTerminal(hlsim::Storage::Events, hl::TimeToTerminalTime(kNow));
+    g_release = false;
+    QObject other;
+    ASSERT_NE(worker.request(kBlockingJob, std::make_shared<hl::TransferArea>(), &other), nullptr);
+    doc.onNewDocument();
+    MessageRecorder boxes;
+    // The user reads the refusal, then gives up with Cancel; the other job ends meanwhile.
+    boxes.whileOpen = [](const docview::MessageRequest&) {
+        g_release = true;
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = QApplication::activeModalWidget())
+                dialog->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
+        });
+    };
+    run(&CHLminiDView::OnDatenLesen, "start");
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_TRUE(boxes.texts[0].startsWith("Die Schnittstelle ist noch mit einem anderen Auftrag beschäftigt"));
+    EXPECT_TRUE(terminal().frames().empty());
+    EXPECT_FALSE(doc.isModified());
+}
+
+TEST_F(ViewCommandsTest, DeletingClearsTheTerminalNotTheDocument)
+{
+    startTerminal(hlsim::Storage::Events, hl::TimeToTerminalTime(kNow));
+    const DataImage shown = readouttest::RecordedImage(3, 8, hlsim::Storage::Events, kNow);
+    doc.image() = shown;
+    doc.setModifiedFlag(false);
+    MessageRecorder boxes;
+    const DialogRun r = run(&CHLminiDView::OnDatenLoeschen, "start");
+    EXPECT_EQ(r.title, "Daten löschen");
+    EXPECT_FALSE(r.hadCloseBox);
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_FALSE(r.bar.empty());
+    // The terminal's record memory is cleared.
+    const hlsim::Memory memory = terminal().memory();
+    EXPECT_TRUE(std::all_of(memory.begin() + DataImage::kRecords, memory.end() - 1, [](std::uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(doc.image() == shown);
+    EXPECT_FALSE(doc.isModified());
+}
+
+TEST_F(ViewCommandsTest, ThePortChoiceGoesToTheStoreOnlyOnOk)
+{
+    hl::PortTable ports;
+    ports.devices[3] = "/dev/ttyUSB7";
+    worker.setPorts(ports);
+    worker.setComPort(1);
+    struct Case {
+        const char* button;
+        bool storedChoice;
+    };
+    for (const Case c : {Case{"cancel", false}, Case{"ok", true}}) {
+        SCOPED_TRACE(c.button);
+        stored.clear();
+        int shownNumber = 0;
+        QStringList labels;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<CComDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            for (const QLabel* label : dialog->findChildren<QLabel*>())
+                labels << label->text();
+            auto* number = dialog->findChild<QLineEdit*>(QStringLiteral("number"));
+            shownNumber = number->text().toInt();
+            number->setText(QStringLiteral("4"));
+            dialog->findChild<QPushButton*>(QLatin1String(c.button))->click();
+        });
+        view.OnComEinstellen();
+        EXPECT_EQ(shownNumber, 2);
+        EXPECT_TRUE(labels.contains("COM einstellen")) << labels.join(", ").toStdString();
+        if (c.storedChoice) {
+            ASSERT_EQ(stored.size(), 1u);
+            EXPECT_EQ(stored[0].first, 3);
+            EXPECT_EQ(stored[0].second.devices[3], "/dev/ttyUSB7");
+        } else {
+            EXPECT_TRUE(stored.empty());
+        }
+    }
+}
+
+} // namespace
