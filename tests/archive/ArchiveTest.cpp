@@ -1,6 +1,6 @@
 #include "archive/Archive.h"
 
-#include "../readout/core/LogImage.h"
+#include "LogImage.h"
 #include "readout/core/ExportLines.h"
 
 #include <QCoreApplication>
