@@ -11,9 +11,11 @@
 #include "setup/core/SetupTexts.h"
 #include "setup/core/SetupTransactions.h"
 #include "tools/ReadoutCommands.h"
+#include "tools/SummaryCommand.h"
 
 #include <QCommandLineParser>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <atomic>
@@ -141,8 +143,10 @@ struct Invocation {
     const Program* program;
     std::optional<QString> device; // --device
     int port;                      // --port, 1..4; -1 when not given
+    QHash<QString, QString> values = {}; // the values of the given flags that take one
 
     bool flag(const QString& name) const { return flags.contains(name); }
+    QString value(const QString& name, const QString& otherwise) const { return values.value(name, otherwise); }
     // Runs `transaction` with the program's profile on the device named by --device, or
     // else on the port chosen in the program's settings (--port: number N of its devices).
     // Returns its final code.
@@ -162,6 +166,7 @@ struct Flag {
     QString name;
     QString help;
     const Program* program = nullptr;
+    QString valueName = QString(); // the value it takes, as the usage shows it; empty for a switch
 };
 
 // One command of hlctl.
@@ -230,6 +235,24 @@ int setClock(Invocation& in)
     if (final == TR_CLOCK_SET)
         print(in.out, hlmini::ClockSetText());
     return exitStatus(final);
+}
+
+int runSummary(Invocation& in)
+{
+    const auto period = hlminid::PeriodFromWord(in.value("by", "day"));
+    if (!period) {
+        print(in.err, QStringLiteral("hlctl: --by erwartet day, week oder month"));
+        return kUsage;
+    }
+    const QString format = in.value("format", "text");
+    if (format != QLatin1String("text") && format != QLatin1String("tsv")) {
+        print(in.err, QStringLiteral("hlctl: --format erwartet text oder tsv"));
+        return kUsage;
+    }
+    return SummaryCommand::Run(in.args.first(), *period,
+                               format == QLatin1String("tsv") ? SummaryCommand::Format::Tsv
+                                                              : SummaryCommand::Format::Text,
+                               in.out, in.err);
 }
 
 // Every command, in the order of the usage.
@@ -301,6 +324,13 @@ const std::vector<Command>& Commands()
          [](Invocation& in) {
              return ReadoutCommands::Export(in.args[0], in.args[1], in.flag("append"), in.out, in.err);
          }},
+        {"summary", "DATEI [--by day|week|month] [--format text|tsv]",
+         "Arbeitszeit einer .hld-Datei je F-Taste und Tag, Woche oder Monat", nullptr, 1, 1,
+         "summary erwartet eine .hld-Datei",
+         {{"by", "Zeitraum: day (Tag, Vorgabe), week (Kalenderwoche),\nmonth (Monat)", nullptr, "ZEITRAUM"},
+          {"format", "text (Tabelle, Vorgabe) oder tsv (Tabulatoren, für\neine Tabellenkalkulation)", nullptr,
+           "FORMAT"}},
+         runSummary},
     };
     return commands;
 }
@@ -391,7 +421,9 @@ QString HlctlCommand::CommandUsage(const QString& name)
     }
     text += QStringLiteral("\nOptionen:\n");
     for (const Flag& flag : command->flags)
-        text += usageEntry(QStringLiteral("  --") + flag.name, flag.help, 18);
+        text += usageEntry(QStringLiteral("  --") + flag.name +
+                               (flag.valueName.isEmpty() ? QString() : QLatin1Char(' ') + flag.valueName),
+                           flag.help, 18);
     text += QStringLiteral("  --help          diese Hilfe\n");
     return text;
 }
@@ -470,7 +502,7 @@ int HlctlCommand::Run(const QStringList& args, std::FILE* out, std::FILE* err)
     QCommandLineParser commandParser;
     std::vector<QCommandLineOption> flags;
     for (const Flag& flag : command->flags)
-        flags.emplace_back(flag.name);
+        flags.emplace_back(flag.name, QString(), flag.valueName);
     for (const QCommandLineOption& flag : flags)
         commandParser.addOption(flag);
     commandParser.addOption(helpOption);
@@ -486,6 +518,8 @@ int HlctlCommand::Run(const QStringList& args, std::FILE* out, std::FILE* err)
         if (!commandParser.isSet(flags[i]))
             continue;
         in.flags << command->flags[i].name;
+        if (!command->flags[i].valueName.isEmpty())
+            in.values.insert(command->flags[i].name, commandParser.value(flags[i]));
         if (command->flags[i].program)
             in.program = command->flags[i].program;
     }

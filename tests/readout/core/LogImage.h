@@ -4,6 +4,7 @@
 #include "link/Protocol.h"
 #include "link/TerminalTime.h"
 #include "readout/core/DataImage.h"
+#include "sim/Recording.h"
 
 #include <utility>
 #include <vector>
@@ -65,6 +66,30 @@ inline hlminid::DataImage DayImage(const std::vector<std::pair<int, std::vector<
     // The end pointer addresses the last record, the day being recorded.
     setEndPointer(image, hl::kMemoryStart + at - hlminid::DataImage::kDayRecordSize);
     setReadClock(image, clock);
+    return image;
+}
+
+// The simulator's recording of `days` working days up to `now` (as "hlsim --record-days
+// DAYS --seed SEED" records them), read at `now` from a terminal with firmware 1.4, and
+// decoded in event recording.
+inline hlminid::DataImage RecordedImage(int days, std::uint32_t seed, hlsim::Storage storage, std::time_t now,
+                                        bool noonWithoutDate = true)
+{
+    hlsim::Memory memory = hlsim::DefaultMemory();
+    hlsim::RecordingOptions options;
+    options.days = days;
+    options.seed = seed;
+    options.storage = storage;
+    options.now = now;
+    options.noonWithoutDate = noonWithoutDate;
+    hlsim::RecordDays(memory, options);
+    hlminid::DataImage image;
+    std::copy(memory.begin(), memory.end(), image.data());
+    image[hlminid::DataImage::kVersionMajor] = 1;
+    image[hlminid::DataImage::kVersionMinor] = 4;
+    setReadClock(image, hl::TimeToTerminalTime(now));
+    if (image.eventRecording())
+        image.DecodeEvents();
     return image;
 }
 

@@ -17,22 +17,7 @@ const std::time_t kNow = hl::LocalTime(2026, 12, 8, 18, 0, 0); // a Tuesday
 
 DataImage recorded(int days, std::uint32_t seed, hlsim::Storage storage, bool noonWithoutDate = true)
 {
-    hlsim::Memory memory = hlsim::DefaultMemory();
-    hlsim::RecordingOptions options;
-    options.days = days;
-    options.seed = seed;
-    options.storage = storage;
-    options.now = kNow;
-    options.noonWithoutDate = noonWithoutDate;
-    hlsim::RecordDays(memory, options);
-    DataImage image;
-    std::copy(memory.begin(), memory.end(), image.data());
-    image[DataImage::kVersionMajor] = 1;
-    image[DataImage::kVersionMinor] = 4;
-    readouttest::setReadClock(image, hl::TimeToTerminalTime(kNow));
-    if (image.eventRecording())
-        image.DecodeEvents();
-    return image;
+    return readouttest::RecordedImage(days, seed, storage, kNow, noonWithoutDate);
 }
 
 std::string dateOf(std::time_t t)
