@@ -55,7 +55,8 @@ std::vector<DayAmount> DayAmountsOf(const std::vector<WorkEvent>& events)
         std::time_t at = e.start;
         std::uint64_t left = e.seconds;
         window.moveTo(at);
-        while (left > 0 && at + static_cast<std::time_t>(left) > window.end()) {
+        // A day whose end the C library cannot compute (end not after its start) keeps the rest.
+        while (left > 0 && window.end() > at && at + static_cast<std::time_t>(left) > window.end()) {
             const auto part = static_cast<std::uint64_t>(window.end() - at);
             amounts.push_back({window.day(), e.code, part});
             left -= part;
