@@ -1,5 +1,5 @@
-// The readout program's costs: decoding a full event log (2615 entries) and laying out its
-// listing, and the whole data read against the simulator paced at 9600 baud.
+// The readout program's costs: decoding a full event log (2615 entries), laying out its
+// listing and summing its working time per key and period, and the whole data read against the simulator paced at 9600 baud.
 //
 // The read should last no longer than its bytes on the wire (10 bits a byte, echoes and
 // answers included: the wake-up, 32 blocks, the clock) plus the one read time-out that the
@@ -10,6 +10,7 @@
 #include "readout/core/EventListing.h"
 #include "readout/core/ExportLines.h"
 #include "readout/core/ReadoutTransactions.h"
+#include "readout/core/TimeSummary.h"
 #include "sim/PtySimulator.h"
 #include "sim/Recording.h"
 #include "MedianTime.h"
@@ -71,6 +72,12 @@ void decodeAndLayout()
     std::printf("%-44s %8.3f ms (goal < 2 ms)\n", "decode + listing layout, character measure", characters);
     std::printf("%-44s %8.3f ms (goal < 2 ms)\n", "decode + listing layout, font metrics", font);
     std::printf("%-44s %8.3f ms\n", "export rows", exportRows);
+    for (const auto& [kind, name] : {std::pair{hlminid::SummaryPeriod::Day, "sum per day, from the image"},
+                                     std::pair{hlminid::SummaryPeriod::Week, "sum per week, from the image"},
+                                     std::pair{hlminid::SummaryPeriod::Month, "sum per month, from the image"}}) {
+        const double sum = medianMs(200, [&] { hlminid::TimeSummary::FromImage(image, kind, now); });
+        std::printf("%-44s %8.3f ms (goal < 1 ms)\n", name, sum);
+    }
 }
 
 void dataRead()

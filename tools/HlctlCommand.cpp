@@ -15,6 +15,7 @@
 #include "tools/ArchiveCommands.h"
 #include "tools/CollectCommand.h"
 #include "tools/ReadoutCommands.h"
+#include "tools/SummaryCommand.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -159,7 +160,7 @@ struct Invocation {
     int port;                      // --port, 1..4; -1 when not given
 
     bool flag(const QString& name) const { return flags.contains(name); }
-    QString value(const QString& name) const { return values.value(name); }
+    QString value(const QString& name, const QString& otherwise = QString()) const { return values.value(name, otherwise); }
     // Runs `transaction` with the program's profile on the device named by --device, or
     // else on the port chosen in the program's settings (--port: number N of its devices).
     // Returns its final code.
@@ -180,7 +181,7 @@ struct Flag {
     QString name;
     QString help;
     const Program* program = nullptr;
-    QString valueName = {};
+    QString valueName = QString(); // the value it takes, as the usage shows it; empty for a switch
 };
 
 // One command of hlctl.
@@ -289,6 +290,24 @@ int runArchive(Invocation& in)
     return refuse(QStringLiteral("archive erwartet list, totals oder export ZIEL"));
 }
 
+int runSummary(Invocation& in)
+{
+    const auto period = hlminid::PeriodFromWord(in.value("by", "day"));
+    if (!period) {
+        print(in.err, QStringLiteral("hlctl: --by erwartet day, week oder month"));
+        return kUsage;
+    }
+    const QString format = in.value("format", "text");
+    if (format != QLatin1String("text") && format != QLatin1String("tsv")) {
+        print(in.err, QStringLiteral("hlctl: --format erwartet text oder tsv"));
+        return kUsage;
+    }
+    return SummaryCommand::Run(in.args.first(), *period,
+                               format == QLatin1String("tsv") ? SummaryCommand::Format::Tsv
+                                                              : SummaryCommand::Format::Text,
+                               in.out, in.err);
+}
+
 // Every command, in the order of the usage.
 const std::vector<Command>& Commands()
 {
@@ -394,6 +413,13 @@ const std::vector<Command>& Commands()
           {"ident", "nur dieses Terminal", nullptr, "N"},
           {"append", "export: an eine Datei, die schon Daten enthält, anhängen"}},
          runArchive},
+        {"summary", "DATEI [--by day|week|month] [--format text|tsv]",
+         "Arbeitszeit einer .hld-Datei je F-Taste und Tag, Woche oder Monat", nullptr, 1, 1,
+         "summary erwartet eine .hld-Datei",
+         {{"by", "Zeitraum: day (Tag, Vorgabe), week (Kalenderwoche),\nmonth (Monat)", nullptr, "ZEITRAUM"},
+          {"format", "text (Tabelle, Vorgabe) oder tsv (Tabulatoren, für\neine Tabellenkalkulation)", nullptr,
+           "FORMAT"}},
+         runSummary},
     };
     return commands;
 }

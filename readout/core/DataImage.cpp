@@ -191,9 +191,16 @@ int DataImage::GetDayCount() const
 
 QString DataImage::FormatDayDate(int k, std::time_t now) const
 {
+    if (eventRecording() || GetDayCount() == 0)
+        return QStringLiteral("00.00.00");
+    return formatLocal(dayTime(k, now), "%d.%m.%Y");
+}
+
+std::time_t DataImage::dayTime(int k, std::time_t now) const
+{
     const int n = GetDayCount();
     if (eventRecording() || n == 0)
-        return QStringLiteral("00.00.00");
+        return 0;
     std::time_t t = 0;
     if (dateCorrection()) {
         const std::int64_t read = readTime();
@@ -209,7 +216,7 @@ QString DataImage::FormatDayDate(int k, std::time_t now) const
             day = 1;
         t = hl::TerminalTimeToTime(static_cast<TerminalTime>(day) * kHalfDay);
     }
-    return formatLocal(t, "%d.%m.%Y");
+    return t;
 }
 
 std::uint32_t DataImage::dayTotal(int k, int key) const
@@ -229,10 +236,11 @@ bool DataImage::IsTerminalDatePlausible() const
     return fields.tm_year + 1900 >= 1972;
 }
 
-QString DataImage::FormatDuration(std::uint32_t seconds)
+QString DataImage::FormatDuration(std::uint64_t seconds)
 {
-    char text[32];
-    const int n = std::snprintf(text, sizeof text, "%4u,%02u", seconds / 60, ((seconds % 60) * 100 + 30) / 60);
+    char text[40];
+    const int n = std::snprintf(text, sizeof text, "%4llu,%02llu", static_cast<unsigned long long>(seconds / 60),
+                                static_cast<unsigned long long>(((seconds % 60) * 100 + 30) / 60));
     return QString::fromLatin1(text, n);
 }
 

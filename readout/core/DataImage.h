@@ -103,13 +103,15 @@ public:
     QString FormatDayDate(int k, std::time_t now) const;
     QString FormatDayDate(int k) const { return FormatDayDate(k, std::time(nullptr)); }
     QString FormatDayTotal(int k, int key) const { return FormatDuration(dayTotal(k, key)); }
+    // The moment FormatDayDate shows the date of; 0 where it shows "00.00.00".
+    std::time_t dayTime(int k, std::time_t now) const;
     std::uint32_t dayTotal(int k, int key) const;
 
     // Whether the read-out clock's local year is 1972 or later.
     bool IsTerminalDatePlausible() const;
 
     // Minutes and hundredths of a minute: "%4d,%02d" of v / 60 and ((v % 60) * 100 + 30) / 60.
-    static QString FormatDuration(std::uint32_t seconds);
+    static QString FormatDuration(std::uint64_t seconds);
 
 private:
     int get16(int offset) const { return bytes_[static_cast<std::size_t>(offset)] + 256 * bytes_[static_cast<std::size_t>(offset) + 1]; }

@@ -35,7 +35,7 @@ protected:
 TEST_F(HlctlCommandTableTest, EveryCommandHasItsOwnHelp)
 {
     for (const char* command : {"info", "read-setup", "write-setup", "read-clock", "set-clock", "delete-data", "report",
-                                "read-data", "list", "export", "collect", "archive"}) {
+                                "read-data", "list", "export", "collect", "archive", "summary"}) {
         std::string out;
         EXPECT_EQ(run({command, "--help"}, &out), 0) << command;
         EXPECT_EQ(out.rfind(std::string("Aufruf: hlctl "), 0), 0u) << out;

@@ -1,0 +1,19 @@
+#include "readout/core/WorkEvent.h"
+
+#include "readout/core/DataImage.h"
+
+namespace hlminid {
+
+std::vector<WorkEvent> WorkEventsOf(const DataImage& image)
+{
+    std::vector<WorkEvent> events;
+    if (!image.eventRecording())
+        return events;
+    const int n = image.eventCount();
+    events.reserve(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k)
+        events.push_back({image.eventCode(k), hl::TerminalTimeToTime(image.eventStart(k)), image.eventDuration(k)});
+    return events;
+}
+
+} // namespace hlminid

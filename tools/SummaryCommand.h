@@ -1,0 +1,23 @@
+#pragma once
+// hlctl summary: the working time of a ".hld" file per key and per day, ISO week or month,
+// as an aligned table or as tab-separated lines for a spreadsheet.
+#include "readout/core/SummaryPeriod.h"
+
+#include <QString>
+
+#include <cstdio>
+
+namespace hlctl {
+
+class SummaryCommand {
+public:
+    enum class Format { Text, Tsv };
+
+    // Two tables of the same sums: first in hours and minutes, then in minutes with
+    // hundredths as the listing shows durations; in TSV separated by an empty line.
+    // Returns 0, or 2 for a file that cannot be read or output that cannot be written.
+    static int Run(const QString& file, hlminid::SummaryPeriod period, Format format, std::FILE* out,
+                   std::FILE* err);
+};
+
+} // namespace hlctl
