@@ -6,7 +6,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <sched.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
@@ -24,20 +23,6 @@ constexpr int kPollSliceMs = 50;
 // on a busy machine come tens of microseconds late, which would add to every echo. Costs
 // at most this much CPU per byte time while paced bytes flow.
 constexpr std::chrono::microseconds kSpinBeforeDeadline{100};
-// How long after the last byte to the PC the serving thread keeps reading the master
-// without sleeping, in byte times: a client answers an echo with its next command byte at
-// once, and the moment that byte is read is the moment it goes on the wire. A sleeping
-// thread would see it only after its own wake-up, which would delay every echo by that
-// much. A client that takes longer is read after a sleep as before; an idle line costs
-// nothing.
-constexpr int kExpectByteTimes = 2;
-// While it looks, the serving thread yields its core after every read, so that the client
-// and the kernel's work that carries bytes through the pseudo-terminal run first where they
-// share the core. A yield that comes back this late means that other programs want the
-// core: then looking without sleeping costs the simulator its place in the queue (its next
-// deadline would be late by a whole time slice), so for a while it only sleeps.
-constexpr std::chrono::microseconds kYieldTaken{200};
-constexpr std::chrono::seconds kSleepOnlyAfterYieldTaken{1};
 // How often a set exclusive-use flag is checked for a client that has gone. An open or close
 // of the line wakes the check at once, but a client's lock goes only just after its close is
 // signalled. Without the watch on opens and closes the check runs at this pace all the time.
@@ -135,7 +120,6 @@ bool PtySimulator::start(std::string* error)
     inbound_.clear();
     outbound_.clear();
     unwritten_.clear();
-    expectUntil_ = sleepOnlyUntil_ = Clock::time_point{};
     thread_ = std::thread([this] { serve(); });
     releaser_ = std::thread([this] { releaseAbandonedLines(); });
     return true;
@@ -176,37 +160,20 @@ void PtySimulator::serve()
     // every deadline late by that much.
     ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
+    std::uint8_t buffer[512];
     bool lineDown = false; // the master reported an error: back off instead of spinning
     while (!stopping_) {
-        Clock::time_point now = Clock::now();
-        const bool wasSending = sending();
-        if (!advance(now))
+        if (!advance(Clock::now()))
             return;
-        if (wasSending && !sending())
-            expectUntil_ = Clock::now() + kExpectByteTimes * byteTime_;
-        now = Clock::now();
-        const Clock::time_point next = nextDeadline();
-        const bool expecting = now < expectUntil_ && now >= sleepOnlyUntil_;
-        const bool deadlineNear = next - now <= kSpinBeforeDeadline;
-        if (!lineDown && (expecting || deadlineNear)) {
-            // A byte is due from the PC or to it within moments: look without sleeping.
-            readMaster(&lineDown);
-            if (expecting && !deadlineNear) {
-                ::sched_yield();
-                if (const Clock::time_point back = Clock::now(); back - now > kYieldTaken)
-                    sleepOnlyUntil_ = back + kSleepOnlyAfterYieldTaken;
-            }
-            continue;
-        }
-        Clock::time_point wakeAt = next;
+        Clock::time_point next = nextDeadline();
         if (lineDown)
-            wakeAt = std::min(wakeAt, now + std::chrono::milliseconds(kPollSliceMs));
+            next = std::min(next, Clock::now() + std::chrono::milliseconds(kPollSliceMs));
         const short masterEvents = static_cast<short>(POLLIN | (unwritten_.empty() ? 0 : POLLOUT));
         pollfd fds[2] = {{lineDown ? -1 : master_, masterEvents, 0}, {stopPipe_[0], POLLIN, 0}};
         timespec timeout{};
         timespec* wait = nullptr;
-        if (wakeAt != Clock::time_point::max()) {
-            const auto left = std::max(wakeAt - now - kSpinBeforeDeadline, Clock::duration::zero());
+        if (next != Clock::time_point::max()) {
+            const auto left = std::max(next - Clock::now() - kSpinBeforeDeadline, Clock::duration::zero());
             const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
             timeout.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
             timeout.tv_nsec = static_cast<long>(ns % 1'000'000'000);
@@ -223,32 +190,20 @@ void PtySimulator::serve()
         if (fds[0].revents & POLLNVAL)
             return;
         lineDown = false;
-        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR))
-            readMaster(&lineDown);
+        if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
+            continue;
+        const ssize_t n = ::read(master_, buffer, sizeof buffer);
+        // A byte starts on the wire when the PC has handed it over, which is when it can be
+        // read here; the next byte follows once this one has left.
+        const Clock::time_point handedOver = Clock::now();
+        if (n < 0) {
+            // EIO: nobody holds the slave, which cannot happen while we keep ours open.
+            lineDown = errno != EAGAIN && errno != EINTR;
+            continue;
+        }
+        for (ssize_t i = 0; i < n; ++i)
+            inbound_.push_back({toTerminal_.carry(handedOver), buffer[i]});
     }
-}
-
-void PtySimulator::readMaster(bool* lineDown)
-{
-    std::uint8_t buffer[512];
-    const ssize_t n = ::read(master_, buffer, sizeof buffer);
-    // A byte starts on the wire when the PC has handed it over, which is when it can be
-    // read here; the next byte follows once this one has left.
-    const Clock::time_point handedOver = Clock::now();
-    if (n < 0) {
-        // EIO: nobody holds the slave, which cannot happen while we keep ours open.
-        *lineDown = errno != EAGAIN && errno != EINTR;
-        return;
-    }
-    if (n > 0)
-        expectUntil_ = Clock::time_point{};
-    for (ssize_t i = 0; i < n; ++i)
-        inbound_.push_back({toTerminal_.carry(handedOver), buffer[i]});
-}
-
-bool PtySimulator::sending() const
-{
-    return !outbound_.empty() || !unwritten_.empty() || adapter_.nextRelease() != Clock::time_point::max();
 }
 
 bool PtySimulator::exclusive() const

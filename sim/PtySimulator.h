@@ -8,10 +8,7 @@
 // left) and reaches the terminal one byte time later; its echo then takes one byte time
 // back, and an answer's bytes follow back to back. Every byte is written to the PC at its
 // absolute deadline, so the simulator adds no time of its own beyond the moment a wait
-// ends late. Shortly before a deadline, and for two byte times after the last byte to the
-// PC (when the client's next byte is due), it looks without sleeping, so that its own
-// wake-ups do not count as time on the wire; idle, or while other programs want the core,
-// it sleeps. Answers in pieces (pieceSize fault) pause between pieces; a USB-serial
+// ends late. Answers in pieces (pieceSize fault) pause between pieces; a USB-serial
 // adapter's latency (Config::adapterLatencyMs) holds the bytes to the PC (UsbAdapter).
 // The simulator keeps a descriptor of the slave open for its whole life, so the line
 // neither hangs up nor loses its settings between two openings by the PC.
@@ -69,11 +66,6 @@ private:
     // Writes as much of unwritten_ as the PC's input queue takes. False when the line failed.
     bool writePending();
     Clock::time_point nextDeadline() const;
-    // Reads what the PC has handed over and puts it on the wire to the terminal. Sets
-    // `lineDown` when the master reports an error other than having nothing to read.
-    void readMaster(bool* lineDown);
-    // Whether bytes to the PC are still on their way (on the wire, held or unwritten).
-    bool sending() const;
     void closeAll();
     // Whether a client's exclusive-use flag is set on the line.
     bool exclusive() const;
@@ -105,8 +97,6 @@ private:
     std::deque<Timed> inbound_;           // on the wire to the terminal
     std::deque<Timed> outbound_;          // on the wire to the PC (or to the adapter)
     std::vector<std::uint8_t> unwritten_; // due at the PC, not yet taken by its input queue
-    Clock::time_point expectUntil_{};     // until then a byte from the PC is due: read without sleeping
-    Clock::time_point sleepOnlyUntil_{};  // until then other programs want the core: only sleep
     std::thread releaser_;
 };
 
