@@ -40,6 +40,7 @@
 #include <string>
 #include <termios.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -123,12 +124,24 @@ struct CpuTimes {
     }
 };
 
+// CPU time that this process's other threads (the simulator's) have used so far: the
+// process's time less the calling thread's, which runs the client.
+double simulatorCpuSeconds()
+{
+    timespec process{}, self{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process);
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &self);
+    return static_cast<double>(process.tv_sec - self.tv_sec) + static_cast<double>(process.tv_nsec - self.tv_nsec) / 1e9;
+}
+
 struct Figures {
     std::vector<double> runs;
     double bound = 0;
     long bytes = 0;
     bool failed = false;
     CpuTimes before = CpuTimes::Now(); // the machine's load while the row ran
+    double simulatorBefore = simulatorCpuSeconds();
+    Clock::time_point started = Clock::now();
 
     double min() const { return *std::min_element(runs.begin(), runs.end()); }
     double median() const
@@ -150,8 +163,10 @@ void printRow(const char* name, const Figures& f)
     const double busy = after.total > f.before.total
                             ? 100.0 * (after.busy - f.before.busy) / (after.total - f.before.total)
                             : 0.0;
-    std::printf("%-24s %7ld %9.3f %9.3f %9.3f %7.3f %7.3f %6.0f\n", name, f.bytes, f.bound, f.min(), f.median(),
-                f.min() / f.bound, f.median() / f.bound, busy);
+    const double simulator =
+        100.0 * (simulatorCpuSeconds() - f.simulatorBefore) / std::max(seconds(Clock::now() - f.started), 1e-9);
+    std::printf("%-24s %7ld %9.3f %9.3f %9.3f %7.3f %7.3f %6.0f %6.1f\n", name, f.bytes, f.bound, f.min(), f.median(),
+                f.min() / f.bound, f.median() / f.bound, busy, simulator);
     std::fflush(stdout);
 }
 
@@ -382,9 +397,10 @@ int main(int argc, char** argv)
 
     std::printf("simulator at %d baud, adapter latency %d ms, %d repeats\n", kBaud, adapterLatency, repeats);
     printLoad("before");
-    // cpu%: how busy the machine's cores were during the row, this benchmark included.
-    std::printf("%-24s %7s %9s %9s %9s %7s %7s %6s\n", "transaction", "bytes", "bound s", "min s", "median s",
-                "min/b", "med/b", "cpu%");
+    // cpu%: how busy the machine's cores were during the row, this benchmark included;
+    // sim%: the simulator's share of one core over the row.
+    std::printf("%-24s %7s %9s %9s %9s %7s %7s %6s %6s\n", "transaction", "bytes", "bound s", "min s", "median s",
+                "min/b", "med/b", "cpu%", "sim%");
     if (only.empty() || std::string("ideal client").find(only) != std::string::npos)
         printRow("ideal client, 200 writes", idealClient(sim, repeats, 200));
     for (const BenchTransaction& t : transactions()) {

@@ -133,13 +133,26 @@ TransferCode PosixSerialLine::read(std::uint8_t* bytes, int count, int* got)
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + readTimeout_;
     *got = 0;
+    bool hungUp = false;
     while (*got < count) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0)
+        // What has arrived already is taken without a wait; only an empty queue waits. With
+        // VMIN and VTIME zero an empty queue reads as 0 bytes, and so does a line that hung up.
+        const ssize_t n = ::read(fd_, bytes + *got, static_cast<std::size_t>(count - *got));
+        if (n > 0) {
+            *got += static_cast<int>(n);
+            continue;
+        }
+        if ((n < 0 && errno != EAGAIN && errno != EINTR) || hungUp)
+            return TR_LINE_ERROR; // the device went away
+        const auto left = deadline - Clock::now();
+        if (left <= Clock::duration::zero())
             break;
+        // To the nanosecond: a wait in whole milliseconds would end the read time-out up to
+        // a millisecond early.
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+        const timespec wait{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
         pollfd p{fd_, POLLIN, 0};
-        const int ready = ::poll(&p, 1, static_cast<int>(left));
+        const int ready = ::ppoll(&p, 1, &wait, nullptr);
         if (ready < 0) {
             if (errno == EINTR)
                 continue;
@@ -149,13 +162,7 @@ TransferCode PosixSerialLine::read(std::uint8_t* bytes, int count, int* got)
             break;
         if (p.revents & (POLLERR | POLLNVAL))
             return TR_LINE_ERROR;
-        const ssize_t n = ::read(fd_, bytes + *got, static_cast<std::size_t>(count - *got));
-        if (n > 0)
-            *got += static_cast<int>(n);
-        else if (n < 0 && (errno == EAGAIN || errno == EINTR))
-            continue;
-        else if (n < 0 || (p.revents & POLLHUP))
-            return TR_LINE_ERROR; // the device went away
+        hungUp = (p.revents & POLLHUP) != 0; // what is still queued is read first
     }
     return TR_DONE;
 }

@@ -1,0 +1,71 @@
+#include "link/PosixSerialLine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <fcntl.h>
+#include <memory>
+#include <stdlib.h>
+#include <unistd.h>
+
+using namespace hl;
+
+namespace {
+
+// A bare pseudo-terminal: the test writes the device's side on the master.
+class PosixSerialLineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(master_, 0);
+        ASSERT_EQ(::grantpt(master_), 0);
+        ASSERT_EQ(::unlockpt(master_), 0);
+        char name[256];
+        ASSERT_EQ(::ptsname_r(master_, name, sizeof name), 0);
+        line_ = PosixSerialLine::open(name, std::chrono::milliseconds(100));
+        ASSERT_NE(line_, nullptr);
+    }
+    void TearDown() override
+    {
+        line_.reset();
+        if (master_ >= 0)
+            ::close(master_);
+    }
+    void send(const std::uint8_t* bytes, int count)
+    {
+        ASSERT_EQ(::write(master_, bytes, static_cast<std::size_t>(count)), count);
+    }
+
+    int master_ = -1;
+    std::unique_ptr<PosixSerialLine> line_;
+};
+
+TEST_F(PosixSerialLineTest, ReadTakesQueuedBytesAndReturnsTheShortCountAfterTheTimeOut)
+{
+    const std::uint8_t bytes[] = {0x0A, 0x0D, 0x11, 0x13, 0xFF};
+    send(bytes, 5);
+    std::uint8_t got[8] = {};
+    int n = -1;
+    ASSERT_EQ(line_->read(got, 3, &n), TR_DONE);
+    EXPECT_EQ(n, 3);
+    ASSERT_EQ(line_->read(got + 3, 5, &n), TR_DONE); // two left: the time-out ends the read
+    EXPECT_EQ(n, 2);
+    EXPECT_TRUE(std::equal(bytes, bytes + 5, got));
+    ASSERT_EQ(line_->read(got, 1, &n), TR_DONE);
+    EXPECT_EQ(n, 0);
+}
+
+TEST_F(PosixSerialLineTest, ReadFailsWhenTheDeviceGoesAway)
+{
+    ::close(master_);
+    master_ = -1;
+    std::uint8_t got[4];
+    int n = -1;
+    EXPECT_EQ(line_->read(got, 4, &n), TR_LINE_ERROR);
+    EXPECT_EQ(n, 0);
+}
+
+} // namespace
