@@ -1,7 +1,7 @@
 // hlctl summary: the sums of a ".hld" file as the core computes them, per day, week and
 // month, as text and as tab-separated lines; wrong calls and unreadable files.
 #include "CommandOutput.h"
-#include "../readout/core/LogImage.h"
+#include "RecordedImage.h"
 #include "readout/core/SummaryTable.h"
 #include "tools/HlctlCommand.h"
 
