@@ -75,4 +75,16 @@ PacedLine::Clock::time_point PacedLine::nextDeadline() const
     return next;
 }
 
+timespec* PacedLine::WaitBefore(Clock::time_point next, timespec* storage)
+{
+    constexpr std::chrono::microseconds kPolledBeforeDeadline{100};
+    if (next == Clock::time_point::max())
+        return nullptr;
+    const auto left = std::max(next - Clock::now() - kPolledBeforeDeadline, Clock::duration::zero());
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+    storage->tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+    storage->tv_nsec = static_cast<long>(ns % 1'000'000'000);
+    return storage;
+}
+
 } // namespace hlsim

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <deque>
 #include <vector>
 
@@ -38,6 +39,11 @@ public:
     void advance(Clock::time_point now, std::vector<std::uint8_t>* toPc);
     // When advance() next has work; time_point::max() when nothing is on the way.
     Clock::time_point nextDeadline() const;
+    // The wait to hand to ppoll() before `next` (a deadline of nextDeadline()): up to a
+    // little before it, since timer wake-ups on a busy machine come tens of microseconds late
+    // and would add to every echo; that last stretch is polled, at most this much CPU per
+    // byte time while paced bytes flow. Null (wait for an event only) when there is no deadline.
+    static timespec* WaitBefore(Clock::time_point next, timespec* storage);
 
 private:
     // A byte on one of the wires and the moment it has wholly arrived.

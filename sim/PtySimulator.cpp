@@ -19,10 +19,6 @@ namespace hlsim {
 namespace {
 // How long the serving thread waits before it tries a line again that reported an error.
 constexpr int kPollSliceMs = 50;
-// How long before a deadline the serving thread stops sleeping and polls: timer wake-ups
-// on a busy machine come tens of microseconds late, which would add to every echo. Costs
-// at most this much CPU per byte time while paced bytes flow.
-constexpr std::chrono::microseconds kSpinBeforeDeadline{100};
 // How often a set exclusive-use flag is checked for a client that has gone. An open or close
 // of the line wakes the check at once, but a client's lock goes only just after its close is
 // signalled. Without the watch on opens and closes the check runs at this pace all the time.
@@ -166,14 +162,7 @@ void PtySimulator::serve()
         const short masterEvents = static_cast<short>(POLLIN | (unwritten_.empty() ? 0 : POLLOUT));
         pollfd fds[2] = {{lineDown ? -1 : master_, masterEvents, 0}, {stopPipe_[0], POLLIN, 0}};
         timespec timeout{};
-        timespec* wait = nullptr;
-        if (next != Clock::time_point::max()) {
-            const auto left = std::max(next - Clock::now() - kSpinBeforeDeadline, Clock::duration::zero());
-            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-            timeout.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
-            timeout.tv_nsec = static_cast<long>(ns % 1'000'000'000);
-            wait = &timeout;
-        }
+        timespec* wait = PacedLine::WaitBefore(next, &timeout);
         const int ready = ::ppoll(fds, 2, wait, nullptr);
         if (ready < 0) {
             if (errno == EINTR)

@@ -14,12 +14,6 @@
 
 namespace hlsim {
 
-namespace {
-// How long before a deadline the serving thread stops sleeping and polls (as on the
-// pseudo-terminal: timer wake-ups on a busy machine come late).
-constexpr std::chrono::microseconds kSpinBeforeDeadline{100};
-} // namespace
-
 TcpSimulator::TcpSimulator(Config config, TcpEndpoint endpoint)
     : terminal_(config),
       endpoint_(std::move(endpoint)),
@@ -216,14 +210,7 @@ void TcpSimulator::serve()
         const short clientEvents = static_cast<short>(POLLIN | (unwritten_.empty() ? 0 : POLLOUT));
         pollfd fds[3] = {{listener_, POLLIN, 0}, {client_, clientEvents, 0}, {stopPipe_[0], POLLIN, 0}};
         timespec timeout{};
-        timespec* wait = nullptr;
-        if (next != Clock::time_point::max()) {
-            const auto left = std::max(next - Clock::now() - kSpinBeforeDeadline, Clock::duration::zero());
-            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-            timeout.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
-            timeout.tv_nsec = static_cast<long>(ns % 1'000'000'000);
-            wait = &timeout;
-        }
+        timespec* wait = PacedLine::WaitBefore(next, &timeout);
         const int ready = ::ppoll(fds, 3, wait, nullptr);
         if (ready < 0) {
             if (errno == EINTR)
