@@ -8,6 +8,7 @@ enum class OpenError {
     None,
     Missing,  // no such device, or it cannot be opened
     InUse,    // another process holds it (or the network serial server serves another client)
+    NoPermission, // this user may not open it (not in the device's group, usually dialout)
     Refused,  // a later configuration step was refused (a network server: the line settings)
     Invalid,  // the device name is malformed (DeviceAddress::Parse)
     UnknownHost,       // the host name of a network device cannot be resolved

@@ -49,8 +49,13 @@ std::unique_ptr<PosixSerialLine> PosixSerialLine::open(const std::string& path, 
     };
 
     const int fd = sys.open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return fail(errno == EBUSY ? OpenError::InUse : OpenError::Missing, -1);
+    if (fd < 0) {
+        const int why = errno;
+        return fail(why == EBUSY                     ? OpenError::InUse
+                    : why == EACCES || why == EPERM ? OpenError::NoPermission
+                                                    : OpenError::Missing,
+                    -1);
+    }
     // Exclusive for everybody, root included: TIOCEXCL alone does not hold against root.
     if (sys.flock(fd, LOCK_EX | LOCK_NB) != 0)
         return fail(errno == EWOULDBLOCK ? OpenError::InUse : OpenError::Refused, fd);

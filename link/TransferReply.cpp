@@ -1,8 +1,20 @@
 #include "link/TransferReply.h"
 
 #include "link/TransferJob.h"
+#include "link/TransferTexts.h"
 
 namespace hl {
+
+QString TransferReply::failureText(int code) const
+{
+    return code == TR_PORT_ERROR ? PortFailureText(openError_, device_) : TransferFailureText(code);
+}
+
+void TransferReply::setOpenFailure(OpenError why, std::string device)
+{
+    openError_ = why;
+    device_ = std::move(device);
+}
 
 void TransferReply::deliver(int code, int value)
 {

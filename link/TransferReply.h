@@ -3,7 +3,12 @@
 // of the requester, it emits each report of the job on the requester's thread, in order,
 // the final code last. A requester that goes away takes its reply with it, and the rest of
 // the job's reports are dropped: nothing of the requester is touched after it has gone.
+#include "link/OpenError.h"
+
 #include <QObject>
+#include <QString>
+
+#include <string>
 
 namespace hl {
 
@@ -16,7 +21,13 @@ public:
     bool isFinished() const { return finalCode_ != 0; }
     int finalCode() const { return finalCode_; }
 
-    // Called by the worker on this object's thread.
+    // The text of the box that tells the user about a failed final `code`
+    // (TransferFailureText), for TR_PORT_ERROR with the reason the port could not be opened.
+    QString failureText(int code) const;
+
+    // Called by the worker on this object's thread: why the job's port (`device`) could not
+    // be opened, before it delivers TR_PORT_ERROR; then each report.
+    void setOpenFailure(OpenError why, std::string device);
     void deliver(int code, int value);
 
 signals:
@@ -27,6 +38,8 @@ signals:
 
 private:
     int finalCode_ = 0;
+    OpenError openError_ = OpenError::None;
+    std::string device_;
 };
 
 } // namespace hl

@@ -1,6 +1,10 @@
 #include "link/TransferTexts.h"
 
+#include "link/SerialPorts.h"
 #include "link/TransferJob.h"
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace hl {
 
@@ -14,12 +18,33 @@ QString TransferFailureText(int code)
     }
 }
 
-QString OpenErrorText(OpenError error)
+namespace {
+
+// The login name to put into the command that adds this user to a group.
+QString userName()
+{
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QStringLiteral("BENUTZER");
+}
+
+} // namespace
+
+QString OpenErrorText(OpenError error, const std::string& device)
 {
     switch (error) {
     case OpenError::None: return {};
     case OpenError::Missing: return QStringLiteral("Das Gerät gibt es nicht, oder es lässt sich nicht öffnen.");
     case OpenError::InUse: return QStringLiteral("Die Schnittstelle wird von einem anderen Programm benutzt.");
+    case OpenError::NoPermission: {
+        const QString group = QString::fromStdString(SerialPortGroup(device));
+        return QStringLiteral("Keine Berechtigung für die Schnittstelle: der Benutzer muss in der Gruppe %1 sein "
+                              "(sudo adduser %2 %1, danach neu anmelden).")
+            .arg(group, userName());
+    }
     case OpenError::Refused:
         return QStringLiteral("Die Schnittstelle lässt sich nicht auf 9600 Baud, 8N1 einstellen.");
     case OpenError::Invalid: return QStringLiteral("Ungültige Geräteangabe.");
@@ -30,6 +55,13 @@ QString OpenErrorText(OpenError error)
     case OpenError::TimedOut: return QStringLiteral("Der Rechner antwortet nicht (Zeitüberschreitung).");
     }
     return {};
+}
+
+QString PortFailureText(OpenError error, const std::string& device)
+{
+    const QString why = OpenErrorText(error, device);
+    const QString failure = TransferFailureText(TR_PORT_ERROR);
+    return why.isEmpty() ? failure : failure + QStringLiteral("\n\n") + why;
 }
 
 QString SlowEchoText(std::chrono::steady_clock::duration echo, bool network)

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <chrono>
+#include <string>
 
 namespace hl {
 
@@ -13,8 +14,12 @@ namespace hl {
 QString TransferFailureText(int code);
 
 // Why a port could not be opened (TransactionContext::openError), for the user who has to
-// fix it; empty for OpenError::None.
-QString OpenErrorText(OpenError error);
+// fix it; empty for OpenError::None. `device`: the port that was opened, whose group a
+// missing permission names.
+QString OpenErrorText(OpenError error, const std::string& device = {});
+// The programs' box for TR_PORT_ERROR: "Schnittstelle kann nicht geöffnet werden", and
+// below it why, where the reason is known.
+QString PortFailureText(OpenError error, const std::string& device = {});
 
 // The warning about a line whose echoes come back late (TransactionContext::slowEcho), with
 // the measured round trip and what to do. Short enough for a status bar. `network`: the

@@ -94,9 +94,17 @@ void TransferWorker::run()
         job.abort = &stop_;
         job.now = now_;
         const QPointer<TransferReply> reply = reply_;
-        job.post = [this, reply](int c, int v) {
+        job.post = [this, reply, &job](int c, int v) {
+            // A port that cannot be opened travels with its reason (set before the report).
+            const OpenError why = c == TR_PORT_ERROR ? job.openError : OpenError::None;
             QMetaObject::invokeMethod(
-                this, [this, reply, c, v] { deliver(reply, c, v); }, Qt::QueuedConnection);
+                this,
+                [this, reply, c, v, why, device = job.device] {
+                    if (reply && c == TR_PORT_ERROR)
+                        reply->setOpenFailure(why, device);
+                    deliver(reply, c, v);
+                },
+                Qt::QueuedConnection);
         };
         job.slowEcho = [this](std::chrono::steady_clock::duration echo) {
             if (slowEchoSaid_.exchange(true))

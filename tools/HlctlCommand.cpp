@@ -5,6 +5,7 @@
 #include "link/DeviceAddress.h"
 #include "link/PortChoice.h"
 #include "link/RunOnPort.h"
+#include "link/SerialPorts.h"
 #include "link/TerminalTime.h"
 #include "link/TransferTexts.h"
 #include "setup/core/CHLminiDoc.h"
@@ -105,7 +106,7 @@ int runJob(Transaction transaction, const LinkProfile& profile, const std::strin
         print(err, failureText(transaction, final));
     if (final == TR_PORT_ERROR && job.openError != OpenError::None)
         print(err, QStringLiteral("hlctl: %1: %2").arg(QFile::decodeName(QByteArray::fromStdString(device)),
-                                                       OpenErrorText(job.openError)));
+                                                       OpenErrorText(job.openError, device)));
     return final;
 }
 
@@ -312,6 +313,17 @@ int runSummary(Invocation& in)
 const std::vector<Command>& Commands()
 {
     static const std::vector<Command> commands{
+        {"ports", "", "die seriellen Schnittstellen dieses PCs auflisten: Gerät, Tabulator,\nAdapter "
+                      "(stabile Namen unter /dev/serial/by-id zuerst)",
+         nullptr, 0, 0, "ports erwartet keine Argumente", {},
+         [](Invocation& in) {
+             const std::vector<SerialPortInfo> ports = ListSerialPorts();
+             if (ports.empty())
+                 print(in.err, QStringLiteral("hlctl: keine seriellen Schnittstellen gefunden"));
+             for (const SerialPortInfo& port : ports)
+                 print(in.out, QString::fromStdString(port.path) + QLatin1Char('\t') + SerialPortLabel(port));
+             return 0;
+         }},
         {"info", "", "Terminal wecken und seine Firmware-Version ausgeben", &kSetup, 0, 0,
          "info erwartet keine Argumente", {},
          [](Invocation& in) {

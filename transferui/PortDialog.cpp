@@ -4,6 +4,8 @@
 #include "docview/DialogUnits.h"
 #include "link/DeviceAddress.h"
 
+#include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,8 +18,14 @@ PortDialog::PortDialog(int comNumber, const hl::PortTable& ports, QWidget* paren
 }
 
 PortDialog::PortDialog(int comNumber, const hl::PortTable& ports, const Layout& layout, QWidget* parent)
+    : PortDialog(comNumber, ports, layout, hl::ListSerialPorts(), parent)
+{
+}
+
+PortDialog::PortDialog(int comNumber, const hl::PortTable& ports, const Layout& layout,
+                       std::vector<hl::SerialPortInfo> present, QWidget* parent)
     : docview::Dialog(parent),
-      comNumber_(comNumber), ports_(ports)
+      comNumber_(comNumber), ports_(ports), present_(std::move(present))
 {
     setWindowTitle(QStringLiteral("Schnittstelle"));
 
@@ -32,23 +40,39 @@ PortDialog::PortDialog(int comNumber, const hl::PortTable& ports, const Layout& 
     numberEdit_->setObjectName(QStringLiteral("number"));
     auto* hint = new QLabel(QStringLiteral("1...4"), this);
     auto* deviceLabel = new QLabel(QStringLiteral("Gerät:"), this);
+    deviceChoice_ = new QComboBox(this);
+    deviceChoice_->setObjectName(QStringLiteral("deviceChoice"));
+    deviceChoice_->setEditable(true);
+    deviceChoice_->setInsertPolicy(QComboBox::NoInsert);
     deviceEdit_ = new QLineEdit(this);
     deviceEdit_->setObjectName(QStringLiteral("device"));
+    deviceChoice_->setLineEdit(deviceEdit_);
+    for (const hl::SerialPortInfo& port : present_) {
+        deviceChoice_->addItem(QString::fromStdString(port.path));
+        deviceChoice_->setItemData(deviceChoice_->count() - 1, hl::SerialPortLabel(port), Qt::ToolTipRole);
+    }
+    adapterLabel_ = new QLabel(this);
+    adapterLabel_->setObjectName(QStringLiteral("adapter"));
 
     connect(ok, &QPushButton::clicked, this, &PortDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &PortDialog::reject);
     connect(numberEdit_, &QLineEdit::textChanged, this, &PortDialog::numberChanged);
     connect(deviceEdit_, &QLineEdit::textEdited, this, &PortDialog::deviceEdited);
+    connect(deviceChoice_, &QComboBox::textActivated, this, &PortDialog::deviceEdited);
+    connect(deviceEdit_, &QLineEdit::textChanged, this, &PortDialog::showAdapter);
 
+    // Wider than the four-port dialog it grew from: stable device names are long.
     const docview::DialogUnits du(font());
-    setFixedSize(du.x(172), du.y(66));
-    du.place(ok, layout.buttonsX, 5, 50, 14);
-    du.place(cancel, layout.buttonsX, 25, 50, 14);
+    const int widened = 78;
+    setFixedSize(du.x(172 + widened), du.y(78));
+    du.place(ok, layout.buttonsX + widened, 5, 50, 14);
+    du.place(cancel, layout.buttonsX + widened, 25, 50, 14);
     du.place(label, layout.labelAt.x(), layout.labelAt.y());
     du.place(numberEdit_, layout.numberAt.x(), layout.numberAt.y(), layout.numberWidth, 14);
     du.place(hint, layout.hintAt.x(), layout.hintAt.y());
     du.place(deviceLabel, 10, 47);
-    du.place(deviceEdit_, 40, 45, 120, 14);
+    du.place(deviceChoice_, 40, 45, 200, 14);
+    du.place(adapterLabel_, 40, 62, 200, 10);
 
     exchange(false);
 }
@@ -59,13 +83,31 @@ void PortDialog::numberChanged(const QString& text)
     const std::optional<int> number = docview::ParseInt(text);
     if (number && *number >= 1 && *number <= 4) {
         shownPort_ = *number - 1;
-        deviceEdit_->setText(QString::fromStdString(ports_.devices[static_cast<std::size_t>(shownPort_)]));
-        deviceEdit_->setEnabled(true);
+        deviceChoice_->setEditText(QString::fromStdString(ports_.devices[static_cast<std::size_t>(shownPort_)]));
+        deviceChoice_->setEnabled(true);
     } else {
         shownPort_ = -1;
-        deviceEdit_->clear();
-        deviceEdit_->setEnabled(false);
+        deviceChoice_->setEditText(QString());
+        deviceChoice_->setEnabled(false);
     }
+    // Also when the text stayed (the list's first entry is shown from the start).
+    showAdapter(deviceEdit_->text());
+}
+
+void PortDialog::showAdapter(const QString& device)
+{
+    // The adapter of the device in the field, found under its stable or its kernel name. A
+    // local path that leads nowhere (an adapter not plugged in) is said to be absent; other
+    // devices (a simulator's pseudo-terminal, a network server) have nothing to show.
+    const std::string path = device.trimmed().toStdString();
+    for (const hl::SerialPortInfo& port : present_) {
+        if (port.path == path || port.device == path) {
+            adapterLabel_->setText(hl::SerialPortLabel(port));
+            return;
+        }
+    }
+    const bool absent = device.startsWith(QLatin1Char('/')) && !QFileInfo::exists(device.trimmed());
+    adapterLabel_->setText(absent ? QStringLiteral("(nicht vorhanden)") : QString());
 }
 
 void PortDialog::deviceEdited(const QString& text)

@@ -1,12 +1,19 @@
 #pragma once
-// "Schnittstelle": chooses the port COM1..COM4 and shows, editable, the device behind it.
-// Both programs' port dialog; where the choice is stored is the program's business.
+// "Schnittstelle": chooses the port COM1..COM4 and shows, editable, the device behind it,
+// with the serial devices present on this PC to pick from (stable names first, each with its
+// adapter's name). Both programs' port dialog; where the choice is stored is the program's
+// business.
 #include "docview/Dialog.h"
 #include "link/PortTable.h"
+#include "link/SerialPorts.h"
 
 #include <QPoint>
 #include <QString>
 
+#include <vector>
+
+class QComboBox;
+class QLabel;
 class QLineEdit;
 
 namespace transferui {
@@ -28,6 +35,9 @@ public:
 
     PortDialog(int comNumber, const hl::PortTable& ports, QWidget* parent = nullptr);
     PortDialog(int comNumber, const hl::PortTable& ports, const Layout& layout, QWidget* parent = nullptr);
+    // `present`: the devices offered in the device field's list (ListSerialPorts() above).
+    PortDialog(int comNumber, const hl::PortTable& ports, const Layout& layout,
+               std::vector<hl::SerialPortInfo> present, QWidget* parent = nullptr);
 
     // 1..4 after Accepted.
     int comNumber() const { return comNumber_; }
@@ -41,13 +51,17 @@ private:
     bool exchange(bool save);
     void numberChanged(const QString& text);
     void deviceEdited(const QString& text);
+    void showAdapter(const QString& device);
 
     int comNumber_;
     hl::PortTable ports_;
     int shownPort_ = -1; // index whose device the "Gerät:" field shows, -1 for none
 
     QLineEdit* numberEdit_;
-    QLineEdit* deviceEdit_;
+    std::vector<hl::SerialPortInfo> present_;
+    QLineEdit* deviceEdit_;     // the device field, the editor of deviceChoice_
+    QComboBox* deviceChoice_;   // its list of the devices present
+    QLabel* adapterLabel_;      // what the device in the field is
 };
 
 } // namespace transferui

@@ -43,6 +43,7 @@ void ProgressDialog::start()
         return;
     }
     connect(reply, &hl::TransferReply::report, this, &ProgressDialog::onTransfer);
+    reply_ = reply;
     running_ = true;
     start_->setEnabled(false);
     cancel_->setEnabled(false);
@@ -102,7 +103,7 @@ void ProgressDialog::onReport(int code, int value)
     case hl::TR_LINE_ERROR:
     case hl::TR_PORT_ERROR:
     case hl::TR_CHECK_ERROR:
-        showBox(hl::TransferFailureText(code));
+        showBox(reply_ ? reply_->failureText(code) : hl::TransferFailureText(code));
         closeRejected();
         break;
     default:

@@ -20,6 +20,8 @@
 #include "docview/MessageBox.h"
 #include "link/TransferWorker.h"
 
+#include <QPointer>
+
 #include <cstdint>
 #include <deque>
 #include <utility>
@@ -76,6 +78,7 @@ private:
     std::uint32_t job_;
     hl::TransferAreaPtr area_;
     bool running_ = false; // the job has been handed to the worker
+    QPointer<hl::TransferReply> reply_; // the job's reply once handed over
     int openBoxes_ = 0;
     std::deque<std::pair<int, int>> heldReports_; // (code, value), in arrival order
     QPushButton* start_;

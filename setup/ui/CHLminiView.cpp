@@ -86,6 +86,7 @@ void CHLminiView::requestClockJob(std::uint32_t job, hl::TransferAreaPtr area)
 {
     if (hl::TransferReply* reply = worker_.request(job, area, this)) {
         clockValue_ = std::move(area);
+        clockReply_ = reply;
         connect(reply, &hl::TransferReply::report, this, &CHLminiView::onTransfer);
     }
 }
@@ -116,7 +117,7 @@ void CHLminiView::onTransfer(int code, int)
     case hl::TR_LINE_ERROR:
     case hl::TR_PORT_ERROR:
     case hl::TR_CHECK_ERROR:
-        docview::ShowMessage(this, hl::TransferFailureText(code));
+        docview::ShowMessage(this, clockReply_ ? clockReply_->failureText(code) : hl::TransferFailureText(code));
         break;
     case hl::TR_CLOCK_SET:
         docview::ShowMessage(this, ClockSetText());

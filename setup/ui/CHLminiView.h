@@ -7,6 +7,8 @@
 #include "link/TransferJob.h"
 #include "link/TransferWorker.h"
 
+#include <QPointer>
+
 #include <functional>
 
 namespace hlmini {
@@ -63,6 +65,7 @@ private:
     // The clock value the job reads into or sends: a TerminalTime, little-endian. Each job
     // gets a fresh area, so a job still running for a closed view writes only into its own.
     hl::TransferAreaPtr clockValue_;
+    QPointer<hl::TransferReply> clockReply_; // the running clock job's, for the reason of a failure
 };
 
 } // namespace hlmini

@@ -4,9 +4,11 @@
 #include "link/PosixSerialLine.h"
 #include "link/RunOnPort.h"
 #include "link/TerminalLink.h"
+#include "link/TransferTexts.h"
 
 #include <cerrno>
 #include <set>
+#include <utility>
 #include <type_traits>
 #include <vector>
 #include <sys/ioctl.h>
@@ -202,6 +204,39 @@ TEST_F(TerminalLinkTest, MissingDeviceFailsTheOpen)
     OpenError why = OpenError::None;
     EXPECT_EQ(PosixSerialLine::open("/dev/does-not-exist-hl", std::chrono::milliseconds(200), &why), nullptr);
     EXPECT_EQ(why, OpenError::Missing);
+}
+
+// The open itself refused by the system: a missing permission is told apart from a missing
+// device, and its text names the group to join and how.
+namespace refuseOpen {
+int g_errno = 0;
+int open(const char*, int)
+{
+    errno = g_errno;
+    return -1;
+}
+} // namespace refuseOpen
+
+TEST_F(TerminalLinkTest, RefusedOpenSaysWhy)
+{
+    const std::pair<int, OpenError> cases[] = {
+        {EACCES, OpenError::NoPermission}, {EPERM, OpenError::NoPermission}, {ENOENT, OpenError::Missing},
+        {ENXIO, OpenError::Missing},       {EBUSY, OpenError::InUse},
+    };
+    SerialSysCalls sys = SerialSysCalls::System();
+    sys.open = refuseOpen::open;
+    for (const auto& [error, expected] : cases) {
+        refuseOpen::g_errno = error;
+        OpenError why = OpenError::None;
+        EXPECT_EQ(PosixSerialLine::open("/dev/ttyUSB0", std::chrono::milliseconds(200), &why, sys), nullptr);
+        EXPECT_EQ(why, expected) << error;
+    }
+    const QString text = OpenErrorText(OpenError::NoPermission, "/dev/does-not-exist-hl");
+    EXPECT_TRUE(text.contains(QStringLiteral("Gruppe dialout"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("sudo adduser "))) << text.toStdString();
+    EXPECT_EQ(PortFailureText(OpenError::NoPermission, "/dev/does-not-exist-hl"),
+              QStringLiteral("Schnittstelle kann nicht geöffnet werden\n\n") + text);
+    EXPECT_EQ(PortFailureText(OpenError::None), QStringLiteral("Schnittstelle kann nicht geöffnet werden"));
 }
 
 // Each later step of the open refused in turn: the open fails and leaves nothing open.

@@ -3,6 +3,7 @@
 #include "link/DeleteData.h"
 #include "link/RunOnPort.h"
 #include "link/TerminalLink.h"
+#include "link/TransferTexts.h"
 #include "link/TransferWorker.h"
 
 #include <QCoreApplication>
@@ -92,6 +93,24 @@ TEST_F(TransferWorkerTest, ReportsReachTheRequesterOnItsThreadFinalLast)
     EXPECT_TRUE(requester.reply->isFinished());
     EXPECT_EQ(requester.reply->finalCode(), TR_DONE);
     EXPECT_EQ(requester.reply->parent(), &requester);
+}
+
+// The reply carries why its port could not be opened, so that a program's box can say it.
+TEST_F(TransferWorkerTest, PortFailureArrivesWithItsReason)
+{
+    const Transaction refused = [](TransactionContext& job) {
+        job.openError = OpenError::NoPermission;
+        job.report(TR_PORT_ERROR);
+    };
+    TransferWorker worker(LinkProfile::Setup(), {{JOB_READ_SETUP, refused}, {JOB_READ_CLOCK, fakeTransaction}});
+    worker.setPorts(PortTable{{"/dev/does-not-exist-hl", "", "", ""}});
+    Requester requester;
+    ASSERT_TRUE(requester.ask(worker, JOB_READ_SETUP, nullptr));
+    ASSERT_TRUE(waitFor([&] { return requester.finished() && worker.command() == 0; }));
+    EXPECT_EQ(requester.reply->failureText(TR_PORT_ERROR),
+              PortFailureText(OpenError::NoPermission, "/dev/does-not-exist-hl"));
+    EXPECT_TRUE(requester.reply->failureText(TR_PORT_ERROR).contains(QStringLiteral("dialout")));
+    EXPECT_EQ(requester.reply->failureText(TR_LINE_ERROR), QStringLiteral("Schnittstellenfehler"));
 }
 
 TEST_F(TransferWorkerTest, UnknownCodesAndCancelAreDroppedSilently)

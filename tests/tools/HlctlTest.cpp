@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace {
 
 using Result = CommandResult;
@@ -86,7 +88,7 @@ TEST_F(HlctlTest, UsageErrorsExitTwo)
     const QStringList cases[] = {
         {}, {"frobnicate"}, {"--port", "5", "info"}, {"--port", "x", "info"},
         {"--device", "/dev/x", "--port", "1", "info"}, {"info", "extra"}, {"read-setup"},
-        {"set-clock", "31.13.2026", "10:00:00"}, {"--bogus", "info"},
+        {"set-clock", "31.13.2026", "10:00:00"}, {"--bogus", "info"}, {"ports", "/dev/ttyS0"},
     };
     for (const QStringList& args : cases) {
         const Result r = hlctl(args, false);
@@ -208,6 +210,20 @@ TEST_F(HlctlTest, DeleteDataEmptiesTheTerminal)
     EXPECT_EQ(sim_->terminal().peek(0x7000), 0);
     EXPECT_EQ(sim_->terminal().peek(0x6021), 0x5A);
     EXPECT_EQ(sim_->terminal().peek(0x6022), 0x61);
+}
+
+// What the machine has differs; each line is a device under /dev, a tab and its label,
+// and the list needs no terminal and no settings.
+TEST_F(HlctlTest, PortsListsDevicesWithTheirAdapters)
+{
+    const Result r = hlctl({"ports"}, false);
+    EXPECT_EQ(r.status, 0);
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.rfind("/dev/", 0), 0u) << line;
+        EXPECT_NE(line.find('\t'), std::string::npos) << line;
+    }
+    EXPECT_TRUE(r.out.empty() ? r.err == "hlctl: keine seriellen Schnittstellen gefunden\n" : r.err.empty()) << r.err;
 }
 
 TEST_F(HlctlTest, ReportOfANewSetup)

@@ -2,6 +2,7 @@
 // simulated terminal: "Daten lesen" with its progress, its date question, its error boxes and
 // Escape; "Daten löschen"; "COM einstellen"; a second job refused while one runs.
 #include "MessageRecorder.h"
+#include "PortBoxes.h"
 #include "RecordedImage.h"
 #include "SimFixture.h"
 
@@ -201,7 +202,7 @@ TEST_F(ViewCommandsTest, AFailedReadShowsItsBoxAndLeavesTheDocument)
     const Case cases[] = {
         {"no echo", noEcho, false, "Schnittstellenfehler"},
         {"bad sum", badSum, false, "Fehler Checksumme"},
-        {"missing device", healthy, true, "Schnittstelle kann nicht geöffnet werden"},
+        {"missing device", healthy, true, hltest::kMissingPortBox},
     };
     // A document that shows an earlier readout.
     const DataImage before = readouttest::RecordedImage(3, 8, hlsim::Storage::Events, kNow - 7 * 86400);

@@ -1,6 +1,7 @@
 // The setup report as drawn: texts, their order, their columns on devices of different
 // resolution; the click that opens the editor; the clock commands' messages.
 #include "MessageRecorder.h"
+#include "PortBoxes.h"
 #include "SimFixture.h"
 #include "TextRecorder.h"
 
@@ -253,7 +254,7 @@ TEST_F(ViewWithTerminalTest, OnlyACompletedReadChangesTheDocument)
             EXPECT_TRUE(doc.image() == SetupImage::NewImage());
         }
     }
-    EXPECT_EQ(boxes.texts, std::vector<QString>{"Schnittstelle kann nicht geöffnet werden"});
+    EXPECT_EQ(boxes.texts, std::vector<QString>{hltest::kMissingPortBox});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "docview/MessageBox.h"
 #include "setup/ui/CComDlg.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -25,6 +26,8 @@ class ComDlgTest : public ::testing::Test {
 protected:
     static QLineEdit* number(QDialog& dialog) { return dialog.findChild<QLineEdit*>(QStringLiteral("number")); }
     static QLineEdit* device(QDialog& dialog) { return dialog.findChild<QLineEdit*>(QStringLiteral("device")); }
+    // The field that takes the focus for the device: its drop-down list with the editor.
+    static QComboBox* deviceChoice(QDialog& dialog) { return dialog.findChild<QComboBox*>(QStringLiteral("deviceChoice")); }
     static void pressOk(QDialog& dialog) { dialog.findChild<QPushButton*>(QStringLiteral("ok"))->click(); }
 
     MessageRecorder messages_;
@@ -104,7 +107,7 @@ TEST_F(ComDlgTest, RefusesAnEmptyDevice)
 
     ASSERT_EQ(messages_.texts.size(), 1u);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(dialog.focusWidget(), device(dialog));
+    EXPECT_EQ(dialog.focusWidget(), deviceChoice(dialog));
 }
 
 TEST_F(ComDlgTest, NetworkDevicesAreTakenAndMalformedOnesRefusedWithWhy)
@@ -135,7 +138,7 @@ TEST_F(ComDlgTest, NetworkDevicesAreTakenAndMalformedOnesRefusedWithWhy)
             ASSERT_EQ(messages_.texts.size(), 1u) << c.device.toStdString();
             EXPECT_TRUE(messages_.texts[0].contains(c.why)) << messages_.texts[0].toStdString();
             EXPECT_TRUE(dialog.isVisible());
-            EXPECT_EQ(dialog.focusWidget(), device(dialog));
+            EXPECT_EQ(dialog.focusWidget(), deviceChoice(dialog));
         }
     }
 }

@@ -1,6 +1,7 @@
 // The three progress dialogs against a real worker and a simulated terminal on a
 // pseudo-terminal: what the user sees (boxes, bar, result) and what reaches the terminal.
 #include "MessageRecorder.h"
+#include "PortBoxes.h"
 #include "QuickProfile.h"
 #include "docview/MessageBox.h"
 #include "link/DeleteData.h"
@@ -92,7 +93,7 @@ struct Box {
     bool dialogVisible; // whether the dialog was still open then
 };
 
-const QString kPortError = QStringLiteral("Schnittstelle kann nicht geöffnet werden");
+const QString kPortError = hltest::kMissingPortBox;
 const QString kLineError = QStringLiteral("Schnittstellenfehler");
 const QString kCheckError = QStringLiteral("Fehler Checksumme");
 const QString kClockWarning = QStringLiteral(
