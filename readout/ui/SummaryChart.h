@@ -1,0 +1,41 @@
+#pragma once
+// The bar chart of a summary: one bar per period, stacked of the keys' working hours; the
+// keys named in the legend, the periods along the bottom axis, hours up the value axis.
+// The same chart serves the window and, drawn into a page's rectangle, paper and PDF.
+#include "readout/core/SummaryTable.h"
+
+#include <QChart>
+
+class QBarCategoryAxis;
+class QPainter;
+class QStackedBarSeries;
+class QValueAxis;
+
+namespace hlminid {
+
+class SummaryChart : public QChart {
+    Q_OBJECT
+public:
+    explicit SummaryChart(QGraphicsItem* parent = nullptr);
+    ~SummaryChart() override;
+
+    // Shows `summary`: per period one bar, of one segment per key of `keys` in that order,
+    // each key's segments a set named by its entry of `keyLabels` (the table's header).
+    void setSummary(const TimeSummary& summary, const std::vector<KeyColumn>& keys, const QStringList& keyLabels);
+
+    QStackedBarSeries* series() const { return series_; }
+    QBarCategoryAxis* periodAxis() const { return periodAxis_; }
+    QValueAxis* hoursAxis() const { return hoursAxis_; }
+
+    // Draws a chart of `summary` into `target` (the painter's units), laid out as on a
+    // screen of `layoutSize` pixels and scaled to fit: its texts stay text.
+    static void Render(QPainter& painter, const QRectF& target, const QSizeF& layoutSize, const TimeSummary& summary,
+                       const std::vector<KeyColumn>& keys, const QStringList& keyLabels);
+
+private:
+    QStackedBarSeries* series_ = nullptr;
+    QBarCategoryAxis* periodAxis_ = nullptr;
+    QValueAxis* hoursAxis_ = nullptr;
+};
+
+} // namespace hlminid
