@@ -512,7 +512,7 @@ ChildFrame* MainFrame::addFrame(Document* document) { return addFrame(document, 
 
 ChildFrame* MainFrame::addCompanion(Document* document, ScrollView* view, const QString& name)
 {
-    const ChildFrame* beside = activeFrame() && activeFrame()->document() == document ? activeFrame() : nullptr;
+    ChildFrame* beside = activeFrame() && activeFrame()->document() == document ? activeFrame() : nullptr;
     if (!beside && !ownFrames(document).isEmpty())
         beside = ownFrames(document).last();
     ChildFrame* frame = addFrame(document, view);
@@ -543,22 +543,25 @@ QList<ChildFrame*> MainFrame::ownFrames(const Document* document) const
     return result;
 }
 
-void MainFrame::placeBeside(ChildFrame* frame, const ChildFrame* beside)
+void MainFrame::placeBeside(ChildFrame* frame, ChildFrame* beside)
 {
-    // Right of the document's window where the rest of the area takes the companion's
-    // wished width, else over the right part of the area; never beyond the area.
-    if (!isVisible() || !beside || frame->isMaximized())
+    // Right of the document's window, in the rest of the area where that takes the
+    // companion's wished width; else at the right of the area with its wished width, the
+    // document's window narrowed to end where it begins as long as that leaves it usable.
+    if (!isVisible() || !beside || beside->isMaximized() || beside->isMinimized())
         return;
     const QRect area = mdiArea_->viewport()->rect();
     const QSize wished = frame->sizeHint().boundedTo(area.size());
     int x = beside->geometry().right() + 1;
-    int width = area.width() - x;
-    if (width < wished.width()) {
+    if (area.width() - x < wished.width()) {
         x = std::max(0, area.width() - wished.width());
-        width = area.width() - x;
+        constexpr int kUsable = 240;
+        if (x - beside->x() >= kUsable && beside->x() < x)
+            beside->resize(x - beside->x(), beside->height());
     }
     const int y = std::clamp(beside->y(), 0, std::max(0, area.height() - wished.height()));
-    frame->setGeometry(x, y, width, std::max(wished.height(), std::min(beside->height(), area.height() - y)));
+    const int height = std::max(wished.height(), std::min(beside->height(), area.height() - y));
+    frame->setGeometry(x, y, area.width() - x, height);
 }
 
 ChildFrame* MainFrame::addFrame(Document* document, ScrollView* view)

@@ -74,7 +74,8 @@ public:
 
     // A companion window of `document`: `view` (taken over) shows the document in a way of
     // the program's own, in a window titled "<document> - <name>", placed beside the
-    // document's active window where the area has room. A companion never keeps its document
+    // document's active window (narrowing it where the area is too small for both side by
+    // side). A companion never keeps its document
     // open: closing it never asks to save, and when the document's last window of its own
     // kind closes, its companions close with it.
     ChildFrame* addCompanion(Document* document, ScrollView* view, const QString& name);
@@ -128,7 +129,7 @@ private:
     void openRecent(int index);
     ChildFrame* addFrame(Document* document);
     ChildFrame* addFrame(Document* document, ScrollView* view);
-    void placeBeside(ChildFrame* frame, const ChildFrame* beside);
+    void placeBeside(ChildFrame* frame, ChildFrame* beside);
     QList<ChildFrame*> ownFrames(const Document* document) const;
     void fitFrame(ChildFrame* frame);
     void adoptDocument(Document* document);

@@ -196,7 +196,7 @@ QString SummaryView::heading() const
     return QStringLiteral("Auswertung je %1: %2").arg(periodWord(period_), title);
 }
 
-QSize SummaryView::sizeHint() const { return QSize(720, 600); }
+QSize SummaryView::sizeHint() const { return QSize(760, 600); }
 
 void SummaryView::paintEvent(QPaintEvent*) {}
 
