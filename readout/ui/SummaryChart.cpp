@@ -59,8 +59,14 @@ void SummaryChart::setSummary(const TimeSummary& summary, const std::vector<KeyC
     for (const SummaryRow& row : summary.rows())
         periods << PeriodLabel(row.start, summary.kind());
     periodAxis_->append(periods);
+    // Many bars, or bars too narrow for their names lying flat: the names stand upright,
+    // whole, rather than cut to "30.11.20...".
     if (periods.size() > kFlatLabels)
         periodAxis_->setLabelsAngle(-90);
+    connect(periodAxis_, &QAbstractAxis::labelsTruncatedChanged, periodAxis_, [axis = periodAxis_](bool truncated) {
+        if (truncated && axis->labelsAngle() == 0)
+            axis->setLabelsAngle(-90);
+    });
     addAxis(periodAxis_, Qt::AlignBottom);
     series_->attachAxis(periodAxis_);
 
@@ -84,7 +90,8 @@ void SummaryChart::Render(QPainter& painter, const QRectF& target, const QSizeF&
     chart->setSummary(summary, keys, keyLabels);
     chart->setGeometry(QRectF(QPointF(0, 0), layoutSize));
     // Without a view nothing lays the chart out before it draws.
-    if (chart->layout())
+    // Twice: the first layout may turn the period names upright, which needs another.
+    for (int pass = 0; pass < 2 && chart->layout(); ++pass)
         chart->layout()->activate();
     scene.setSceneRect(QRectF(QPointF(0, 0), layoutSize));
     scene.render(&painter, target, scene.sceneRect(), Qt::KeepAspectRatio);

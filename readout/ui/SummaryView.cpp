@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QPainter>
 #include <QSplitter>
@@ -84,7 +85,7 @@ SummaryView::SummaryView(CHLminiDDoc* document, QWidget* parent) : docview::Scro
     chartView_->setRenderHint(QPainter::Antialiasing);
     chartView_->setMinimumHeight(240);
 
-    auto* splitter = new QSplitter(Qt::Vertical, page);
+    auto* splitter = splitter_ = new QSplitter(Qt::Vertical, page);
     splitter->setObjectName(QStringLiteral("summarySplitter"));
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(table_);
@@ -182,6 +183,12 @@ void SummaryView::fillTable(const SummaryTable& table)
         }
     }
     table_->resizeColumnsToContents();
+    // A few periods show whole, sums included, and the chart takes the rest; a long table
+    // gets half the height and its scroll bar.
+    const int rows = table_->verticalHeader()->length() + table_->horizontalHeader()->height() +
+                     2 * table_->frameWidth() + table_->horizontalScrollBar()->sizeHint().height() + 4;
+    const int height = std::max(splitter_->height(), sizeHint().height());
+    splitter_->setSizes({std::min(rows, height / 2), std::max(height - rows, height / 2)});
 }
 
 QStringList SummaryView::keyLabels() const
@@ -196,7 +203,13 @@ QString SummaryView::heading() const
     return QStringLiteral("Auswertung je %1: %2").arg(periodWord(period_), title);
 }
 
-QSize SummaryView::sizeHint() const { return QSize(760, 600); }
+QSize SummaryView::sizeHint() const
+{
+    // As wide as the table's columns, within what leaves room for the listing beside it.
+    const int columns = table_->horizontalHeader()->length() + 2 * table_->frameWidth() +
+                        table_->verticalScrollBar()->sizeHint().width() + 24;
+    return QSize(std::clamp(columns, 640, 900), 640);
+}
 
 void SummaryView::paintEvent(QPaintEvent*) {}
 

@@ -17,6 +17,7 @@
 class QComboBox;
 class QTableWidget;
 class QChartView;
+class QSplitter;
 
 namespace hlminid {
 
@@ -86,6 +87,7 @@ private:
     QComboBox* durationChoice_ = nullptr;
     QTableWidget* table_ = nullptr;
     QChartView* chartView_ = nullptr;
+    QSplitter* splitter_ = nullptr;
     SummaryChart* chart_ = nullptr;
 };
 
