@@ -1,7 +1,8 @@
 #include "readout/ui/SummaryChart.h"
 
-#include <QBarCategoryAxis>
+#include <QCategoryAxis>
 #include <QBarSet>
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QLegend>
@@ -16,8 +17,8 @@ namespace hlminid {
 
 namespace {
 
-// Beyond this many bars their names would run into each other lying flat.
-constexpr qsizetype kFlatLabels = 10;
+// Room around a bar's name, in the chart's pixels.
+constexpr qreal kLabelGap = 6;
 
 } // namespace
 
@@ -26,8 +27,8 @@ SummaryChart::SummaryChart(QGraphicsItem* parent) : QChart(parent)
     legend()->setAlignment(Qt::AlignBottom);
     legend()->setShowToolTips(true);
     setAnimationOptions(QChart::NoAnimation);
-    // The window shows it on its own background; paper is white either way.
     setBackgroundRoundness(0);
+    connect(this, &QChart::plotAreaChanged, this, &SummaryChart::placePeriodLabels);
 }
 
 SummaryChart::~SummaryChart() = default;
@@ -42,9 +43,12 @@ void SummaryChart::setSummary(const TimeSummary& summary, const std::vector<KeyC
     }
 
     series_ = new QStackedBarSeries;
+    periods_.clear();
     double highest = 0;
-    for (const SummaryRow& row : summary.rows())
+    for (const SummaryRow& row : summary.rows()) {
+        periods_ << PeriodLabel(row.start, summary.kind());
         highest = std::max(highest, static_cast<double>(row.seconds) / 3600.0);
+    }
     for (std::size_t k = 0; k < keys.size(); ++k) {
         auto* set = new QBarSet(keyLabels.value(static_cast<qsizetype>(k)));
         const std::size_t index = static_cast<std::size_t>(keys[k].code - 1);
@@ -54,21 +58,15 @@ void SummaryChart::setSummary(const TimeSummary& summary, const std::vector<KeyC
     }
     addSeries(series_);
 
-    periodAxis_ = new QBarCategoryAxis;
-    QStringList periods;
-    for (const SummaryRow& row : summary.rows())
-        periods << PeriodLabel(row.start, summary.kind());
-    periodAxis_->append(periods);
-    // Many bars, or bars too narrow for their names lying flat: the names stand upright,
-    // whole, rather than cut to "30.11.20...".
-    if (periods.size() > kFlatLabels)
-        periodAxis_->setLabelsAngle(-90);
-    connect(periodAxis_, &QAbstractAxis::labelsTruncatedChanged, periodAxis_, [axis = periodAxis_](bool truncated) {
-        if (truncated && axis->labelsAngle() == 0)
-            axis->setLabelsAngle(-90);
-    });
+    periodAxis_ = new QCategoryAxis;
+    periodAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    periodAxis_->setRange(-0.5, std::max<qsizetype>(1, periods_.size()) - 0.5);
+    periodAxis_->setGridLineVisible(false);
     addAxis(periodAxis_, Qt::AlignBottom);
     series_->attachAxis(periodAxis_);
+    labelStep_ = 0;
+    upright_ = false;
+    placePeriodLabels(plotArea());
 
     hoursAxis_ = new QValueAxis;
     hoursAxis_->setTitleText(QStringLiteral("Stunden"));
@@ -78,6 +76,33 @@ void SummaryChart::setSummary(const TimeSummary& summary, const std::vector<KeyC
     hoursAxis_->applyNiceNumbers();
     addAxis(hoursAxis_, Qt::AlignLeft);
     series_->attachAxis(hoursAxis_);
+}
+
+void SummaryChart::placePeriodLabels(const QRectF& plot)
+{
+    if (!periodAxis_ || periods_.isEmpty())
+        return;
+    // Before the first layout there is no plot area: every bar named, flat.
+    const qreal perBar = plot.width() > 0 ? plot.width() / periods_.size() : 0;
+    const QFontMetricsF metrics(periodAxis_->labelsFont());
+    qreal widest = 0;
+    for (const QString& period : periods_)
+        widest = std::max(widest, metrics.horizontalAdvance(period));
+    bool upright = false;
+    int step = 1;
+    if (perBar > 0 && perBar < widest + kLabelGap) {
+        upright = true;
+        step = static_cast<int>(std::ceil((metrics.height() + kLabelGap) / perBar));
+    }
+    if (step == labelStep_ && upright == upright_)
+        return;
+    labelStep_ = step;
+    upright_ = upright;
+    for (const QString& label : periodAxis_->categoriesLabels())
+        periodAxis_->remove(label);
+    for (qsizetype i = 0; i < periods_.size(); i += step)
+        periodAxis_->append(periods_[i], static_cast<qreal>(i));
+    periodAxis_->setLabelsAngle(upright ? -90 : 0);
 }
 
 void SummaryChart::Render(QPainter& painter, const QRectF& target, const QSizeF& layoutSize,
@@ -90,8 +115,8 @@ void SummaryChart::Render(QPainter& painter, const QRectF& target, const QSizeF&
     chart->setSummary(summary, keys, keyLabels);
     chart->setGeometry(QRectF(QPointF(0, 0), layoutSize));
     // Without a view nothing lays the chart out before it draws.
-    // Twice: the first layout may turn the period names upright, which needs another.
-    for (int pass = 0; pass < 2 && chart->layout(); ++pass)
+    // Again while it changes: a layout may turn the period names upright or shrink them.
+    for (int pass = 0; pass < 3 && chart->layout(); ++pass)
         chart->layout()->activate();
     scene.setSceneRect(QRectF(QPointF(0, 0), layoutSize));
     scene.render(&painter, target, scene.sceneRect(), Qt::KeepAspectRatio);

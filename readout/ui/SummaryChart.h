@@ -2,11 +2,16 @@
 // The bar chart of a summary: one bar per period, stacked of the keys' working hours; the
 // keys named in the legend, the periods along the bottom axis, hours up the value axis.
 // The same chart serves the window and, drawn into a page's rectangle, paper and PDF.
+//
+// The bars stand at 0, 1, 2, ... of the period axis. Their names lie flat under them while
+// they fit, else they stand upright, and where even that would overlap only every second,
+// third, ... bar is named, so the names that show are always whole and legible.
 #include "readout/core/SummaryTable.h"
 
 #include <QChart>
+#include <QStringList>
 
-class QBarCategoryAxis;
+class QCategoryAxis;
 class QPainter;
 class QStackedBarSeries;
 class QValueAxis;
@@ -24,7 +29,9 @@ public:
     void setSummary(const TimeSummary& summary, const std::vector<KeyColumn>& keys, const QStringList& keyLabels);
 
     QStackedBarSeries* series() const { return series_; }
-    QBarCategoryAxis* periodAxis() const { return periodAxis_; }
+    // The names of the bars, in order; and the axis with those of them it shows.
+    const QStringList& periods() const { return periods_; }
+    QCategoryAxis* periodAxis() const { return periodAxis_; }
     QValueAxis* hoursAxis() const { return hoursAxis_; }
 
     // Draws a chart of `summary` into `target` (the painter's units), laid out as on a
@@ -33,9 +40,15 @@ public:
                        const std::vector<KeyColumn>& keys, const QStringList& keyLabels);
 
 private:
+    // Names the bars as the plot area's width lets them be named.
+    void placePeriodLabels(const QRectF& plot);
+
     QStackedBarSeries* series_ = nullptr;
-    QBarCategoryAxis* periodAxis_ = nullptr;
+    QCategoryAxis* periodAxis_ = nullptr;
     QValueAxis* hoursAxis_ = nullptr;
+    QStringList periods_;
+    int labelStep_ = 0;
+    bool upright_ = false;
 };
 
 } // namespace hlminid

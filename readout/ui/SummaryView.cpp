@@ -156,8 +156,9 @@ void SummaryView::refresh()
         return;
     summary_ = TimeSummary::FromImage(doc()->image(), period_, std::time(nullptr));
     keys_ = KeyColumnsOf(doc()->image(), summary_);
-    cells_ = SummaryTable(summary_, keys_, style_).cells();
-    fillTable(SummaryTable(summary_, keys_, style_));
+    const SummaryTable table(summary_, keys_, style_);
+    cells_ = table.cells();
+    fillTable(table);
     chart_->setSummary(summary_, keys_, keyLabels());
     viewport()->update();
 }

@@ -15,9 +15,11 @@
 #include "readout/ui/SummaryChart.h"
 #include "readout/ui/SummaryView.h"
 
-#include <QBarCategoryAxis>
+#include <QCategoryAxis>
 #include <QBarSet>
 #include <QComboBox>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QMdiArea>
@@ -76,7 +78,7 @@ void expectChartMatchesTable(const SummaryView& view)
     QStringList periods;
     for (std::size_t r = 1; r + 1 < cells.size(); ++r)
         periods << cells[r][0];
-    EXPECT_EQ(view.chart()->periodAxis()->categories(), periods);
+    EXPECT_EQ(view.chart()->periods(), periods);
     for (int k = 0; k < series->count(); ++k) {
         const QBarSet* set = series->barSets().at(k);
         EXPECT_EQ(set->label(), cells[0][k + 1]);
@@ -175,14 +177,58 @@ TEST_F(SummaryViewTest, TableAndChartShowTheCoresSumsForEveryPeriodAndStyle)
     EXPECT_FALSE(view.table()->item(1, 0)->font().bold());
 }
 
-TEST_F(SummaryViewTest, ANewDocumentShowsOnlyTheSumsRow)
+// A new document has only the sums row; daily statistics have day totals and no states.
+TEST_F(SummaryViewTest, ANewDocumentAndDailyStatistics)
 {
     CHLminiDDoc doc;
     doc.onNewDocument();
     SummaryView view(&doc);
     ASSERT_EQ(view.table()->rowCount(), 1);
     EXPECT_EQ(view.table()->item(0, 0)->text(), "Summe");
-    EXPECT_EQ(view.chart()->periodAxis()->categories(), QStringList());
+    EXPECT_EQ(view.chart()->periods(), QStringList());
+
+    doc.image() = readouttest::RecordedImage(7, 1, hlsim::Storage::Days, kNow);
+    doc.updateAllViews();
+    QCoreApplication::processEvents();
+    for (const SummaryPeriod period : {SummaryPeriod::Day, SummaryPeriod::Week}) {
+        view.setPeriod(period);
+        EXPECT_EQ(shownCells(*view.table()), coreCells(doc.image(), period, DurationStyle::HoursMinutes));
+        expectChartMatchesTable(view);
+    }
+    EXPECT_GT(view.table()->rowCount(), 1);
+}
+
+// A bar per day of months of recordings: names upright and, where even that would overlap,
+// only every so many; those shown are whole names of the bars they stand under, the first
+// bar's among them. A wider chart names more.
+TEST_F(SummaryViewTest, ManyBarsAreNamedOnlyAsTheyFit)
+{
+    const DataImage months = readouttest::RecordedImage(120, 3, hlsim::Storage::Events, kNow);
+    const TimeSummary summary = TimeSummary::FromImage(months, SummaryPeriod::Day, kNow);
+    const auto keys = KeyColumnsOf(months, summary);
+    ASSERT_GT(summary.rows().size(), 60u);
+    QGraphicsScene scene;
+    auto* chart = new SummaryChart;
+    scene.addItem(chart);
+    chart->setSummary(summary, keys, {});
+    QList<qsizetype> named;
+    for (const qreal width : {600.0, 1800.0}) {
+        chart->setGeometry(QRectF(0, 0, width, 400));
+        for (int pass = 0; pass < 3; ++pass)
+            chart->layout()->activate();
+        const QStringList shown = chart->periodAxis()->categoriesLabels();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_LT(shown.size(), chart->periods().size());
+        EXPECT_EQ(shown.first(), chart->periods().first());
+        for (const QString& label : shown) {
+            const qsizetype bar = chart->periods().indexOf(label);
+            ASSERT_GE(bar, 0) << label.toStdString();
+            EXPECT_DOUBLE_EQ(chart->periodAxis()->endValue(label), static_cast<qreal>(bar));
+        }
+        EXPECT_EQ(chart->periodAxis()->labelsAngle(), -90);
+        named << shown.size();
+    }
+    EXPECT_GT(named[1], named[0]);
 }
 
 // From the menu "Auswertung", beside the listing; once per document; it follows a new read,
@@ -213,6 +259,10 @@ TEST_F(SummaryViewTest, TheWindowFollowsItsDocumentAndClosesWithIt)
     EXPECT_GE(listing->width(), 240);
     EXPECT_TRUE(frame->mdiArea()->viewport()->rect().contains(window->geometry())) << "within the window area";
     EXPECT_EQ(shownCells(*view->table()), coreCells(week, SummaryPeriod::Day, DurationStyle::HoursMinutes));
+    // At 1280 x 800 each of the week's days is named under its bar, lying flat.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->chart()->periodAxis()->categoriesLabels(), view->chart()->periods());
+    EXPECT_EQ(view->chart()->periodAxis()->labelsAngle(), 0);
     // Printing there prints the Auswertung; the readout's own commands stay with the listing.
     EXPECT_TRUE(frame->isCommandEnabled(docview::ID_FILE_PRINT));
     EXPECT_FALSE(frame->isCommandEnabled(CHLminiDView::ID_DATEN_LESEN));
