@@ -17,7 +17,7 @@ namespace hlminid {
 
 namespace {
 
-// Room around a bar's name, in the chart's pixels.
+// Room on either side of a bar's name, in the chart's pixels: at least the axis's own.
 constexpr qreal kLabelGap = 6;
 
 } // namespace
@@ -33,6 +33,19 @@ SummaryChart::SummaryChart(QGraphicsItem* parent) : QChart(parent)
 
 SummaryChart::~SummaryChart() = default;
 
+QString SummaryChart::ShortPeriodName(QDate start, SummaryPeriod kind)
+{
+    switch (kind) {
+    case SummaryPeriod::Day:
+        return start.toString(QStringLiteral("dd.MM."));
+    case SummaryPeriod::Week:
+        return PeriodLabel(start, kind).section(QLatin1Char('/'), 0, 0);
+    case SummaryPeriod::Month:
+        break;
+    }
+    return PeriodLabel(start, kind);
+}
+
 void SummaryChart::setSummary(const TimeSummary& summary, const std::vector<KeyColumn>& keys,
                               const QStringList& keyLabels)
 {
@@ -44,9 +57,11 @@ void SummaryChart::setSummary(const TimeSummary& summary, const std::vector<KeyC
 
     series_ = new QStackedBarSeries;
     periods_.clear();
+    shortNames_.clear();
     double highest = 0;
     for (const SummaryRow& row : summary.rows()) {
         periods_ << PeriodLabel(row.start, summary.kind());
+        shortNames_ << ShortPeriodName(row.start, summary.kind());
         highest = std::max(highest, static_cast<double>(row.seconds) / 3600.0);
     }
     for (std::size_t k = 0; k < keys.size(); ++k) {
@@ -82,17 +97,21 @@ void SummaryChart::placePeriodLabels(const QRectF& plot)
 {
     if (!periodAxis_ || periods_.isEmpty())
         return;
-    // Before the first layout there is no plot area: every bar named, flat.
-    const qreal perBar = plot.width() > 0 ? plot.width() / periods_.size() : 0;
+    // Before the first layout there is no plot area: every bar named, flat. The axis gives
+    // each name an equal share of its width, less padding, and cuts what is wider to "...".
+    const qreal width = plot.width();
+    auto share = [width](qsizetype names) { return width / static_cast<qreal>(names + 1) - 2 * kLabelGap; };
     const QFontMetricsF metrics(periodAxis_->labelsFont());
     qreal widest = 0;
     for (const QString& period : periods_)
         widest = std::max(widest, metrics.horizontalAdvance(period));
     bool upright = false;
     int step = 1;
-    if (perBar > 0 && perBar < widest + kLabelGap) {
+    if (width > 0 && share(periods_.size()) < widest) {
         upright = true;
-        step = static_cast<int>(std::ceil((metrics.height() + kLabelGap) / perBar));
+        const qreal room = metrics.height() + 2;
+        while (step < periods_.size() && share((periods_.size() + step - 1) / step) < room)
+            ++step;
     }
     if (step == labelStep_ && upright == upright_)
         return;
@@ -100,8 +119,13 @@ void SummaryChart::placePeriodLabels(const QRectF& plot)
     upright_ = upright;
     for (const QString& label : periodAxis_->categoriesLabels())
         periodAxis_->remove(label);
-    for (qsizetype i = 0; i < periods_.size(); i += step)
-        periodAxis_->append(periods_[i], static_cast<qreal>(i));
+    // Upright, the short names: the axis gets only so much of a low chart's height.
+    QStringList names;
+    for (qsizetype i = 0; i < periods_.size(); i += step) {
+        const QString& name = upright && !names.contains(shortNames_[i]) ? shortNames_[i] : periods_[i];
+        periodAxis_->append(name, static_cast<qreal>(i));
+        names << name;
+    }
     periodAxis_->setLabelsAngle(upright ? -90 : 0);
 }
 

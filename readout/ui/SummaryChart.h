@@ -4,8 +4,8 @@
 // The same chart serves the window and, drawn into a page's rectangle, paper and PDF.
 //
 // The bars stand at 0, 1, 2, ... of the period axis. Their names lie flat under them while
-// they fit, else they stand upright, and where even that would overlap only every second,
-// third, ... bar is named, so the names that show are always whole and legible.
+// they fit, else they stand upright in short ("07.12."), and where even that would overlap
+// only every second, third, ... bar is named, so the names that show are whole and legible.
 #include "readout/core/SummaryTable.h"
 
 #include <QChart>
@@ -34,6 +34,10 @@ public:
     QCategoryAxis* periodAxis() const { return periodAxis_; }
     QValueAxis* hoursAxis() const { return hoursAxis_; }
 
+    // A period's name where room is short, the start of its full name: "07.12.", "KW 50",
+    // and the month as in full, "12.2026".
+    static QString ShortPeriodName(QDate start, SummaryPeriod kind);
+
     // Draws a chart of `summary` into `target` (the painter's units), laid out as on a
     // screen of `layoutSize` pixels and scaled to fit: its texts stay text.
     static void Render(QPainter& painter, const QRectF& target, const QSizeF& layoutSize, const TimeSummary& summary,
@@ -47,6 +51,7 @@ private:
     QCategoryAxis* periodAxis_ = nullptr;
     QValueAxis* hoursAxis_ = nullptr;
     QStringList periods_;
+    QStringList shortNames_;
     int labelStep_ = 0;
     bool upright_ = false;
 };

@@ -198,8 +198,8 @@ TEST_F(SummaryViewTest, ANewDocumentAndDailyStatistics)
     EXPECT_GT(view.table()->rowCount(), 1);
 }
 
-// A bar per day of months of recordings: names upright and, where even that would overlap,
-// only every so many; those shown are whole names of the bars they stand under, the first
+// A bar per day of months of recordings: names upright and short ("24.06.") and, where even
+// that would overlap, only every so many; each one shown stands under its own bar, the first
 // bar's among them. A wider chart names more.
 TEST_F(SummaryViewTest, ManyBarsAreNamedOnlyAsTheyFit)
 {
@@ -219,16 +219,22 @@ TEST_F(SummaryViewTest, ManyBarsAreNamedOnlyAsTheyFit)
         const QStringList shown = chart->periodAxis()->categoriesLabels();
         ASSERT_FALSE(shown.isEmpty());
         EXPECT_LT(shown.size(), chart->periods().size());
-        EXPECT_EQ(shown.first(), chart->periods().first());
         for (const QString& label : shown) {
-            const qsizetype bar = chart->periods().indexOf(label);
-            ASSERT_GE(bar, 0) << label.toStdString();
-            EXPECT_DOUBLE_EQ(chart->periodAxis()->endValue(label), static_cast<qreal>(bar));
+            const qreal bar = chart->periodAxis()->endValue(label);
+            ASSERT_EQ(bar, std::round(bar)) << label.toStdString();
+            const QString full = chart->periods().value(static_cast<qsizetype>(bar));
+            EXPECT_EQ(label, full.left(6)) << full.toStdString();
         }
+        EXPECT_EQ(chart->periodAxis()->endValue(shown.first()), 0);
         EXPECT_EQ(chart->periodAxis()->labelsAngle(), -90);
         named << shown.size();
     }
     EXPECT_GT(named[1], named[0]);
+
+    const QDate day(2026, 12, 7);
+    EXPECT_EQ(SummaryChart::ShortPeriodName(day, SummaryPeriod::Day), "07.12.");
+    EXPECT_EQ(SummaryChart::ShortPeriodName(day, SummaryPeriod::Week), "KW 50");
+    EXPECT_EQ(SummaryChart::ShortPeriodName(QDate(2026, 12, 1), SummaryPeriod::Month), "12.2026");
 }
 
 // From the menu "Auswertung", beside the listing; once per document; it follows a new read,
