@@ -50,7 +50,22 @@ std::unique_ptr<Document> loadAlone(DocTemplate& docTemplate, const QString& fil
     return document;
 }
 
+std::vector<ScrollView*> viewsOf(const std::vector<std::unique_ptr<ScrollView>>& owned)
+{
+    std::vector<ScrollView*> views;
+    for (const auto& view : owned)
+        views.push_back(view.get());
+    return views;
+}
+
 } // namespace
+
+std::vector<std::unique_ptr<ScrollView>> Application::createPrintViews(Document* document)
+{
+    std::vector<std::unique_ptr<ScrollView>> views;
+    views.emplace_back(docTemplate_->createView(document));
+    return views;
+}
 
 Application::Application(const QString& organisation, const QString& name, QObject* parent)
     : QObject(parent), organisation_(organisation), name_(name)
@@ -66,13 +81,14 @@ Application::~Application()
         SetMessageHook({});
 }
 
-int Application::Main(int argc, char** argv, const std::function<std::unique_ptr<Application>()>& make)
+int Application::Main(int argc, char** argv, const std::function<std::unique_ptr<Application>()>& make,
+                      const std::vector<CommandLineSwitch>& switches)
 {
     // The help needs no display: answered before one is opened. Everything else on the
     // command line is judged after Qt has taken its own options.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
-            return *AnswerUsage({QString::fromLocal8Bit(argv[0]), QString::fromLatin1(argv[i])});
+            return *AnswerUsage({QString::fromLocal8Bit(argv[0]), QString::fromLatin1(argv[i])}, switches);
     }
     // A file-size limit makes a save fail with a message instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -84,19 +100,19 @@ int Application::Main(int argc, char** argv, const std::function<std::unique_ptr
     return application.exec();
 }
 
-std::optional<int> Application::AnswerUsage(const QStringList& arguments)
+std::optional<int> Application::AnswerUsage(const QStringList& arguments, const std::vector<CommandLineSwitch>& switches)
 {
     const QString program = arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).fileName();
     CommandLineInfo info;
     QString error;
-    if (!CommandLineInfo::Parse(arguments.mid(1), &info, &error)) {
+    if (!CommandLineInfo::Parse(arguments.mid(1), &info, &error, switches)) {
         std::fprintf(stderr, "%s: %s\n\n%s", qUtf8Printable(program), qUtf8Printable(error),
-                     qUtf8Printable(CommandLineInfo::Usage(program)));
+                     qUtf8Printable(CommandLineInfo::Usage(program, switches)));
         std::fflush(stderr);
         return 2;
     }
     if (info.action == CommandLineInfo::Action::Help) {
-        std::fputs(qUtf8Printable(CommandLineInfo::Usage(program)), stdout);
+        std::fputs(qUtf8Printable(CommandLineInfo::Usage(program, switches)), stdout);
         std::fflush(stdout);
         return 0;
     }
@@ -150,12 +166,12 @@ bool Application::initInstance(const QStringList& arguments)
         exitCode_ = 2;
         return false;
     }
-    if (const std::optional<int> code = AnswerUsage(arguments)) {
+    if (const std::optional<int> code = AnswerUsage(arguments, switches_)) {
         exitCode_ = *code;
         return false;
     }
     QString error;
-    CommandLineInfo::Parse(arguments.mid(1), &commandLine_, &error);
+    CommandLineInfo::Parse(arguments.mid(1), &commandLine_, &error, switches_);
 
     docTemplate_ = createDocTemplate();
 
@@ -214,7 +230,7 @@ bool Application::printToPdf(const QString& file, const QString& pdf, QString* e
     std::unique_ptr<Document> document = loadAlone(*docTemplate_, file, error);
     if (!document)
         return false;
-    std::unique_ptr<ScrollView> view(docTemplate_->createView(document.get()));
+    const std::vector<std::unique_ptr<ScrollView>> views = createPrintViews(document.get());
 
     // The printer reports no write errors, so the PDF is drawn into memory first and
     // checked to be whole; only then is it written beside the target and renamed over it,
@@ -232,7 +248,7 @@ bool Application::printToPdf(const QString& file, const QString& pdf, QString* e
         printer.setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(memory));
         printer.setDocName(document->title());
         printer.setCreator(QCoreApplication::applicationName());
-        const bool printed = view->printPages(printer);
+        const bool printed = ScrollView::PrintViews(printer, viewsOf(views));
         printer.setOutputFileName(QString()); // the printer closes its file
         QFile drawn;
         if (printed && ::lseek(memory, 0, SEEK_SET) == 0 && drawn.open(memory, QIODevice::ReadOnly))
@@ -257,7 +273,7 @@ bool Application::printToPrinter(const QString& file, const QString& printerName
     std::unique_ptr<Document> document = loadAlone(*docTemplate_, file, error);
     if (!document)
         return false;
-    std::unique_ptr<ScrollView> view(docTemplate_->createView(document.get()));
+    const std::vector<std::unique_ptr<ScrollView>> views = createPrintViews(document.get());
     QPrinter printer(QPrinter::HighResolution);
     if (printerName.isEmpty()) {
         if (QPrinterInfo::defaultPrinter().isNull()) {
@@ -273,7 +289,7 @@ bool Application::printToPrinter(const QString& file, const QString& printerName
         printer.setPrinterName(printerName);
     }
     printer.setDocName(document->title());
-    if (!view->printPages(printer)) {
+    if (!ScrollView::PrintViews(printer, viewsOf(views))) {
         *error = QStringLiteral("Das Dokument konnte nicht gedruckt werden.");
         return false;
     }

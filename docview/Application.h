@@ -11,11 +11,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace docview {
 
 class DocTemplate;
+class Document;
 class MainFrame;
+class ScrollView;
 
 class Application : public QObject {
     Q_OBJECT
@@ -43,13 +46,17 @@ public:
     // A program's main(): answers --help before a display is opened, makes the Qt
     // application, then the program's application object with `make`, runs its start-up and
     // the event loop. Returns the process's exit code.
-    static int Main(int argc, char** argv, const std::function<std::unique_ptr<Application>()>& make);
+    // `switches` are the program's own command-line switches, the same that its application
+    // object hands to setCommandLineSwitches(); --help lists them before that object exists.
+    static int Main(int argc, char** argv, const std::function<std::unique_ptr<Application>()>& make,
+                    const std::vector<CommandLineSwitch>& switches = {});
 
     // For -h/--help prints the usage on standard output and returns 0; for a command line
     // that makes no sense prints why and the usage on standard error and returns 2; for
     // any other returns nothing. Needs no application object, so main() can answer these
     // before it opens a display.
-    static std::optional<int> AnswerUsage(const QStringList& arguments);
+    static std::optional<int> AnswerUsage(const QStringList& arguments,
+                                          const std::vector<CommandLineSwitch>& switches = {});
 
     // Installs Qt's own German translation (buttons, file and print dialogs). Once per process.
     static void LoadQtTranslation();
@@ -66,6 +73,13 @@ protected:
     // After the main window has been shown with its first document.
     virtual void onStarted() {}
 
+    // The switches of the program's own that its command line takes; before initInstance().
+    void setCommandLineSwitches(std::vector<CommandLineSwitch> switches) { switches_ = std::move(switches); }
+
+    // The views whose pages print, one block after the other, when the command line prints
+    // `document` (/p, /pt, --print-pdf). By default the template's one view.
+    virtual std::vector<std::unique_ptr<ScrollView>> createPrintViews(Document* document);
+
 private:
     bool printToPrinter(const QString& file, const QString& printerName, QString* error);
     void installHeadlessMessages();
@@ -74,6 +88,7 @@ private:
     QString name_;
     QString argumentError_;
     CommandLineInfo commandLine_;
+    std::vector<CommandLineSwitch> switches_;
     std::unique_ptr<DocTemplate> docTemplate_;
     QPointer<MainFrame> mainFrame_;
     int exitCode_ = 0;

@@ -1,9 +1,16 @@
 #include "docview/CommandLineInfo.h"
 
+#include <algorithm>
+
 namespace docview {
 
-bool CommandLineInfo::Parse(const QStringList& arguments, CommandLineInfo* info, QString* error)
+bool CommandLineInfo::Parse(const QStringList& arguments, CommandLineInfo* info, QString* error,
+                            const std::vector<CommandLineSwitch>& programSwitches)
 {
+    auto isProgramSwitch = [&](const QString& arg) {
+        return std::any_of(programSwitches.begin(), programSwitches.end(),
+                           [&](const CommandLineSwitch& s) { return s.name == arg; });
+    };
     CommandLineInfo result;
     QStringList files;
     bool actionSet = false;
@@ -49,6 +56,9 @@ bool CommandLineInfo::Parse(const QStringList& arguments, CommandLineInfo* info,
             result.device = arguments.at(++i);
         } else if (arg.startsWith(QLatin1String("--device="))) {
             result.device = arg.mid(9);
+        } else if (isProgramSwitch(arg)) {
+            if (!result.switches.contains(arg))
+                result.switches.append(arg);
         } else if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
             *error = QStringLiteral("Unbekannte Option %1.").arg(arg);
             return false;
@@ -78,8 +88,11 @@ bool CommandLineInfo::Parse(const QStringList& arguments, CommandLineInfo* info,
     return true;
 }
 
-QString CommandLineInfo::Usage(const QString& program)
+QString CommandLineInfo::Usage(const QString& program, const std::vector<CommandLineSwitch>& programSwitches)
 {
+    QString own;
+    for (const CommandLineSwitch& s : programSwitches)
+        own += s.usage;
     return QStringLiteral(
                "Aufruf: %1 [--device GERÄT] [DATEI]\n"
                "        %1 /p DATEI\n"
@@ -95,10 +108,11 @@ QString CommandLineInfo::Usage(const QString& program)
                "                     nur für diesen Aufruf (wird nicht gespeichert): ein\n"
                "                     serielles Gerät (/dev/ttyUSB0) oder ein Seriell-Server\n"
                "                     im Netz, tcp://RECHNER:PORT oder rfc2217://RECHNER:PORT\n"
+               "%2"
                "  -h, --help         zeigt diese Hilfe und endet\n"
                "\n"
                "Rückgabewert: 0 bei Erfolg, 1 bei einem Fehler, 2 bei falschem Aufruf.\n")
-        .arg(program);
+        .arg(program, own);
 }
 
 } // namespace docview

@@ -24,6 +24,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace docview {
 
 namespace {
@@ -426,8 +428,7 @@ bool MainFrame::closeDocument(Document* document)
     if (!saveModified(document))
         return false;
     closing_.insert(document);
-    for (ChildFrame* frame : frames(document))
-        frame->close();
+    closeFrames(document);
     return true;
 }
 
@@ -440,10 +441,19 @@ bool MainFrame::closeAllDocuments()
     const std::vector<Document*> all = documents_;
     for (Document* document : all) {
         closing_.insert(document);
-        for (ChildFrame* frame : frames(document))
-            frame->close();
+        closeFrames(document);
     }
     return true;
+}
+
+void MainFrame::closeFrames(const Document* document)
+{
+    // A window's closing may close others of the list (the companions of a document's last
+    // window): those are no longer known here and are left alone.
+    for (ChildFrame* frame : frames(document)) {
+        if (frameDocuments_.count(frame))
+            frame->close();
+    }
 }
 
 ChildFrame* MainFrame::newWindow(Document* document)
@@ -498,10 +508,65 @@ void MainFrame::adoptDocument(Document* document)
     });
 }
 
-ChildFrame* MainFrame::addFrame(Document* document)
+ChildFrame* MainFrame::addFrame(Document* document) { return addFrame(document, docTemplate_.createView(document)); }
+
+ChildFrame* MainFrame::addCompanion(Document* document, ScrollView* view, const QString& name)
+{
+    ChildFrame* beside = activeFrame() && activeFrame()->document() == document ? activeFrame() : nullptr;
+    if (!beside && !ownFrames(document).isEmpty())
+        beside = ownFrames(document).last();
+    ChildFrame* frame = addFrame(document, view);
+    companionNames_[frame] = name;
+    updateTitles(document);
+    updateWindowTitle();
+    placeBeside(frame, beside);
+    return frame;
+}
+
+QList<ChildFrame*> MainFrame::companions(const Document* document) const
+{
+    QList<ChildFrame*> result;
+    for (ChildFrame* frame : frames(document)) {
+        if (companionNames_.count(frame))
+            result.append(frame);
+    }
+    return result;
+}
+
+QList<ChildFrame*> MainFrame::ownFrames(const Document* document) const
+{
+    QList<ChildFrame*> result;
+    for (ChildFrame* frame : frames(document)) {
+        if (!companionNames_.count(frame))
+            result.append(frame);
+    }
+    return result;
+}
+
+void MainFrame::placeBeside(ChildFrame* frame, ChildFrame* beside)
+{
+    // Right of the document's window, in the rest of the area where that takes the
+    // companion's wished width; else at the right of the area with its wished width, the
+    // document's window narrowed to end where it begins as long as that leaves it usable.
+    if (!isVisible() || !beside || beside->isMaximized() || beside->isMinimized())
+        return;
+    const QRect area = mdiArea_->viewport()->rect();
+    const QSize wished = frame->sizeHint().boundedTo(area.size());
+    int x = beside->geometry().right() + 1;
+    if (area.width() - x < wished.width()) {
+        x = std::max(0, area.width() - wished.width());
+        constexpr int kUsable = 240;
+        if (x - beside->x() >= kUsable && beside->x() < x)
+            beside->resize(x - beside->x(), beside->height());
+    }
+    const int y = std::clamp(beside->y(), 0, std::max(0, area.height() - wished.height()));
+    const int height = std::max(wished.height(), std::min(beside->height(), area.height() - y));
+    frame->setGeometry(x, y, area.width() - x, height);
+}
+
+ChildFrame* MainFrame::addFrame(Document* document, ScrollView* view)
 {
     ChildFrame* frame = docTemplate_.createFrame();
-    ScrollView* view = docTemplate_.createView(document);
     frame->setView(view);
     if (!definition_.icon.isNull())
         frame->setWindowIcon(definition_.icon);
@@ -528,8 +593,14 @@ bool MainFrame::mayCloseFrame(ChildFrame* frame)
     if (it == frameDocuments_.end())
         return true;
     Document* document = it->second;
-    if (!closing_.count(document) && frames(document).size() == 1 && !saveModified(document))
-        return false;
+    if (!companionNames_.count(frame) && ownFrames(document).size() == 1) {
+        if (!closing_.count(document) && !saveModified(document))
+            return false;
+        // The document goes with its last window of its own kind, and so do its companions.
+        closing_.insert(document);
+        for (ChildFrame* companion : companions(document))
+            companion->close();
+    }
     // Accepted: the window goes now, so it leaves the lists at once, not when deleted.
     forgetFrame(frame);
     return true;
@@ -542,6 +613,7 @@ void MainFrame::forgetFrame(QObject* frame)
         return;
     Document* document = it->second;
     frameDocuments_.erase(it);
+    companionNames_.erase(frame);
     bool stillShown = false;
     for (const auto& entry : frameDocuments_)
         stillShown = stillShown || entry.second == document;
@@ -561,13 +633,17 @@ void MainFrame::forgetFrame(QObject* frame)
 
 void MainFrame::updateTitles(const Document* document)
 {
-    const QList<ChildFrame*> shown = frames(document);
+    // Windows of the document's own kind are numbered among themselves; a companion is
+    // named by what it shows.
+    const QList<ChildFrame*> shown = ownFrames(document);
     for (int i = 0; i < shown.size(); ++i) {
         QString title = document->title();
         if (shown.size() > 1)
             title += QStringLiteral(":%1").arg(i + 1);
         shown.at(i)->setWindowTitle(title);
     }
+    for (ChildFrame* companion : companions(document))
+        companion->setWindowTitle(document->title() + QStringLiteral(" - ") + companionNames_.at(companion));
 }
 
 void MainFrame::updateWindowTitle()

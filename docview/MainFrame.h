@@ -72,6 +72,16 @@ public:
     // "Neues Fenster": another window with another view of the same document.
     ChildFrame* newWindow(Document* document);
 
+    // A companion window of `document`: `view` (taken over) shows the document in a way of
+    // the program's own, in a window titled "<document> - <name>", placed beside the
+    // document's active window (narrowing it where the area is too small for both side by
+    // side). A companion never keeps its document
+    // open: closing it never asks to save, and when the document's last window of its own
+    // kind closes, its companions close with it.
+    ChildFrame* addCompanion(Document* document, ScrollView* view, const QString& name);
+    // The companion windows of `document` (of all documents when null), oldest first.
+    QList<ChildFrame*> companions(const Document* document = nullptr) const;
+
     QList<Document*> documents() const;
     QList<ChildFrame*> frames(const Document* document = nullptr) const;
     ChildFrame* activeFrame() const;
@@ -118,10 +128,14 @@ private:
     void tileWindows();
     void openRecent(int index);
     ChildFrame* addFrame(Document* document);
+    ChildFrame* addFrame(Document* document, ScrollView* view);
+    void placeBeside(ChildFrame* frame, ChildFrame* beside);
+    QList<ChildFrame*> ownFrames(const Document* document) const;
     void fitFrame(ChildFrame* frame);
     void adoptDocument(Document* document);
     void forgetFrame(QObject* frame);
     bool mayCloseFrame(ChildFrame* frame);
+    void closeFrames(const Document* document);
     void updateTitles(const Document* document);
     void updateWindowTitle();
 
@@ -141,6 +155,7 @@ private:
     DocumentFiles files_;
     std::vector<Document*> documents_;
     std::map<QObject*, Document*> frameDocuments_;
+    std::map<QObject*, QString> companionNames_;
     std::set<const Document*> closing_;
     bool shutDown_ = false;
 };

@@ -77,7 +77,9 @@ bool ScrollView::runCommand(int id)
     return true;
 }
 
-bool ScrollView::printPages(QPagedPaintDevice& device)
+bool ScrollView::printPages(QPagedPaintDevice& device) { return PrintViews(device, {this}); }
+
+bool ScrollView::PrintViews(QPagedPaintDevice& device, const std::vector<ScrollView*>& views)
 {
     QPainter painter;
     if (!painter.begin(&device))
@@ -87,26 +89,30 @@ bool ScrollView::printPages(QPagedPaintDevice& device)
     QFont font = painter.font();
     font.setStyleStrategy(QFont::PreferNoShaping);
     painter.setFont(font);
-    printing_ = true;
-    const std::vector<PageBand> pages = paginate(painter, device.height());
     // The pages chosen in the print dialog, counted from 1; none chosen means all.
     const QPageRanges chosen = device.pageRanges();
     bool drawn = true;
     bool first = true;
-    for (std::size_t i = 0; i < pages.size() && drawn; ++i) {
-        if (!chosen.isEmpty() && !chosen.contains(static_cast<int>(i) + 1))
-            continue;
-        if (!first)
-            drawn = device.newPage();
-        first = false;
-        const PageBand& page = pages[i];
-        painter.save();
-        painter.translate(0, -page.top);
-        painter.setClipRect(QRect(0, page.top, device.width(), page.bottom - page.top));
-        draw(painter);
-        painter.restore();
+    int number = 0;
+    for (ScrollView* view : views) {
+        view->printing_ = true;
+        const std::vector<PageBand> pages = view->paginate(painter, device.height());
+        for (std::size_t i = 0; i < pages.size() && drawn; ++i) {
+            ++number;
+            if (!chosen.isEmpty() && !chosen.contains(number))
+                continue;
+            if (!first)
+                drawn = device.newPage();
+            first = false;
+            const PageBand& page = pages[i];
+            painter.save();
+            painter.translate(0, -page.top);
+            painter.setClipRect(QRect(0, page.top, device.width(), page.bottom - page.top));
+            view->draw(painter);
+            painter.restore();
+        }
+        view->printing_ = false;
     }
-    printing_ = false;
     return painter.end() && drawn;
 }
 

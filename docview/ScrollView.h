@@ -68,6 +68,10 @@ public:
     // any, with text drawn letter by letter, without ligatures, so a PDF's text can be
     // searched and copied. Returns false when the device cannot be painted on.
     bool printPages(QPagedPaintDevice& device);
+    // The same for several views onto one device: each view's pages follow the previous
+    // view's, every view starting on a page of its own; the device's page ranges count
+    // the pages of all views together.
+    static bool PrintViews(QPagedPaintDevice& device, const std::vector<ScrollView*>& views);
 
     // The printer that the print, preview and printer-setup commands of the program share.
     static QPrinter& SharedPrinter();

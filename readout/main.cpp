@@ -3,5 +3,6 @@
 
 int main(int argc, char** argv)
 {
-    return docview::Application::Main(argc, argv, [] { return std::make_unique<hlminid::CHLminiDApp>(); });
+    return docview::Application::Main(argc, argv, [] { return std::make_unique<hlminid::CHLminiDApp>(); },
+                                      hlminid::CHLminiDApp::CommandLineSwitches());
 }

@@ -1,6 +1,7 @@
 #include "readout/ui/CHLminiDApp.h"
 
 #include "docview/DocTemplate.h"
+#include "docview/MainFrame.h"
 #include "docview/PaintedIcon.h"
 #include "link/LinkProfile.h"
 #include "readout/core/CHLminiDDoc.h"
@@ -8,6 +9,7 @@
 #include "readout/ui/CChildFrame.h"
 #include "readout/ui/CHLminiDView.h"
 #include "readout/ui/CMainFrame.h"
+#include "readout/ui/SummaryView.h"
 
 #include <QPainter>
 
@@ -15,11 +17,35 @@ namespace hlminid {
 
 namespace {
 const QString kName = QStringLiteral("HLminiD");
+const QString kSummary = QStringLiteral("--summary");
 } // namespace
 
 CHLminiDApp::CHLminiDApp(QObject* parent)
     : transferui::TransferApplication(kName, hl::LinkProfile::Readout(), ReadoutJobs(), parent)
 {
+    setCommandLineSwitches(CommandLineSwitches());
+}
+
+std::vector<docview::CommandLineSwitch> CHLminiDApp::CommandLineSwitches()
+{
+    return {{kSummary, QStringLiteral("  --summary          mit /p, /pt oder --print-pdf: druckt nach der Liste die\n"
+                                      "                     Auswertung je Tag; sonst öffnet es das Fenster\n"
+                                      "                     Auswertung neben der Liste\n")}};
+}
+
+void CHLminiDApp::onStarted()
+{
+    TransferApplication::onStarted();
+    if (commandLine().hasSwitch(kSummary) && mainFrame())
+        mainFrame()->runCommand(CMainFrame::ID_AUSWERTUNG);
+}
+
+std::vector<std::unique_ptr<docview::ScrollView>> CHLminiDApp::createPrintViews(docview::Document* document)
+{
+    std::vector<std::unique_ptr<docview::ScrollView>> views = TransferApplication::createPrintViews(document);
+    if (commandLine().hasSwitch(kSummary))
+        views.push_back(std::make_unique<SummaryView>(static_cast<CHLminiDDoc*>(document)));
+    return views;
 }
 
 CHLminiDApp::~CHLminiDApp() = default;

@@ -1,10 +1,15 @@
 #include "readout/ui/CMainFrame.h"
 
+#include "docview/ChildFrame.h"
 #include "docview/CommandIds.h"
 #include "docview/StandardCommands.h"
+#include "readout/core/CHLminiDDoc.h"
 #include "readout/ui/CHLminiDApp.h"
 #include "readout/ui/CHLminiDView.h"
 #include "readout/ui/CInfoDlg.h"
+#include "readout/ui/SummaryView.h"
+
+#include <QMdiArea>
 
 namespace hlminid {
 
@@ -14,6 +19,7 @@ CMainFrame::CMainFrame(DocTemplate& docTemplate, hl::TransferWorker& worker, QWi
     : TransferMainFrame(Definition(), docTemplate, worker, parent)
 {
     setHandler(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    setHandler(ID_AUSWERTUNG, [this] { OnAuswertung(); }, [this] { return activeDocument() != nullptr; });
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -35,6 +41,8 @@ FrameDefinition CMainFrame::Definition()
          QStringLiteral("Serielle Schnittstelle COM1 ... COM4 auswählen\nCOM einstellen")},
         {V::ID_ASCII_EXPORT, QStringLiteral("ASCII-Export Excel"),
          QStringLiteral("Daten im ASCII-Format für Weiterverarbeitung mit Excel exportieren\nASCII-Export")},
+        {ID_AUSWERTUNG, QStringLiteral("Arbeitszeit auswerten"),
+         QStringLiteral("Arbeitszeit je Taste und Tag, Woche oder Monat als Tabelle und Balkendiagramm\nAuswertung")},
     };
     definition.commands.insert(definition.commands.end(), own.begin(), own.end());
 
@@ -48,11 +56,24 @@ FrameDefinition CMainFrame::Definition()
         {QStringLiteral("Datentransfer"), {V::ID_DATEN_LESEN, V::ID_DATEN_LOESCHEN}},
         port,
         {QStringLiteral("Export"), {V::ID_ASCII_EXPORT}},
+        {QStringLiteral("Auswertung"), {ID_AUSWERTUNG}},
         StandardHelpMenu(),
     };
     definition.toolbar = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_SEPARATOR, ID_FILE_PRINT, ID_APP_ABOUT};
     definition.accelerators = StandardAccelerators();
     return definition;
+}
+
+void CMainFrame::OnAuswertung()
+{
+    docview::Document* document = activeDocument();
+    if (!document)
+        return;
+    if (const QList<ChildFrame*> open = companions(document); !open.isEmpty()) {
+        mdiArea()->setActiveSubWindow(open.first());
+        return;
+    }
+    addCompanion(document, new SummaryView(static_cast<CHLminiDDoc*>(document)), QStringLiteral("Auswertung"));
 }
 
 void CMainFrame::OnAppAbout()

@@ -411,6 +411,54 @@ TEST_F(MainFrameTest, CtrlF6GoesRoundTheWindowsAndCtrlF4ClosesTheActiveOne)
     EXPECT_EQ(frame->documents().size(), 2);
 }
 
+// A companion window shows a document its own way: named after what it shows, beside the
+// document's window, never asking to save, and gone with the document's last own window.
+TEST_F(MainFrameTest, CompanionWindowsFollowTheirDocument)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    Document* doc = frame->newDocument();
+    ChildFrame* own = frame->activeFrame();
+    ChildFrame* companion = frame->addCompanion(doc, new NoteView(doc), QStringLiteral("Auswertung"));
+    EXPECT_EQ(companion->windowTitle(), "Notiz1 - Auswertung");
+    EXPECT_EQ(own->windowTitle(), "Notiz1");
+    EXPECT_GT(companion->geometry().left(), own->geometry().right()) << "beside the document's window";
+    EXPECT_EQ(frame->activeFrame(), companion);
+    EXPECT_EQ(frame->activeDocument(), doc);
+    EXPECT_EQ(frame->companions(doc), QList<ChildFrame*>{companion});
+    EXPECT_EQ(frame->windowTitle(), "Notiz - Notiz1");
+
+    // Ctrl+F4 on the companion of a modified document closes it without a question.
+    doc->setModifiedFlag(true);
+    QTest::keyClick(frame.get(), Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_EQ(frame->frames(doc), QList<ChildFrame*>{own});
+    EXPECT_EQ(own->windowTitle(), "Notiz1");
+
+    // Own windows are numbered among themselves; a renamed document renames its companion.
+    companion = frame->addCompanion(doc, new NoteView(doc), QStringLiteral("Auswertung"));
+    ChildFrame* second = frame->newWindow(doc);
+    EXPECT_EQ(own->windowTitle(), "Notiz1:1");
+    EXPECT_EQ(second->windowTitle(), "Notiz1:2");
+    doc->setTitle(QStringLiteral("a.note"));
+    EXPECT_EQ(companion->windowTitle(), "a.note - Auswertung");
+    second->close();
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_EQ(frame->frames(doc), (QList<ChildFrame*>{own, companion}));
+
+    // The last own window asks; cancelled, everything stays; declined, the companion goes too.
+    answer = QMessageBox::Cancel;
+    own->close();
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(frame->frames(doc), (QList<ChildFrame*>{own, companion}));
+    answer = QMessageBox::No;
+    own->close();
+    EXPECT_EQ(prompts.size(), 2u);
+    EXPECT_TRUE(frame->frames().isEmpty());
+    EXPECT_TRUE(frame->documents().isEmpty());
+    EXPECT_EQ(frame->windowTitle(), "Notiz");
+    QCoreApplication::processEvents();
+}
+
 TEST_F(MainFrameTest, F10OpensTheFirstMenu)
 {
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
@@ -521,13 +569,34 @@ TEST(CommandLineInfoTest, ParsesEveryForm)
         EXPECT_EQ(info.device, c.device);
     }
     const QStringList bad[] = {{"/p"}, {"--print-pdf", "o.pdf"}, {"--device"}, {"--bogus"}, {"a.hlm", "b.hlm"},
-                               {"/p", "a.hlm", "b.hlm"}};
+                               {"/p", "a.hlm", "b.hlm"}, {"--summary", "a.hlm"}};
     for (const QStringList& args : bad) {
         CommandLineInfo info;
         QString error;
         EXPECT_FALSE(CommandLineInfo::Parse(args, &info, &error)) << args.join(' ').toStdString();
         EXPECT_FALSE(error.isEmpty());
     }
+
+    // A program's own switch, anywhere, once however often given; listed in its usage.
+    const std::vector<CommandLineSwitch> own{{"--summary", "  --summary          mehr\n"}};
+    struct SwitchCase {
+        QStringList args;
+        A action;
+        QStringList switches;
+    };
+    for (const SwitchCase& c : {SwitchCase{{"--print-pdf", "o.pdf", "x.hlm", "--summary"}, A::PrintPdf, {"--summary"}},
+                                SwitchCase{{"--summary", "x.hlm", "--summary"}, A::Open, {"--summary"}},
+                                SwitchCase{{"x.hlm"}, A::Open, {}}}) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        CommandLineInfo info;
+        QString error;
+        ASSERT_TRUE(CommandLineInfo::Parse(c.args, &info, &error, own)) << error.toStdString();
+        EXPECT_EQ(info.action, c.action);
+        EXPECT_EQ(info.file, "x.hlm");
+        EXPECT_EQ(info.switches, c.switches);
+    }
+    EXPECT_TRUE(CommandLineInfo::Usage("prog", own).contains("\n  --summary          mehr\n  -h, --help"));
+    EXPECT_FALSE(CommandLineInfo::Usage("prog").contains("--summary"));
 }
 
 } // namespace

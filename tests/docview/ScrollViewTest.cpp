@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPageRanges>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -74,3 +76,75 @@ TEST(ScrollView, ALongContentOpensInAHandyWindowThatScrolls)
 }
 
 } // namespace
+
+namespace {
+
+// A view of `pages` pages, each saying "<name><number>".
+class PagedView : public docview::ScrollView {
+public:
+    PagedView(docview::Document* doc, QString name, int pages) : ScrollView(doc), name_(std::move(name)), pages_(pages) {}
+    void draw(QPainter& painter) override
+    {
+        // Only the page the clip shows: a PDF keeps clipped-off text.
+        const QRect clip = painter.clipBoundingRect().toAlignedRect();
+        for (int p = 0; p < pages_; ++p)
+            if (clip.top() <= p * pageHeight_ && p * pageHeight_ < clip.top() + clip.height())
+                painter.drawText(QPoint(0, p * pageHeight_ + painter.fontMetrics().ascent()), name_ + QString::number(p + 1));
+    }
+
+protected:
+    std::vector<PageBand> paginate(QPainter&, int pageHeight) override
+    {
+        pageHeight_ = pageHeight;
+        std::vector<PageBand> bands;
+        for (int p = 0; p < pages_; ++p)
+            bands.push_back({p * pageHeight, (p + 1) * pageHeight});
+        return bands;
+    }
+
+private:
+    QString name_;
+    int pages_;
+    int pageHeight_ = 0;
+};
+
+QStringList pdfPageTexts(const QString& path)
+{
+    QProcess extract;
+    extract.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    EXPECT_TRUE(extract.waitForFinished(60000)) << "pdftotext (poppler-utils) is needed";
+    QStringList pages = QString::fromUtf8(extract.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    for (QString& page : pages)
+        page = page.simplified();
+    return pages;
+}
+
+} // namespace
+
+// Several views onto one device: each view's pages after the previous view's, the chosen
+// page numbers counting over all of them.
+TEST(ScrollView, PrintViewsPutsEachViewsPagesAfterThePrevious)
+{
+    EmptyDoc doc;
+    PagedView listing(&doc, QStringLiteral("Liste"), 2);
+    PagedView summary(&doc, QStringLiteral("Auswertung"), 2);
+    QTemporaryDir dir;
+    struct Case {
+        QPageRanges chosen;
+        QStringList pages;
+    };
+    QPageRanges middle;
+    middle.addRange(2, 3);
+    for (const Case& c : {Case{{}, {"Liste1", "Liste2", "Auswertung1", "Auswertung2"}},
+                          Case{middle, {"Liste2", "Auswertung1"}}}) {
+        const QString path = dir.filePath(QStringLiteral("views.pdf"));
+        {
+            QPdfWriter writer(path);
+            writer.setPageRanges(c.chosen);
+            ASSERT_TRUE(docview::ScrollView::PrintViews(writer, {&listing, &summary}));
+        }
+        EXPECT_EQ(pdfPageTexts(path), c.pages);
+    }
+}

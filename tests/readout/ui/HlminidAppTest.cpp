@@ -211,6 +211,7 @@ TEST_F(HlminidAppTest, HelpAndWrongCommandLinesShowTheUsage)
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.stdoutText.startsWith("Aufruf: hlminid [--device GERÄT] [DATEI]\n")) << help.stdoutText.toStdString();
     EXPECT_TRUE(help.stdoutText.contains("hlminid --print-pdf AUSGABE.pdf DATEI"));
+    EXPECT_TRUE(help.stdoutText.contains("\n  --summary          mit /p, /pt oder --print-pdf")) << help.stdoutText.toStdString();
     EXPECT_TRUE(help.stderrText.isEmpty()) << help.stderrText.toStdString();
 
     const hltest::CapturedStart wrong =
@@ -237,10 +238,12 @@ TEST_F(HlminidAppTest, MenusWithAndWithoutADocumentAndTheToolbar)
                   "Datentransfer: Daten lesen | Daten löschen",
                   "Schnittstelle: COM einstellen",
                   "Export: ASCII-Export Excel",
+                  "Auswertung: Arbeitszeit auswerten",
                   "&?: Inf&o über HLminiD...",
               }));
-    for (const int id : {CHLminiDView::ID_DATEN_LESEN, CHLminiDView::ID_DATEN_LOESCHEN,
-                         CHLminiDView::ID_COM_EINSTELLEN, CHLminiDView::ID_ASCII_EXPORT}) {
+    for (const int id : {int(CHLminiDView::ID_DATEN_LESEN), int(CHLminiDView::ID_DATEN_LOESCHEN),
+                         int(CHLminiDView::ID_COM_EINSTELLEN), int(CHLminiDView::ID_ASCII_EXPORT),
+                         int(CMainFrame::ID_AUSWERTUNG)}) {
         EXPECT_TRUE(frame->isCommandEnabled(id)) << id;
     }
 

@@ -109,6 +109,45 @@ TEST_F(HlminidProgramTest, PrintPdfOfANewDocumentSaysThereIsNoData)
     EXPECT_EQ(pdfPages("neu.pdf"), QStringList{"Keine Daten vorhanden\n"});
 }
 
+// "--summary" adds the Auswertung per day after the listing, on pages of its own: its table
+// with the keys' names and the sums, and the chart with its legend and hour axis. Without
+// it the PDF holds the listing alone, as it did before.
+TEST_F(HlminidProgramTest, PrintPdfWithSummaryAddsItsPagesAfterTheListing)
+{
+    const hlminid::DataImage image = readouttest::RecordedImage(7, 1, hlsim::Storage::Events, kNow);
+    writeFile("woche.hld", bytesOf(image));
+    ProgramResult r = hlminid({"--print-pdf", path("liste.pdf"), path("woche.hld")});
+    ASSERT_EQ(r.exitCode, 0) << hltest::Describe(r);
+    r = hlminid({"--print-pdf", path("beides.pdf"), path("woche.hld"), "--summary"});
+    ASSERT_EQ(r.exitCode, 0) << hltest::Describe(r);
+
+    const QStringList listing = pdfPages("liste.pdf");
+    const QStringList both = pdfPages("beides.pdf");
+    ASSERT_FALSE(listing.isEmpty());
+    EXPECT_EQ(words(listing.join('\n').split('\n')), words(hlminid::ListingLines(image, kNow)));
+    EXPECT_FALSE(listing.join('\n').contains("Auswertung"));
+    ASSERT_GT(both.size(), listing.size());
+    EXPECT_EQ(both.mid(0, listing.size()), listing);
+
+    const QStringList summary = words(both.mid(listing.size()).join('\n').split('\n'));
+    ASSERT_FALSE(summary.isEmpty());
+    EXPECT_EQ(summary.first(), "Auswertung je Tag: woche.hld");
+    const QStringList expectedRows = {
+        "Zeitraum F01 Montage F02 Büro F03 Fahrt F04 Wartung F05 Schulung F06 Lager Summe U Auto-U Aus Ein",
+        "30.11.2026 0:00 0:00 1:59 2:21 4:22 0:00 8:42 1 0 1 1",
+        "04.12.2026 0:23 2:21 4:20 2:40 0:48 0:00 10:32 1 0 1 1",
+        "Summe 7:01 6:50 13:48 8:43 13:27 11:25 61:14 7 0 7 7",
+    };
+    for (const QString& row : expectedRows)
+        EXPECT_TRUE(summary.contains(row)) << row.toStdString() << "\n" << summary.join('\n').toStdString();
+    // The chart: the hour axis's title and the keys' names in its legend, after the table.
+    const QString text = summary.join('\n');
+    const qsizetype chartAt = text.indexOf("Stunden");
+    EXPECT_GT(chartAt, text.indexOf("Summe 7:01"));
+    for (const char* key : {"F01 Montage", "F06 Lager"})
+        EXPECT_GT(text.lastIndexOf(key), chartAt) << key;
+}
+
 // Whatever is refused, an older PDF at the output path stays as it was.
 TEST_F(HlminidProgramTest, RefusedFilesAndNamesLeaveTheOutputAlone)
 {

@@ -1,0 +1,322 @@
+#include "readout/ui/SummaryView.h"
+
+#include "readout/core/CHLminiDDoc.h"
+#include "readout/ui/SummaryChart.h"
+
+#include <QChartView>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QLabel>
+#include <QPainter>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace hlminid {
+
+namespace {
+
+// The chart on paper is laid out as on a screen this wide, then scaled to the page: its
+// texts keep the size they have beside the bars in the window.
+constexpr qreal kChartLayoutWidth = 900;
+
+QString periodWord(SummaryPeriod period)
+{
+    switch (period) {
+    case SummaryPeriod::Day:
+        return QStringLiteral("Tag");
+    case SummaryPeriod::Week:
+        return QStringLiteral("Woche");
+    case SummaryPeriod::Month:
+        return QStringLiteral("Monat");
+    }
+    return QString();
+}
+
+} // namespace
+
+SummaryView::SummaryView(CHLminiDDoc* document, QWidget* parent) : docview::ScrollView(document, parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("summaryPage"));
+
+    auto* periodLabel = new QLabel(QStringLiteral("&Zeitraum:"), page);
+    periodChoice_ = new QComboBox(page);
+    periodChoice_->setObjectName(QStringLiteral("periodChoice"));
+    for (const SummaryPeriod period : {SummaryPeriod::Day, SummaryPeriod::Week, SummaryPeriod::Month})
+        periodChoice_->addItem(periodWord(period), static_cast<int>(period));
+    periodLabel->setBuddy(periodChoice_);
+
+    auto* durationLabel = new QLabel(QStringLiteral("&Dauer:"), page);
+    durationChoice_ = new QComboBox(page);
+    durationChoice_->setObjectName(QStringLiteral("durationChoice"));
+    durationChoice_->addItem(QStringLiteral("Stunden:Minuten"), static_cast<int>(DurationStyle::HoursMinutes));
+    durationChoice_->addItem(QStringLiteral("Minuten"), static_cast<int>(DurationStyle::Minutes));
+    durationChoice_->setToolTip(QStringLiteral("Stunden:Minuten (h:mm) oder Minuten mit Hundertsteln (wie die Liste)"));
+    durationLabel->setBuddy(durationChoice_);
+
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(periodLabel);
+    choices->addWidget(periodChoice_);
+    choices->addSpacing(16);
+    choices->addWidget(durationLabel);
+    choices->addWidget(durationChoice_);
+    choices->addStretch(1);
+
+    table_ = new QTableWidget(page);
+    table_->setObjectName(QStringLiteral("summaryTable"));
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->verticalHeader()->hide();
+    table_->setAlternatingRowColors(true);
+
+    chart_ = new SummaryChart;
+    chart_->setObjectName(QStringLiteral("summaryChartData"));
+    chartView_ = new QChartView(chart_, page); // takes the chart
+    chartView_->setObjectName(QStringLiteral("summaryChart"));
+    chartView_->setRenderHint(QPainter::Antialiasing);
+    chartView_->setMinimumHeight(240);
+
+    auto* splitter = splitter_ = new QSplitter(Qt::Vertical, page);
+    splitter->setObjectName(QStringLiteral("summarySplitter"));
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(table_);
+    splitter->addWidget(chartView_);
+    splitter->setStretchFactor(0, 2);
+    splitter->setStretchFactor(1, 3);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(choices);
+    layout->addWidget(splitter, 1);
+
+    setViewport(page);
+    page->setBackgroundRole(QPalette::Window);
+    page->setAutoFillBackground(true);
+    setFocusProxy(periodChoice_);
+
+    connect(periodChoice_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { setPeriod(static_cast<SummaryPeriod>(periodChoice_->itemData(index).toInt())); });
+    connect(durationChoice_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        setDurationStyle(static_cast<DurationStyle>(durationChoice_->itemData(index).toInt()));
+    });
+    if (document)
+        connect(document, &docview::Document::viewsNeedUpdate, this, &SummaryView::scheduleRefresh);
+    refresh();
+}
+
+SummaryView::~SummaryView() = default;
+
+CHLminiDDoc* SummaryView::doc() const { return static_cast<CHLminiDDoc*>(document()); }
+
+void SummaryView::setPeriod(SummaryPeriod period)
+{
+    if (period == period_)
+        return;
+    period_ = period;
+    periodChoice_->setCurrentIndex(periodChoice_->findData(static_cast<int>(period)));
+    refresh();
+}
+
+void SummaryView::setDurationStyle(DurationStyle style)
+{
+    if (style == style_)
+        return;
+    style_ = style;
+    durationChoice_->setCurrentIndex(durationChoice_->findData(static_cast<int>(style)));
+    refresh();
+}
+
+void SummaryView::scheduleRefresh()
+{
+    // The document may change more than once in one step (a read, then its events decoded):
+    // the numbers are taken once, from what it holds when the step is done.
+    if (refreshPending_)
+        return;
+    refreshPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            refreshPending_ = false;
+            refresh();
+        },
+        Qt::QueuedConnection);
+}
+
+void SummaryView::refresh()
+{
+    if (!doc())
+        return;
+    summary_ = TimeSummary::FromImage(doc()->image(), period_, std::time(nullptr));
+    keys_ = KeyColumnsOf(doc()->image(), summary_);
+    const SummaryTable table(summary_, keys_, style_);
+    cells_ = table.cells();
+    fillTable(table);
+    chart_->setSummary(summary_, keys_, keyLabels());
+    viewport()->update();
+}
+
+void SummaryView::fillTable(const SummaryTable& table)
+{
+    const std::vector<QStringList>& cells = table.cells();
+    table_->clear();
+    table_->setColumnCount(static_cast<int>(cells.front().size()));
+    table_->setRowCount(static_cast<int>(cells.size() - 1));
+    table_->setHorizontalHeaderLabels(cells.front());
+    for (std::size_t r = 1; r < cells.size(); ++r) {
+        const bool sums = r + 1 == cells.size();
+        for (qsizetype c = 0; c < cells[r].size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[r][c].trimmed());
+            item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+            if (sums) {
+                QFont font = item->font();
+                font.setBold(true);
+                item->setFont(font);
+            }
+            table_->setItem(static_cast<int>(r - 1), static_cast<int>(c), item);
+        }
+    }
+    table_->resizeColumnsToContents();
+    // A few periods show whole, sums included, and the chart takes the rest; a long table
+    // gets half the height and its scroll bar.
+    const int rows = table_->verticalHeader()->length() + table_->horizontalHeader()->height() +
+                     2 * table_->frameWidth() + table_->horizontalScrollBar()->sizeHint().height() + 4;
+    const int height = std::max(splitter_->height(), sizeHint().height());
+    splitter_->setSizes({std::min(rows, height / 2), std::max(height - rows, height / 2)});
+}
+
+QStringList SummaryView::keyLabels() const
+{
+    // The header's key columns follow "Zeitraum".
+    return cells_.empty() ? QStringList() : cells_.front().mid(1, static_cast<qsizetype>(keys_.size()));
+}
+
+QString SummaryView::heading() const
+{
+    const QString title = doc() ? doc()->title() : QString();
+    return QStringLiteral("Auswertung je %1: %2").arg(periodWord(period_), title);
+}
+
+QSize SummaryView::sizeHint() const
+{
+    // As wide as the table's columns, within what leaves room for the listing beside it.
+    const int columns = table_->horizontalHeader()->length() + 2 * table_->frameWidth() +
+                        table_->verticalScrollBar()->sizeHint().width() + 24;
+    return QSize(std::clamp(columns, 640, 900), 640);
+}
+
+void SummaryView::paintEvent(QPaintEvent*) {}
+
+SummaryView::PrintLayout SummaryView::printLayout(QPainter& painter) const
+{
+    PrintLayout layout;
+    const QPaintDevice* device = painter.device();
+    const int width = device->width();
+    layout.font = painter.font();
+    std::vector<int> widths;
+    int gap = 0;
+    // A font that leaves the widest row wider than the page is made smaller in proportion;
+    // text widths follow the size closely, so two steps at most are needed.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const QFontMetrics metrics(layout.font, device);
+        widths.assign(cells_.empty() ? 0 : static_cast<std::size_t>(cells_.front().size()), 0);
+        for (const QStringList& row : cells_)
+            for (qsizetype c = 0; c < row.size(); ++c)
+                widths[static_cast<std::size_t>(c)] =
+                    std::max(widths[static_cast<std::size_t>(c)], metrics.horizontalAdvance(row[c].trimmed()));
+        gap = metrics.horizontalAdvance(QStringLiteral("   "));
+        int total = 0;
+        for (const int w : widths)
+            total += w + gap;
+        layout.lineHeight = metrics.height() * 5 / 4;
+        if (total <= width || layout.font.pointSizeF() <= 4)
+            break;
+        layout.font.setPointSizeF(std::max(4.0, layout.font.pointSizeF() * width / total * 0.97));
+    }
+    int x = layout.tableLeft;
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+        x += widths[c] + (c == 0 ? 0 : gap);
+        layout.columnRight.push_back(x);
+    }
+    // The heading, an empty line, the header, the periods, a third of a line, "Summe".
+    const int lh = layout.lineHeight;
+    layout.rowTops.push_back(0);
+    for (std::size_t r = 0; r < cells_.size(); ++r)
+        layout.rowTops.push_back(2 * lh + static_cast<int>(r) * lh + (r + 1 == cells_.size() && r > 0 ? lh / 3 : 0));
+    const int chartTop = layout.rowTops.back() + 2 * lh;
+    const int chartHeight = std::min(width * 3 / 5, device->height() * 9 / 10);
+    layout.chart = QRect(0, chartTop, width, chartHeight);
+    return layout;
+}
+
+std::vector<docview::ScrollView::PageBand> SummaryView::paginate(QPainter& painter, int pageHeight)
+{
+    const PrintLayout layout = printLayout(painter);
+    std::vector<PageBand> pages;
+    int top = 0;
+    // A row that would be cut by the page's end begins the next page, and so does the chart.
+    for (const int rowTop : layout.rowTops) {
+        if (rowTop + layout.lineHeight > top + pageHeight && rowTop > top) {
+            pages.push_back({top, rowTop});
+            top = rowTop;
+        }
+    }
+    if (layout.chart.top() + layout.chart.height() > top + pageHeight) {
+        pages.push_back({top, layout.chart.top()});
+        top = layout.chart.top();
+    }
+    pages.push_back({top, top + pageHeight});
+    return pages;
+}
+
+void SummaryView::draw(QPainter& painter)
+{
+    const PrintLayout layout = printLayout(painter);
+    const QRect clip = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : QRect();
+    auto meets = [&](int top, int height) { return clip.isNull() || (top < clip.bottom() + 1 && top + height > clip.top()); };
+
+    painter.save();
+    painter.setFont(layout.font);
+    const QFontMetrics metrics(layout.font, painter.device());
+    const int lh = layout.lineHeight;
+    const int ascent = metrics.ascent() + (lh - metrics.height()) / 2;
+    if (meets(0, lh)) {
+        QFont bold = layout.font;
+        bold.setBold(true);
+        painter.setFont(bold);
+        painter.drawText(QPoint(layout.tableLeft, ascent), heading());
+        painter.setFont(layout.font);
+    }
+    for (std::size_t r = 0; r < cells_.size(); ++r) {
+        const int top = layout.rowTops[r + 1];
+        if (!meets(top, lh))
+            continue;
+        const QStringList& row = cells_[r];
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            const QString text = row[c].trimmed();
+            const int right = layout.columnRight[static_cast<std::size_t>(c)];
+            const int x = c == 0 ? layout.tableLeft : right - metrics.horizontalAdvance(text);
+            painter.drawText(QPoint(x, top + ascent), text);
+        }
+        // A rule under the header and above the sums.
+        if (r == 0)
+            painter.drawLine(layout.tableLeft, top + lh, layout.columnRight.back(), top + lh);
+        if (r + 1 == cells_.size() && r > 0)
+            painter.drawLine(layout.tableLeft, top - lh / 6, layout.columnRight.back(), top - lh / 6);
+    }
+    painter.restore();
+
+    if (meets(layout.chart.top(), layout.chart.height())) {
+        const QSizeF layoutSize(kChartLayoutWidth, kChartLayoutWidth * layout.chart.height() / layout.chart.width());
+        SummaryChart::Render(painter, layout.chart, layoutSize, summary_, keys_, keyLabels());
+    }
+}
+
+} // namespace hlminid

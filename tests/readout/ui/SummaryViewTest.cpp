@@ -1,0 +1,323 @@
+// The "Auswertung" window: its table shows the core's sums of a recorded week per day, week
+// and month in both ways of reading durations, its chart the same numbers in hours; it opens
+// beside the readout from its menu, follows a new read of the document and closes with it.
+#include "MessageRecorder.h"
+#include "RecordedImage.h"
+#include "StartUp.h"
+#include "docview/ChildFrame.h"
+#include "docview/CommandIds.h"
+#include "docview/MainFrame.h"
+#include "readout/core/CHLminiDDoc.h"
+#include "readout/core/SummaryTable.h"
+#include "readout/ui/CHLminiDApp.h"
+#include "readout/ui/CHLminiDView.h"
+#include "readout/ui/CMainFrame.h"
+#include "readout/ui/SummaryChart.h"
+#include "readout/ui/SummaryView.h"
+
+#include <QCategoryAxis>
+#include <QBarSet>
+#include <QComboBox>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QSettings>
+#include <QStackedBarSeries>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+using namespace hlminid;
+
+namespace {
+
+const std::time_t kNow = hl::LocalTime(2026, 12, 8, 18, 0, 0);
+
+// What the window's table shows: the header, then every row, each cell as it reads.
+std::vector<QStringList> shownCells(const QTableWidget& table)
+{
+    std::vector<QStringList> rows(1);
+    for (int c = 0; c < table.columnCount(); ++c)
+        rows[0] << table.horizontalHeaderItem(c)->text();
+    for (int r = 0; r < table.rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < table.columnCount(); ++c)
+            row << table.item(r, c)->text();
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The core's table of `image`, cells as the window shows them (without the aligning blanks).
+std::vector<QStringList> coreCells(const DataImage& image, SummaryPeriod period, DurationStyle style)
+{
+    const TimeSummary summary = TimeSummary::FromImage(image, period, kNow);
+    std::vector<QStringList> rows = SummaryTable(summary, KeyColumnsOf(image, summary), style).cells();
+    for (QStringList& row : rows)
+        for (QString& cell : row)
+            cell = cell.trimmed();
+    return rows;
+}
+
+// The chart's numbers against the table's: one set per key column named as its header, one
+// value per period row, in hours that give the table's "h:mm".
+void expectChartMatchesTable(const SummaryView& view)
+{
+    const std::vector<QStringList> cells = shownCells(*view.table());
+    const std::vector<KeyColumn>& keys = view.keys();
+    QStackedBarSeries* series = view.chart()->series();
+    ASSERT_NE(series, nullptr);
+    ASSERT_EQ(series->count(), static_cast<int>(keys.size()));
+    QStringList periods;
+    for (std::size_t r = 1; r + 1 < cells.size(); ++r)
+        periods << cells[r][0];
+    EXPECT_EQ(view.chart()->periods(), periods);
+    for (int k = 0; k < series->count(); ++k) {
+        const QBarSet* set = series->barSets().at(k);
+        EXPECT_EQ(set->label(), cells[0][k + 1]);
+        ASSERT_EQ(set->count(), periods.size()) << set->label().toStdString();
+        for (int r = 0; r < set->count(); ++r) {
+            const auto seconds = static_cast<std::uint64_t>(std::llround(set->at(r) * 3600));
+            EXPECT_EQ(FormatHoursMinutes(seconds), cells[static_cast<std::size_t>(r) + 1][k + 1])
+                << set->label().toStdString() << " " << periods[r].toStdString();
+            EXPECT_EQ(seconds, view.summary().rows()[static_cast<std::size_t>(r)]
+                                   .keySeconds[static_cast<std::size_t>(keys[static_cast<std::size_t>(k)].code - 1)]);
+        }
+    }
+}
+
+class SummaryViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("config")));
+        QSettings(QStringLiteral("Horalux Dere"), QStringLiteral("HLminiD")).clear();
+    }
+
+    QString writeImage(const QString& name, const DataImage& image)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_EQ(f.write(reinterpret_cast<const char*>(image.data()), DataImage::kSize), DataImage::kSize);
+        return path;
+    }
+
+    QTemporaryDir dir;
+    const DataImage week = readouttest::RecordedImage(7, 1, hlsim::Storage::Events, kNow);
+    MessageRecorder boxes{QMessageBox::No};
+};
+
+TEST_F(SummaryViewTest, TableAndChartShowTheCoresSumsForEveryPeriodAndStyle)
+{
+    CHLminiDDoc doc;
+    doc.image() = week;
+    SummaryView view(&doc);
+    EXPECT_EQ(view.period(), SummaryPeriod::Day);
+    EXPECT_EQ(view.durationStyle(), DurationStyle::HoursMinutes);
+
+    auto* periodChoice = view.findChild<QComboBox*>(QStringLiteral("periodChoice"));
+    auto* durationChoice = view.findChild<QComboBox*>(QStringLiteral("durationChoice"));
+    ASSERT_NE(periodChoice, nullptr);
+    ASSERT_NE(durationChoice, nullptr);
+    EXPECT_EQ(view.findChild<QTableWidget*>(QStringLiteral("summaryTable")), view.table());
+    EXPECT_NE(view.findChild<QWidget*>(QStringLiteral("summaryChart")), nullptr);
+
+    struct Case {
+        int periodIndex;
+        int durationIndex;
+        SummaryPeriod period;
+        DurationStyle style;
+        int periods;
+    };
+    for (const Case& c : {Case{0, 0, SummaryPeriod::Day, DurationStyle::HoursMinutes, 7},
+                          Case{1, 0, SummaryPeriod::Week, DurationStyle::HoursMinutes, 2},
+                          Case{2, 1, SummaryPeriod::Month, DurationStyle::Minutes, 2},
+                          Case{0, 1, SummaryPeriod::Day, DurationStyle::Minutes, 7}}) {
+        SCOPED_TRACE(PeriodLabel(QDate(2026, 12, 7), c.period).toStdString());
+        // Chosen as the user does, in the window's boxes.
+        periodChoice->setCurrentIndex(c.periodIndex);
+        durationChoice->setCurrentIndex(c.durationIndex);
+        EXPECT_EQ(view.period(), c.period);
+        EXPECT_EQ(view.durationStyle(), c.style);
+        EXPECT_EQ(shownCells(*view.table()), coreCells(week, c.period, c.style));
+        EXPECT_EQ(view.table()->rowCount(), c.periods + 1);
+        if (c.style == DurationStyle::HoursMinutes)
+            expectChartMatchesTable(view);
+        EXPECT_EQ(view.chart()->series()->barSets().at(0)->count(), c.periods);
+    }
+
+    // The weeks' sums as a payroll clerk checks them: KW 49 F01 16246 s, F03 34038 s, all
+    // keys of KW 50 together 64038 s; the same in minutes and hundredths.
+    view.setPeriod(SummaryPeriod::Week);
+    view.setDurationStyle(DurationStyle::HoursMinutes);
+    const std::vector<QStringList> hours = shownCells(*view.table());
+    ASSERT_EQ(hours.size(), 4u);
+    EXPECT_EQ(hours[0].mid(0, 4), (QStringList{"Zeitraum", "F01 Montage", "F02 Büro", "F03 Fahrt"}));
+    EXPECT_EQ(hours[1][0], "KW 49/2026");
+    EXPECT_EQ(hours[1][1], "4:31");
+    EXPECT_EQ(hours[1][3], "9:27");
+    EXPECT_EQ(hours[2][0], "KW 50/2026");
+    EXPECT_EQ(hours[2][7], "17:47");
+    EXPECT_EQ(hours[3][0], "Summe");
+    EXPECT_EQ(hours[3][7], "61:14");
+    view.setDurationStyle(DurationStyle::Minutes);
+    EXPECT_EQ(view.table()->item(0, 1)->text(), "270,77");
+    EXPECT_EQ(view.table()->item(2, 7)->text(), "3673,62");
+    // The sums row stands out.
+    EXPECT_TRUE(view.table()->item(2, 0)->font().bold());
+    EXPECT_FALSE(view.table()->item(1, 0)->font().bold());
+}
+
+// A new document has only the sums row; daily statistics have day totals and no states.
+TEST_F(SummaryViewTest, ANewDocumentAndDailyStatistics)
+{
+    CHLminiDDoc doc;
+    doc.onNewDocument();
+    SummaryView view(&doc);
+    ASSERT_EQ(view.table()->rowCount(), 1);
+    EXPECT_EQ(view.table()->item(0, 0)->text(), "Summe");
+    EXPECT_EQ(view.chart()->periods(), QStringList());
+
+    doc.image() = readouttest::RecordedImage(7, 1, hlsim::Storage::Days, kNow);
+    doc.updateAllViews();
+    QCoreApplication::processEvents();
+    for (const SummaryPeriod period : {SummaryPeriod::Day, SummaryPeriod::Week}) {
+        view.setPeriod(period);
+        EXPECT_EQ(shownCells(*view.table()), coreCells(doc.image(), period, DurationStyle::HoursMinutes));
+        expectChartMatchesTable(view);
+    }
+    EXPECT_GT(view.table()->rowCount(), 1);
+}
+
+// A bar per day of months of recordings: names upright and short ("24.06.") and, where even
+// that would overlap, only every so many; each one shown stands under its own bar, the first
+// bar's among them. A wider chart names more.
+TEST_F(SummaryViewTest, ManyBarsAreNamedOnlyAsTheyFit)
+{
+    const DataImage months = readouttest::RecordedImage(120, 3, hlsim::Storage::Events, kNow);
+    const TimeSummary summary = TimeSummary::FromImage(months, SummaryPeriod::Day, kNow);
+    const auto keys = KeyColumnsOf(months, summary);
+    ASSERT_GT(summary.rows().size(), 60u);
+    QGraphicsScene scene;
+    auto* chart = new SummaryChart;
+    scene.addItem(chart);
+    chart->setSummary(summary, keys, {});
+    QList<qsizetype> named;
+    for (const qreal width : {600.0, 1800.0}) {
+        chart->setGeometry(QRectF(0, 0, width, 400));
+        for (int pass = 0; pass < 3; ++pass)
+            chart->layout()->activate();
+        const QStringList shown = chart->periodAxis()->categoriesLabels();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_LT(shown.size(), chart->periods().size());
+        for (const QString& label : shown) {
+            const qreal bar = chart->periodAxis()->endValue(label);
+            ASSERT_EQ(bar, std::round(bar)) << label.toStdString();
+            const QString full = chart->periods().value(static_cast<qsizetype>(bar));
+            EXPECT_EQ(label, full.left(6)) << full.toStdString();
+        }
+        EXPECT_EQ(chart->periodAxis()->endValue(shown.first()), 0);
+        EXPECT_EQ(chart->periodAxis()->labelsAngle(), -90);
+        named << shown.size();
+    }
+    EXPECT_GT(named[1], named[0]);
+
+    const QDate day(2026, 12, 7);
+    EXPECT_EQ(SummaryChart::ShortPeriodName(day, SummaryPeriod::Day), "07.12.");
+    EXPECT_EQ(SummaryChart::ShortPeriodName(day, SummaryPeriod::Week), "KW 50");
+    EXPECT_EQ(SummaryChart::ShortPeriodName(QDate(2026, 12, 1), SummaryPeriod::Month), "12.2026");
+}
+
+// From the menu "Auswertung", beside the listing; once per document; it follows a new read,
+// closes alone without a question, and goes when the listing's document is closed.
+TEST_F(SummaryViewTest, TheWindowFollowsItsDocumentAndClosesWithIt)
+{
+    const QString path = writeImage(QStringLiteral("woche.hld"), week);
+    CHLminiDApp app;
+    ASSERT_TRUE(app.initInstance({"hlminid", path}));
+    auto* frame = static_cast<CMainFrame*>(app.mainFrame());
+    frame->resize(1280, 800);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    auto* doc = static_cast<CHLminiDDoc*>(frame->activeDocument());
+    docview::ChildFrame* listing = frame->activeFrame();
+
+    QAction* menuEntry = frame->action(CMainFrame::ID_AUSWERTUNG);
+    ASSERT_NE(menuEntry, nullptr);
+    EXPECT_EQ(menuEntry->statusTip(), "Arbeitszeit je Taste und Tag, Woche oder Monat als Tabelle und Balkendiagramm");
+    menuEntry->trigger();
+    ASSERT_EQ(frame->companions(doc).size(), 1);
+    docview::ChildFrame* window = frame->companions(doc).first();
+    auto* view = dynamic_cast<SummaryView*>(window->view());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(window->windowTitle(), "woche.hld - Auswertung");
+    EXPECT_EQ(listing->windowTitle(), "woche.hld");
+    EXPECT_EQ(frame->activeFrame(), window);
+    EXPECT_GT(window->geometry().left(), listing->geometry().right()) << "beside the listing";
+    EXPECT_GE(listing->width(), 240);
+    EXPECT_TRUE(frame->mdiArea()->viewport()->rect().contains(window->geometry())) << "within the window area";
+    EXPECT_EQ(shownCells(*view->table()), coreCells(week, SummaryPeriod::Day, DurationStyle::HoursMinutes));
+    // At 1280 x 800 each of the week's days is named under its bar, lying flat.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->chart()->periodAxis()->categoriesLabels(), view->chart()->periods());
+    EXPECT_EQ(view->chart()->periodAxis()->labelsAngle(), 0);
+    // Printing there prints the Auswertung; the readout's own commands stay with the listing.
+    EXPECT_TRUE(frame->isCommandEnabled(docview::ID_FILE_PRINT));
+    EXPECT_FALSE(frame->isCommandEnabled(CHLminiDView::ID_DATEN_LESEN));
+
+    // Asked again, also from the listing, it brings the same window to the front.
+    frame->mdiArea()->setActiveSubWindow(listing);
+    EXPECT_TRUE(frame->runCommand(CMainFrame::ID_AUSWERTUNG));
+    EXPECT_EQ(frame->companions(doc), QList<docview::ChildFrame*>{window});
+    EXPECT_EQ(frame->activeFrame(), window);
+
+    // A new read: the window shows the new numbers, in the period chosen.
+    view->setPeriod(SummaryPeriod::Week);
+    const DataImage other = readouttest::RecordedImage(20, 2, hlsim::Storage::Events, kNow);
+    doc->takeReadImage(&other, [] { return false; }, kNow);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->period(), SummaryPeriod::Week);
+    const std::vector<QStringList> expected = coreCells(doc->image(), SummaryPeriod::Week, DurationStyle::HoursMinutes);
+    EXPECT_EQ(shownCells(*view->table()), expected);
+    EXPECT_NE(expected, coreCells(week, SummaryPeriod::Week, DurationStyle::HoursMinutes));
+    expectChartMatchesTable(*view);
+
+    // Ctrl+F4 closes the Auswertung alone, without asking for the modified document.
+    ASSERT_TRUE(doc->isModified());
+    frame->mdiArea()->setActiveSubWindow(window);
+    QTest::keyClick(frame, Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_TRUE(frame->companions(doc).isEmpty());
+    EXPECT_EQ(frame->frames(doc), QList<docview::ChildFrame*>{listing});
+
+    // Closing the listing's document closes its Auswertung after the one question.
+    frame->runCommand(CMainFrame::ID_AUSWERTUNG);
+    ASSERT_EQ(frame->companions(doc).size(), 1);
+    frame->closeDocument(doc);
+    EXPECT_EQ(boxes.texts, std::vector<QString>{"Änderungen in woche.hld speichern?"});
+    EXPECT_TRUE(frame->frames().isEmpty());
+    EXPECT_TRUE(frame->documents().isEmpty());
+    QCoreApplication::processEvents();
+}
+
+// "--summary" at the start opens the Auswertung beside the file named.
+TEST_F(SummaryViewTest, TheSummarySwitchOpensTheWindowAtTheStart)
+{
+    const QString path = writeImage(QStringLiteral("woche.hld"), week);
+    CHLminiDApp app;
+    ASSERT_TRUE(app.initInstance({"hlminid", path, "--summary"}));
+    docview::MainFrame* frame = app.mainFrame();
+    ASSERT_EQ(frame->companions().size(), 1);
+    EXPECT_EQ(frame->companions().first()->windowTitle(), "woche.hld - Auswertung");
+    EXPECT_EQ(frame->frames().size(), 2);
+}
+
+} // namespace
