@@ -73,7 +73,21 @@ void CMainFrame::OnAuswertung()
         mdiArea()->setActiveSubWindow(open.first());
         return;
     }
-    addCompanion(document, new SummaryView(static_cast<CHLminiDDoc*>(document)), QStringLiteral("Auswertung"));
+    auto* summary = new SummaryView(static_cast<CHLminiDDoc*>(document));
+    // The readout's own commands stay at hand while the Auswertung is the active window:
+    // they are carried out by a listing window of the same document, as if it were active.
+    for (int id : {CHLminiDView::ID_DATEN_LESEN, CHLminiDView::ID_DATEN_LOESCHEN, CHLminiDView::ID_COM_EINSTELLEN,
+                   CHLminiDView::ID_ASCII_EXPORT}) {
+        summary->addCommand(id, [this, document, id] {
+            for (ChildFrame* frame : frames(document)) {
+                if (auto* listing = qobject_cast<CHLminiDView*>(frame->view())) {
+                    listing->runCommand(id);
+                    return;
+                }
+            }
+        });
+    }
+    addCompanion(document, summary, QStringLiteral("Auswertung"));
 }
 
 void CMainFrame::OnAppAbout()

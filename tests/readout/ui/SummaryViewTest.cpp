@@ -15,6 +15,9 @@
 #include "readout/ui/SummaryChart.h"
 #include "readout/ui/SummaryView.h"
 
+#include <QDialog>
+#include <QTimer>
+#include <QApplication>
 #include <QCategoryAxis>
 #include <QBarSet>
 #include <QComboBox>
@@ -269,9 +272,25 @@ TEST_F(SummaryViewTest, TheWindowFollowsItsDocumentAndClosesWithIt)
     QCoreApplication::processEvents();
     EXPECT_EQ(view->chart()->periodAxis()->categoriesLabels(), view->chart()->periods());
     EXPECT_EQ(view->chart()->periodAxis()->labelsAngle(), 0);
-    // Printing there prints the Auswertung; the readout's own commands stay with the listing.
+    // Printing there prints the Auswertung; the readout's own commands stay at hand and are
+    // carried out by the listing.
     EXPECT_TRUE(frame->isCommandEnabled(docview::ID_FILE_PRINT));
-    EXPECT_FALSE(frame->isCommandEnabled(CHLminiDView::ID_DATEN_LESEN));
+    for (int id : {CHLminiDView::ID_DATEN_LESEN, CHLminiDView::ID_DATEN_LOESCHEN, CHLminiDView::ID_COM_EINSTELLEN,
+                   CHLminiDView::ID_ASCII_EXPORT})
+        EXPECT_TRUE(frame->isCommandEnabled(id)) << id;
+    QString portDialog;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            portDialog = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    EXPECT_TRUE(frame->runCommand(CHLminiDView::ID_COM_EINSTELLEN));
+    EXPECT_EQ(portDialog, "Schnittstelle");
+    EXPECT_EQ(frame->activeFrame(), window);
+    // Without a window manager, activation does not return from the closed dialog by itself.
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
 
     // Asked again, also from the listing, it brings the same window to the front.
     frame->mdiArea()->setActiveSubWindow(listing);
