@@ -8,7 +8,7 @@ namespace hl {
 
 void DeleteData(TransactionContext& job);
 
-class TerminalLink;
+struct TerminalLink;
 
 // The deletion after the wake-up, on a terminal already woken on `link`: everything from the
 // first clearing write to CMD_END, with the progress from the first write's 4 on. Returns
