@@ -245,34 +245,43 @@ SummaryView::PrintLayout SummaryView::printLayout(QPainter& painter) const
         x += widths[c] + (c == 0 ? 0 : gap);
         layout.columnRight.push_back(x);
     }
-    // The heading, an empty line, the header, the periods, a third of a line, "Summe".
+    // The heading, an empty line, the header, the periods, a third of a line, "Summe". A
+    // row that the page's end would cut begins a new page, below the header drawn again.
     const int lh = layout.lineHeight;
+    const int pageHeight = device->height();
+    int pageTop = 0;
+    layout.pageTops.push_back(pageTop);
     layout.rowTops.push_back(0);
-    for (std::size_t r = 0; r < cells_.size(); ++r)
-        layout.rowTops.push_back(2 * lh + static_cast<int>(r) * lh + (r + 1 == cells_.size() && r > 0 ? lh / 3 : 0));
+    int y = 2 * lh;
+    for (std::size_t r = 0; r < cells_.size(); ++r) {
+        const int extra = r + 1 == cells_.size() && r > 0 ? lh / 3 : 0;
+        if (r > 0 && y + extra + lh > pageTop + pageHeight && y > pageTop) {
+            pageTop = y;
+            layout.pageTops.push_back(pageTop);
+            layout.headerRepeats.push_back(pageTop);
+            y += lh;
+        }
+        layout.rowTops.push_back(y + extra);
+        y += lh;
+    }
+    // The chart below the table where it fits on the page, else on a page of its own.
     const int chartTop = layout.rowTops.back() + 2 * lh;
-    const int chartHeight = std::min(width * 3 / 5, device->height() * 9 / 10);
+    const int chartHeight = std::min(width * 3 / 5, pageHeight * 9 / 10);
     layout.chart = QRect(0, chartTop, width, chartHeight);
+    if (chartTop + chartHeight > pageTop + pageHeight)
+        layout.pageTops.push_back(chartTop);
     return layout;
 }
 
 std::vector<docview::ScrollView::PageBand> SummaryView::paginate(QPainter& painter, int pageHeight)
 {
+    // The pages as the layout breaks them (for the page height of the painter's device).
     const PrintLayout layout = printLayout(painter);
     std::vector<PageBand> pages;
-    int top = 0;
-    // A row that would be cut by the page's end begins the next page, and so does the chart.
-    for (const int rowTop : layout.rowTops) {
-        if (rowTop + layout.lineHeight > top + pageHeight && rowTop > top) {
-            pages.push_back({top, rowTop});
-            top = rowTop;
-        }
+    for (std::size_t i = 0; i < layout.pageTops.size(); ++i) {
+        const int top = layout.pageTops[i];
+        pages.push_back({top, i + 1 < layout.pageTops.size() ? layout.pageTops[i + 1] : top + pageHeight});
     }
-    if (layout.chart.top() + layout.chart.height() > top + pageHeight) {
-        pages.push_back({top, layout.chart.top()});
-        top = layout.chart.top();
-    }
-    pages.push_back({top, top + pageHeight});
     return pages;
 }
 
@@ -294,22 +303,33 @@ void SummaryView::draw(QPainter& painter)
         painter.drawText(QPoint(layout.tableLeft, ascent), heading());
         painter.setFont(layout.font);
     }
-    for (std::size_t r = 0; r < cells_.size(); ++r) {
-        const int top = layout.rowTops[r + 1];
-        if (!meets(top, lh))
-            continue;
-        const QStringList& row = cells_[r];
+    const auto drawRow = [&](const QStringList& row, int top) {
         for (qsizetype c = 0; c < row.size(); ++c) {
             const QString text = row[c].trimmed();
             const int right = layout.columnRight[static_cast<std::size_t>(c)];
             const int x = c == 0 ? layout.tableLeft : right - metrics.horizontalAdvance(text);
             painter.drawText(QPoint(x, top + ascent), text);
         }
+    };
+    const auto ruleUnderHeader = [&](int top) {
+        painter.drawLine(layout.tableLeft, top + lh, layout.columnRight.back(), top + lh);
+    };
+    for (std::size_t r = 0; r < cells_.size(); ++r) {
+        const int top = layout.rowTops[r + 1];
+        if (!meets(top, lh))
+            continue;
+        drawRow(cells_[r], top);
         // A rule under the header and above the sums.
         if (r == 0)
-            painter.drawLine(layout.tableLeft, top + lh, layout.columnRight.back(), top + lh);
+            ruleUnderHeader(top);
         if (r + 1 == cells_.size() && r > 0)
             painter.drawLine(layout.tableLeft, top - lh / 6, layout.columnRight.back(), top - lh / 6);
+    }
+    for (const int top : layout.headerRepeats) {
+        if (meets(top, lh)) {
+            drawRow(cells_.front(), top);
+            ruleUnderHeader(top);
+        }
     }
     painter.restore();
 

@@ -69,6 +69,10 @@ private:
         std::vector<int> columnRight; // right edge of each column; the first is left-aligned
         int tableLeft = 0;
         std::vector<int> rowTops;     // heading, header, the periods, "Summe"
+        // A table longer than a page goes on over pages of its own, each starting with the
+        // header row again, so every column keeps its name on paper.
+        std::vector<int> headerRepeats; // tops of the header rows at the head of continuation pages
+        std::vector<int> pageTops;      // where each page begins; the first at 0
         QRect chart;
     };
     PrintLayout printLayout(QPainter& painter) const;

@@ -6,8 +6,11 @@
 
 #include "link/TerminalTime.h"
 #include "readout/core/EventListing.h"
+#include "readout/core/SummaryTable.h"
+#include "readout/core/TimeSummary.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <chrono>
 #include <thread>
@@ -146,6 +149,44 @@ TEST_F(HlminidProgramTest, PrintPdfWithSummaryAddsItsPagesAfterTheListing)
     EXPECT_GT(chartAt, text.indexOf("Summe 7:01"));
     for (const char* key : {"F01 Montage", "F06 Lager"})
         EXPECT_GT(text.lastIndexOf(key), chartAt) << key;
+}
+
+// A summary table longer than a page: every page of it starts with the header row, and
+// every period is printed exactly once.
+TEST_F(HlminidProgramTest, ALongSummaryTableKeepsItsHeaderOnEveryPage)
+{
+    const hlminid::DataImage image = readouttest::RecordedImage(120, 1, hlsim::Storage::Events, kNow);
+    writeFile("lang.hld", bytesOf(image));
+    ProgramResult r = hlminid({"--print-pdf", path("liste.pdf"), path("lang.hld")});
+    ASSERT_EQ(r.exitCode, 0) << hltest::Describe(r);
+    r = hlminid({"--print-pdf", path("beides.pdf"), path("lang.hld"), "--summary"});
+    ASSERT_EQ(r.exitCode, 0) << hltest::Describe(r);
+
+    const qsizetype listingPages = pdfPages("liste.pdf").size();
+    const QStringList pages = pdfPages("beides.pdf").mid(listingPages);
+    const QRegularExpression period(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} "));
+    QStringList periods;
+    int tablePages = 0;
+    for (const QString& page : pages) {
+        const QStringList lines = words(page.split('\n'));
+        const QStringList rows = lines.filter(period);
+        if (rows.isEmpty())
+            continue;
+        ++tablePages;
+        ASSERT_FALSE(lines.filter(QRegularExpression(QStringLiteral("^Zeitraum F01 "))).isEmpty())
+            << "page " << tablePages << " of the table lacks its header:\n" << page.toStdString();
+        periods += rows;
+    }
+    EXPECT_GT(tablePages, 1);
+    const hlminid::TimeSummary summary = hlminid::TimeSummary::FromImage(image, hlminid::SummaryPeriod::Day, kNow);
+    const hlminid::SummaryTable table(summary, hlminid::KeyColumnsOf(image, summary), hlminid::DurationStyle::HoursMinutes);
+    QStringList expected;
+    for (std::size_t i = 1; i + 1 < table.cells().size(); ++i)
+        expected << table.cells()[i].first();
+    QStringList printed;
+    for (const QString& row : periods)
+        printed << row.section(' ', 0, 0);
+    EXPECT_EQ(printed, expected);
 }
 
 // Whatever is refused, an older PDF at the output path stays as it was.
