@@ -313,8 +313,8 @@ int runSummary(Invocation& in)
 const std::vector<Command>& Commands()
 {
     static const std::vector<Command> commands{
-        {"ports", "", "die seriellen Schnittstellen dieses PCs auflisten: Gerät, Tabulator,\nAdapter "
-                      "(stabile Namen unter /dev/serial/by-id zuerst)",
+        {"ports", "", "die seriellen Schnittstellen dieses PCs auflisten (Gerät,\nTabulator, Adapter; "
+                      "stabile Namen unter /dev/serial/by-id\nzuerst)",
          nullptr, 0, 0, "ports erwartet keine Argumente", {},
          [](Invocation& in) {
              const std::vector<SerialPortInfo> ports = ListSerialPorts();
