@@ -66,6 +66,27 @@ protected:
         return pages;
     }
 
+    // `image`, saved as `name`, printed to PDF twice: the listing alone, then with
+    // "--summary"; the pages of each.
+    struct PrintedPages {
+        QStringList listing;
+        QStringList withSummary;
+    };
+    PrintedPages printWithAndWithoutSummary(const hlminid::DataImage& image, const std::string& name)
+    {
+        writeFile(name, bytesOf(image));
+        PrintedPages printed;
+        for (const bool summary : {false, true}) {
+            std::vector<std::string> args{"--print-pdf", path("out.pdf"), path(name)};
+            if (summary)
+                args.push_back("--summary");
+            const ProgramResult r = hlminid(args);
+            EXPECT_EQ(r.exitCode, 0) << hltest::Describe(r);
+            (summary ? printed.withSummary : printed.listing) = pdfPages("out.pdf");
+        }
+        return printed;
+    }
+
     std::string path(const std::string& name) const { return folder_.path(name); }
     void writeFile(const std::string& name, const QByteArray& bytes) const { folder_.write(name, bytes); }
     QByteArray readFile(const std::string& name) const { return folder_.read(name); }
@@ -118,14 +139,9 @@ TEST_F(HlminidProgramTest, PrintPdfOfANewDocumentSaysThereIsNoData)
 TEST_F(HlminidProgramTest, PrintPdfWithSummaryAddsItsPagesAfterTheListing)
 {
     const hlminid::DataImage image = readouttest::RecordedImage(7, 1, hlsim::Storage::Events, kNow);
-    writeFile("woche.hld", bytesOf(image));
-    ProgramResult r = hlminid({"--print-pdf", path("liste.pdf"), path("woche.hld")});
-    ASSERT_EQ(r.exitCode, 0) << hltest::Describe(r);
-    r = hlminid({"--print-pdf", path("beides.pdf"), path("woche.hld"), "--summary"});
-    ASSERT_EQ(r.exitCode, 0) << hltest::Describe(r);
-
-    const QStringList listing = pdfPages("liste.pdf");
-    const QStringList both = pdfPages("beides.pdf");
+    const PrintedPages printed = printWithAndWithoutSummary(image, "woche.hld");
+    const QStringList& listing = printed.listing;
+    const QStringList& both = printed.withSummary;
     ASSERT_FALSE(listing.isEmpty());
     EXPECT_EQ(words(listing.join('\n').split('\n')), words(hlminid::ListingLines(image, kNow)));
     EXPECT_FALSE(listing.join('\n').contains("Auswertung"));
@@ -156,14 +172,8 @@ TEST_F(HlminidProgramTest, PrintPdfWithSummaryAddsItsPagesAfterTheListing)
 TEST_F(HlminidProgramTest, ALongSummaryTableKeepsItsHeaderOnEveryPage)
 {
     const hlminid::DataImage image = readouttest::RecordedImage(120, 1, hlsim::Storage::Events, kNow);
-    writeFile("lang.hld", bytesOf(image));
-    ProgramResult r = hlminid({"--print-pdf", path("liste.pdf"), path("lang.hld")});
-    ASSERT_EQ(r.exitCode, 0) << hltest::Describe(r);
-    r = hlminid({"--print-pdf", path("beides.pdf"), path("lang.hld"), "--summary"});
-    ASSERT_EQ(r.exitCode, 0) << hltest::Describe(r);
-
-    const qsizetype listingPages = pdfPages("liste.pdf").size();
-    const QStringList pages = pdfPages("beides.pdf").mid(listingPages);
+    const PrintedPages printed = printWithAndWithoutSummary(image, "lang.hld");
+    const QStringList pages = printed.withSummary.mid(printed.listing.size());
     const QRegularExpression period(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} "));
     QStringList periods;
     int tablePages = 0;
@@ -183,10 +193,10 @@ TEST_F(HlminidProgramTest, ALongSummaryTableKeepsItsHeaderOnEveryPage)
     QStringList expected;
     for (std::size_t i = 1; i + 1 < table.cells().size(); ++i)
         expected << table.cells()[i].first();
-    QStringList printed;
+    QStringList printedPeriods;
     for (const QString& row : periods)
-        printed << row.section(' ', 0, 0);
-    EXPECT_EQ(printed, expected);
+        printedPeriods << row.section(' ', 0, 0);
+    EXPECT_EQ(printedPeriods, expected);
 }
 
 // Whatever is refused, an older PDF at the output path stays as it was.
