@@ -513,8 +513,8 @@ ChildFrame* MainFrame::addFrame(Document* document) { return addFrame(document, 
 ChildFrame* MainFrame::addCompanion(Document* document, ScrollView* view, const QString& name)
 {
     ChildFrame* beside = activeFrame() && activeFrame()->document() == document ? activeFrame() : nullptr;
-    if (!beside && !ownFrames(document).isEmpty())
-        beside = ownFrames(document).last();
+    if (const QList<ChildFrame*> own = ownFrames(document); !beside && !own.isEmpty())
+        beside = own.last();
     ChildFrame* frame = addFrame(document, view);
     companionNames_[frame] = name;
     updateTitles(document);
@@ -523,21 +523,15 @@ ChildFrame* MainFrame::addCompanion(Document* document, ScrollView* view, const 
     return frame;
 }
 
-QList<ChildFrame*> MainFrame::companions(const Document* document) const
-{
-    QList<ChildFrame*> result;
-    for (ChildFrame* frame : frames(document)) {
-        if (companionNames_.count(frame))
-            result.append(frame);
-    }
-    return result;
-}
+QList<ChildFrame*> MainFrame::companions(const Document* document) const { return framesOfKind(document, true); }
 
-QList<ChildFrame*> MainFrame::ownFrames(const Document* document) const
+QList<ChildFrame*> MainFrame::ownFrames(const Document* document) const { return framesOfKind(document, false); }
+
+QList<ChildFrame*> MainFrame::framesOfKind(const Document* document, bool companion) const
 {
     QList<ChildFrame*> result;
     for (ChildFrame* frame : frames(document)) {
-        if (!companionNames_.count(frame))
+        if ((companionNames_.count(frame) != 0) == companion)
             result.append(frame);
     }
     return result;

@@ -131,6 +131,8 @@ private:
     ChildFrame* addFrame(Document* document, ScrollView* view);
     void placeBeside(ChildFrame* frame, ChildFrame* beside);
     QList<ChildFrame*> ownFrames(const Document* document) const;
+    // The document's companions (`companion`) or its windows of its own kind.
+    QList<ChildFrame*> framesOfKind(const Document* document, bool companion) const;
     void fitFrame(ChildFrame* frame);
     void adoptDocument(Document* document);
     void forgetFrame(QObject* frame);

@@ -110,9 +110,10 @@ std::vector<SerialPortInfo> ListSerialPorts(const std::string& root)
     for (fs::directory_iterator it(dev / "serial/by-id", ec), end; !ec && it != end; it.increment(ec))
         byId.push_back(it->path().filename().string());
     std::sort(byId.begin(), byId.end());
+    const fs::path realDev = byId.empty() ? fs::path() : fs::canonical(dev, ec);
     for (const std::string& link : byId) {
         const fs::path target = fs::canonical(dev / "serial/by-id" / link, ec);
-        if (ec || target.parent_path() != fs::canonical(dev, ec))
+        if (ec || target.parent_path() != realDev)
             continue; // dangling, or leads outside /dev
         const std::string name = target.filename().string();
         named.insert(name);
