@@ -104,9 +104,11 @@ int runJob(Transaction transaction, const LinkProfile& profile, const std::strin
         return TR_LINE_ERROR; // no message: the process ends by its signal
     if (final != TR_DONE && final != TR_CLOCK_SET)
         print(err, failureText(transaction, final));
+    const QString deviceName = QFile::decodeName(QByteArray::fromStdString(device));
     if (final == TR_PORT_ERROR && job.openError != OpenError::None)
-        print(err, QStringLiteral("hlctl: %1: %2").arg(QFile::decodeName(QByteArray::fromStdString(device)),
-                                                       OpenErrorText(job.openError, device)));
+        print(err, QStringLiteral("hlctl: %1: %2").arg(deviceName, OpenErrorText(job.openError, device)));
+    if (final == TR_LINE_ERROR && job.lineError != 0)
+        print(err, QStringLiteral("hlctl: %1: %2").arg(deviceName, SystemErrorText(job.lineError)));
     return final;
 }
 
