@@ -4,14 +4,25 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <thread>
 
 using terminal::AtomicFile;
+
+namespace {
+std::atomic<int> g_umaskCalls{0};
+} // namespace
+
+// Every umask call of the process comes here: this definition takes the place of the C
+// library's, so that the test sees whether a save touches the umask.
+extern "C" mode_t umask(mode_t mask) noexcept
+{
+    g_umaskCalls.fetch_add(1);
+    return static_cast<mode_t>(::syscall(SYS_umask, mask));
+}
 
 namespace {
 
@@ -21,7 +32,7 @@ mode_t modeOf(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 07777;
 }
 
-// The umask as it stands; read before any other thread of the test runs.
+// The umask as it stands.
 mode_t currentUmask()
 {
     const mode_t mask = ::umask(0);
@@ -49,36 +60,15 @@ TEST(AtomicFileTest, ANewFileGetsTheUsualModeAReplacedOneKeepsItsOwn)
     EXPECT_EQ(modeOf(created), mode_t{0640});
 }
 
-// Reading the umask must not set it, not even for a moment: a file another thread creates
-// meanwhile would get the mode of whatever was set.
-TEST(AtomicFileTest, SavingNeverChangesTheUmaskOfOtherThreads)
+// Reading the umask means setting it, and a file another thread creates meanwhile gets the
+// mode of whatever was set: a save must not touch the umask at all.
+TEST(AtomicFileTest, SavingNeverTouchesTheUmask)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const mode_t usual = 0666 & ~currentUmask();
-    ASSERT_NE(usual, mode_t{0666}) << "the test needs a umask that takes something away";
-    std::atomic<bool> done{false};
-    std::atomic<int> wrongModes{0};
-    std::thread creator([&] {
-        const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("other")));
-        while (!done.load()) {
-            const int fd = ::open(path.constData(), O_CREAT | O_EXCL | O_WRONLY, 0666);
-            if (fd < 0)
-                continue;
-            struct stat st {};
-            if (::fstat(fd, &st) == 0 && (st.st_mode & 07777) != usual)
-                wrongModes.fetch_add(1);
-            ::close(fd);
-            ::unlink(path.constData());
-        }
-    });
     QString reason;
-    const QString saved = dir.filePath(QStringLiteral("saved.hld"));
-    for (int i = 0; i < 3000 && wrongModes.load() == 0; ++i) {
-        ASSERT_TRUE(AtomicFile::WriteNew(saved, "x", &reason)) << reason.toStdString();
-        ::unlink(QFile::encodeName(saved).constData());
-    }
-    done.store(true);
-    creator.join();
-    EXPECT_EQ(wrongModes.load(), 0) << "a file created by another thread during a save got a wrong mode";
+    const int before = g_umaskCalls.load();
+    ASSERT_TRUE(AtomicFile::Write(dir.filePath(QStringLiteral("a.hlm")), "a", &reason)) << reason.toStdString();
+    ASSERT_TRUE(AtomicFile::WriteNew(dir.filePath(QStringLiteral("b.hld")), "b", &reason)) << reason.toStdString();
+    EXPECT_EQ(g_umaskCalls.load(), before);
 }
