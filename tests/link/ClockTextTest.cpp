@@ -19,20 +19,33 @@ protected:
 };
 } // namespace
 
-TEST_F(ClockTextTest, ReadsTheFormAndRefusesEverythingElse)
+TEST_F(ClockTextTest, ReadsTheFormWithItsFreedoms)
+{
+    struct Case {
+        const char* text;
+        int y, mo, d, h, mi, s; // the local time it stands for
+    };
+    const Case cases[] = {
+        {"06.12.2026 06:15:00", 2026, 12, 6, 6, 15, 0},
+        {"6.1.2026 6:05:09", 2026, 1, 6, 6, 5, 9},
+        {"  29.02.2028\t 23:59:59 ", 2028, 2, 29, 23, 59, 59},
+        {"31.12.2099 00:00:00", 2099, 12, 31, 0, 0, 0}, // a real time, beyond the clock
+    };
+    for (const Case& c : cases) {
+        const ClockReading r = ReadClockText(c.text);
+        ASSERT_EQ(r.outcome, ClockReading::Read) << c.text;
+        EXPECT_EQ(r.time, LocalTime(c.y, c.mo, c.d, c.h, c.mi, c.s)) << c.text;
+    }
+}
+
+TEST_F(ClockTextTest, RefusesFieldsOutOfRangeMissingDaysAndEverythingMalformed)
 {
     struct Case {
         const char* text;
         ClockReading::Outcome outcome;
-        int y, mo, d, h, mi, s; // for Read: the local time it stands for
     };
-    constexpr auto R = ClockReading::Read, M = ClockReading::Malformed, N = ClockReading::NoSuchDay;
+    constexpr auto M = ClockReading::Malformed, N = ClockReading::NoSuchDay;
     const Case cases[] = {
-        // Valid, with the freedoms the form allows.
-        {"06.12.2026 06:15:00", R, 2026, 12, 6, 6, 15, 0},
-        {"6.1.2026 6:05:09", R, 2026, 1, 6, 6, 5, 9},
-        {"  29.02.2028\t 23:59:59 ", R, 2028, 2, 29, 23, 59, 59},
-        {"31.12.2099 00:00:00", R, 2099, 12, 31, 0, 0, 0}, // a real time, beyond the clock
         // Fields beyond their range.
         {"00.06.2000 10:00:00", M},
         {"32.06.2000 10:00:00", M},
@@ -62,12 +75,8 @@ TEST_F(ClockTextTest, ReadsTheFormAndRefusesEverythingElse)
         {"15.06.2000 10.00.00", M},
         {"15.06.2000 -1:00:00", M},
     };
-    for (const Case& c : cases) {
-        const ClockReading r = ReadClockText(c.text);
-        EXPECT_EQ(r.outcome, c.outcome) << '"' << c.text << '"';
-        if (c.outcome == R && r.outcome == R)
-            EXPECT_EQ(r.time, LocalTime(c.y, c.mo, c.d, c.h, c.mi, c.s)) << c.text;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadClockText(c.text).outcome, c.outcome) << '"' << c.text << '"';
     // A missing day is named as written, so the user is told which.
     const ClockReading missing = ReadClockText("31.04.2026 10:00:00");
     EXPECT_EQ(std::to_string(missing.day) + "." + std::to_string(missing.month) + "." + std::to_string(missing.year),
