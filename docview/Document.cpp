@@ -5,13 +5,7 @@ namespace docview {
 Document::Document(QObject* parent) : QObject(parent) {}
 Document::~Document() = default;
 
-void Document::setModifiedFlag(bool modified)
-{
-    if (modified_ == modified)
-        return;
-    modified_ = modified;
-    emit modifiedChanged(modified);
-}
+void Document::setModifiedFlag(bool modified) { modified_ = modified; }
 
 void Document::setFilePath(const QString& path) { filePath_ = path; }
 

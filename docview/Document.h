@@ -39,7 +39,6 @@ public:
 
 signals:
     void viewsNeedUpdate();
-    void modifiedChanged(bool modified);
     void titleChanged(const QString& title);
 
 private:

@@ -111,6 +111,13 @@ PosixSerialLine::~PosixSerialLine()
     sys_.close(fd_);
 }
 
+TransferCode PosixSerialLine::fail(int error)
+{
+    if (systemError_ == 0)
+        systemError_ = error;
+    return TR_LINE_ERROR;
+}
+
 TransferCode PosixSerialLine::write(const std::uint8_t* bytes, int count)
 {
     int done = 0;
@@ -124,11 +131,14 @@ TransferCode PosixSerialLine::write(const std::uint8_t* bytes, int count)
             continue;
         if (n < 0 && errno == EAGAIN) {
             pollfd p{fd_, POLLOUT, 0};
-            if (::poll(&p, 1, static_cast<int>(readTimeout_.count())) <= 0)
-                return TR_LINE_ERROR;
+            const int ready = ::poll(&p, 1, static_cast<int>(readTimeout_.count()));
+            if (ready < 0)
+                return fail(errno);
+            if (ready == 0)
+                return TR_LINE_ERROR; // the line takes nothing: no system error
             continue;
         }
-        return TR_LINE_ERROR;
+        return n < 0 ? fail(errno) : TR_LINE_ERROR;
     }
     return TR_DONE;
 }
@@ -147,8 +157,10 @@ TransferCode PosixSerialLine::read(std::uint8_t* bytes, int count, int* got)
             *got += static_cast<int>(n);
             continue;
         }
-        if ((n < 0 && errno != EAGAIN && errno != EINTR) || hungUp)
-            return TR_LINE_ERROR; // the device went away
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return fail(errno); // the device went away, with the system's word for why
+        if (hungUp)
+            return TR_LINE_ERROR;
         const auto left = deadline - Clock::now();
         if (left <= Clock::duration::zero())
             break;
@@ -161,7 +173,7 @@ TransferCode PosixSerialLine::read(std::uint8_t* bytes, int count, int* got)
         if (ready < 0) {
             if (errno == EINTR)
                 continue;
-            return TR_LINE_ERROR;
+            return fail(errno);
         }
         if (ready == 0)
             break;

@@ -38,6 +38,7 @@ public:
 
     TransferCode write(const std::uint8_t* bytes, int count) override;
     TransferCode read(std::uint8_t* bytes, int count, int* got) override;
+    int systemError() const override { return systemError_; }
 
     PosixSerialLine(const PosixSerialLine&) = delete;
     PosixSerialLine& operator=(const PosixSerialLine&) = delete;
@@ -48,6 +49,10 @@ private:
     std::chrono::milliseconds readTimeout_;
     termios saved_;
     const SerialSysCalls& sys_;
+    int systemError_ = 0;
+
+    // Keeps `error` as the line's system error unless one is kept already.
+    TransferCode fail(int error);
 };
 
 } // namespace hl

@@ -23,6 +23,11 @@ public:
     // time-out); TR_LINE_ERROR when the system call fails or the device went away (`*got`
     // then counts what arrived before).
     virtual TransferCode read(std::uint8_t* bytes, int count, int* got) = 0;
+
+    // The system's error number (errno) behind the first TR_LINE_ERROR of this line, kept so
+    // that the user and a field report learn the cause; 0 while no call failed with one (a
+    // device that hung up without an error, a time-out, a line without system calls).
+    virtual int systemError() const { return 0; }
 };
 
 } // namespace hl

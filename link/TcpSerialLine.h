@@ -45,9 +45,6 @@ public:
     TransferCode write(const std::uint8_t* bytes, int count) override;
     TransferCode read(std::uint8_t* bytes, int count, int* got) override;
 
-    // How long the TCP connection took to be made: about one network round trip.
-    std::chrono::steady_clock::duration connectTime() const { return connectTime_; }
-
     TcpSerialLine(const TcpSerialLine&) = delete;
     TcpSerialLine& operator=(const TcpSerialLine&) = delete;
 

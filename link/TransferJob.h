@@ -85,6 +85,9 @@ struct TransactionContext {
     std::function<std::unique_ptr<SerialLine>()> openLine;
     // Set by the transaction when it reports TR_PORT_ERROR: why the port could not be opened.
     OpenError openError = OpenError::None;
+    // Set by the transaction when it reports TR_LINE_ERROR: the system's error number behind
+    // it (SerialLine::systemError), 0 when the failure had none (a silent terminal).
+    int lineError = 0;
 
     void report(int code, int value = 0) const
     {

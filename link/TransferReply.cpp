@@ -7,7 +7,9 @@ namespace hl {
 
 QString TransferReply::failureText(int code) const
 {
-    return code == TR_PORT_ERROR ? PortFailureText(openError_, device_) : TransferFailureText(code);
+    if (code == TR_PORT_ERROR)
+        return PortFailureText(openError_, device_);
+    return code == TR_LINE_ERROR ? LineFailureText(lineError_) : TransferFailureText(code);
 }
 
 void TransferReply::setOpenFailure(OpenError why, std::string device)

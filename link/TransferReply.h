@@ -22,12 +22,15 @@ public:
     int finalCode() const { return finalCode_; }
 
     // The text of the box that tells the user about a failed final `code`
-    // (TransferFailureText), for TR_PORT_ERROR with the reason the port could not be opened.
+    // (TransferFailureText), for TR_PORT_ERROR with the reason the port could not be opened,
+    // for TR_LINE_ERROR with the system's error where there was one.
     QString failureText(int code) const;
 
     // Called by the worker on this object's thread: why the job's port (`device`) could not
     // be opened, before it delivers TR_PORT_ERROR; then each report.
     void setOpenFailure(OpenError why, std::string device);
+    // Likewise the system's error number behind TR_LINE_ERROR (0: none), before that report.
+    void setLineFailure(int systemError) { lineError_ = systemError; }
     void deliver(int code, int value);
 
 signals:
@@ -40,6 +43,7 @@ private:
     int finalCode_ = 0;
     OpenError openError_ = OpenError::None;
     std::string device_;
+    int lineError_ = 0;
 };
 
 } // namespace hl

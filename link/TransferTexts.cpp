@@ -3,6 +3,7 @@
 #include "link/SerialPorts.h"
 #include "link/TransferJob.h"
 
+#include <cstring>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -55,6 +56,24 @@ QString OpenErrorText(OpenError error, const std::string& device)
     case OpenError::TimedOut: return QStringLiteral("Der Rechner antwortet nicht (Zeitüberschreitung).");
     }
     return {};
+}
+
+QString SystemErrorText(int systemError)
+{
+    if (systemError == 0)
+        return {};
+    char buffer[256];
+    const char* name = ::strerrorname_np(systemError);
+    return QStringLiteral("Meldung des Systems: %1 (%2)")
+        .arg(QString::fromLocal8Bit(::strerror_r(systemError, buffer, sizeof buffer)),
+             name ? QString::fromLatin1(name) : QString::number(systemError));
+}
+
+QString LineFailureText(int systemError)
+{
+    const QString why = SystemErrorText(systemError);
+    const QString failure = TransferFailureText(TR_LINE_ERROR);
+    return why.isEmpty() ? failure : failure + QStringLiteral("\n\n") + why;
 }
 
 QString PortFailureText(OpenError error, const std::string& device)

@@ -17,6 +17,13 @@ QString TransferFailureText(int code);
 // fix it; empty for OpenError::None. `device`: the port that was opened, whose group a
 // missing permission names.
 QString OpenErrorText(OpenError error, const std::string& device = {});
+// The system's word for a failed line call (errno), with its symbolic name for a field
+// report: "Meldung des Systems: Eingabe-/Ausgabefehler (EIO)"; empty for 0.
+QString SystemErrorText(int systemError);
+// The programs' box for TR_LINE_ERROR: "Schnittstellenfehler", and below it the system's
+// word where there is one.
+QString LineFailureText(int systemError);
+
 // The programs' box for TR_PORT_ERROR: "Schnittstelle kann nicht geöffnet werden", and
 // below it why, where the reason is known.
 QString PortFailureText(OpenError error, const std::string& device = {});

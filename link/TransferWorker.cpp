@@ -95,13 +95,17 @@ void TransferWorker::run()
         job.now = now_;
         const QPointer<TransferReply> reply = reply_;
         job.post = [this, reply, &job](int c, int v) {
-            // A port that cannot be opened travels with its reason (set before the report).
+            // A port that cannot be opened, or a line that failed, travels with its reason
+            // (set before the report).
             const OpenError why = c == TR_PORT_ERROR ? job.openError : OpenError::None;
+            const int lineError = c == TR_LINE_ERROR ? job.lineError : 0;
             QMetaObject::invokeMethod(
                 this,
-                [this, reply, c, v, why, device = job.device] {
+                [this, reply, c, v, why, lineError, device = job.device] {
                     if (reply && c == TR_PORT_ERROR)
                         reply->setOpenFailure(why, device);
+                    if (reply && c == TR_LINE_ERROR)
+                        reply->setLineFailure(lineError);
                     deliver(reply, c, v);
                 },
                 Qt::QueuedConnection);

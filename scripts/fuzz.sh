@@ -4,7 +4,8 @@
 # the input saved in build-fuzz/findings/ and fails the script.
 #   bash scripts/fuzz.sh [SECONDS] [TARGET...]      e.g. bash scripts/fuzz.sh 3600 fuzz_link_answers
 # Inputs that reach new code are kept in build-fuzz/corpus/TARGET (a later run goes on from
-# them), never in the committed seeds of tests/fuzz/corpus/TARGET.
+# them), never in the committed seeds of tests/fuzz/corpus/TARGET. Every target mutates with
+# the markers of its format, tests/fuzz/dict/TARGET.dict.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
@@ -21,6 +22,8 @@ if [ ${#targets[@]} -eq 0 ]; then
   done
 fi
 
+# The tests' time zone. Without TZ, glibc's mktime looks at /etc/localtime on every call.
+export TZ=Europe/Berlin
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
@@ -29,12 +32,13 @@ for t in "${targets[@]}"; do
   mkdir -p "$dir/corpus/$t"
   echo "== $t: $seconds s"
   log=$dir/$t.log
+  [ -f "$top/tests/fuzz/dict/$t.dict" ] || { echo "fuzz.sh: $t has no tests/fuzz/dict/$t.dict" >&2; exit 1; }
   if ! "$dir/tests/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="$dir/findings/$t-" \
+      -dict="$top/tests/fuzz/dict/$t.dict" -print_final_stats=1 -artifact_prefix="$dir/findings/$t-" \
       "$dir/corpus/$t" "$top/tests/fuzz/corpus/$t" >"$log" 2>&1; then
     tail -n 60 "$log"
     echo "$t: finding, see $dir/findings/ and $log"
     exit 1
   fi
-  grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units)' "$log" || true
+  grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::average_exec_per_sec)' "$log" || true
 done

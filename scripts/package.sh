@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a build folder (default build/, configured here with the
-# prefix /usr) and checks it: its control data and dependencies, the files every package must
+# Builds the Debian package from a build folder (default build/, configured here with a
+# default build's prefix /usr/local, which the package must not take over) and checks it: its control data and dependencies, the files every package must
 # hold, its desktop entries (desktop-file-validate), its man pages. With --install it also
 # installs the package with its dependencies, runs the installed programs' help, and removes
 # it again, checking that nothing of it stays behind (needs root; CI does it).
@@ -15,7 +15,7 @@ for arg in "$@"; do
   esac
 done
 
-bash "$top/scripts/build.sh" "$dir" -DCMAKE_INSTALL_PREFIX=/usr
+bash "$top/scripts/build.sh" "$dir" -DCMAKE_INSTALL_PREFIX=/usr/local
 rm -f "$dir"/horalux-dere_*.deb
 (cd "$dir" && cpack -G DEB >/dev/null)
 deb=$(readlink -f "$(ls "$dir"/horalux-dere_*.deb)")

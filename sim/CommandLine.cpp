@@ -1,5 +1,7 @@
 #include "sim/CommandLine.h"
 
+#include "link/ClockText.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
@@ -27,20 +29,12 @@ bool parseNumber(const std::string& text, long low, long high, long* value, int 
     return true;
 }
 
-// "DD.MM.YYYY HH:MM:SS", a real calendar date and time.
-bool parseClock(const std::string& text, std::time_t* t)
+// The --clock help's second line: the clock's range.
+const std::string& clockRangeHelp()
 {
-    int d = 0, mo = 0, y = 0, h = 0, mi = 0, s = 0, used = 0;
-    if (std::sscanf(text.c_str(), "%2d.%2d.%4d %2d:%2d:%2d%n", &d, &mo, &y, &h, &mi, &s, &used) != 6 ||
-        used != static_cast<int>(text.size()))
-        return false;
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59 || h < 0 || mi < 0 || s < 0)
-        return false;
-    *t = hl::LocalTime(y, mo, d, h, mi, s);
-    // mktime carries 31.02. into March: such a date does not exist.
-    std::tm back{};
-    localtime_r(t, &back);
-    return back.tm_mday == d && back.tm_mon + 1 == mo && back.tm_year + 1900 == y;
+    static const std::string line =
+        std::string(hl::kClockFirstText) + " .. " + std::string(hl::kClockLastText) + " (default: now)";
+    return line;
 }
 
 // Takes an option's value into the command line; false with the reason in `error`.
@@ -109,16 +103,15 @@ const std::vector<Option>& Options()
          }},
         {"Terminal", {"clock"}, "\"DD.MM.YYYY HH:MM:SS\"",
          {"start value of the running clock, local time, within",
-          "02.01.1970 00:00:00 .. 19.09.2059 23:59:59 (default: now)"},
+          clockRangeHelp().c_str()},
          [](const std::string& value, CommandLine& cl, std::string* error) {
-             std::time_t t = 0;
-             if (!parseClock(value, &t))
+             const hl::ClockReading read = hl::ReadClockText(value);
+             if (read.outcome != hl::ClockReading::Read)
                  return refuse(error, "--clock wants \"DD.MM.YYYY HH:MM:SS\" with a real date, not \"" + value + "\"");
-             if (!hl::TerminalTimeCanHold(t))
-                 return refuse(error, "--clock " + value +
-                                          " is outside the terminal clock's range 02.01.1970 00:00:00 .. "
-                                          "19.09.2059 23:59:59");
-             cl.config.clock = hl::TimeToTerminalTime(t);
+             if (!hl::TerminalTimeCanHold(read.time))
+                 return refuse(error, "--clock " + value + " is outside the terminal clock's range " +
+                                          std::string(hl::kClockFirstText) + " .. " + std::string(hl::kClockLastText));
+             cl.config.clock = hl::TimeToTerminalTime(read.time);
              return true;
          }},
         {"Terminal", {"record-days"}, "N",

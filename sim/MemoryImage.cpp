@@ -20,7 +20,7 @@ Memory DefaultMemory()
 }
 
 namespace {
-constexpr std::size_t kRawSize = 8192;
+constexpr std::size_t kRawSize = std::tuple_size_v<Memory>;
 constexpr std::size_t kReadoutFileSize = 59492;
 constexpr std::size_t kSetupFileSize = 562;
 constexpr std::size_t kSetupMemoryBytes = 512;

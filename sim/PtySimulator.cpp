@@ -157,6 +157,10 @@ void PtySimulator::serve()
         if (!advance(Clock::now()))
             return;
         Clock::time_point next = nextDeadline();
+        {
+            std::lock_guard lock(quietMutex_);
+            nothingOnTheWay_ = next == Clock::time_point::max() && unwritten_.empty();
+        }
         if (lineDown)
             next = std::min(next, Clock::now() + std::chrono::milliseconds(kPollSliceMs));
         const short masterEvents = static_cast<short>(POLLIN | (unwritten_.empty() ? 0 : POLLOUT));
@@ -176,7 +180,13 @@ void PtySimulator::serve()
         lineDown = false;
         if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
             continue;
-        const ssize_t n = ::read(master_, buffer, sizeof buffer);
+        ssize_t n = 0;
+        {
+            std::lock_guard lock(quietMutex_);
+            n = ::read(master_, buffer, sizeof buffer);
+            if (n > 0)
+                nothingOnTheWay_ = false;
+        }
         // A byte starts on the wire when the PC has handed it over, which is when it can be
         // read here; the next byte follows once this one has left.
         const Clock::time_point handedOver = Clock::now();
@@ -187,6 +197,13 @@ void PtySimulator::serve()
         }
         line_.handOver(buffer, static_cast<std::size_t>(n), handedOver);
     }
+}
+
+bool PtySimulator::quiet() const
+{
+    std::lock_guard lock(quietMutex_);
+    int queued = 0;
+    return nothingOnTheWay_ && master_ >= 0 && ::ioctl(master_, FIONREAD, &queued) == 0 && queued == 0;
 }
 
 bool PtySimulator::exclusive() const

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,6 +43,9 @@ public:
 
     std::string devicePath() const; // the slave's path, or the link when one is configured
     TerminalSimulator& terminal();
+    // Whether the terminal has nothing left to send: every byte from the PC has been taken
+    // and every reply to it written. A client that comes after that meets a silent line.
+    bool quiet() const;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -79,6 +83,10 @@ private:
     // Used by the serving thread only.
     PacedLine line_;
     std::vector<std::uint8_t> unwritten_; // due at the PC, not yet taken by its input queue
+    // Nothing on the way (line_ and unwritten_ empty) as of the serving thread's last step;
+    // the step that reads the master clears it under the same lock that quiet() takes.
+    mutable std::mutex quietMutex_;
+    bool nothingOnTheWay_ = true;
     std::thread releaser_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "link/Protocol.h"
 #include "link/TerminalTime.h"
+#include "terminal/RecordLayout.h"
 
 #include <algorithm>
 #include <array>
@@ -13,14 +14,9 @@ namespace hlsim {
 
 namespace {
 
-constexpr int kRecords = 346;
-constexpr int kLogEnd = 8190;          // entries start below this offset
-constexpr int kMaxEntries = (kLogEnd - kRecords + 2) / 3;
-constexpr int kDaySize = 62;
-constexpr int kMaxDays = (8192 - kRecords) / kDaySize;
+using namespace terminal::records;
 constexpr int kHalfDaySeconds = 43200;
-constexpr std::uint8_t kDate = 0xC8;
-constexpr std::uint8_t kBreak = 0x33, kAutoBreak = 0x34, kOff = 0x35, kOn = 0x37;
+constexpr std::uint8_t kBreak = kStateU, kAutoBreak = kStateAutoU, kOff = kStateAus, kOn = kStateEin;
 constexpr int kKeys = 6;
 // Windows-1252, as the terminal stores them.
 const std::array<const char*, kKeys> kNames = {"Montage", "B\xFCro", "Fahrt", "Wartung", "Schulung", "Lager"};
@@ -106,7 +102,7 @@ std::vector<Entry> logOfDay(const std::vector<Stamp>& day, std::uint16_t morning
         const int h = s.second >= kHalfDaySeconds ? 1 : 0;
         if (h != half) {
             if (!(half == 0 && running && noonWithoutDate))
-                log.push_back({kDate, static_cast<std::uint16_t>(morning + h)});
+                log.push_back({kDateEntry, static_cast<std::uint16_t>(morning + h)});
             half = h;
         }
         log.push_back({s.type, static_cast<std::uint16_t>(s.second - h * kHalfDaySeconds)});
@@ -188,9 +184,9 @@ void RecordDays(Memory& memory, const RecordingOptions& options)
 
     // Configuration: storage method, keys and names, an ident number.
     if (options.storage == Storage::Events)
-        memory[0] = static_cast<std::uint8_t>(memory[0] | 0x08);
+        memory[kFlags] = static_cast<std::uint8_t>(memory[kFlags] | kEventRecordingFlag);
     else
-        memory[0] = static_cast<std::uint8_t>(memory[0] & ~0x08);
+        memory[kFlags] = static_cast<std::uint8_t>(memory[kFlags] & ~kEventRecordingFlag);
     memory[19] = kKeys + 2;
     for (int j = 0; j < 20; ++j) {
         auto* slot = memory.data() + 35 + 15 * j;
@@ -205,21 +201,21 @@ void RecordDays(Memory& memory, const RecordingOptions& options)
         for (int b = 0; b < 4; ++b)
             memory[static_cast<std::size_t>(13 + b)] = static_cast<std::uint8_t>(ident >> (24 - 8 * b));
     }
-    std::fill(memory.begin() + kRecords, memory.end(), std::uint8_t{0});
+    std::fill(memory.begin() + kStart, memory.end(), std::uint8_t{0});
 
     if (options.storage == Storage::Days) {
         // One record per day; the last one is the day being recorded.
         const std::size_t first = days.size() > static_cast<std::size_t>(kMaxDays) ? days.size() - kMaxDays : 0;
-        int offset = kRecords;
-        for (std::size_t d = first; d < days.size(); ++d, offset += kDaySize) {
+        int offset = kStart;
+        for (std::size_t d = first; d < days.size(); ++d, offset += kDayRecordSize) {
             put16(memory, offset, days[d].morning);
             const auto totals = totalsOfDay(days[d].stamps);
             for (int j = 0; j < 20; ++j)
                 for (int b = 0; b < 3; ++b)
-                    memory[static_cast<std::size_t>(offset + 2 + 3 * j + b)] =
+                    memory[static_cast<std::size_t>(offset + kDayTotals + kDayTotalSize * j + b)] =
                         static_cast<std::uint8_t>(totals[static_cast<std::size_t>(j)] >> (8 * b));
         }
-        put16(memory, hl::kEndPointerOffset, hl::kMemoryStart + std::max(offset - kDaySize, kRecords));
+        put16(memory, hl::kEndPointerOffset, hl::kMemoryStart + std::max(offset - kDayRecordSize, kStart));
         return;
     }
 
@@ -240,11 +236,11 @@ void RecordDays(Memory& memory, const RecordingOptions& options)
     for (std::size_t d = first; d < logs.size(); ++d)
         log.insert(log.end(), logs[d].begin(), logs[d].end());
 
-    int offset = kRecords;
+    int offset = kStart;
     for (const Entry& e : log) {
         memory[static_cast<std::size_t>(offset)] = e.type;
         put16(memory, offset + 1, e.value);
-        offset += 3;
+        offset += kEntrySize;
     }
     put16(memory, hl::kEndPointerOffset, hl::kMemoryStart + offset);
 }

@@ -1,12 +1,14 @@
 #include "sim/TerminalSimulator.h"
 
 #include "link/Protocol.h"
+#include "terminal/RecordLayout.h"
 
 #include <algorithm>
 
 namespace hlsim {
 
 using Clock = std::chrono::steady_clock;
+namespace records = terminal::records;
 
 namespace {
 constexpr std::uint8_t kStatusOk = 0x00;
@@ -189,17 +191,17 @@ void TerminalSimulator::recordKeyPress()
 {
     const unsigned end = memory_[hl::kEndPointerOffset] | memory_[hl::kEndPointerOffset + 1] << 8;
     const hl::TerminalTime now = clockLocked();
-    if (memory_[0] & 0x08) {
+    if (memory_[records::kFlags] & records::kEventRecordingFlag) {
         // A date entry for the half-day, then the press; only while both fit.
-        if (end < hl::kRecordStart || end + 6 > hl::kMemoryStart + 8190)
+        if (end < hl::kRecordStart || end + 2 * records::kEntrySize > hl::kMemoryStart + records::kLogEnd)
             return;
         std::size_t at = end - hl::kMemoryStart;
         const std::uint16_t day = static_cast<std::uint16_t>(now >> 16), second = static_cast<std::uint16_t>(now);
-        for (const auto& [type, value] : {std::pair{std::uint8_t{0xC8}, day}, std::pair{std::uint8_t{1}, second}}) {
+        for (const auto& [type, value] : {std::pair{records::kDateEntry, day}, std::pair{std::uint8_t{1}, second}}) {
             memory_[at] = type;
             memory_[at + 1] = static_cast<std::uint8_t>(value);
             memory_[at + 2] = static_cast<std::uint8_t>(value >> 8);
-            at += 3;
+            at += records::kEntrySize;
         }
         const unsigned next = static_cast<unsigned>(at) + hl::kMemoryStart;
         memory_[hl::kEndPointerOffset] = static_cast<std::uint8_t>(next);
@@ -207,9 +209,9 @@ void TerminalSimulator::recordKeyPress()
         return;
     }
     // F1's 24-bit total in the record the end pointer addresses.
-    if (end < hl::kRecordStart || end + 62 > hl::kMemoryStart + memory_.size())
+    if (end < hl::kRecordStart || end + records::kDayRecordSize > hl::kMemoryStart + memory_.size())
         return;
-    const std::size_t at = end - hl::kMemoryStart + 2;
+    const std::size_t at = end - hl::kMemoryStart + records::kDayTotals;
     const std::uint32_t total = (memory_[at] | memory_[at + 1] << 8 | memory_[at + 2] << 16) + 60;
     for (int i = 0; i < 3; ++i)
         memory_[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(total >> (8 * i));

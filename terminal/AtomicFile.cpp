@@ -39,13 +39,17 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-// The usual permissions of a new file: read and write for all, less the umask.
-mode_t newFileMode()
-{
+// The process's umask, read once while the program starts and no other thread runs yet:
+// reading it means setting it for a moment, and a file that another thread created in that
+// moment would get the mode of the value set meanwhile.
+const mode_t kUmask = [] {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    return 0666 & ~mask;
-}
+    return mask;
+}();
+
+// The usual permissions of a new file: read and write for all, less the umask.
+mode_t newFileMode() { return 0666 & ~kUmask; }
 
 // Writes `bytes` into a new hidden file beside `target`, checked to the disk, then puts it
 // in place: renamed over `target` when `replace`, else linked to it, which fails when the

@@ -11,7 +11,8 @@ public:
     // Writes `bytes` as the file `path`: into a new hidden file beside it, every write and
     // the final flush to the disk checked, then renamed over `path` in one step. Replaces
     // only a regular file (a symbolic link to one: the file it points to, the link stays)
-    // or creates a new one with the usual permissions; a replaced file keeps its
+    // or creates a new one with the usual permissions (0666 less the umask the program
+    // started with; the umask is never touched later); a replaced file keeps its
     // permissions. A directory, a device, a pipe, a socket or a link to nothing is refused
     // and left alone. On failure the previous file is unchanged, no hidden file is left,
     // and *reason is the text for the user (e.g. "Zugriff verweigert.").

@@ -2,6 +2,8 @@
 // The terminal's configuration block, memory 0x6000..0x6159 (image offsets 0..345), as both
 // programs read it: the setup image holds it at its start, and so does the data image of a
 // readout. A read-only view; it never owns or changes the bytes.
+#include "terminal/RecordLayout.h"
+
 #include <cstdint>
 #include <string>
 
@@ -9,7 +11,7 @@ namespace terminal {
 
 class ConfigBlock {
 public:
-    static constexpr int kSize = 346;
+    static constexpr int kSize = records::kStart; // 346: the records follow the block
     static constexpr int kKeySlots = 20;
     static constexpr int kNameWidth = 15;
 
@@ -19,13 +21,12 @@ public:
     static constexpr int kKeyCountPlus2 = 19;
     static constexpr int kEndPointer = 33;     // 16 bit, terminal address of the first free byte
     static constexpr int kNames = 35;          // 20 x 15 bytes
-    static constexpr int kEventRecordingBit = 3;
 
     // `bytes` must hold at least kSize bytes and outlive the view.
     explicit ConfigBlock(const std::uint8_t* bytes) : bytes_(bytes) {}
 
     // Storage method: a log of key presses and states (set) or one record per day (clear).
-    bool eventRecording() const { return ((bytes_[kFlags] >> kEventRecordingBit) & 1) != 0; }
+    bool eventRecording() const { return (bytes_[kFlags] & records::kEventRecordingFlag) != 0; }
     // Big-endian, as a signed 32-bit integer.
     std::int32_t ident() const;
     // The stored count byte minus 2, unclamped (-2 for a block never set up).

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace terminal {
@@ -46,7 +46,7 @@ bool ImageFile::Load(const QString& path, std::uint8_t* bytes, int size, QString
         *error = QStringLiteral("Unerwartetes Dateiformat.");
         return false;
     }
-    std::copy(loaded.begin(), loaded.end(), bytes);
+    std::memcpy(bytes, loaded.data(), loaded.size()); // one block, not byte by byte
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "tools/HlctlCommand.h"
 
 #include "docview/RawArguments.h"
+#include "link/ClockText.h"
 #include "link/DeleteData.h"
 #include "link/DeviceAddress.h"
 #include "link/PortChoice.h"
@@ -23,7 +24,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QRegularExpression>
 
 #include <atomic>
 #include <csignal>
@@ -104,9 +104,11 @@ int runJob(Transaction transaction, const LinkProfile& profile, const std::strin
         return TR_LINE_ERROR; // no message: the process ends by its signal
     if (final != TR_DONE && final != TR_CLOCK_SET)
         print(err, failureText(transaction, final));
+    const QString deviceName = QFile::decodeName(QByteArray::fromStdString(device));
     if (final == TR_PORT_ERROR && job.openError != OpenError::None)
-        print(err, QStringLiteral("hlctl: %1: %2").arg(QFile::decodeName(QByteArray::fromStdString(device)),
-                                                       OpenErrorText(job.openError, device)));
+        print(err, QStringLiteral("hlctl: %1: %2").arg(deviceName, OpenErrorText(job.openError, device)));
+    if (final == TR_LINE_ERROR && job.lineError != 0)
+        print(err, QStringLiteral("hlctl: %1: %2").arg(deviceName, SystemErrorText(job.lineError)));
     return final;
 }
 
@@ -118,26 +120,6 @@ void Info(TransactionContext& job)
     RunOnPort(job, [&](TerminalLink& link) -> int {
         return WakeTerminal(link, &(*job.data)[0], &(*job.data)[1]);
     });
-}
-
-// False for text that is no time of the form; a well-formed day that the calendar does not
-// have is refused with *noSuchDay set to the text for the user.
-bool parseDateTime(const QString& text, std::time_t* t, QString* noSuchDay)
-{
-    static const QRegularExpression re(R"(^\s*(\d{1,2})\.(\d{1,2})\.(\d{4})\s+(\d{1,2}):(\d{2}):(\d{2})\s*$)");
-    const auto m = re.match(text);
-    if (!m.hasMatch())
-        return false;
-    const int d = m.captured(1).toInt(), mo = m.captured(2).toInt(), y = m.captured(3).toInt();
-    const int h = m.captured(4).toInt(), mi = m.captured(5).toInt(), s = m.captured(6).toInt();
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59)
-        return false;
-    if (!DateExists(y, mo, d)) {
-        *noSuchDay = hlmini::NoSuchDateText(d, mo, y);
-        return false;
-    }
-    *t = LocalTime(y, mo, d, h, mi, s);
-    return true;
 }
 
 // The program a command stands for: its link profile and the settings group of its port.
@@ -229,20 +211,23 @@ int setClock(Invocation& in)
 {
     std::time_t t = std::time(nullptr);
     if (!in.args.isEmpty()) {
-        QString noSuchDay;
-        if (!parseDateTime(in.args.join(' '), &t, &noSuchDay)) {
-            if (noSuchDay.isEmpty()) {
-                print(in.err, QStringLiteral("hlctl: ungültige Zeit \"%1\", erwartet TT.MM.JJJJ hh:mm:ss").arg(in.args.join(' ')));
-                print(in.err, QStringLiteral("Hilfe: hlctl --help"));
-                return kUsage;
-            }
-            print(in.err, QStringLiteral("hlctl: ") + noSuchDay + QStringLiteral(" Nichts gesendet."));
+        const ClockReading read = ReadClockText(in.args.join(' ').toStdString());
+        if (read.outcome == ClockReading::Malformed) {
+            print(in.err, QStringLiteral("hlctl: ungültige Zeit \"%1\", erwartet TT.MM.JJJJ hh:mm:ss").arg(in.args.join(' ')));
+            print(in.err, QStringLiteral("Hilfe: hlctl --help"));
             return kUsage;
         }
+        if (read.outcome == ClockReading::NoSuchDay) {
+            print(in.err, QStringLiteral("hlctl: ") + hlmini::NoSuchDateText(read.day, read.month, read.year) +
+                              QStringLiteral(" Nichts gesendet."));
+            return kUsage;
+        }
+        t = read.time;
     }
     if (!TerminalTimeCanHold(t)) {
-        print(in.err, QStringLiteral("hlctl: Die Uhr des Terminals kann nur Zeiten vom 02.01.1970 00:00:00 "
-                                     "bis 19.09.2059 23:59:59 halten; nichts gesendet."));
+        print(in.err, QStringLiteral("hlctl: Die Uhr des Terminals kann nur Zeiten vom %1 bis %2 halten; nichts gesendet.")
+                          .arg(QString::fromLatin1(kClockFirstText.data(), kClockFirstText.size()),
+                               QString::fromLatin1(kClockLastText.data(), kClockLastText.size())));
         return kUsage;
     }
     const auto bytes = TerminalTimeBytes(TimeToTerminalTime(t));

@@ -221,7 +221,8 @@ std::time_t DataImage::dayTime(int k, std::time_t now) const
 
 std::uint32_t DataImage::dayTotal(int k, int key) const
 {
-    const auto b = static_cast<std::size_t>(kRecords + kDayRecordSize * k + 2 + 3 * key);
+    using namespace terminal::records;
+    const auto b = static_cast<std::size_t>(kStart + kDayRecordSize * k + kDayTotals + kDayTotalSize * key);
     std::uint32_t high = bytes_[b + 2];
     if (k == 4 && key == 0 && high > 1)
         high = 0;

@@ -11,6 +11,7 @@
 // terminal may hold out of range are clamped to what lies inside the image.
 #include "link/TerminalTime.h"
 #include "terminal/ConfigBlock.h"
+#include "terminal/RecordLayout.h"
 
 #include <QString>
 
@@ -24,10 +25,10 @@ namespace hlminid {
 class DataImage {
 public:
     static constexpr int kSize = 59492;
-    static constexpr int kMemorySize = 8192;
+    static constexpr int kMemorySize = terminal::records::kMemorySize;
 
     // Offsets.
-    static constexpr int kRecords = terminal::ConfigBlock::kSize; // 346, terminal address 0x615A
+    static constexpr int kRecords = terminal::records::kStart; // terminal address 0x615A
     static constexpr int kReadClock = 0x4000;
     static constexpr int kClockRead = 0x4004;
     static constexpr int kEventCount = 0x4005;
@@ -38,21 +39,21 @@ public:
     static constexpr int kEventTable = 0x4100;
     static constexpr int kEventSize = 8;
 
-    // The log: 3-byte entries from kRecords; only entries starting below kLogEnd are read.
-    static constexpr int kEntrySize = 3;
-    static constexpr int kLogEnd = 8190;
-    static constexpr int kMaxEntries = (kLogEnd - kRecords + kEntrySize - 1) / kEntrySize; // 2615
-    // The most events the table can hold, and the most day records wholly in the memory.
+    // The record memory (terminal/RecordLayout.h).
+    static constexpr int kEntrySize = terminal::records::kEntrySize;
+    static constexpr int kLogEnd = terminal::records::kLogEnd;
+    static constexpr int kMaxEntries = terminal::records::kMaxEntries;
+    static constexpr int kDayRecordSize = terminal::records::kDayRecordSize;
+    static constexpr int kMaxDays = terminal::records::kMaxDays;
+    // The most events the table can hold.
     static constexpr int kMaxEvents = (kSize - kEventTable) / kEventSize; // 5356
-    static constexpr int kDayRecordSize = 62;
-    static constexpr int kMaxDays = (kMemorySize - kRecords) / kDayRecordSize; // 126
 
     // Entry types and state codes.
-    static constexpr int kDateEntry = 0xC8;
-    static constexpr int kStateU = 0x33;
-    static constexpr int kStateAutoU = 0x34;
-    static constexpr int kStateAus = 0x35;
-    static constexpr int kStateEin = 0x37;
+    static constexpr int kDateEntry = terminal::records::kDateEntry;
+    static constexpr int kStateU = terminal::records::kStateU;
+    static constexpr int kStateAutoU = terminal::records::kStateAutoU;
+    static constexpr int kStateAus = terminal::records::kStateAus;
+    static constexpr int kStateEin = terminal::records::kStateEin;
 
     // All zero: daily statistics, no clock read, no data.
     DataImage() = default;

@@ -32,7 +32,6 @@ public:
     // The names of the bars, in order; and the axis with those of them it shows.
     const QStringList& periods() const { return periods_; }
     QCategoryAxis* periodAxis() const { return periodAxis_; }
-    QValueAxis* hoursAxis() const { return hoursAxis_; }
 
     // A period's name where room is short, the start of its full name: "07.12.", "KW 50",
     // and the month as in full, "12.2026".

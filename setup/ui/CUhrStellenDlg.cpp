@@ -2,6 +2,7 @@
 
 #include "docview/DataExchange.h"
 #include "docview/DialogUnits.h"
+#include "link/ClockText.h"
 #include "link/TerminalTime.h"
 #include "setup/core/SetupTexts.h"
 
@@ -113,8 +114,9 @@ void CUhrStellenDlg::accept()
     // The fields allow years up to 2100, the terminal's clock ends in 2059: a date it
     // cannot hold would be set as a wrong one.
     if (!hl::TerminalTimeCanHold(localTime())) {
-        docview::Fail(yearEdit_, QStringLiteral("Das Datum liegt außerhalb des Bereichs der "
-                                                "Terminaluhr (02.01.1970 bis 19.09.2059)."));
+        docview::Fail(yearEdit_, QStringLiteral("Das Datum liegt außerhalb des Bereichs der Terminaluhr (%1 bis %2).")
+                                     .arg(QString::fromLatin1(hl::kClockFirstDay.data(), hl::kClockFirstDay.size()),
+                                          QString::fromLatin1(hl::kClockLastDay.data(), hl::kClockLastDay.size())));
         return;
     }
     QDialog::accept();

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <fcntl.h>
 #include <memory>
+#include <string>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -66,6 +68,36 @@ TEST_F(PosixSerialLineTest, ReadFailsWhenTheDeviceGoesAway)
     int n = -1;
     EXPECT_EQ(line_->read(got, 4, &n), TR_LINE_ERROR);
     EXPECT_EQ(n, 0);
+    // A hang-up comes without an error of the system's.
+    EXPECT_EQ(line_->systemError(), 0);
+}
+
+// A read the system refuses: its error is kept for the user and the field report. The line's
+// descriptor is made to name a directory, whose read fails with EISDIR.
+TEST_F(PosixSerialLineTest, AFailedReadKeepsTheSystemsError)
+{
+    char name[256];
+    ASSERT_EQ(::ptsname_r(master_, name, sizeof name), 0);
+    int lineFd = -1;
+    for (int fd = 3; fd < 1024 && lineFd < 0; ++fd) {
+        char target[256] = {};
+        const std::string link = "/proc/self/fd/" + std::to_string(fd);
+        const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+        if (n > 0 && std::string(target) == name)
+            lineFd = fd;
+    }
+    ASSERT_GE(lineFd, 0);
+    const int directory = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(directory, 0);
+    ASSERT_EQ(::dup2(directory, lineFd), lineFd);
+    ::close(directory);
+    std::uint8_t got[4];
+    int n = -1;
+    EXPECT_EQ(line_->read(got, 4, &n), TR_LINE_ERROR);
+    EXPECT_EQ(line_->systemError(), EISDIR);
+    // The first error stays: a later failure does not replace it.
+    EXPECT_EQ(line_->write(got, 1), TR_LINE_ERROR);
+    EXPECT_EQ(line_->systemError(), EISDIR);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "ScriptedLine.h"
 #include "SimFixture.h"
 
 #include "link/DeleteData.h"
@@ -10,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <cerrno>
 #include <chrono>
 
 using namespace hl;
@@ -111,6 +113,28 @@ TEST_F(TransferWorkerTest, PortFailureArrivesWithItsReason)
               PortFailureText(OpenError::NoPermission, "/dev/does-not-exist-hl"));
     EXPECT_TRUE(requester.reply->failureText(TR_PORT_ERROR).contains(QStringLiteral("dialout")));
     EXPECT_EQ(requester.reply->failureText(TR_LINE_ERROR), QStringLiteral("Schnittstellenfehler"));
+}
+
+// A line that failed in a system call: the box says what the system said.
+TEST_F(TransferWorkerTest, LineFailureArrivesWithTheSystemsWord)
+{
+    const Transaction failing = [](TransactionContext& job) {
+        static const std::uint8_t script[] = {0xFF};
+        job.openLine = [] {
+            auto line = std::make_unique<hltest::ScriptedLine>(script, sizeof script);
+            line->failWith = EIO;
+            return std::unique_ptr<SerialLine>(std::move(line));
+        };
+        clockRead(job);
+    };
+    TransferWorker worker(LinkProfile::Setup(), {{JOB_READ_CLOCK, failing}});
+    Requester requester;
+    ASSERT_TRUE(requester.ask(worker, JOB_READ_CLOCK, nullptr));
+    ASSERT_TRUE(waitFor([&] { return requester.finished() && worker.command() == 0; }));
+    ASSERT_EQ(requester.reply->finalCode(), TR_LINE_ERROR);
+    const QString text = requester.reply->failureText(TR_LINE_ERROR);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Schnittstellenfehler\n\nMeldung des Systems: "))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(" (EIO)"))) << text.toStdString();
 }
 
 TEST_F(TransferWorkerTest, UnknownCodesAndCancelAreDroppedSilently)

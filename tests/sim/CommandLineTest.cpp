@@ -103,6 +103,8 @@ TEST(CommandLineTest, WrongUsageIsRefusedWithTheReason)
         {{"--clock", "31.02.2024 10:00:00"}, "--clock"},
         {{"--clock", "15.06.2000"}, "--clock"},
         {{"--clock", "15.06.2000 24:00:00"}, "--clock"},
+        {{"--clock", "+5.06.2000 10:00:00"}, "--clock"},
+        {{"--clock", "15.06.2000 10:0:00"}, "--clock"},
         {{"--baud", "0"}, "--baud"},
         {{"--baud", "96OO"}, "--baud"},
         {{"--status-block", "100"}, "--status-block"},

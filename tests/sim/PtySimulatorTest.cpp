@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <sys/stat.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace hlsim;
@@ -169,6 +170,28 @@ TEST(PtySimulatorTest, PacedBytesTakeTheirTimeOnTheWire)
     // answer coming early.
     EXPECT_EQ(port.receive(5).size(), 5u);
     EXPECT_GE(Clock::now() - begin, std::chrono::milliseconds(60)); // at most one byte early
+}
+
+// Quiet: everything from the PC taken and every reply written, so a next client meets a
+// silent line. At 50 baud the wake-up's answer is on the wire for about a second.
+TEST(PtySimulatorTest, QuietOnlyOnceTheReplyIsWritten)
+{
+    Config config;
+    config.baud = 50;
+    PtySimulator sim(config);
+    ASSERT_TRUE(sim.start());
+    Port port(sim.devicePath());
+    EXPECT_TRUE(sim.quiet());
+    port.send({0x0A});
+    const auto until = Clock::now() + std::chrono::seconds(20);
+    while (sim.terminal().bytesReceived() == 0 && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(sim.terminal().bytesReceived(), 1u);
+    EXPECT_FALSE(sim.quiet());
+    while (!sim.quiet() && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(sim.quiet());
+    EXPECT_EQ(port.receive(4, 100).size(), 4u); // all of it is there already
 }
 
 TEST(PtySimulatorTest, AdapterLatencyHoldsEveryEchoUntilATick)

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <thread>
 #include <unistd.h>
 
 using namespace hlsim;
@@ -322,11 +321,13 @@ TEST(TerminalSimulatorTest, FaultsCanChangeBetweenFrames)
 
 TEST(TerminalSimulatorTest, AbandonedFrameIsForgottenAfterAPause)
 {
+    auto now = std::make_shared<std::chrono::steady_clock::time_point>();
     Config config;
     config.frameTimeoutMs = 20;
+    config.now = [now] { return *now; };
     TerminalSimulator sim(config);
     feed(sim, {0x0E, 0x60});
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    *now += std::chrono::milliseconds(21);
     // The PC gave up on the frame; its next wake-up is a wake-up, not the frame's third byte.
     EXPECT_EQ(sim.receive(0x0A), (Bytes{0x00, 0x01, 0x04, 0x00}));
     EXPECT_EQ(sim.frames(), std::vector<Bytes>{{0x0A}});

@@ -15,7 +15,7 @@ namespace hltest {
 // Before each read one control byte: 0xFF fails the call, otherwise its value modulo
 // (count + 1) is how many of the following script bytes the read returns (0: a time-out).
 // An exhausted script times out on every read at once; every write succeeds. The script
-// must outlive the line.
+// must outlive the line. A failed call leaves `failWith` as the line's system error.
 class ScriptedLine final : public hl::SerialLine {
 public:
     ScriptedLine(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
@@ -33,8 +33,10 @@ public:
         if (at_ >= size_)
             return hl::TR_DONE;
         const std::uint8_t control = data_[at_++];
-        if (control == 0xFF)
+        if (control == 0xFF) {
+            failed_ = true;
             return hl::TR_LINE_ERROR;
+        }
         const std::size_t wanted = control % (static_cast<unsigned>(count) + 1);
         const std::size_t n = std::min(wanted, size_ - at_);
         std::copy(data_ + at_, data_ + at_ + n, bytes);
@@ -43,7 +45,12 @@ public:
         return hl::TR_DONE;
     }
 
+    int systemError() const override { return failed_ ? failWith : 0; }
+
+    int failWith = 0;
+
 private:
+    bool failed_ = false;
     const std::uint8_t* data_;
     std::size_t size_;
     std::size_t at_ = 0;

@@ -79,15 +79,21 @@ protected:
     QByteArray readFile(const std::string& name) const { return folder_.read(name); }
     QStringList hiddenFiles() const { return folder_.hiddenFiles(); }
 
-    // Waits until `terminal` has received `count` bytes; false after 20 s.
-    static bool waitForBytes(const hlsim::TerminalSimulator& terminal, std::size_t count)
+    // Waits until `done()`; false after 20 s.
+    template <typename Condition>
+    static bool waitUntil(Condition done)
     {
         for (auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end;) {
-            if (terminal.bytesReceived() >= count)
+            if (done())
                 return true;
             std::this_thread::sleep_for(1ms);
         }
         return false;
+    }
+    // Waits until `terminal` has received `count` bytes; false after 20 s.
+    static bool waitForBytes(const hlsim::TerminalSimulator& terminal, std::size_t count)
+    {
+        return waitUntil([&] { return terminal.bytesReceived() >= count; });
     }
 
     hltest::ByteNamedFolder folder_;
@@ -252,7 +258,7 @@ TEST_F(HlctlFaultTest, ClientEndedBySignalReleasesThePortAndTouchesNothing)
         // The terminal finishes the answer it was sending when its client went (at most
         // 258 bytes, 0.3 s); the next client (a normal user) comes after that, as a user
         // would, and gets the port and a healthy answer.
-        std::this_thread::sleep_for(1s);
+        EXPECT_TRUE(waitUntil([&] { return sim.quiet(); })) << context;
         const ProgramResult next = hltest::RunProgram(hlctlPath(), {"--device", sim.devicePath(), "info"}, options(true));
         EXPECT_EQ(next.exitCode, 0) << context << ": next client " << hltest::Describe(next);
         ::close(line);
