@@ -7,10 +7,9 @@ namespace hl {
 
 namespace {
 
-constexpr std::uint8_t kEventRecording = 0x08;   // in the configuration's flags byte
-constexpr std::uint16_t kFirstBlock = 0x6160;    // the record memory's first 32-byte boundary
-constexpr std::uint16_t kTailStart = 0x7FE0;     // single bytes from here on
-constexpr std::uint16_t kLastCleared = 0x7FFE;   // the memory's last byte is never written
+constexpr std::uint8_t kEventRecording = 0x08;  // in the configuration's flags byte
+constexpr std::uint16_t kFirstBlock = 0x6160;   // the record memory's first 32-byte boundary
+constexpr std::uint16_t kLastCleared = 0x7FFE;  // the memory's last byte is never written
 constexpr std::uint16_t kDayRecordSize = 62;
 
 // Clears first..last (both inclusive) of the record memory as the terminal expects it:
