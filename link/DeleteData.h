@@ -9,8 +9,8 @@
 // cleared first record only lowers totals already collected; its date comes from the second
 // record). Then the rest of 0x615A..0x7FFE is cleared (0x7FFF is never written), and
 // CMD_END_DELETE and CMD_END end the deletion. What the terminal records while the deletion
-// runs is lost with the rest, as always; a deletion cut off keeps what it recorded after
-// the cut.
+// runs is lost with the rest, as always; what it records after a deletion was cut off is
+// kept.
 //
 // Reports 7: 2, 4, 4, then 4, 7, 11, ... 97 (after every tenth 32-byte clear), 100; then
 // TR_DONE, or a final error code.
