@@ -76,9 +76,12 @@ TransferCode ExchangeCommand(TerminalLink& link, const std::uint8_t* command, st
 {
     if (!link.port || answerLength > kAnswerBufferSize || answerLength < 0)
         return TR_LINE_ERROR;
+    // An abort ends the exchange before its frame or while its answer is awaited, never
+    // inside the frame: the terminal would take the next transaction's wake-up byte (0A) as
+    // the missing rest of a half-sent frame, a write of 0A where a 0 was meant.
+    if (link.aborted())
+        return TR_LINE_ERROR;
     for (int i = 0; i < commandLength; ++i) {
-        if (link.aborted())
-            return TR_LINE_ERROR;
         const auto written = std::chrono::steady_clock::now();
         if (const TransferCode code = link.port->write(&command[i], 1); code != TR_DONE)
             return code;

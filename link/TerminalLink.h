@@ -30,7 +30,8 @@ struct TerminalLink {
     OpenError openError = OpenError::None;
     std::uint8_t command[6] = {};
     std::uint8_t answer[kAnswerBufferSize] = {};
-    // When set, the next exchange fails at once without touching the line.
+    // When set, the next exchange fails at once without touching the line (one already
+    // sending its frame sends it whole).
     const std::atomic<bool>* abort = nullptr;
     // The first echoes' round trips. When they show a slow line (EchoMonitor), onSlowEcho
     // is called once with their typical round trip: after the first EchoMonitor::kSamples echoes, or
@@ -65,7 +66,8 @@ TransferCode WakeTerminal(TerminalLink& link, std::uint8_t* major = nullptr, std
 // (compared with the byte sent only when the profile says so), then reads the answer of
 // `answerLength` bytes into `answer` in at most 8 read calls. Does not judge the answer.
 // Returns: TR_DONE when every echo and the whole answer arrived; TR_LINE_ERROR otherwise
-// (and at once when the link is aborted).
+// (and at once when the link is aborted; an abort that comes while the frame is being sent
+// lets the frame go out whole first).
 TransferCode ExchangeCommand(TerminalLink& link, const std::uint8_t* command, std::uint8_t* answer,
                              int commandLength, int answerLength);
 

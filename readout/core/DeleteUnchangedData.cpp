@@ -55,7 +55,7 @@ void DeleteUnchangedData(TransactionContext& job)
         if (changed)
             return TR_NOT_EMPTY;
         job.report(TR_PROGRESS, 4);
-        return ClearRecordMemory(job, link);
+        return ClearRecordMemory(job, link, area[0]);
     });
 }
 

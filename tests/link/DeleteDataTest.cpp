@@ -5,6 +5,8 @@
 #include "link/DeleteData.h"
 #include "link/Protocol.h"
 
+#include <algorithm>
+
 using namespace hl;
 
 namespace {
@@ -24,40 +26,87 @@ protected:
     }
 };
 
-TEST_F(DeleteDataTest, ClearsTheRecordMemoryButItsLastByte)
+TEST_F(DeleteDataTest, EmptiesTheTerminalBeforeItClearsTheRecordMemoryButItsLastByte)
 {
-    auto memory = terminal().memory();
-    for (std::size_t i = 0x15A; i < memory.size(); ++i)
-        memory[i] = 0xA5;
-    memory[0x21] = 0x00; // end pointer 0x7000: the terminal holds data
-    memory[0x22] = 0x70;
-    terminal().setMemory(memory);
+    // In event recording the end pointer alone says what is recorded: it is reset first. In
+    // daily statistics an empty memory shows its first day record, which is cleared before
+    // the reset, while the old end pointer still dates it by the second record.
+    struct Case {
+        const char* name;
+        std::uint8_t flags;
+        int clearedBeforeReset; // bytes 0x615A.. cleared before the first CMD_END_DELETE
+        int clears;             // 32-byte clears (the bytes 0x6180.. of the first record are single)
+    };
+    const Case cases[] = {{"event recording", 0x0E, 0, 244}, {"daily statistics", 0x06, 62, 243}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto memory = terminal().memory();
+        memory[0] = c.flags;
+        for (std::size_t i = 0x15A; i < memory.size(); ++i)
+            memory[i] = 0xA5;
+        memory[0x21] = 0x00; // end pointer 0x7000: the terminal holds data
+        memory[0x22] = 0x70;
+        terminal().setMemory(memory);
+        terminal().clearLog();
 
-    const Reports reports = run(device());
-    EXPECT_EQ(reports.final(), TR_DONE);
+        const Reports reports = run(device());
+        EXPECT_EQ(reports.final(), TR_DONE);
+        // 2, 4, 4 before the clears; one value after every tenth clear; 100 at the end.
+        const std::vector<int> expected{2,  4,  4,  4,  7,  11, 15, 19, 23, 27, 31, 35, 39, 43, 47,
+                                        50, 54, 58, 62, 66, 70, 74, 78, 82, 86, 90, 94, 97, 100};
+        EXPECT_EQ(reports.progress(), expected);
 
-    // 2, 4, 4 before the clears; one value after every tenth clear; 100 at the end.
-    const std::vector<int> expected{2,  4,  4,  4,  7,  11, 15, 19, 23, 27, 31, 35, 39, 43, 47,
-                                    50, 54, 58, 62, 66, 70, 74, 78, 82, 86, 90, 94, 97, 100};
-    EXPECT_EQ(reports.progress(), expected);
+        const auto after = terminal().memory();
+        for (std::size_t i = 0x15A; i < 0x1FFF; ++i)
+            ASSERT_EQ(after[i], 0) << std::hex << i;
+        EXPECT_EQ(after[0x1FFF], 0xA5);
+        EXPECT_EQ(after[0x21], 0x5A); // the end command reset the end pointer
+        EXPECT_EQ(after[0x22], 0x61);
 
-    const auto after = terminal().memory();
-    for (std::size_t i = 0x15A; i < 0x1FFF; ++i)
-        ASSERT_EQ(after[i], 0) << std::hex << i;
-    EXPECT_EQ(after[0x1FFF], 0xA5);
-    EXPECT_EQ(after[0x21], 0x5A); // the end command reset the end pointer
-    EXPECT_EQ(after[0x22], 0x61);
-
-    const auto frames = terminal().frames();
-    // Wake-up, 6 single bytes, 244 clears, 31 single bytes, end delete, end.
-    ASSERT_EQ(frames.size(), 1u + 6 + 244 + 31 + 2);
-    EXPECT_EQ(frames[1], (std::vector<std::uint8_t>{0x0C, 0x61, 0x5A, 0xB3, 0x00}));
-    EXPECT_EQ(frames[7], (std::vector<std::uint8_t>{0x13, 0x61, 0x60, 0xC0}));
-    EXPECT_EQ(frames[250], (std::vector<std::uint8_t>{0x13, 0x7F, 0xC0, 0x3E}));
-    EXPECT_EQ(frames[251], (std::vector<std::uint8_t>{0x0C, 0x7F, 0xE0, 0x57, 0x00}));
-    EXPECT_EQ(frames[281], (std::vector<std::uint8_t>{0x0C, 0x7F, 0xFE, 0x75, 0x00}));
-    EXPECT_EQ(frames[282], (std::vector<std::uint8_t>{0x10, 0x0A, 0x0A, 0x10}));
-    EXPECT_EQ(frames[283], (std::vector<std::uint8_t>{0x0F, 0x0A, 0x0A, 0x0F}));
+        // The wake-up, the configuration block (the storage method), then the clearing.
+        const auto frames = terminal().frames();
+        ASSERT_GE(frames.size(), 4u);
+        EXPECT_EQ(frames[1], (std::vector<std::uint8_t>{0x0E, 0x60, 0x00, 0x5A}));
+        const std::vector<std::uint8_t> endDelete{0x10, 0x0A, 0x0A, 0x10}, end{0x0F, 0x0A, 0x0A, 0x0F};
+        EXPECT_EQ(frames[frames.size() - 2], endDelete);
+        EXPECT_EQ(frames.back(), end);
+        // Every address of 0x615A..0x7FFE cleared once, by single bytes or by 32-byte
+        // clears at 32-byte boundaries, and nothing else written.
+        std::vector<int> times(0x8000, 0);
+        int clears = 0, clearedBeforeReset = -1, covered = 0, highestBeforeReset = 0;
+        for (std::size_t f = 2; f + 2 < frames.size(); ++f) {
+            const auto& frame = frames[f];
+            if (frame == endDelete) {
+                EXPECT_EQ(clearedBeforeReset, -1) << "a second reset at frame " << f;
+                clearedBeforeReset = covered;
+                continue;
+            }
+            const int address = frame[1] << 8 | frame[2];
+            ASSERT_EQ(frame[3], CheckByte(frame[0], frame[1], frame[2])) << f;
+            if (clearedBeforeReset == -1)
+                highestBeforeReset = std::max(highestBeforeReset, address + (frame[0] == CMD_CLEAR_32 ? 31 : 0));
+            if (frame[0] == CMD_CLEAR_32) {
+                EXPECT_EQ(address % 32, 0) << std::hex << address;
+                ++clears;
+                for (int a = address; a < address + 32; ++a)
+                    ++times[static_cast<std::size_t>(a)];
+                covered += 32;
+            } else {
+                ASSERT_EQ(frame.size(), 5u) << f;
+                EXPECT_EQ(frame[0], CMD_WRITE_BYTE);
+                EXPECT_EQ(frame[4], 0);
+                ++times[static_cast<std::size_t>(address)];
+                ++covered;
+            }
+        }
+        EXPECT_EQ(clears, c.clears);
+        EXPECT_EQ(clearedBeforeReset, c.clearedBeforeReset);
+        if (c.clearedBeforeReset > 0) {
+            EXPECT_EQ(highestBeforeReset, kRecordStart + c.clearedBeforeReset - 1); // the second record untouched
+        }
+        for (int a = 0; a < 0x8000; ++a)
+            ASSERT_EQ(times[static_cast<std::size_t>(a)], a >= kRecordStart && a <= 0x7FFE ? 1 : 0) << std::hex << a;
+    }
 }
 
 TEST_F(DeleteDataTest, FailuresEndWithTheirCode)

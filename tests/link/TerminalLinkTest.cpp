@@ -1,5 +1,6 @@
 #include "ScriptedLine.h"
 #include "SimFixture.h"
+#include "SimulatedLine.h"
 
 #include "link/PosixSerialLine.h"
 #include "link/RunOnPort.h"
@@ -316,6 +317,36 @@ TEST_F(TerminalLinkTest, AbortEndsTheNextExchange)
     const auto before = terminal().bytesReceived();
     EXPECT_EQ(ExchangeFrame(link, ReadBlockFrame(0x60), kBlockAnswerLength), TR_LINE_ERROR);
     EXPECT_EQ(terminal().bytesReceived(), before);
+}
+
+TEST_F(TerminalLinkTest, AnAbortWhileAFrameIsSentLetsTheFrameGoOutWhole)
+{
+    // A signal while a write frame is on its way: the terminal gets the whole frame, never a
+    // half one that the next transaction's wake-up byte would complete.
+    class AbortingLine final : public SerialLine {
+    public:
+        AbortingLine(hlsim::TerminalSimulator& terminal, std::atomic<bool>& abort) : line_(terminal), abort_(abort) {}
+        TransferCode write(const std::uint8_t* bytes, int count) override
+        {
+            if (bytes[0] == CMD_WRITE_BYTE)
+                abort_ = true;
+            return line_.write(bytes, count);
+        }
+        TransferCode read(std::uint8_t* bytes, int count, int* got) override { return line_.read(bytes, count, got); }
+
+    private:
+        hltest::SimulatedLine line_;
+        std::atomic<bool>& abort_;
+    };
+    std::atomic<bool> abort{false};
+    TerminalLink link(LinkProfile::Readout());
+    ASSERT_EQ(OpenLine(link, std::make_unique<AbortingLine>(terminal(), abort)), TR_DONE);
+    link.abort = &abort;
+    ASSERT_EQ(WakeTerminal(link), TR_DONE);
+    EXPECT_EQ(ExchangeStatusFrame(link, WriteByteFrame(0x7000, 0x00)), TR_LINE_ERROR);
+    EXPECT_EQ(terminal().frames().back(), (std::vector<std::uint8_t>{0x0C, 0x70, 0x00, 0x68, 0x00}));
+    EXPECT_EQ(ExchangeStatusFrame(link, WriteByteFrame(0x7001, 0x00)), TR_LINE_ERROR); // the next one not at all
+    EXPECT_EQ(terminal().frames().size(), 2u);
 }
 
 // The echoes' round trip tells a line whose adapter holds bytes back from a healthy one,

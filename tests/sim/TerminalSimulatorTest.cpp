@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -331,6 +332,30 @@ TEST(TerminalSimulatorTest, AbandonedFrameIsForgottenAfterAPause)
     // The PC gave up on the frame; its next wake-up is a wake-up, not the frame's third byte.
     EXPECT_EQ(sim.receive(0x0A), (Bytes{0x00, 0x01, 0x04, 0x00}));
     EXPECT_EQ(sim.frames(), std::vector<Bytes>{{0x0A}});
+}
+
+TEST(TerminalSimulatorTest, AfterTheEndPointerIsResetAPressIsRecordedAtTheStartOverWhatWasLeft)
+{
+    // CMD_END_DELETE empties the log whenever it comes, before any clearing too; what the
+    // terminal records next starts at 0x615A, over the old bytes, and only the end pointer
+    // says where it ends.
+    Memory m = patternMemory();
+    m[0] = 0x08; // event recording
+    m[33] = 0x00; // end pointer 0x7000
+    m[34] = 0x70;
+    Config config = configWith(m);
+    config.faults.recordAfterClockRead = true;
+    TerminalSimulator sim(config);
+    feed(sim, {0x10, 0x0A, 0x0A, 0x10});
+    EXPECT_EQ(sim.peek(0x6021) | sim.peek(0x6022) << 8, hl::kRecordStart);
+    feed(sim, bytesOf(hl::ReadClockFrame(0x00, 0x00)));
+    const hl::TerminalTime now = sim.clock();
+    const Memory after = sim.memory();
+    const Bytes log(after.begin() + 0x15A, after.begin() + 0x160);
+    EXPECT_EQ(log, (Bytes{0xC8, static_cast<std::uint8_t>(now >> 16), static_cast<std::uint8_t>(now >> 24), 0x01,
+                          static_cast<std::uint8_t>(now), static_cast<std::uint8_t>(now >> 8)}));
+    EXPECT_EQ(after[33] | after[34] << 8, 0x6160);
+    EXPECT_TRUE(std::equal(after.begin() + 0x160, after.end(), m.begin() + 0x160)); // the rest as it was
 }
 
 TEST(TerminalSimulatorTest, PeekAndPokeStayInsideTheMemory)

@@ -48,13 +48,14 @@ inline const std::vector<FaultCase>& LineFaultCases()
         // The setup program does not compare echoes.
         {"wrong echo", MakeFaults([](auto& f) { f.wrongEcho = true; }), {0, 0, 0, 0, 0, 0}},
         {"bad sum", MakeFaults([](auto& f) { f.badSum = true; }), {0, 9, 9, 9, 9, 9}},
-        {"status on block 60", MakeFaults([](auto& f) { f.statusBlock = 0x60; }), {0, 9, 9, 0, 0, 0}},
+        // The deletion reads the configuration block (the storage method) before it clears.
+        {"status on block 60", MakeFaults([](auto& f) { f.statusBlock = 0x60; }), {0, 9, 9, 0, 0, 9}},
         {"status on block 61", MakeFaults([](auto& f) { f.statusBlock = 0x61; }), {0, 9, 0, 0, 0, 0}},
         {"silent from the start", MakeFaults([](auto& f) { f.silentAfter = 0; }), {6, 6, 6, 6, 6, 6}},
         {"silent in the first frame", MakeFaults([](auto& f) { f.silentAfter = 3; }), {0, 6, 6, 6, 6, 6}},
         {"silent after 40 bytes", MakeFaults([](auto& f) { f.silentAfter = 40; }), {0, 0, 6, 0, 0, 6}},
         {"answers in pieces", MakeFaults([](auto& f) { f.pieceSize = 7; f.pieceGapMs = 10; }), {0, 0, 0, 0, 0, 0}},
-        {"short answers", MakeFaults([](auto& f) { f.answerLimit = 3; }), {0, 6, 6, 6, 0, 0}},
+        {"short answers", MakeFaults([](auto& f) { f.answerLimit = 3; }), {0, 6, 6, 6, 0, 6}},
         {"wake-up of 3 bytes", MakeFaults([](auto& f) { f.wakeLength = 3; }), {6, 6, 6, 6, 6, 6}},
         {"wake-up of 5 bytes", MakeFaults([](auto& f) { f.wakeLength = 5; }), {6, 6, 6, 6, 6, 6}},
     };
