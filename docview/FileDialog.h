@@ -17,6 +17,7 @@ struct FileDialogRequest {
     QStringList filters;   // "Dateityp HLmini (*.hlm)", ...
     QString defaultSuffix; // appended to a saved name without one
     QString suggestion;    // the name the save dialog starts with
+    QString directory;     // the folder the dialog starts in
     // Whether saving onto an existing file asks first; not for a file that is appended to.
     bool confirmOverwrite = true;
 };

@@ -109,7 +109,9 @@ void CHLminiDView::OnAsciiExport()
     docview::FileDialogRequest request;
     request.mode = docview::FileDialogRequest::Mode::Save;
     request.title = QStringLiteral("ASCII-Export Speichern unter ");
+    request.filters = QStringList{QStringLiteral("Textdateien (*.txt)"), QStringLiteral("Alle Dateien (*)")};
     request.defaultSuffix = QStringLiteral("TXT");
+    // A pattern, as a filter: the dialog never takes it for a name.
     request.suggestion = QStringLiteral("*.TXT");
     // The export appends to an existing file, after its own question.
     request.confirmOverwrite = false;

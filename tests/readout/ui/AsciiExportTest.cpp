@@ -60,7 +60,7 @@ TEST_F(AsciiExportTest, TheSaveDialogAsksWithoutOverwriteQuestion)
     EXPECT_EQ(r.title, "ASCII-Export Speichern unter ");
     EXPECT_EQ(r.defaultSuffix, "TXT");
     EXPECT_EQ(r.suggestion, "*.TXT");
-    EXPECT_TRUE(r.filters.isEmpty());
+    EXPECT_EQ(r.filters, (QStringList{"Textdateien (*.txt)", "Alle Dateien (*)"}));
     EXPECT_FALSE(r.confirmOverwrite);
     // Cancelled: nothing asked, nothing written.
     EXPECT_TRUE(boxes.texts.empty());
