@@ -2,6 +2,10 @@
 
 #include "docview/FileNameDialog.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
 namespace docview {
 
 namespace {
@@ -19,14 +23,30 @@ FileDialogHook SetFileDialogHook(FileDialogHook next)
     return previous;
 }
 
-QString AskFileName(QWidget* parent, const FileDialogRequest& request)
+QString LastFolder() { return QSettings().value(QLatin1String(kLastFolderKey)).toString(); }
+
+QString AskFileName(QWidget* parent, const FileDialogRequest& asked)
 {
-    if (hook())
-        return hook()(request);
-    FileNameDialog dialog(parent, request);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().first();
+    FileDialogRequest request = asked;
+    // Never the process's working folder, which the user did not choose: the caller's folder
+    // (the active document's), else the last one used, else the home folder.
+    for (const QString& folder : {asked.directory, LastFolder(), QDir::homePath()}) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+            request.directory = folder;
+            break;
+        }
+    }
+    QString chosen;
+    if (hook()) {
+        chosen = hook()(request);
+    } else {
+        FileNameDialog dialog(parent, request);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = dialog.selectedFiles().first();
+    }
+    if (!chosen.isEmpty())
+        QSettings().setValue(QLatin1String(kLastFolderKey), QFileInfo(chosen).absolutePath());
+    return chosen;
 }
 
 } // namespace docview
