@@ -62,7 +62,8 @@ FileNameDialog::FileNameDialog(QWidget* parent, const FileDialogRequest& request
 
 bool FileNameDialog::IsPattern(const QString& name)
 {
-    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')) || name.contains(QLatin1Char('['));
+    // Brackets are no wildcard here: "Bericht [alt].hld" is a name.
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
 }
 
 QLineEdit* FileNameDialog::nameField() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }

@@ -2,7 +2,7 @@
 // Qt's own file dialog as both programs show it: in German, its list in German, large enough
 // for the German column titles, set up from a FileDialogRequest.
 //
-// A name with a wildcard ("*.TXT", "daten?.hld") is a filter, never a file name: accepting
+// A name with a wildcard, * or ? ("*.TXT", "daten?.hld"), is a filter, never a file name: accepting
 // it (Enter, the Save or Open button) only shows the files it matches, choosing the offered
 // file type whose patterns it names, and leaves the dialog open with the pattern selected,
 // so that the next name typed replaces it.

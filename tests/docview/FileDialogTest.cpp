@@ -93,9 +93,9 @@ TEST(FileDialogTest, AWildcardOnlyFiltersAndATypedNameIsChosen)
 
 TEST(FileDialogTest, WildcardsMakeAPattern)
 {
-    for (const char* name : {"*.TXT", "daten?.hld", "[ab].hlm", "/tmp/*"})
+    for (const char* name : {"*.TXT", "daten?.hld", "/tmp/*"})
         EXPECT_TRUE(docview::FileNameDialog::IsPattern(QString::fromUtf8(name))) << name;
-    for (const char* name : {"zeiten.TXT", "", "Büro 1.hld"})
+    for (const char* name : {"zeiten.TXT", "", "Büro 1.hld", "Bericht [alt].hld"})
         EXPECT_FALSE(docview::FileNameDialog::IsPattern(QString::fromUtf8(name))) << name;
 }
 

@@ -35,31 +35,35 @@ TEST_F(HlminidDesktopTest, AfterBoxesAndDialogsTheKeysGoToTheReadoutProgram)
     const std::string main = "Horalux Dere Daten auslesen";
     ASSERT_TRUE(desktop_.activeIn(readout.pid(), main)) << desktop_.describeActive();
 
+    // Each step: keys, then the window that must have the keyboard afterwards (its title), so
+    // that no key is sent before the window it is meant for has opened.
     struct Step {
-        const char* name;
         std::vector<std::string> keys; // a "type:" entry types its text
-        const char* dialog;            // the title of what opens, then is answered with Return
+        std::string active;
     };
     const std::string shortFile = "type:" + folder_.path("kurz.hld");
-    const Step steps[] = {
-        // F10, three menus to the right: "Datentransfer", its first entry "Daten lesen".
-        {"Daten lesen, then \"Schnittstelle kann nicht geöffnet werden\"",
-         {"F10", "Right", "Right", "Right", "Return", "Return"}, "HLminiD"},
-        {"Öffnen, then \"Unerwartetes Dateiformat.\"", {"ctrl+o", "ctrl+a", shortFile, "Return"}, "HLminiD"},
-        {"Info", {"F10", "Left", "Return"}, "Info"},
+    const std::vector<Step> steps = {
+        // F10, three menus to the right: "Datentransfer", its first entry "Daten lesen"; a
+        // port that cannot be opened ends it with a box.
+        {{"F10", "Right", "Right", "Right", "Return"}, "Daten lesen"},
+        {{"Return"}, "HLminiD"},
+        {{"Return"}, main},
+        // "Öffnen", a file that is refused with a box.
+        {{"ctrl+o"}, "Öffnen"},
+        {{"ctrl+a", shortFile, "Return"}, "HLminiD"},
+        {{"Return"}, main},
+        // The About box.
+        {{"F10", "Left", "Return"}, "Info"},
+        {{"Return"}, main},
+        // The next keys are the readout program's: its "Speichern unter" opens.
+        {{"ctrl+s"}, "Speichern unter"},
+        {{"Escape"}, main},
     };
     for (const Step& step : steps) {
-        SCOPED_TRACE(step.name);
+        SCOPED_TRACE(step.keys.front() + " ... -> " + step.active);
         desktop_.keys(step.keys);
-        ASSERT_TRUE(desktop_.activeIn(readout.pid(), step.dialog)) << desktop_.describeActive();
-        desktop_.key("Return");
-        EXPECT_TRUE(desktop_.activeIn(readout.pid(), main)) << desktop_.describeActive();
+        ASSERT_TRUE(desktop_.activeIn(readout.pid(), step.active)) << desktop_.describeActive();
     }
-    // The next keys are the readout program's: its "Speichern unter" opens.
-    desktop_.key("ctrl+s");
-    EXPECT_TRUE(desktop_.activeIn(readout.pid(), "Speichern unter")) << desktop_.describeActive();
-    desktop_.key("Escape");
-    EXPECT_TRUE(desktop_.activeIn(readout.pid(), main)) << desktop_.describeActive();
 }
 
 } // namespace

@@ -34,31 +34,33 @@ TEST_F(HlminiDesktopTest, AfterBoxesTheKeysGoToTheSetupProgram)
     const std::string main = "HLmini SetUp";
     ASSERT_TRUE(desktop_.activeIn(setup.pid(), main)) << desktop_.describeActive();
 
+    // Each step: keys, then the window that must have the keyboard afterwards (its title), so
+    // that no key is sent before the window it is meant for has opened. F10 and four menus to
+    // the right: "Datentransfer" with "SetUp lesen", "SetUp schreiben", "Uhr lesen", ...
     struct Step {
-        const char* name;
         std::vector<std::string> keys;
+        std::string active;
     };
-    // F10, four menus to the right: "Datentransfer" with "SetUp lesen", "SetUp schreiben",
-    // "Uhr lesen", ...
-    const Step steps[] = {
-        {"SetUp schreiben, then \"Es sind noch Daten im Horalux-Dere\"",
-         {"F10", "Right", "Right", "Right", "Right", "Down", "Return", "Return"}},
-        {"Uhr lesen, then its box", {"F10", "Right", "Right", "Right", "Right", "Down", "Down", "Return"}},
+    const std::vector<Step> steps = {
+        {{"F10", "Right", "Right", "Right", "Right", "Down", "Return"}, "SetUp schreiben"},
+        {{"Return"}, "HLmini"}, // "Es sind noch Daten im Horalux-Dere..."
+        {{"Return"}, main},
+        {{"F10", "Right", "Right", "Right", "Right", "Down", "Down", "Return"}, "HLmini"}, // the clock's box
+        {{"Return"}, main},
+        // The next keys are the setup program's: its "Speichern unter" opens.
+        {{"ctrl+s"}, "Speichern unter"},
+        {{"Escape"}, main},
     };
     for (const Step& step : steps) {
-        SCOPED_TRACE(step.name);
+        SCOPED_TRACE(step.keys.front() + " ... -> " + step.active);
         desktop_.keys(step.keys);
-        // The box carries the program's name as its caption.
-        ASSERT_TRUE(desktop_.activeIn(setup.pid(), "HLmini")) << desktop_.describeActive();
-        ASSERT_TRUE(hltest::Desktop::waitFor([&] { return desktop_.activeTitle() == "HLmini"; })) << desktop_.describeActive();
-        desktop_.key("Return");
-        EXPECT_TRUE(desktop_.activeIn(setup.pid(), main)) << desktop_.describeActive();
+        // The boxes carry the program's name alone as their caption.
+        ASSERT_TRUE(hltest::Desktop::waitFor([&] {
+            const std::string title = desktop_.activeTitle();
+            return desktop_.activePid() == setup.pid() &&
+                   (step.active == "HLmini" ? title == step.active : title.find(step.active) != std::string::npos);
+        }, 10000)) << desktop_.describeActive();
     }
-    // The next keys are the setup program's: its "Speichern unter" opens.
-    desktop_.key("ctrl+s");
-    EXPECT_TRUE(desktop_.activeIn(setup.pid(), "Speichern unter")) << desktop_.describeActive();
-    desktop_.key("Escape");
-    EXPECT_TRUE(desktop_.activeIn(setup.pid(), main)) << desktop_.describeActive();
 }
 
 } // namespace
