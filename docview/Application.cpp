@@ -2,6 +2,7 @@
 
 #include "docview/DocTemplate.h"
 #include "docview/Document.h"
+#include "docview/FocusKeeper.h"
 #include "docview/MainFrame.h"
 #include "docview/MessageBox.h"
 #include "docview/RawArguments.h"
@@ -154,6 +155,7 @@ bool Application::initInstance(const QStringList& arguments)
     QCoreApplication::setOrganizationName(organisation_);
     QCoreApplication::setApplicationName(name_);
     LoadQtTranslation();
+    FocusKeeper::Install();
     // German formats too, whatever the user's locale: the texts Qt takes from the locale
     // (file types in the file dialog, paper names) then match Qt's German translation.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

@@ -75,10 +75,11 @@ bool DocumentFiles::saveAs(Document* document)
 {
     if (!document)
         return false;
-    QString suggestion = document->filePath();
-    if (suggestion.isEmpty())
-        suggestion = document->title() + QLatin1Char('.') + docTemplate_.suffix();
-    QString path = askFileName(true, suggestion);
+    const QFileInfo file(document->filePath());
+    const QString suggestion = document->filePath().isEmpty()
+                                   ? document->title() + QLatin1Char('.') + docTemplate_.suffix()
+                                   : file.fileName();
+    QString path = askFileName(true, suggestion, document->filePath().isEmpty() ? QString() : file.absolutePath());
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().isEmpty() && !docTemplate_.suffix().isEmpty())
@@ -105,9 +106,13 @@ bool DocumentFiles::saveModified(Document* document)
     return answer == QMessageBox::No;
 }
 
-QString DocumentFiles::askOpenName() { return askFileName(false, QString()); }
+QString DocumentFiles::askOpenName(const Document* active)
+{
+    const QString path = active ? active->filePath() : QString();
+    return askFileName(false, QString(), path.isEmpty() ? QString() : QFileInfo(path).absolutePath());
+}
 
-QString DocumentFiles::askFileName(bool save, const QString& suggestion)
+QString DocumentFiles::askFileName(bool save, const QString& suggestion, const QString& folder)
 {
     FileDialogRequest request;
     request.mode = save ? FileDialogRequest::Mode::Save : FileDialogRequest::Mode::Open;
@@ -115,6 +120,7 @@ QString DocumentFiles::askFileName(bool save, const QString& suggestion)
     request.filters = docTemplate_.filters();
     request.defaultSuffix = docTemplate_.suffix();
     request.suggestion = suggestion;
+    request.directory = folder;
     return AskFileName(owner_, request);
 }
 

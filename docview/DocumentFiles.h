@@ -36,8 +36,10 @@ public:
     // Offers to save a modified document; false when the user cancels or saving fails.
     bool saveModified(Document* document);
 
-    // "Öffnen": the name chosen, empty when cancelled.
-    QString askOpenName();
+    // "Öffnen": the name chosen, empty when cancelled. The dialog starts in the folder of
+    // `active` (the active document) when it has a file, and the save dialog in the saved
+    // document's; otherwise where AskFileName starts.
+    QString askOpenName(const Document* active);
 
     RecentFileList& recentFiles() { return recentFiles_; }
 
@@ -46,7 +48,7 @@ public:
 
 private:
     bool write(Document* document, const QString& path);
-    QString askFileName(bool save, const QString& suggestion);
+    QString askFileName(bool save, const QString& suggestion, const QString& folder);
 
     QWidget* owner_;
     DocTemplate& docTemplate_;

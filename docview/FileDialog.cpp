@@ -1,11 +1,10 @@
 #include "docview/FileDialog.h"
 
-#include "docview/FileListModel.h"
+#include "docview/FileNameDialog.h"
 
-#include <QFileDialog>
-#include <QHeaderView>
-#include <QSplitter>
-#include <QTreeView>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
 
 namespace docview {
 
@@ -24,40 +23,30 @@ FileDialogHook SetFileDialogHook(FileDialogHook next)
     return previous;
 }
 
-QString AskFileName(QWidget* parent, const FileDialogRequest& request)
+QString LastFolder() { return QSettings().value(QLatin1String(kLastFolderKey)).toString(); }
+
+QString AskFileName(QWidget* parent, const FileDialogRequest& asked)
 {
-    if (hook())
-        return hook()(request);
-    QFileDialog dialog(parent, request.title);
-    // Qt's own dialog, so that it speaks German with the program; its list writes sizes and
-    // dates in German too, and it opens large enough for the German column titles and
-    // entries ("Änderungsdatum", "Verzeichnis") to stand whole.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setProxyModel(new FileListModel(&dialog));
-    dialog.resize(760, 460);
-    if (auto* list = dialog.findChild<QTreeView*>()) {
-        QHeaderView* header = list->header();
-        header->setStretchLastSection(false);
-        header->setSectionResizeMode(0, QHeaderView::Stretch);
-        for (int column = 1; column < header->count(); ++column)
-            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    FileDialogRequest request = asked;
+    // Never the process's working folder, which the user did not choose: the caller's folder
+    // (the active document's), else the last one used, else the home folder.
+    for (const QString& folder : {asked.directory, LastFolder(), QDir::homePath()}) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+            request.directory = folder;
+            break;
+        }
     }
-    if (auto* split = dialog.findChild<QSplitter*>())
-        split->setSizes({170, 590});
-    dialog.setNameFilters(request.filters);
-    if (request.mode == FileDialogRequest::Mode::Save) {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(request.defaultSuffix);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
-        dialog.selectFile(request.suggestion);
+    QString chosen;
+    if (hook()) {
+        chosen = hook()(request);
     } else {
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
+        FileNameDialog dialog(parent, request);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = dialog.selectedFiles().first();
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().first();
+    if (!chosen.isEmpty())
+        QSettings().setValue(QLatin1String(kLastFolderKey), QFileInfo(chosen).absolutePath());
+    return chosen;
 }
 
 } // namespace docview

@@ -17,6 +17,7 @@
 #include <QShowEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QSettings>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageSetupDialog>
@@ -68,7 +69,9 @@ MainFrame::MainFrame(const FrameDefinition& definition, DocTemplate& docTemplate
     addWindowKeys();
     showMenuBar(false);
     updateCommandStates();
+    // Where the user left the window last time; the first time 800 x 600.
     resize(800, 600);
+    restoreGeometry(QSettings().value(QLatin1String(kGeometryKey)).toByteArray());
 }
 
 MainFrame::~MainFrame()
@@ -168,7 +171,7 @@ void MainFrame::installStandardHandlers()
 
     setHandler(ID_FILE_NEW, [this] { newDocument(); });
     setHandler(ID_FILE_OPEN, [this] {
-        const QString path = files_.askOpenName();
+        const QString path = files_.askOpenName(activeDocument());
         if (!path.isEmpty())
             openDocument(path);
     });
@@ -710,6 +713,7 @@ void MainFrame::closeEvent(QCloseEvent* event)
     }
     if (!shutDown_) {
         shutDown_ = true;
+        QSettings().setValue(QLatin1String(kGeometryKey), saveGeometry());
         shutDown();
     }
     event->accept();

@@ -40,7 +40,10 @@ class MainFrame : public QMainWindow {
     Q_OBJECT
 public:
     // The frame keeps a reference to `docTemplate`, which must outlive it.
+    // The window takes the size and place it had when it was last closed, kept in the
+    // program's settings under kGeometryKey; the first time it is 800 x 600.
     MainFrame(const FrameDefinition& definition, DocTemplate& docTemplate, QWidget* parent = nullptr);
+    static constexpr const char* kGeometryKey = "Einstellungen/Fenster";
     ~MainFrame() override;
 
     // --- commands

@@ -1,5 +1,8 @@
 #include "docview/MessageBox.h"
 
+#include "docview/FocusKeeper.h"
+#include "docview/MainFrame.h"
+
 #include <QApplication>
 
 namespace docview {
@@ -29,9 +32,14 @@ QMessageBox::StandardButton ShowMessage(QWidget* parent, const QString& text, Me
                                         QMessageBox::StandardButton defaultButton)
 {
     if (hook())
-        return hook()(MessageRequest{text, icon, buttons});
-    QMessageBox box(qtIcon(icon), QApplication::applicationName(), text, buttons,
-                    parent ? parent : QApplication::activeWindow());
+        return hook()(MessageRequest{text, icon, buttons, defaultButton});
+    // A box belongs to a window of the program even when the program has lost the keyboard,
+    // so that it stands over that window and hands the keyboard back to it.
+    if (!parent)
+        parent = QApplication::activeWindow();
+    if (!parent)
+        parent = FocusKeeper::ProgramWindow();
+    QMessageBox box(qtIcon(icon), QApplication::applicationName(), text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());

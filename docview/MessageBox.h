@@ -15,12 +15,14 @@ struct MessageRequest {
     QString text;
     MessageIcon icon = MessageIcon::None;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton; // none: Qt's choice
 };
 
 // Returns the button chosen (QMessageBox::StandardButton).
 using MessageHook = std::function<QMessageBox::StandardButton(const MessageRequest&)>;
 
-// Shows a modal box owned by `parent` (or by the active window when null).
+// Shows a modal box owned by `parent` (when null: by the active window, else by the
+// program's main window).
 QMessageBox::StandardButton ShowMessage(QWidget* parent, const QString& text,
                                         MessageIcon icon = MessageIcon::None,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok,

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPageRanges>
 #include <QPaintEvent>
@@ -179,6 +180,20 @@ void ScrollView::mousePressEvent(QMouseEvent* event)
         return;
     }
     QAbstractScrollArea::mousePressEvent(event);
+}
+
+void ScrollView::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool home = event->key() == Qt::Key_Home, end = event->key() == Qt::Key_End;
+    if ((home || end) && (modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier)) {
+        QScrollBar* vertical = verticalScrollBar();
+        vertical->setValue(home ? vertical->minimum() : vertical->maximum());
+        horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 void ScrollView::updateScrollBars()

@@ -95,6 +95,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // Besides the scroll area's arrow and page keys: Home and Ctrl+Home go to the top of the
+    // content, End and Ctrl+End to its bottom, both at its left edge.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void updateScrollBars();

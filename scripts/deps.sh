@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ccache clang libclang-rt-14-dev
   qt6-base-dev qt6-translations-l10n libqt6printsupport6 qt6-charts-dev libqt6charts6
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick poppler-utils fonts-dejavu-core
+  xvfb xauth xdotool openbox imagemagick poppler-utils fonts-dejavu-core
   libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins postgresql
   dpkg-dev desktop-file-utils man-db
 )

@@ -6,8 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace terminal {
 
@@ -19,14 +24,27 @@ QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 bool ImageFile::Load(const QString& path, std::uint8_t* bytes, int size, QString* error)
 {
-    const QFileInfo info(path);
-    if (!info.exists()) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0 && errno == ENOENT) {
         *error = QStringLiteral("Die Datei %1 wurde nicht gefunden.").arg(shown(path));
         return false;
     }
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+    // Opened without waiting: a named pipe would otherwise wait for a writer in open(),
+    // where no signal ends the wait, and a device is no document. What was opened is checked
+    // again, so that nothing put in the file's place meanwhile is read.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
         *error = QStringLiteral("Die Datei %1 kann nicht geöffnet werden.").arg(shown(path));
+        return false;
+    }
+    QFile file;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        const bool regular = S_ISREG(st.st_mode);
+        ::close(fd);
+        *error = regular ? QStringLiteral("Die Datei %1 kann nicht geöffnet werden.").arg(shown(path))
+                         : QStringLiteral("Die Datei %1 kann nicht geöffnet werden: sie ist keine gewöhnliche Datei.")
+                               .arg(shown(path));
         return false;
     }
     // Read into a buffer of its own so that a refused file changes nothing.

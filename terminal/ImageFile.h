@@ -10,8 +10,10 @@ namespace terminal {
 class ImageFile {
 public:
     // Reads the first `size` bytes of `path` into `bytes`. A file that cannot be read or is
-    // shorter than `size` is refused ("Unerwartetes Dateiformat." for a short one): returns
-    // false, sets *error and leaves `bytes` untouched. What follows the image is ignored.
+    // shorter than `size` is refused ("Unerwartetes Dateiformat." for a short one), and so is
+    // anything but a regular file (a folder, a named pipe, a device), at once, without
+    // waiting for a writer: returns false, sets *error and leaves `bytes` untouched. What
+    // follows the image is ignored.
     static bool Load(const QString& path, std::uint8_t* bytes, int size, QString* error);
 
     // Writes exactly `size` bytes to `path` through AtomicFile: only a regular file (or none)

@@ -14,6 +14,7 @@
 #include "setup/core/SetupTexts.h"
 #include "setup/core/SetupTransactions.h"
 #include "readout/core/DeleteUnchangedData.h"
+#include "readout/core/RecordState.h"
 #include "tools/ArchiveCommands.h"
 #include "tools/CollectCommand.h"
 #include "tools/ReadoutCommands.h"
@@ -238,6 +239,26 @@ int setClock(Invocation& in)
     return exitStatus(final);
 }
 
+// "delete-data": records that only the terminal holds are never deleted by mistake. Without
+// --force the terminal's state is read first, and a terminal that holds records is left as
+// it is (exit 2), pointing to the collection that stores them before it deletes.
+int deleteData(Invocation& in)
+{
+    if (!in.flag(QStringLiteral("force"))) {
+        auto state = std::make_shared<TransferArea>(hlminid::DataImage::kMemorySize, 0);
+        const int final = in.run(hlminid::ReadRecordState, state);
+        if (final != TR_DONE || g_interrupted)
+            return exitStatus(final);
+        if (hlminid::TerminalHoldsRecords(state->data())) {
+            print(in.err, QStringLiteral("hlctl: Das Terminal enthält aufgezeichnete Daten; nichts gelöscht."));
+            print(in.err, QStringLiteral("Erst sichern, dann löschen: hlctl collect --delete"));
+            print(in.err, QStringLiteral("Trotzdem löschen: hlctl delete-data --force"));
+            return kUsage;
+        }
+    }
+    return exitStatus(in.run(DeleteData, nullptr));
+}
+
 int runArchive(Invocation& in)
 {
     auto refuse = [&](const QString& why) {
@@ -340,10 +361,12 @@ const std::vector<Command>& Commands()
          }},
         {"set-clock", "[TT.MM.JJJJ hh:mm:ss]", "Uhr des Terminals stellen (ohne Angabe: jetzt)", &kSetup, 0, 2,
          "set-clock erwartet keine Zeit oder \"TT.MM.JJJJ hh:mm:ss\"", {}, setClock},
-        {"delete-data", "[--readout]", "aufgezeichnete Daten im Terminal löschen", &kSetup, 0, 0,
-         "delete-data erwartet keine Argumente außer --readout",
-         {{"readout", "wie HLminiD: mit dessen Schnittstelle und Leitungsprofil", &kReadout}},
-         [](Invocation& in) { return exitStatus(in.run(DeleteData, nullptr)); }},
+        {"delete-data", "[--readout] [--force]",
+         "aufgezeichnete Daten im Terminal löschen; nur ein leeres Terminal,\nsonst mit --force", &kSetup, 0, 0,
+         "delete-data erwartet keine Argumente außer --readout und --force",
+         {{"readout", "wie HLminiD: mit dessen Schnittstelle und Leitungsprofil", &kReadout},
+          {"force", "auch aufgezeichnete Daten löschen, die nirgends gesichert sind"}},
+         deleteData},
         {"report", "DATEI", "SetUp-Bericht einer .hlm-Datei ausgeben (ohne Terminal)", nullptr, 1, 1,
          "report erwartet eine Datei", {},
          [](Invocation& in) {
@@ -496,7 +519,8 @@ QString HlctlCommand::Usage()
            QStringLiteral("\n"
                           "Ende-Status: 0 Erfolg, 6 Schnittstellenfehler, 8 Schnittstelle kann nicht\n"
                           "geöffnet werden, 9 Fehler Checksumme, 12 Terminal enthält noch Daten,\n"
-                          "2 falscher Aufruf oder Datei nicht lesbar/schreibbar.\n");
+                          "2 falscher Aufruf, Datei nicht lesbar/schreibbar, oder delete-data ohne\n"
+                          "--force an einem Terminal mit Daten.\n");
 }
 
 QString HlctlCommand::CommandUsage(const QString& name)

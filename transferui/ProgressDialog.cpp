@@ -4,6 +4,7 @@
 
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -30,23 +31,65 @@ ProgressDialog::ProgressDialog(hl::TransferWorker& worker, std::uint32_t job, hl
     connect(cancel_, &QPushButton::clicked, this, &ProgressDialog::reject);
 }
 
+namespace {
+QString busyText()
+{
+    return QStringLiteral("Die Schnittstelle ist noch mit einem anderen Auftrag beschäftigt. "
+                          "Versuchen Sie es bitte gleich noch einmal.");
+}
+} // namespace
+
+bool ProgressDialog::request(std::uint32_t job)
+{
+    // The worker takes one job at a time. A job refused here would otherwise be lost
+    // without a word and leave the dialog waiting for a report that never comes.
+    hl::TransferReply* reply = worker_.request(job, area_, this);
+    if (!reply)
+        return false;
+    if (reply_)
+        disconnect(reply_, nullptr, this, nullptr);
+    connect(reply, &hl::TransferReply::report, this, &ProgressDialog::onTransfer);
+    reply_ = reply;
+    job_ = job;
+    return true;
+}
+
 void ProgressDialog::start()
 {
     if (running_)
         return;
-    // The worker takes one job at a time. A job refused here would otherwise be lost
-    // without a word and leave the dialog waiting for a report that never comes.
-    hl::TransferReply* reply = worker_.request(job_, area_, this);
-    if (!reply) {
-        showBox(QStringLiteral("Die Schnittstelle ist noch mit einem anderen Auftrag beschäftigt. "
-                               "Versuchen Sie es bitte gleich noch einmal."));
+    if (!request(job_)) {
+        showBox(busyText());
         return;
     }
-    connect(reply, &hl::TransferReply::report, this, &ProgressDialog::onTransfer);
-    reply_ = reply;
     running_ = true;
     start_->setEnabled(false);
     cancel_->setEnabled(false);
+}
+
+void ProgressDialog::continueWith(std::uint32_t job)
+{
+    // The ended job leaves the worker a moment after its final report: until then the worker
+    // refuses, so it is asked again for a while (5 s) before the dialog gives up.
+    tryJob(job, 500);
+}
+
+void ProgressDialog::tryJob(std::uint32_t job, int triesLeft)
+{
+    if (!isVisible())
+        return; // closed meanwhile
+    if (cancelRequested_) {
+        closeRejected();
+        return;
+    }
+    if (request(job))
+        return;
+    if (triesLeft > 0) {
+        QTimer::singleShot(10, this, [this, job, triesLeft] { tryJob(job, triesLeft - 1); });
+        return;
+    }
+    showBox(busyText());
+    closeRejected();
 }
 
 void ProgressDialog::reject()
@@ -55,6 +98,7 @@ void ProgressDialog::reject()
     // for someone else.
     if (running_ && worker_.command() != 0) {
         worker_.cancel();
+        cancelRequested_ = true; // and no job of this dialog follows
         return;
     }
     closeRejected();
@@ -64,10 +108,12 @@ void ProgressDialog::closeRejected() { QDialog::done(QDialog::Rejected); }
 
 void ProgressDialog::transferDone(const hl::TransferArea&) {}
 
-void ProgressDialog::showBox(const QString& text, docview::MessageIcon icon)
+QMessageBox::StandardButton ProgressDialog::showBox(const QString& text, docview::MessageIcon icon,
+                                                   QMessageBox::StandardButtons buttons,
+                                                   QMessageBox::StandardButton defaultButton)
 {
     ++openBoxes_;
-    docview::ShowMessage(this, text, icon);
+    const QMessageBox::StandardButton answer = docview::ShowMessage(this, text, icon, buttons, defaultButton);
     --openBoxes_;
     // What arrived meanwhile, in order; a report may open the next box, which then holds
     // the rest in its turn.
@@ -76,6 +122,7 @@ void ProgressDialog::showBox(const QString& text, docview::MessageIcon icon)
         heldReports_.pop_front();
         onReport(code, value);
     }
+    return answer;
 }
 
 void ProgressDialog::onTransfer(int code, int value)

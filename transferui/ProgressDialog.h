@@ -61,8 +61,17 @@ protected:
     // the codes of its own job and passes the rest on.
     virtual void onReport(int code, int value);
 
-    // Shows a box owned by the dialog (see above).
-    void showBox(const QString& text, docview::MessageIcon icon = docview::MessageIcon::None);
+    // Shows a box owned by the dialog (see above); returns the button chosen.
+    QMessageBox::StandardButton showBox(const QString& text, docview::MessageIcon icon = docview::MessageIcon::None,
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+    // For a dialog whose work takes more than one job: after its job's final report, hands
+    // `job` to the worker on the same area, as soon as the worker has let the ended job go,
+    // and goes on Running, its reports arriving as the first job's did. When the worker stays
+    // busy (another requester's job) the dialog says so and closes; after Cancel or Escape
+    // meanwhile it closes without the job.
+    void continueWith(std::uint32_t job);
 
     // Ends the dialog with Rejected at once.
     void closeRejected();
@@ -73,11 +82,16 @@ protected:
 
 private:
     void start();
+    // Hands `job` to the worker; false when it refuses.
+    bool request(std::uint32_t job);
+    // continueWith's attempts, every 10 ms.
+    void tryJob(std::uint32_t job, int triesLeft);
 
     hl::TransferWorker& worker_;
     std::uint32_t job_;
     hl::TransferAreaPtr area_;
     bool running_ = false; // the job has been handed to the worker
+    bool cancelRequested_ = false; // Cancel or Escape while a job ran
     QPointer<hl::TransferReply> reply_; // the job's reply once handed over
     int openBoxes_ = 0;
     std::deque<std::pair<int, int>> heldReports_; // (code, value), in arrival order

@@ -4,6 +4,8 @@
 #include "link/RunOnPort.h"
 #include "link/TerminalExchanges.h"
 #include "readout/core/DataImage.h"
+#include "readout/core/DeleteUnchangedData.h"
+#include "readout/core/RecordState.h"
 
 #include <algorithm>
 
@@ -45,6 +47,12 @@ void ReadData(TransactionContext& job)
     });
 }
 
-std::map<std::uint32_t, Transaction> ReadoutJobs() { return {{JOB_READ_DATA, ReadData}, {JOB_DELETE_DATA, DeleteData}}; }
+std::map<std::uint32_t, Transaction> ReadoutJobs()
+{
+    return {{JOB_READ_DATA, ReadData},
+            {JOB_DELETE_DATA, DeleteData},
+            {JOB_READ_RECORD_STATE, ReadRecordState},
+            {JOB_DELETE_UNCHANGED, DeleteUnchangedData}};
+}
 
 } // namespace hlminid

@@ -13,6 +13,11 @@ namespace hlminid {
 
 void ReadData(hl::TransactionContext& job);
 
+// The readout program's jobs besides the read and the deletion: "Daten löschen" reads what
+// the terminal holds (ReadRecordState), and after the user's consent deletes only while the
+// terminal still holds just that (DeleteUnchangedData).
+enum : std::uint32_t { JOB_READ_RECORD_STATE = 40, JOB_DELETE_UNCHANGED = 41 };
+
 // The readout program's job table for the worker.
 std::map<std::uint32_t, hl::Transaction> ReadoutJobs();
 

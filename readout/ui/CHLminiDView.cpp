@@ -1,15 +1,18 @@
 #include "readout/ui/CHLminiDView.h"
 
 #include "docview/FileDialog.h"
+#include "docview/MainFrame.h"
 #include "docview/MessageBox.h"
 #include "readout/core/CHLminiDDoc.h"
 #include "readout/core/ExportFile.h"
+#include "readout/core/RecordState.h"
 #include "readout/ui/CComDlg.h"
 #include "readout/ui/CDatenLesenDlg.h"
 #include "readout/ui/CDatenLoeschenDlg.h"
 #include "readout/ui/MeasuredListing.h"
 
 #include <QByteArrayView>
+#include <QFileInfo>
 #include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
@@ -91,10 +94,29 @@ void CHLminiDView::OnDatenLesen()
     });
 }
 
+QString CHLminiDView::DeletedText() { return QStringLiteral("Die Daten im Horalux Dere sind gelöscht."); }
+
+bool CHLminiDView::savedReadoutHolds(const std::uint8_t* memory) const
+{
+    QList<docview::Document*> open{document()};
+    if (const auto* frame = qobject_cast<const docview::MainFrame*>(window()))
+        open = frame->documents();
+    for (docview::Document* d : open) {
+        const auto* readout = dynamic_cast<const CHLminiDDoc*>(d);
+        if (readout && !readout->isModified() && !readout->filePath().isEmpty() &&
+            ReadoutHoldsTerminalData(readout->image(), memory))
+            return true;
+    }
+    return false;
+}
+
 void CHLminiDView::OnDatenLoeschen()
 {
-    CDatenLoeschenDlg dlg(worker_, this);
-    dlg.exec();
+    CDatenLoeschenDlg dlg(worker_, [this](const std::uint8_t* memory) { return savedReadoutHolds(memory); }, this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    if (auto* frame = qobject_cast<docview::MainFrame*>(window()))
+        frame->showStatusNote(DeletedText(), DeletedText());
 }
 
 void CHLminiDView::OnComEinstellen()
@@ -109,10 +131,14 @@ void CHLminiDView::OnAsciiExport()
     docview::FileDialogRequest request;
     request.mode = docview::FileDialogRequest::Mode::Save;
     request.title = QStringLiteral("ASCII-Export Speichern unter ");
+    request.filters = QStringList{QStringLiteral("Textdateien (*.txt)"), QStringLiteral("Alle Dateien (*)")};
     request.defaultSuffix = QStringLiteral("TXT");
+    // A pattern, as a filter: the dialog never takes it for a name.
     request.suggestion = QStringLiteral("*.TXT");
     // The export appends to an existing file, after its own question.
     request.confirmOverwrite = false;
+    if (!doc()->filePath().isEmpty())
+        request.directory = QFileInfo(doc()->filePath()).absolutePath();
     const QString path = docview::AskFileName(this, request);
     if (path.isEmpty())
         return;

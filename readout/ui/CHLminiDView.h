@@ -44,7 +44,10 @@ public:
 
     // "Daten lesen": the read dialog, then the document takes what it read.
     void OnDatenLesen();
-    // "Daten löschen": the delete dialog; the document keeps what it shows.
+    // "Daten löschen": the delete dialog, which asks before deleting records that no saved
+    // readout of the main window (of this document alone, outside one) holds; a deletion
+    // done is noted in the main window's status bar (DeletedText()). The document keeps what
+    // it shows.
     void OnDatenLoeschen();
     // "COM einstellen": the port dialog; a confirmed choice goes to the PortChoiceStore.
     void OnComEinstellen();
@@ -53,11 +56,16 @@ public:
 
     // The date question of "Daten lesen".
     static QString DateQuestionText();
+    // The status bar's note after "Daten löschen".
+    static QString DeletedText();
 
 protected:
     std::vector<PageBand> paginate(QPainter& painter, int pageHeight) override;
 
 private:
+    // Whether a saved readout holds what the state read `memory` shows the terminal holding.
+    bool savedReadoutHolds(const std::uint8_t* memory) const;
+
     // The listing for the painter's font and resolution: the one kept from the last drawing
     // while the image, the font, the resolution and the day are the same, else a new one.
     const MeasuredListing& listingFor(const QPainter& painter);

@@ -6,7 +6,9 @@
 #include "docview/CommandIds.h"
 #include "docview/CommandLineInfo.h"
 #include "docview/DocTemplate.h"
+#include "docview/Dialog.h"
 #include "docview/FileDialog.h"
+#include "docview/FocusKeeper.h"
 #include "docview/Document.h"
 #include "docview/MainFrame.h"
 #include "docview/MessageBox.h"
@@ -17,16 +19,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -468,6 +473,128 @@ TEST_F(MainFrameTest, F10OpensTheFirstMenu)
     EXPECT_EQ(frame->menuBar()->activeAction(), first);
     EXPECT_TRUE(first->menu()->isVisible());
     first->menu()->hide();
+}
+
+// The file dialogs start in the active document's folder, else in the last folder a file was
+// chosen in, kept in the settings, and never in the process's working folder.
+TEST_F(MainFrameTest, FileDialogsStartInTheDocumentsFolderElseTheLastOne)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const QString home = QDir::homePath();
+    ASSERT_NE(QDir::currentPath(), home);
+    frame->newDocument();
+    auto lastRequest = [&](int id) {
+        requests.clear();
+        frame->runCommand(id);
+        return requests.empty() ? FileDialogRequest{} : requests.back();
+    };
+    chosenFile.clear();
+    EXPECT_EQ(lastRequest(ID_FILE_OPEN).directory, home) << "nothing chosen yet";
+
+    chosenFile = writeFile(QStringLiteral("sub/a.note"), "NOTE: a");
+    lastRequest(ID_FILE_OPEN);
+    ASSERT_EQ(frame->activeDocument()->filePath(), chosenFile);
+    chosenFile.clear();
+    const FileDialogRequest saveAs = lastRequest(ID_FILE_SAVE_AS);
+    EXPECT_EQ(saveAs.directory, dir.filePath(QStringLiteral("sub")));
+    EXPECT_EQ(saveAs.suggestion, "a.note");
+
+    // The export of another program's view, say, chose a file elsewhere: an untitled document
+    // starts there; a titled one still in its own folder.
+    chosenFile = dir.filePath(QStringLiteral("b.note"));
+    AskFileName(nullptr, FileDialogRequest{});
+    chosenFile.clear();
+    EXPECT_EQ(lastRequest(ID_FILE_OPEN).directory, dir.filePath(QStringLiteral("sub")));
+    frame->newDocument();
+    EXPECT_EQ(lastRequest(ID_FILE_OPEN).directory, dir.path());
+    EXPECT_EQ(lastRequest(ID_FILE_SAVE_AS).directory, dir.path());
+    // A new run of the program finds the last folder in the settings.
+    makeFrame();
+    EXPECT_EQ(lastRequest(ID_FILE_OPEN).directory, dir.path());
+}
+
+// The main window opens where the user left it, at its size.
+TEST_F(MainFrameTest, TheMainWindowKeepsItsSizeAndPlaceBetweenRuns)
+{
+    EXPECT_EQ(frame->size(), QSize(800, 600)) << "the first run";
+    const QRect placed(70, 90, 1010, 655);
+    frame->setGeometry(placed);
+    ASSERT_TRUE(frame->close());
+    makeFrame();
+    EXPECT_EQ(frame->geometry(), placed);
+}
+
+// After a box or a dialog closes, the keyboard is back in the window it belongs to: the main
+// window's active document, or the dialog that showed the box, whatever window the user or
+// the window system had active meanwhile.
+TEST_F(MainFrameTest, AfterABoxOrDialogTheKeyboardIsBackWhereItBelongs)
+{
+    FocusKeeper::Install();
+    SetMessageHook({}); // real boxes
+    frame->newDocument();
+    frame->newDocument();
+    ScrollView* view = frame->activeView();
+    ASSERT_NE(view, nullptr);
+    QWidget elsewhere; // another window, which the window system might pick
+    elsewhere.show();
+
+    // Closes the modal window open at the time with Return once it is shown.
+    auto closeWhenOpen = [](std::function<void(QWidget*)> meanwhile = {}) {
+        QTimer::singleShot(0, [meanwhile] {
+            QWidget* modal = nullptr;
+            for (int i = 0; i < 500 && !(modal = QApplication::activeModalWidget()); ++i)
+                QTest::qWait(10);
+            ASSERT_NE(modal, nullptr);
+            if (meanwhile)
+                meanwhile(modal);
+            QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return);
+        });
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"a box of the view", [&] { closeWhenOpen(); ShowMessage(view, QStringLiteral("Hinweis")); }},
+        {"a box of nobody's", [&] { closeWhenOpen(); ShowMessage(nullptr, QStringLiteral("Hinweis")); }},
+        {"a dialog", [&] {
+             Dialog dialog(view);
+             auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+             ok->setDefault(true);
+             QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+             closeWhenOpen();
+             dialog.exec();
+         }},
+        {"a box of a dialog, then the dialog", [&] {
+             Dialog dialog(view);
+             auto* edit = new QLineEdit(&dialog);
+             auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+             ok->move(0, 40);
+             ok->setDefault(true);
+             QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+             bool backInDialog = false;
+             closeWhenOpen([&](QWidget*) {
+                 closeWhenOpen();
+                 ShowMessage(&dialog, QStringLiteral("Eingabe prüfen"));
+                 QTest::qWait(50);
+                 backInDialog = QApplication::activeWindow() == &dialog && QApplication::focusWidget() == edit;
+             });
+             dialog.exec();
+             EXPECT_TRUE(backInDialog) << "the box handed the keyboard back to its dialog";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        elsewhere.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        c.open();
+        QTest::qWait(50);
+        EXPECT_EQ(QApplication::activeWindow(), frame.get());
+        EXPECT_TRUE(QApplication::focusWidget() == view || view->isAncestorOf(QApplication::focusWidget()))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no widget");
+    }
 }
 
 // A maximised window has no title bar of its own: the main window shows its title once.

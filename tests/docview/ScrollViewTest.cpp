@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,37 @@ TEST(ScrollView, ALongContentOpensInAHandyWindowThatScrolls)
     EXPECT_LT(hint.height(), 600);
     // Room for the vertical scroll bar beside the content's whole width.
     EXPECT_EQ(hint.width(), 500 + view.verticalScrollBar()->sizeHint().width() + frame);
+}
+
+// The keys a user reaches for to go to the ends of a long content: Home and End, with or
+// without Ctrl, from anywhere in it.
+TEST(ScrollView, HomeAndEndGoToTheTopAndTheBottom)
+{
+    EmptyDoc doc;
+    MeasuringView view(&doc);
+    view.resize(300, 200);
+    view.show();
+    view.setScrollSize(QSize(900, 20000));
+    QScrollBar* vertical = view.verticalScrollBar();
+    QScrollBar* horizontal = view.horizontalScrollBar();
+    ASSERT_GT(vertical->maximum(), 0);
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool bottom;
+    };
+    const Case cases[] = {{Qt::Key_End, Qt::ControlModifier, true},
+                          {Qt::Key_Home, Qt::ControlModifier, false},
+                          {Qt::Key_End, Qt::NoModifier, true},
+                          {Qt::Key_Home, Qt::NoModifier, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
+        vertical->setValue(vertical->maximum() / 2);
+        horizontal->setValue(horizontal->maximum());
+        QTest::keyClick(&view, c.key, c.modifiers);
+        EXPECT_EQ(vertical->value(), c.bottom ? vertical->maximum() : 0);
+        EXPECT_EQ(horizontal->value(), 0);
+    }
 }
 
 } // namespace

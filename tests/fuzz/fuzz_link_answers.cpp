@@ -5,6 +5,8 @@
 #include "ScriptedLine.h"
 #include "link/DeleteData.h"
 #include "link/TerminalTime.h"
+#include "readout/core/DataImage.h"
+#include "readout/core/RecordState.h"
 #include "setup/core/SetupImage.h"
 #include "setup/core/SetupTransactions.h"
 
@@ -25,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
 
     hl::Transaction transaction = nullptr;
-    switch (select % 5) {
+    switch (select % 6) {
     case 0:
         transaction = hlmini::ReadSetup;
         job.data = std::make_shared<hl::TransferArea>(hlmini::SetupImage::kSize, 0);
@@ -46,6 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         job.data = std::make_shared<hl::TransferArea>(bytes.begin(), bytes.end());
         break;
     }
+    case 5:
+        transaction = hlminid::ReadRecordState;
+        job.data = std::make_shared<hl::TransferArea>(hlminid::DataImage::kMemorySize, 0);
+        break;
     default:
         transaction = hl::DeleteData;
         break;
@@ -66,5 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     transaction(job);
     if (finals != 1 || reportAfterFinal)
         std::abort();
+    // What the state read left, whatever the answers were, is judged within its bytes (the
+    // sanitizers watch the end pointer's use as an offset).
+    if (transaction == hlminid::ReadRecordState) {
+        static volatile bool sink;
+        sink = hlminid::TerminalHoldsRecords(job.data->data()) ||
+               hlminid::ReadoutHoldsTerminalData(hlminid::DataImage(), job.data->data());
+    }
     return 0;
 }

@@ -23,7 +23,8 @@ inline const FaultTransaction kFaultTransactions[] = {
     {"write-setup", {"write-setup", "IN"}, false},
     {"read-clock", {"read-clock"}, false},
     {"set-clock", {"set-clock"}, false},
-    {"delete-data", {"delete-data"}, false},
+    // The deletion itself: without --force the command reads the terminal's state first.
+    {"delete-data", {"delete-data", "--force"}, false},
 };
 enum FaultTransactionIndex { Info, ReadSetup, WriteSetup, ReadClock, SetClock, DeleteData };
 inline constexpr std::size_t kFaultTransactionCount = std::size(kFaultTransactions);

@@ -146,6 +146,7 @@ public:
     Program& operator=(const Program&) = delete;
 
     void signal(int sig) { ::kill(pid_, sig); }
+    pid_t pid() const { return pid_; }
 
     ProgramResult wait()
     {

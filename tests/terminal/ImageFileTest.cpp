@@ -1,6 +1,7 @@
 #include "terminal/ImageFile.h"
 #include "terminal/AtomicFile.h"
 
+#include "FifoGuard.h"
 #include "FileSizeLimit.h"
 
 #include <QDir>
@@ -62,6 +63,30 @@ TEST(ImageFileTest, LoadsTheFirstBytesAndRefusesShortFiles)
     EXPECT_FALSE(ImageFile::Load(dir.path(), image.data(), 10, &error));
     EXPECT_TRUE(error.contains("nicht geöffnet")) << error.toStdString();
     EXPECT_EQ(image, std::vector<std::uint8_t>(10, 0xEE));
+}
+
+// Only a regular file is read: a named pipe or a device is refused at once, with a message,
+// without waiting for a writer and without reading endless bytes.
+TEST(ImageFileTest, LoadRefusesAnythingButARegularFileWithoutWaiting)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.hld");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Case {
+        const char* name;
+        QString path;
+    };
+    const Case cases[] = {{"named pipe", fifo}, {"device without end", "/dev/zero"}, {"empty device", "/dev/null"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const hltest::FifoGuard guard(fifo.toStdString(), 5);
+        std::vector<std::uint8_t> image(1000, 0xEE);
+        QString error;
+        EXPECT_FALSE(ImageFile::Load(c.path, image.data(), 1000, &error));
+        EXPECT_FALSE(guard.needed()) << "waited for a writer";
+        EXPECT_EQ(error, QStringLiteral("Die Datei %1 kann nicht geöffnet werden: sie ist keine gewöhnliche Datei.").arg(c.path));
+        EXPECT_EQ(image, std::vector<std::uint8_t>(1000, 0xEE));
+    }
 }
 
 TEST(ImageFileTest, AFailedSaveLeavesWhatWasThere)

@@ -1,5 +1,6 @@
 #include "ClockAnswer.h"
 #include "CommandOutput.h"
+#include "FifoGuard.h"
 #include "ProgramRun.h"
 
 #include "link/PosixSerialLine.h"
@@ -12,11 +13,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -201,15 +204,74 @@ TEST_F(HlctlTest, ClockCommands)
     }
 }
 
-TEST_F(HlctlTest, DeleteDataEmptiesTheTerminal)
+// Every command that reads a file refuses a named pipe or a device at once, with a message.
+TEST_F(HlctlTest, CommandsThatReadAFileRefuseAPipeOrADeviceWithoutWaiting)
 {
-    sim_->terminal().poke(0x6021, 0x00);
-    sim_->terminal().poke(0x6022, 0x70);
-    sim_->terminal().poke(0x7000, 0x55);
-    EXPECT_EQ(hlctl({"delete-data"}).status, 0);
-    EXPECT_EQ(sim_->terminal().peek(0x7000), 0);
-    EXPECT_EQ(sim_->terminal().peek(0x6021), 0x5A);
-    EXPECT_EQ(sim_->terminal().peek(0x6022), 0x61);
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QStringList commands[] = {{"list", "F"}, {"export", "F", "-"}, {"summary", "F"}, {"report", "F"},
+                                    {"write-setup", "F"}};
+    for (const QString& file : {pipe, QStringLiteral("/dev/zero")}) {
+        for (QStringList args : commands) {
+            SCOPED_TRACE((args.first() + " " + file).toStdString());
+            args.replaceInStrings(QRegularExpression("^F$"), file);
+            const hltest::FifoGuard guard(pipe.toStdString(), 5);
+            const Result r = hlctl(args);
+            EXPECT_FALSE(guard.needed()) << "waited for a writer";
+            EXPECT_EQ(r.status, 2);
+            EXPECT_NE(r.err.find("keine gewöhnliche Datei"), std::string::npos) << r.err;
+        }
+    }
+    EXPECT_EQ(sim_->terminal().bytesReceived(), 0u) << "nothing sent for a refused file";
+}
+
+// Without --force, "delete-data" reads the terminal's state first and deletes only an empty
+// terminal: records that no collection has stored are never lost by one command.
+TEST_F(HlctlTest, DeleteDataEmptiesOnlyAnEmptyTerminalUnlessForced)
+{
+    struct Case {
+        const char* name;
+        std::uint8_t flags;      // memory byte 0: 0x08 event recording, 0 daily statistics
+        std::uint16_t end;       // the end pointer
+        bool todayRecorded;      // a byte of the record at the end pointer is set
+        QStringList args;
+        int status;
+    };
+    const Case cases[] = {
+        {"records", 0x08, 0x7000, false, {"delete-data"}, 2},
+        {"records, readout profile", 0x08, 0x7000, false, {"delete-data", "--readout"}, 2},
+        {"only today's record in daily statistics", 0x00, 0x615A, true, {"delete-data"}, 2},
+        {"records, forced", 0x08, 0x7000, false, {"delete-data", "--force"}, 0},
+        {"an empty terminal", 0x08, 0x615A, false, {"delete-data"}, 0},
+        {"an empty terminal in daily statistics", 0x00, 0x615A, false, {"delete-data", "--readout"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hlsim::Memory memory = sim_->terminal().memory();
+        std::fill(memory.begin() + 0x15A, memory.end(), 0);
+        memory[0] = c.flags;
+        memory[0x21] = static_cast<std::uint8_t>(c.end);
+        memory[0x22] = static_cast<std::uint8_t>(c.end >> 8);
+        if (c.end != 0x615A)
+            memory[c.end - 0x6001] = 0x55;
+        if (c.todayRecorded)
+            memory[c.end - 0x6000 + 2] = 0x3C;
+        sim_->terminal().setMemory(memory);
+
+        const Result r = hlctl(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        const hlsim::Memory after = sim_->terminal().memory();
+        if (c.status == 0) {
+            EXPECT_EQ(after[0x21], 0x5A);
+            EXPECT_EQ(after[0x22], 0x61);
+            EXPECT_TRUE(std::all_of(after.begin() + 0x15A, after.end() - 1, [](std::uint8_t b) { return b == 0; }));
+        } else {
+            EXPECT_TRUE(after == memory) << "nothing deleted";
+            EXPECT_NE(r.err.find("hlctl delete-data --force"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("hlctl collect --delete"), std::string::npos) << r.err;
+        }
+    }
 }
 
 // What the machine has differs; each line is a device under /dev, a tab and its label,

@@ -7,7 +7,9 @@
 #include "link/Protocol.h"
 #include "link/TerminalTime.h"
 #include "readout/core/DataImage.h"
+#include "readout/core/DeleteUnchangedData.h"
 #include "readout/core/ReadoutTransactions.h"
+#include "readout/core/RecordState.h"
 
 #include <algorithm>
 
@@ -153,7 +155,10 @@ TEST_F(ReadoutTransactionsTest, TheJobTableRunsTheReadAndTheDeletion)
     const auto jobs = hlminid::ReadoutJobs();
     EXPECT_EQ(jobs.at(JOB_READ_DATA), &hlminid::ReadData);
     EXPECT_EQ(jobs.at(JOB_DELETE_DATA), &DeleteData);
-    EXPECT_EQ(jobs.size(), 2u);
+    // "Daten löschen": what the terminal holds, then the deletion only while it holds just that.
+    EXPECT_EQ(jobs.at(hlminid::JOB_READ_RECORD_STATE), &hlminid::ReadRecordState);
+    EXPECT_EQ(jobs.at(hlminid::JOB_DELETE_UNCHANGED), &hlminid::DeleteUnchangedData);
+    EXPECT_EQ(jobs.size(), 4u);
 }
 
 } // namespace

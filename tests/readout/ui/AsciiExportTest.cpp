@@ -10,6 +10,8 @@
 #include "readout/core/ExportLines.h"
 #include "readout/ui/CHLminiDView.h"
 
+#include <QDir>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -29,6 +31,8 @@ class AsciiExportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The last folder a file was chosen in goes to settings of the test's own.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("config")));
         doc.onNewDocument();
         doc.image() = readouttest::RecordedImage(2, 3, hlsim::Storage::Events, kNow);
         previousHook = docview::SetFileDialogHook([this](const docview::FileDialogRequest& request) {
@@ -60,11 +64,21 @@ TEST_F(AsciiExportTest, TheSaveDialogAsksWithoutOverwriteQuestion)
     EXPECT_EQ(r.title, "ASCII-Export Speichern unter ");
     EXPECT_EQ(r.defaultSuffix, "TXT");
     EXPECT_EQ(r.suggestion, "*.TXT");
-    EXPECT_TRUE(r.filters.isEmpty());
+    EXPECT_EQ(r.filters, (QStringList{"Textdateien (*.txt)", "Alle Dateien (*)"}));
     EXPECT_FALSE(r.confirmOverwrite);
     // Cancelled: nothing asked, nothing written.
     EXPECT_TRUE(boxes.texts.empty());
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+// The export's dialog starts in the folder of the readout it exports, once it has one.
+TEST_F(AsciiExportTest, TheDialogStartsInTheReadoutsFolder)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("woche")));
+    doc.setFilePath(path("woche/woche.hld"));
+    view.OnAsciiExport();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].directory, path("woche"));
 }
 
 TEST_F(AsciiExportTest, ExportingTwiceGivesOneHeaderAndBothExports)

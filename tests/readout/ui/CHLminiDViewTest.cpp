@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -202,6 +203,24 @@ TEST_F(CHLminiDViewTest, AFullMemoryPaintsOnceAndSettles)
     EXPECT_EQ(counter.paints, paints) << "nothing changed, nothing repainted";
     EXPECT_EQ(view->verticalScrollBar()->maximum(),
               view->scrollSize().height() - view->viewport()->height());
+}
+
+// Ctrl+End from the top shows the end of a full log, Ctrl+Home its top, as Home and End do.
+TEST_F(CHLminiDViewTest, CtrlEndShowsTheEndOfAFullLog)
+{
+    doc.image() = readouttest::RecordedImage(400, 7, hlsim::Storage::Events, kNow);
+    view->resize(500, 400);
+    view->show();
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    const int lines = static_cast<int>(expectedLines(doc.image()).size());
+    ASSERT_GE(view->scrollSize().height(), lines * view->fontMetrics().height()) << "measured, all lines";
+    for (const Qt::KeyboardModifiers modifiers : {Qt::ControlModifier, Qt::NoModifier}) {
+        QTest::keyClick(view.get(), Qt::Key_End, modifiers);
+        EXPECT_EQ(view->verticalScrollBar()->value() + view->viewport()->height(), view->scrollSize().height());
+        QTest::keyClick(view.get(), Qt::Key_Home, modifiers);
+        EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+    }
 }
 
 TEST_F(CHLminiDViewTest, AFullEventLogPrintsEveryLineOnceInOrder)

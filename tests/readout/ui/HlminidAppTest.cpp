@@ -1,6 +1,7 @@
 // The readout program's start-up: its own port choice beside the setup program's, the command
 // line (open, help), the two menu bars and the toolbar, dropped files, the About box, and
 // quitting with the worker stopped.
+#include "FifoGuard.h"
 #include "FileBytes.h"
 #include "MessageRecorder.h"
 #include "StartUp.h"
@@ -14,19 +15,24 @@
 #include "readout/ui/CHLminiDView.h"
 #include "readout/ui/CInfoDlg.h"
 #include "readout/ui/CMainFrame.h"
+#include "sim/PtySimulator.h"
 
 #include <QApplication>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace hlminid;
 
@@ -190,6 +196,48 @@ TEST_F(HlminidAppTest, RefusedFilesLeaveTheOpenDocumentAsItWas)
         EXPECT_EQ(app.mainFrame()->activeDocument()->title(), "HLmini1");
         EXPECT_TRUE(app.mainFrame()->recentFiles().files().isEmpty());
     }
+}
+
+// A named pipe or a device in place of a readout is refused at once, with a message, and the
+// open document stays.
+TEST_F(HlminidAppTest, APipeOrADeviceIsRefusedWithoutWaiting)
+{
+    const QString pipe = dir.filePath(QStringLiteral("pipe.hld"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    CHLminiDApp app;
+    ASSERT_TRUE(app.initInstance({"hlminid"}));
+    for (const QString& path : {pipe, QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(path.toStdString());
+        boxes.clear();
+        const hltest::FifoGuard guard(pipe.toStdString(), 5);
+        EXPECT_EQ(app.mainFrame()->openDocument(path), nullptr);
+        EXPECT_FALSE(guard.needed()) << "waited for a writer";
+        EXPECT_EQ(shown, std::vector<QString>{
+                             QStringLiteral("Die Datei %1 kann nicht geöffnet werden: sie ist keine gewöhnliche Datei.").arg(path)});
+        ASSERT_EQ(app.mainFrame()->documents().size(), 1);
+        EXPECT_EQ(app.mainFrame()->activeDocument()->title(), "HLmini1");
+    }
+}
+
+// A deletion done is noted in the status bar, not in a box.
+TEST_F(HlminidAppTest, DeletingIsNotedInTheStatusBar)
+{
+    hlsim::Config config;
+    config.frameTimeoutMs = 0;
+    hlsim::PtySimulator sim(config);
+    std::string error;
+    ASSERT_TRUE(sim.start(&error)) << error;
+    CHLminiDApp app;
+    ASSERT_TRUE(app.initInstance({"hlminid", "--device", QString::fromStdString(sim.devicePath())}));
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = QApplication::activeModalWidget())
+            dialog->findChild<QPushButton*>(QStringLiteral("start"))->click();
+    });
+    ASSERT_TRUE(app.mainFrame()->runCommand(CHLminiDView::ID_DATEN_LOESCHEN));
+    const auto* note = app.mainFrame()->statusBar()->findChild<QLabel*>(QStringLiteral("notePane"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), CHLminiDView::DeletedText());
+    EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(HlminidAppTest, AFileThatCannotBeOpenedAtTheStartEndsTheProgram)

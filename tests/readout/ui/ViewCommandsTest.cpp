@@ -276,23 +276,81 @@ TEST_F(ViewCommandsTest, ASecondJobIsRefusedWhileOneRuns)
     EXPECT_FALSE(doc.isModified());
 }
 
-TEST_F(ViewCommandsTest, DeletingClearsTheTerminalNotTheDocument)
+// "Daten löschen" reads what the terminal holds first and asks before deleting records that
+// no saved readout holds; the document is never touched.
+TEST_F(ViewCommandsTest, DeletingAsksFirstWhenTheTerminalsRecordsAreNotSaved)
 {
-    startTerminal(hlsim::Storage::Events, hl::TimeToTerminalTime(kNow));
-    const DataImage shown = readouttest::RecordedImage(3, 8, hlsim::Storage::Events, kNow);
-    doc.image() = shown;
-    doc.setModifiedFlag(false);
-    MessageRecorder boxes;
-    const DialogRun r = run(&CHLminiDView::OnDatenLoeschen, "start");
-    EXPECT_EQ(r.title, "Daten löschen");
-    EXPECT_FALSE(r.hadCloseBox);
-    EXPECT_TRUE(boxes.texts.empty());
-    EXPECT_FALSE(r.bar.empty());
-    // The terminal's record memory is cleared.
-    const hlsim::Memory memory = terminal().memory();
-    EXPECT_TRUE(std::all_of(memory.begin() + DataImage::kRecords, memory.end() - 1, [](std::uint8_t b) { return b == 0; }));
-    EXPECT_TRUE(doc.image() == shown);
-    EXPECT_FALSE(doc.isModified());
+    enum class Doc { Other, SameSaved, SameModified, SameUntitled, SameThenKeyPress };
+    struct Case {
+        const char* name;
+        hlsim::Storage storage;
+        int days;        // recorded in the terminal
+        Doc doc;         // what the document holds
+        QMessageBox::StandardButton answer;
+        bool asked, deleted;
+    };
+    using S = hlsim::Storage;
+    using B = QMessageBox::StandardButton;
+    const Case cases[] = {
+        {"another readout, Nein", S::Events, 7, Doc::Other, B::No, true, false},
+        {"another readout, Ja", S::Events, 7, Doc::Other, B::Yes, true, true},
+        {"this read, saved", S::Events, 7, Doc::SameSaved, B::No, false, true},
+        {"this read, not saved since", S::Events, 7, Doc::SameModified, B::No, true, false},
+        {"this read, never saved", S::Events, 7, Doc::SameUntitled, B::No, true, false},
+        {"daily statistics, this read, saved", S::Days, 7, Doc::SameSaved, B::No, false, true},
+        {"daily statistics, a key pressed since", S::Days, 7, Doc::SameThenKeyPress, B::No, true, false},
+        {"an empty terminal", S::Events, 0, Doc::Other, B::No, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hlsim::Config config = withoutFrameTimeout();
+        hlsim::RecordingOptions recording;
+        recording.days = c.days;
+        recording.storage = c.storage;
+        recording.now = kNow;
+        hlsim::RecordDays(config.memory, recording);
+        config.clock = hl::TimeToTerminalTime(kNow);
+        startSim(config);
+        useDevice(device());
+
+        const hlsim::Memory before = terminal().memory();
+        DataImage shown = readouttest::RecordedImage(3, 8, hlsim::Storage::Events, kNow);
+        if (c.doc != Doc::Other)
+            std::copy(before.begin(), before.end(), shown.data());
+        doc.image() = shown;
+        doc.setFilePath(c.doc == Doc::SameUntitled ? QString() : QStringLiteral("/tmp/woche.hld"));
+        doc.setModifiedFlag(c.doc == Doc::SameModified);
+        if (c.doc == Doc::SameThenKeyPress) {
+            // A press of F1 today adds to its total in the record at the end pointer, which
+            // stays where it is.
+            hlsim::Memory pressed = before;
+            const int today = (before[hl::kEndPointerOffset] | before[hl::kEndPointerOffset + 1] << 8) - hl::kMemoryStart;
+            pressed[static_cast<std::size_t>(today + 2)] += 60;
+            terminal().setMemory(pressed);
+        }
+        const hlsim::Memory held = terminal().memory();
+
+        MessageRecorder boxes(c.answer);
+        const DialogRun r = run(&CHLminiDView::OnDatenLoeschen, "start");
+        EXPECT_EQ(r.title, "Daten löschen");
+        EXPECT_FALSE(r.hadCloseBox);
+        if (c.asked) {
+            ASSERT_EQ(boxes.texts, std::vector<QString>{CDatenLoeschenDlg::UnsavedDataQuestion()});
+            EXPECT_EQ(boxes.requests[0].buttons, QMessageBox::Yes | QMessageBox::No);
+            EXPECT_EQ(boxes.requests[0].defaultButton, QMessageBox::No);
+        } else {
+            EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0].toStdString();
+        }
+        const hlsim::Memory memory = terminal().memory();
+        if (c.deleted) {
+            EXPECT_EQ(memory[hl::kEndPointerOffset] | memory[hl::kEndPointerOffset + 1] << 8, hl::kRecordStart);
+            EXPECT_TRUE(std::all_of(memory.begin() + DataImage::kRecords, memory.end() - 1, [](std::uint8_t b) { return b == 0; }));
+        } else {
+            EXPECT_TRUE(memory == held) << "nothing deleted";
+        }
+        EXPECT_TRUE(doc.image() == shown);
+        EXPECT_EQ(doc.isModified(), c.doc == Doc::SameModified);
+    }
 }
 
 TEST_F(ViewCommandsTest, ThePortChoiceGoesToTheStoreOnlyOnOk)
