@@ -7,13 +7,15 @@ namespace hl {
 
 QString TransferReply::failureText(int code) const
 {
-    return code == TR_PORT_ERROR ? PortFailureText(openError_, device_) : TransferFailureText(code);
+    const QString text = code == TR_PORT_ERROR ? PortFailureText(openError_, device_, detail_) : TransferFailureText(code);
+    return setupIncomplete_ && !text.isEmpty() ? text + QStringLiteral("\n\n") + IncompleteSetupText() : text;
 }
 
-void TransferReply::setOpenFailure(OpenError why, std::string device)
+void TransferReply::setOpenFailure(OpenError why, std::string device, std::string detail)
 {
     openError_ = why;
     device_ = std::move(device);
+    detail_ = std::move(detail);
 }
 
 void TransferReply::deliver(int code, int value)

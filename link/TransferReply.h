@@ -22,12 +22,17 @@ public:
     int finalCode() const { return finalCode_; }
 
     // The text of the box that tells the user about a failed final `code`
-    // (TransferFailureText), for TR_PORT_ERROR with the reason the port could not be opened.
+    // (TransferFailureText), for TR_PORT_ERROR with the reason the port could not be opened,
+    // after a setup write that stopped half-way with IncompleteSetupText.
     QString failureText(int code) const;
 
     // Called by the worker on this object's thread: why the job's port (`device`) could not
-    // be opened, before it delivers TR_PORT_ERROR; then each report.
-    void setOpenFailure(OpenError why, std::string device);
+    // be opened, with the reason's own words (TransactionContext::openDetail), before it
+    // delivers TR_PORT_ERROR; then each report.
+    void setOpenFailure(OpenError why, std::string device, std::string detail = {});
+    // Called by the worker before it delivers the failure of a setup write that had begun to
+    // write (TransactionContext::setupIncomplete): the failure's text then says so.
+    void setSetupIncomplete() { setupIncomplete_ = true; }
     void deliver(int code, int value);
 
 signals:
@@ -40,6 +45,8 @@ private:
     int finalCode_ = 0;
     OpenError openError_ = OpenError::None;
     std::string device_;
+    std::string detail_;
+    bool setupIncomplete_ = false;
 };
 
 } // namespace hl

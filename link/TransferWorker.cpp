@@ -97,11 +97,15 @@ void TransferWorker::run()
         job.post = [this, reply, &job](int c, int v) {
             // A port that cannot be opened travels with its reason (set before the report).
             const OpenError why = c == TR_PORT_ERROR ? job.openError : OpenError::None;
+            std::string detail = c == TR_PORT_ERROR ? job.openDetail : std::string();
+            const bool incomplete = IsFinalCode(c) && c != TR_DONE && job.setupIncomplete;
             QMetaObject::invokeMethod(
                 this,
-                [this, reply, c, v, why, device = job.device] {
+                [this, reply, c, v, why, incomplete, device = job.device, detail = std::move(detail)] {
                     if (reply && c == TR_PORT_ERROR)
-                        reply->setOpenFailure(why, device);
+                        reply->setOpenFailure(why, device, detail);
+                    if (reply && incomplete)
+                        reply->setSetupIncomplete();
                     deliver(reply, c, v);
                 },
                 Qt::QueuedConnection);
@@ -112,6 +116,13 @@ void TransferWorker::run()
             const qint64 micros = std::chrono::duration_cast<std::chrono::microseconds>(echo).count();
             QMetaObject::invokeMethod(
                 this, [this, micros] { emit slowEcho(micros); }, Qt::QueuedConnection);
+        };
+        job.slowAnswer = [this](std::chrono::steady_clock::duration delay) {
+            if (slowAnswerSaid_.exchange(true))
+                return;
+            const qint64 micros = std::chrono::duration_cast<std::chrono::microseconds>(delay).count();
+            QMetaObject::invokeMethod(
+                this, [this, micros] { emit slowAnswer(micros); }, Qt::QueuedConnection);
         };
         const Transaction transaction = it->second;
         data_.reset();

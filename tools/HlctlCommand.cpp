@@ -99,14 +99,24 @@ int runJob(Transaction transaction, const LinkProfile& profile, const std::strin
         print(err, QStringLiteral("hlctl: ") + SlowEchoText(echo, network));
         print(err, QStringLiteral("hlctl: ") + SlowEchoHowTo(network));
     };
+    job.slowAnswer = [&](std::chrono::steady_clock::duration delay) {
+        if (showProgress)
+            std::fprintf(err, "\r%60s\r", "");
+        const std::optional<DeviceAddress> address = DeviceAddress::Parse(device);
+        const bool network = address && address->network();
+        print(err, QStringLiteral("hlctl: ") + SlowAnswerText(delay, network));
+        print(err, QStringLiteral("hlctl: ") + SlowAnswerHowTo(network));
+    };
     transaction(job);
     if (g_interrupted)
         return TR_LINE_ERROR; // no message: the process ends by its signal
     if (final != TR_DONE && final != TR_CLOCK_SET)
         print(err, failureText(transaction, final));
+    if (final != TR_DONE && final != TR_CLOCK_SET && job.setupIncomplete)
+        print(err, IncompleteSetupText());
     if (final == TR_PORT_ERROR && job.openError != OpenError::None)
         print(err, QStringLiteral("hlctl: %1: %2").arg(QFile::decodeName(QByteArray::fromStdString(device)),
-                                                       OpenErrorText(job.openError, device)));
+                                                       OpenErrorText(job.openError, device, job.openDetail)));
     return final;
 }
 

@@ -35,6 +35,12 @@ void TransferApplication::onStarted()
         const QString text = hl::SlowEchoText(std::chrono::microseconds(echoMicros), network);
         frame->showStatusNote(text, text + QLatin1Char('\n') + hl::SlowEchoHowTo(network));
     });
+    connect(&worker(), &hl::TransferWorker::slowAnswer, frame, [this, frame](qint64 delayMicros) {
+        const auto address = hl::DeviceAddress::Parse(worker().ports().device(worker().comPort()));
+        const bool network = address && address->network();
+        const QString text = hl::SlowAnswerText(std::chrono::microseconds(delayMicros), network);
+        frame->showStatusNote(text, text + QLatin1Char('\n') + hl::SlowAnswerHowTo(network));
+    });
 }
 
 } // namespace transferui
