@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of tests/fuzz with clang into build-fuzz/ and runs each one for
 # SECONDS (default 30) on its seed corpus, one after the other. A finding stops the run with
-# the input saved in build-fuzz/findings/ and fails the script.
+# the input saved in build-fuzz/findings/ and fails the script. A target with a dictionary
+# (tests/fuzz/TARGET.dict: the markers of its format) runs with it.
 #   bash scripts/fuzz.sh [SECONDS] [TARGET...]      e.g. bash scripts/fuzz.sh 3600 fuzz_link_answers
 # Inputs that reach new code are kept in build-fuzz/corpus/TARGET (a later run goes on from
 # them), never in the committed seeds of tests/fuzz/corpus/TARGET.
@@ -29,7 +30,10 @@ for t in "${targets[@]}"; do
   mkdir -p "$dir/corpus/$t"
   echo "== $t: $seconds s"
   log=$dir/$t.log
-  if ! "$dir/tests/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  # A target's dictionary of its format's markers, where it has one.
+  dict=()
+  [ -f "$top/tests/fuzz/$t.dict" ] && dict=(-dict="$top/tests/fuzz/$t.dict")
+  if ! "$dir/tests/fuzz/$t" "${dict[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$dir/findings/$t-" \
       "$dir/corpus/$t" "$top/tests/fuzz/corpus/$t" >"$log" 2>&1; then
     tail -n 60 "$log"
