@@ -103,13 +103,15 @@ std::string Rfc2217Client::unconfirmed() const
         {SET_STOPSIZE, "1 Stoppbit"}, {SET_CONTROL, "keine Flusssteuerung"},
     };
     std::string text;
-    for (const auto& [subcommand, name] : names) {
+    for (const auto& setting : names) {
+        const std::uint8_t subcommand = setting.first;
         // Refused: the setting confirmed otherwise; still negotiating: those not confirmed yet.
-        const bool open = state_ == State::Negotiating && std::any_of(awaited_.begin(), awaited_.end(), [&](const Awaited& a) {
-            return a.judged && a.subcommand == subcommand + kServerOffset;
-        });
+        const bool open = state_ == State::Negotiating &&
+                          std::any_of(awaited_.begin(), awaited_.end(), [&](const Awaited& a) {
+                              return a.judged && a.subcommand == subcommand + kServerOffset;
+                          });
         if (open || std::find(refused_.begin(), refused_.end(), subcommand) != refused_.end())
-            text += (text.empty() ? "" : ", ") + std::string(name);
+            text += (text.empty() ? "" : ", ") + std::string(setting.second);
     }
     return text;
 }

@@ -20,7 +20,7 @@ void judgeEchoes(TerminalLink& link)
 
 void judgeAnswers(TerminalLink& link)
 {
-    if (link.echoes.judgeAnswers() && link.onSlowAnswer)
+    if (link.echoes.judgeAnswers() && link.network && link.onSlowAnswer)
         link.onSlowAnswer(link.echoes.typicalAnswer());
 }
 } // namespace
@@ -29,9 +29,10 @@ TransferCode OpenComPort(TerminalLink& link, const std::string& device)
 {
     const std::optional<DeviceAddress> address = DeviceAddress::Parse(device);
     link.openDetail.clear();
+    link.network = false;
     if (!address)
         link.openError = OpenError::Invalid;
-    else if (address->network())
+    else if ((link.network = address->network()))
         link.port = TcpSerialLine::open(*address, link.profile.readTimeout, &link.openError,
                                         TcpSerialLine::kConnectTimeout, &link.openDetail);
     else

@@ -34,10 +34,13 @@ struct TerminalLink {
     std::uint8_t answer[kAnswerBufferSize] = {};
     // When set, the next exchange fails at once without touching the line.
     const std::atomic<bool>* abort = nullptr;
+    // Whether the port is a network serial server (OpenComPort sets it).
+    bool network = false;
     // The first echoes' round trips and answers' delays. When they show a slow line
-    // (EchoMonitor), onSlowEcho is called once with the echoes' typical round trip, and
-    // onSlowAnswer once with the answers' typical delay: after the first
-    // EchoMonitor::kSamples of them, or at the close when the transaction had fewer.
+    // (EchoMonitor), onSlowEcho is called once with the echoes' typical round trip, and, on
+    // a network line, onSlowAnswer once with the answers' typical delay (a local line's
+    // answers wait for the terminal alone): after the first EchoMonitor::kSamples of them,
+    // or at the close when the transaction had fewer.
     EchoMonitor echoes;
     std::function<void(std::chrono::steady_clock::duration echo)> onSlowEcho;
     std::function<void(std::chrono::steady_clock::duration delay)> onSlowAnswer;

@@ -79,7 +79,7 @@ struct TransactionContext {
     // line holds bytes back (a USB-serial adapter's latency timer), with their typical
     // round trip (EchoMonitor::typical). At most once per transaction; may be empty.
     std::function<void(std::chrono::steady_clock::duration echo)> slowEcho;
-    // The same for answers that the line holds back while echoes come quickly (a network
+    // The same for a network line's answers held back while echoes come quickly (a network
     // serial server with Nagle's algorithm on), with their typical delay beyond their byte
     // times (EchoMonitor::typicalAnswer).
     std::function<void(std::chrono::steady_clock::duration delay)> slowAnswer;

@@ -97,26 +97,19 @@ QString SlowEchoText(std::chrono::steady_clock::duration echo, bool network)
         .arg(ms.count());
 }
 
-QString SlowAnswerText(std::chrono::steady_clock::duration delay, bool network)
+QString SlowAnswerText(std::chrono::steady_clock::duration delay)
 {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(delay + std::chrono::microseconds(500));
-    if (network)
-        return QStringLiteral("Langsame Schnittstelle: der Seriell-Server hält kurze Antworten %1 ms zurück "
-                              "(Nagle-Algorithmus), Übertragungen dauern ein Vielfaches.")
-            .arg(ms.count());
-    return QStringLiteral("Langsame Schnittstelle: Antworten kommen %1 ms zu spät, Übertragungen dauern ein "
-                          "Vielfaches.")
+    return QStringLiteral("Langsame Schnittstelle: der Seriell-Server hält kurze Antworten %1 ms zurück "
+                          "(Nagle-Algorithmus), Übertragungen dauern ein Vielfaches.")
         .arg(ms.count());
 }
 
-QString SlowAnswerHowTo(bool network)
+QString SlowAnswerHowTo()
 {
-    if (network)
-        return QStringLiteral("Den Seriell-Server jedes Paket sofort senden lassen: ser2net mit tcp(nodelay) im "
-                              "accepter (accepter: tcp(nodelay),7000 bzw. telnet(rfc2217),tcp(nodelay),7001), "
-                              "danach ser2net neu starten; bei Geräteservern Nagle aus bzw. TCP_NODELAY an.");
-    return QStringLiteral("Den Adapter oder das Kabel prüfen; bei einem USB-Seriell-Adapter den Latenz-Timer auf "
-                          "1 ms stellen.");
+    return QStringLiteral("Den Seriell-Server jedes Paket sofort senden lassen: ser2net mit tcp(nodelay) im "
+                          "accepter (accepter: tcp(nodelay),7000 bzw. telnet(rfc2217),tcp(nodelay),7001), "
+                          "danach ser2net neu starten; bei Geräteservern Nagle aus bzw. TCP_NODELAY an.");
 }
 
 QString SlowEchoHowTo(bool network)

@@ -36,11 +36,11 @@ QString SlowEchoText(std::chrono::steady_clock::duration echo, bool network = fa
 // server's byte gathering), for where there is room for it.
 QString SlowEchoHowTo(bool network = false);
 
-// The warning about answers that come late while echoes are quick
-// (TransactionContext::slowAnswer), with their typical delay: on a network device, a server
-// that holds short answers back (Nagle's algorithm). Short enough for a status bar; and
-// what to do about it (ser2net: tcp(nodelay)).
-QString SlowAnswerText(std::chrono::steady_clock::duration delay, bool network = false);
-QString SlowAnswerHowTo(bool network = false);
+// The warning about a network device's answers that come late while echoes are quick
+// (TransactionContext::slowAnswer), with their typical delay: a server that holds short
+// answers back (Nagle's algorithm). Short enough for a status bar; and what to do about it
+// (ser2net: tcp(nodelay)).
+QString SlowAnswerText(std::chrono::steady_clock::duration delay);
+QString SlowAnswerHowTo();
 
 } // namespace hl

@@ -102,10 +102,8 @@ int runJob(Transaction transaction, const LinkProfile& profile, const std::strin
     job.slowAnswer = [&](std::chrono::steady_clock::duration delay) {
         if (showProgress)
             std::fprintf(err, "\r%60s\r", "");
-        const std::optional<DeviceAddress> address = DeviceAddress::Parse(device);
-        const bool network = address && address->network();
-        print(err, QStringLiteral("hlctl: ") + SlowAnswerText(delay, network));
-        print(err, QStringLiteral("hlctl: ") + SlowAnswerHowTo(network));
+        print(err, QStringLiteral("hlctl: ") + SlowAnswerText(delay));
+        print(err, QStringLiteral("hlctl: ") + SlowAnswerHowTo());
     };
     transaction(job);
     if (g_interrupted)

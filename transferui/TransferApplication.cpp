@@ -35,11 +35,10 @@ void TransferApplication::onStarted()
         const QString text = hl::SlowEchoText(std::chrono::microseconds(echoMicros), network);
         frame->showStatusNote(text, text + QLatin1Char('\n') + hl::SlowEchoHowTo(network));
     });
-    connect(&worker(), &hl::TransferWorker::slowAnswer, frame, [this, frame](qint64 delayMicros) {
-        const auto address = hl::DeviceAddress::Parse(worker().ports().device(worker().comPort()));
-        const bool network = address && address->network();
-        const QString text = hl::SlowAnswerText(std::chrono::microseconds(delayMicros), network);
-        frame->showStatusNote(text, text + QLatin1Char('\n') + hl::SlowAnswerHowTo(network));
+    // Only a network line's answers are judged: the server holds them back.
+    connect(&worker(), &hl::TransferWorker::slowAnswer, frame, [frame](qint64 delayMicros) {
+        const QString text = hl::SlowAnswerText(std::chrono::microseconds(delayMicros));
+        frame->showStatusNote(text, text + QLatin1Char('\n') + hl::SlowAnswerHowTo());
     });
 }
 

@@ -237,8 +237,13 @@ std::size_t virtualMemory()
 TEST(NetworkServerTest, AFloodingServerCostsBoundedMemoryAndTime)
 {
     // The open runs in a child process that may grow by 64 MiB at most: a line that kept
-    // what the server sends runs out of memory there, not in the test.
+    // what the server sends runs out of memory there, not in the test. (A sanitizer's own
+    // bookkeeping needs more room.)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    constexpr std::size_t kHeadroom = std::size_t{1} << 30;
+#else
     constexpr std::size_t kHeadroom = 64u << 20;
+#endif
     for (const char* scheme : {"rfc2217", "tcp"}) {
         ScriptedServer server({{}, false, 1500ms, nullptr});
         const auto address = hl::DeviceAddress::Parse(server.device(scheme));
@@ -341,8 +346,8 @@ TEST(NetworkServerTest, ShortAnswersHeldBackByTheServerAreTold)
         }
         EXPECT_EQ(echoes.size(), 0u) << "the echoes are quick either way";
     }
-    EXPECT_NE(hl::SlowAnswerText(40ms, true).indexOf("Nagle"), -1);
-    EXPECT_NE(hl::SlowAnswerHowTo(true).indexOf("tcp(nodelay)"), -1);
+    EXPECT_NE(hl::SlowAnswerText(40ms).indexOf("Nagle"), -1);
+    EXPECT_NE(hl::SlowAnswerHowTo().indexOf("tcp(nodelay)"), -1);
 }
 
 } // namespace
