@@ -10,8 +10,10 @@
 //
 // A transaction is one row of the table in transactions(): a name, the function, the
 // link profile and the size of its transfer area (and optionally how to fill it). The rows
-// "setup write, tcp" and "setup write, rfc2217" run the setup write against the simulator
-// behind a network serial server on the loopback.
+// "setup write, tcp", "..., rfc2217" and "..., tcp nagle" run the setup write against the
+// simulator behind hlsim's network serial server on the loopback, the rows "..., ser2net"
+// behind Debian's ser2net with the README's configuration; each with its ratio to the direct
+// port's setup write (--only "setup write" runs that row too).
 #include "link/DeleteData.h"
 #include "link/Protocol.h"
 #include "link/RunOnPort.h"
@@ -22,6 +24,8 @@
 #include "sim/PtySimulator.h"
 #include "sim/Recording.h"
 #include "sim/TcpSimulator.h"
+
+#include "Ser2net.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -201,26 +205,62 @@ Figures measure(const BenchTransaction& t, const std::string& device, hlsim::Ter
 }
 
 // A setup write to the simulator behind a network serial server on the loopback, paced as
-// on the pseudo-terminal: what TCP and the Telnet layer add to the line.
-void networkRows(const hlsim::Config& config, int repeats, const std::string& only)
+// on the pseudo-terminal: what TCP and the Telnet layer add to the line. Through hlsim's own
+// servers (with Nagle's algorithm left on as well, as a ser2net accepter without nodelay) and,
+// where it is installed, through Debian's ser2net with the README's configuration in front of
+// the simulator's pseudo-terminal. Each row with its ratio to the direct port's median.
+void networkRows(const hlsim::Config& config, int repeats, const std::string& only, double direct)
 {
-    for (bool rfc2217 : {false, true}) {
-        const std::string name = rfc2217 ? "setup write, rfc2217" : "setup write, tcp";
-        if (!only.empty() && name.find(only) == std::string::npos)
+    auto setupWrite = [] {
+        for (const BenchTransaction& t : transactions()) {
+            if (std::string(t.name) == "setup write")
+                return t;
+        }
+        std::abort();
+    };
+    auto row = [&](const std::string& name, const std::string& device, hlsim::TerminalSimulator& terminal) {
+        const Figures f = measure(setupWrite(), device, terminal, repeats);
+        printRow(name.c_str(), f);
+        if (!f.failed && !f.runs.empty() && direct > 0)
+            std::printf("%-24s %.3f (median to the direct port's median)\n", "  ratio", f.median() / direct);
+    };
+    struct Server {
+        const char* name;
+        bool rfc2217;
+        bool nagle;
+    };
+    for (const Server& server : {Server{"setup write, tcp", false, false}, Server{"setup write, rfc2217", true, false},
+                                 Server{"setup write, tcp nagle", false, true}}) {
+        if (!only.empty() && std::string(server.name).find(only) == std::string::npos)
             continue;
         hlsim::TcpEndpoint endpoint;
-        endpoint.rfc2217 = rfc2217;
+        endpoint.rfc2217 = server.rfc2217;
+        endpoint.nagle = server.nagle;
         hlsim::TcpSimulator sim(config, endpoint);
         std::string error;
         if (!sim.start(&error)) {
-            std::printf("%-24s %s\n", name.c_str(), error.c_str());
+            std::printf("%-24s %s\n", server.name, error.c_str());
             continue;
         }
-        for (const BenchTransaction& t : transactions()) {
-            if (std::string(t.name) == "setup write")
-                printRow(name.c_str(), measure(t, sim.device(), sim.terminal(), repeats));
-        }
+        row(server.name, sim.device(), sim.terminal());
     }
+    if (!only.empty() && std::string("setup write, ser2net").find(only) == std::string::npos)
+        return;
+    if (hltest::Ser2net::Program().isEmpty()) {
+        std::printf("%-24s ser2net is not installed\n", "setup write, ser2net");
+        return;
+    }
+    hlsim::PtySimulator raw(config), telnet(config);
+    std::string error;
+    hltest::Ser2net ser2net;
+    QString why;
+    if (!raw.start(&error) || !telnet.start(&error) ||
+        !ser2net.start(QStringLiteral(HL_README), raw.devicePath(), telnet.devicePath(), &why)) {
+        std::printf("%-24s %s%s\n", "setup write, ser2net", error.c_str(), qPrintable(why));
+        return;
+    }
+    row("setup write, ser2net raw", ser2net.rawDevice(), raw.terminal());
+    row("setup write, ser2net 2217", ser2net.telnetDevice(), telnet.terminal());
 }
 
 // A client that does nothing but the protocol's byte pacing: each byte of `frames` write
@@ -403,13 +443,17 @@ int main(int argc, char** argv)
                 "min/b", "med/b", "cpu%", "sim%");
     if (only.empty() || std::string("ideal client").find(only) != std::string::npos)
         printRow("ideal client, 200 writes", idealClient(sim, repeats, 200));
+    double directSetupWrite = 0;
     for (const BenchTransaction& t : transactions()) {
         if (!only.empty() && std::string(t.name).find(only) == std::string::npos)
             continue;
-        printRow(t.name, measure(t, sim.devicePath(), sim.terminal(), repeats));
+        const Figures f = measure(t, sim.devicePath(), sim.terminal(), repeats);
+        printRow(t.name, f);
+        if (std::string(t.name) == "setup write" && !f.failed && !f.runs.empty())
+            directSetupWrite = f.median();
     }
     sim.stop();
-    networkRows(config, repeats, only);
+    networkRows(config, repeats, only, directSetupWrite);
     printLoad("after");
     if (idle)
         idlePrograms(std::chrono::seconds(10));

@@ -4,6 +4,17 @@
 
 namespace hl {
 
+namespace {
+EchoMonitor::Duration lowerQuartile(std::vector<EchoMonitor::Duration> samples)
+{
+    if (samples.empty())
+        return EchoMonitor::Duration::zero();
+    const auto quartile = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 4);
+    std::nth_element(samples.begin(), quartile, samples.end());
+    return *quartile;
+}
+} // namespace
+
 void EchoMonitor::add(Duration roundTrip)
 {
     if (!judged_ && static_cast<int>(samples_.size()) < kSamples)
@@ -18,14 +29,22 @@ bool EchoMonitor::judge()
     return static_cast<int>(samples_.size()) >= kMinSamples && typical() > kSlowAbove;
 }
 
-EchoMonitor::Duration EchoMonitor::typical() const
+EchoMonitor::Duration EchoMonitor::typical() const { return lowerQuartile(samples_); }
+
+void EchoMonitor::addAnswer(Duration took, int bytes)
 {
-    if (samples_.empty())
-        return Duration::zero();
-    std::vector<Duration> sorted = samples_;
-    const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 4);
-    std::nth_element(sorted.begin(), middle, sorted.end());
-    return *middle;
+    if (!answersJudged_ && static_cast<int>(answers_.size()) < kSamples)
+        answers_.push_back(took - bytes * std::chrono::duration_cast<Duration>(kByteTime));
 }
+
+bool EchoMonitor::judgeAnswers()
+{
+    if (answersJudged_)
+        return false;
+    answersJudged_ = true;
+    return static_cast<int>(answers_.size()) >= kMinSamples && typicalAnswer() > kAnswerSlowAbove;
+}
+
+EchoMonitor::Duration EchoMonitor::typicalAnswer() const { return lowerQuartile(answers_); }
 
 } // namespace hl

@@ -1,10 +1,19 @@
 #pragma once
-// Times the echoes of a transaction's first command bytes, to find a line that holds
-// every byte back. At 9600 baud an echo is there two byte times (about 2.1 ms) after its
-// byte was written; a USB-serial adapter with the usual 16 ms latency timer makes it up to
-// 16 ms, and a setup write six times as long. The lower quartile of the first echoes
-// decides: three in four must be slow, so that late wake-ups on a busy PC do not count
-// (an adapter holds every echo; only the first can be quick, by the timer's phase).
+// Times the echoes and answers of a transaction's first commands, to find a line that holds
+// bytes back.
+//
+// Echoes: at 9600 baud an echo is there two byte times (about 2.1 ms) after its byte was
+// written; a USB-serial adapter with the usual 16 ms latency timer makes it up to 16 ms, and
+// a setup write six times as long. The lower quartile of the first echoes decides: three in
+// four must be slow, so that late wake-ups on a busy PC do not count (an adapter holds every
+// echo; only the first can be quick, by the timer's phase).
+//
+// Answers: an answer's last byte is there its own byte times after the command's last
+// echo. A network serial server that gathers short answers (Nagle's algorithm: a small
+// segment waits for the acknowledgement of the echo before it, which the PC delays by up
+// to 40 ms) keeps every echo quick and holds every answer back, so a setup write takes four
+// times as long with quick echoes. The same lower quartile decides, of the answers' delays
+// beyond their byte times.
 #include <chrono>
 #include <vector>
 
@@ -13,12 +22,17 @@ namespace hl {
 class EchoMonitor {
 public:
     using Duration = std::chrono::steady_clock::duration;
-    // Echoes timed per transaction, and the fewest that a judgement needs.
+    // Echoes (and answers) timed per transaction, and the fewest that a judgement needs.
     static constexpr int kSamples = 16;
     static constexpr int kMinSamples = 4;
     // About four times the round trip at 9600 baud: far above what a line without an
     // adapter's timer shows, well below an echo held for 16 ms.
     static constexpr std::chrono::microseconds kSlowAbove{8000};
+    // An answer's delay beyond its byte times: above an adapter's 16 ms timer (told by the
+    // echoes already), well below an answer held for a delayed acknowledgement.
+    static constexpr std::chrono::microseconds kAnswerSlowAbove{25000};
+    // One byte's time at 9600 baud, 10 bits.
+    static constexpr std::chrono::nanoseconds kByteTime{1'041'667};
 
     // One echo's round trip, from writing the byte to having its echo. Ignored once judged.
     void add(Duration roundTrip);
@@ -30,9 +44,21 @@ public:
     // The lower quartile of the echoes' round trips (zero when none timed).
     Duration typical() const;
 
+    // The same for answers: one answer of `bytes` bytes, complete `took` after its
+    // command's last echo. Ignored once judged.
+    void addAnswer(Duration took, int bytes);
+    bool answersFull() const { return !answersJudged_ && static_cast<int>(answers_.size()) >= kSamples; }
+    // True, once, when at least kMinSamples answers were timed and the lower quartile of
+    // their delays is above kAnswerSlowAbove.
+    bool judgeAnswers();
+    // The lower quartile of the answers' delays beyond their byte times (zero when none).
+    Duration typicalAnswer() const;
+
 private:
     std::vector<Duration> samples_;
     bool judged_ = false;
+    std::vector<Duration> answers_;
+    bool answersJudged_ = false;
 };
 
 } // namespace hl

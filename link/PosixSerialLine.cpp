@@ -143,6 +143,13 @@ TransferCode PosixSerialLine::write(const std::uint8_t* bytes, int count)
     return TR_DONE;
 }
 
+TransferCode PosixSerialLine::drainInput()
+{
+    if (::tcflush(fd_, TCIFLUSH) == 0 || errno == ENOTTY || errno == EINVAL)
+        return TR_DONE;
+    return TR_LINE_ERROR;
+}
+
 TransferCode PosixSerialLine::read(std::uint8_t* bytes, int count, int* got)
 {
     using Clock = std::chrono::steady_clock;

@@ -5,7 +5,8 @@
 // flow control, DTR raised before RTS, a USB-serial adapter's latency lowered where it
 // can be (AdapterLatency), both queues flushed. Close: the settings found at the open are
 // restored. Read: returns when the count is complete or when the total read time-out has
-// passed since the call, with what arrived (see SerialLine::read).
+// passed since the call, with what arrived (see SerialLine::read). Drain: the input queue
+// flushed.
 #include "link/OpenError.h"
 #include "link/SerialLine.h"
 
@@ -39,6 +40,8 @@ public:
     TransferCode write(const std::uint8_t* bytes, int count) override;
     TransferCode read(std::uint8_t* bytes, int count, int* got) override;
     int systemError() const override { return systemError_; }
+    // Flushes the input queue (tcflush). A device without one (no terminal) has nothing to drop.
+    TransferCode drainInput() override;
 
     PosixSerialLine(const PosixSerialLine&) = delete;
     PosixSerialLine& operator=(const PosixSerialLine&) = delete;

@@ -13,25 +13,42 @@
 #include "link/TelnetOptions.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace hl {
 
 namespace rfc2217 {
 // Subcommands of the PC; the server answers each with its code + 100.
+inline constexpr std::uint8_t SIGNATURE = 0;
 inline constexpr std::uint8_t SET_BAUDRATE = 1;
 inline constexpr std::uint8_t SET_DATASIZE = 2;
 inline constexpr std::uint8_t SET_PARITY = 3;
 inline constexpr std::uint8_t SET_STOPSIZE = 4;
 inline constexpr std::uint8_t SET_CONTROL = 5;
+inline constexpr std::uint8_t NOTIFY_LINESTATE = 6;
+inline constexpr std::uint8_t NOTIFY_MODEMSTATE = 7;
+inline constexpr std::uint8_t FLOWCONTROL_SUSPEND = 8;
+inline constexpr std::uint8_t FLOWCONTROL_RESUME = 9;
+inline constexpr std::uint8_t SET_LINESTATE_MASK = 10;
+inline constexpr std::uint8_t SET_MODEMSTATE_MASK = 11;
 inline constexpr std::uint8_t PURGE_DATA = 12;
 inline constexpr std::uint8_t kServerOffset = 100;
 // Values.
 inline constexpr std::uint8_t PARITY_NONE = 1;
 inline constexpr std::uint8_t STOPSIZE_1 = 1;
+inline constexpr std::uint8_t CONTROL_FLOW_QUERY = 0;
 inline constexpr std::uint8_t CONTROL_NO_FLOW = 1;
+inline constexpr std::uint8_t CONTROL_HARDWARE_FLOW = 3;
+inline constexpr std::uint8_t CONTROL_BREAK_QUERY = 4;
+inline constexpr std::uint8_t CONTROL_BREAK_ON = 5;
+inline constexpr std::uint8_t CONTROL_BREAK_OFF = 6;
+inline constexpr std::uint8_t CONTROL_DTR_QUERY = 7;
 inline constexpr std::uint8_t CONTROL_DTR_ON = 8;
+inline constexpr std::uint8_t CONTROL_DTR_OFF = 9;
+inline constexpr std::uint8_t CONTROL_RTS_QUERY = 10;
 inline constexpr std::uint8_t CONTROL_RTS_ON = 11;
+inline constexpr std::uint8_t CONTROL_RTS_OFF = 12;
 inline constexpr std::uint8_t PURGE_BOTH = 3;
 } // namespace rfc2217
 
@@ -39,7 +56,7 @@ class Rfc2217Client {
 public:
     enum class State {
         Negotiating,
-        Ready,   // the line is set up as asked
+        Ready,   // the settings the terminal needs are confirmed
         Refused, // the server declined the option or confirmed other line settings
     };
 
@@ -48,6 +65,12 @@ public:
     // One command of the server; the answers it needs are appended to `out`.
     void take(const TelnetCommand& command, std::vector<std::uint8_t>* out);
     State state() const { return state_; }
+    // Whether every request has been answered, the unjudged ones (DTR, RTS, purge) too.
+    bool settled() const { return settingsSent_ && awaited_.empty(); }
+    // What the server has not confirmed as the terminal needs it, for the user, in German:
+    // "die COM-Port-Steuerung (RFC 2217)" while the option is not agreed, else the settings
+    // still unconfirmed or confirmed otherwise ("8 Datenbits, keine Parität"). Empty when Ready.
+    std::string unconfirmed() const;
 
 private:
     // A request whose confirmation is awaited: the server's subcommand and, when judged,
@@ -59,12 +82,14 @@ private:
     };
     void sendSettings(std::vector<std::uint8_t>* out);
     void confirmation(const std::vector<std::uint8_t>& payload);
+    bool requiredLeft() const;
 
     State state_ = State::Negotiating;
     TelnetOptions options_{{telnet::OPT_COM_PORT, telnet::OPT_BINARY, telnet::OPT_SUPPRESS_GO_AHEAD},
                            {telnet::OPT_BINARY, telnet::OPT_SUPPRESS_GO_AHEAD, telnet::OPT_ECHO}};
     bool settingsSent_ = false;
     std::vector<Awaited> awaited_;
+    std::vector<std::uint8_t> refused_; // judged subcommands confirmed with another value
 };
 
 } // namespace hl

@@ -17,9 +17,11 @@ void RunOnPort(TransactionContext& job, Body body)
     TerminalLink link(job.profile);
     link.abort = job.abort;
     link.onSlowEcho = job.slowEcho;
+    link.onSlowAnswer = job.slowAnswer;
     const TransferCode opened = job.openLine ? OpenLine(link, job.openLine()) : OpenComPort(link, job.device);
     if (opened != TR_DONE) {
         job.openError = link.openError;
+        job.openDetail = link.openDetail;
         job.report(opened);
         return;
     }

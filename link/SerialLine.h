@@ -28,6 +28,14 @@ public:
     // that the user and a field report learn the cause; 0 while no call failed with one (a
     // device that hung up without an error, a time-out, a line without system calls).
     virtual int systemError() const { return 0; }
+    // Reads one command byte's echo: as read() of one byte. A line whose round trip varies
+    // by more than a serial line's (a network) may wait longer than the read time-out.
+    virtual TransferCode readEcho(std::uint8_t* byte, int* got) { return read(byte, 1, got); }
+
+    // Drops every byte that has arrived and not been read, without waiting, so that a late
+    // answer to an earlier request is never taken for the answer to the next.
+    // Returns: TR_DONE; TR_LINE_ERROR when the system call fails or the device went away.
+    virtual TransferCode drainInput() { return TR_DONE; }
 };
 
 } // namespace hl

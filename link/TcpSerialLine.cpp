@@ -1,5 +1,7 @@
 #include "link/TcpSerialLine.h"
 
+#include "link/ServerGreeting.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -99,11 +101,15 @@ int connectTo(const addrinfo& address, Clock::time_point deadline, OpenError* wh
 } // namespace
 
 std::unique_ptr<TcpSerialLine> TcpSerialLine::open(const DeviceAddress& address, std::chrono::milliseconds readTimeout,
-                                                   OpenError* error, std::chrono::milliseconds connectTimeout)
+                                                   OpenError* error, std::chrono::milliseconds connectTimeout,
+                                                   std::string* detail)
 {
+    std::string words;
     auto fail = [&](OpenError why) -> std::unique_ptr<TcpSerialLine> {
         if (error)
             *error = why;
+        if (detail)
+            *detail = words;
         return nullptr;
     };
     if (!address.network())
@@ -142,13 +148,18 @@ std::unique_ptr<TcpSerialLine> TcpSerialLine::open(const DeviceAddress& address,
     std::unique_ptr<TcpSerialLine> line(
         new TcpSerialLine(socket, lock, address.kind == DeviceAddress::Kind::Rfc2217, readTimeout));
     line->connectTime_ = took;
-    const OpenError setUp = line->telnet_ ? line->negotiate(deadline) : line->checkNotRefused(deadline);
+    line->openDeadline_ = deadline;
+    const OpenError setUp = line->telnet_ ? line->negotiate(deadline, &words) : line->checkNotRefused(deadline, &words);
     if (setUp != OpenError::None)
         return fail(setUp);
+    line->openDeadline_ = Clock::time_point::max();
     // Bytes left over from an earlier client must not be taken for answers.
     line->received_.clear();
+    words.clear();
     if (error)
         *error = OpenError::None;
+    if (detail)
+        detail->clear();
     return line;
 }
 
@@ -164,41 +175,70 @@ TcpSerialLine::~TcpSerialLine()
         ::close(lock_);
 }
 
-OpenError TcpSerialLine::negotiate(Clock::time_point deadline)
+Clock::duration TcpSerialLine::jitterAllowance() const
 {
-    if (!sendAll(session_.start()))
-        return OpenError::InUse;
+    return std::clamp<Clock::duration>(kJitterRoundTrips * connectTime_, kJitterFloor, kJitterCap);
+}
+
+OpenError TcpSerialLine::closedReason(std::string* detail) const
+{
+    // The terminal never speaks first: text before the close is the server's.
+    *detail = ServerText(received_.data(), received_.size());
+    return detail->empty() ? OpenError::InUse : OpenError::ServerMessage;
+}
+
+OpenError TcpSerialLine::negotiate(Clock::time_point deadline, std::string* detail)
+{
+    if (!sendAll(session_.start(), deadline))
+        return closedReason(detail);
     while (session_.state() == Rfc2217Client::State::Negotiating) {
-        const int got = receive(deadline);
-        if (got < 0)
-            return OpenError::InUse; // the server closed the connection: it serves another client
-        if (got == 0)
-            return OpenError::TimedOut;
+        if (Clock::now() >= deadline) {
+            // A server that never spoke Telnet does not answer at all; one that did has
+            // left a setting unconfirmed, which the user is told.
+            if (!heardTelnet_)
+                return OpenError::TimedOut;
+            *detail = session_.unconfirmed();
+            return OpenError::Refused;
+        }
+        if (receive(deadline) < 0)
+            return closedReason(detail); // closed: it serves another client, or says why
     }
-    return session_.state() == Rfc2217Client::State::Ready ? OpenError::None : OpenError::Refused;
+    if (session_.state() == Rfc2217Client::State::Refused) {
+        *detail = session_.unconfirmed();
+        return OpenError::Refused;
+    }
+    // DTR, RTS and the purge: a server whose device has no modem lines leaves them
+    // unanswered, which is no error.
+    const Clock::time_point grace = std::min(deadline, Clock::now() + kModemReplyWait);
+    while (!session_.settled() && Clock::now() < grace) {
+        if (receive(grace) < 0)
+            return closedReason(detail);
+    }
+    return OpenError::None;
 }
 
-OpenError TcpSerialLine::checkNotRefused(Clock::time_point deadline)
+OpenError TcpSerialLine::checkNotRefused(Clock::time_point deadline, std::string* detail)
 {
-    // A server that refuses a second client does so as soon as it has accepted it, so its
-    // close arrives about one round trip after the connection was made. The terminal never
-    // speaks first, so whatever arrives meanwhile is left over or the refusal's message.
-    const Clock::time_point until =
-        std::min({deadline, Clock::now() + 2 * connectTime_ + std::chrono::milliseconds(5),
-                  Clock::now() + readTimeout_});
-    for (;;) {
+    // A server that refuses a second client (or cannot open its device) does so as soon as
+    // it has accepted the connection, so its close arrives about one round trip after the
+    // connection was made; a Telnet server's greeting as soon. The terminal never speaks
+    // first, so whatever arrives meanwhile is left over, a greeting or the refusal's message.
+    const Clock::duration window = std::max<Clock::duration>(2 * connectTime_ + std::chrono::milliseconds(5),
+                                                             kGreetingWait);
+    const Clock::time_point until = std::min({deadline, Clock::now() + window, Clock::now() + readTimeout_});
+    while (Clock::now() < until) {
         const int got = receive(until);
+        if (GreetsWithTelnet(received_.data(), received_.size()))
+            return OpenError::SpeaksTelnet;
         if (got < 0)
-            return OpenError::InUse;
-        if (got == 0)
-            return OpenError::None;
+            return closedReason(detail);
     }
+    return OpenError::None;
 }
 
-bool TcpSerialLine::sendAll(const std::vector<std::uint8_t>& bytes)
+bool TcpSerialLine::sendAll(const std::vector<std::uint8_t>& bytes, Clock::time_point deadline)
 {
     std::size_t done = 0;
-    const Clock::time_point deadline = Clock::now() + readTimeout_;
     while (done < bytes.size()) {
         const ssize_t n = ::send(socket_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
         if (n > 0) {
@@ -216,6 +256,12 @@ bool TcpSerialLine::sendAll(const std::vector<std::uint8_t>& bytes)
         return false;
     }
     return true;
+}
+
+void TcpSerialLine::keep(const std::uint8_t* bytes, std::size_t count)
+{
+    const std::size_t room = kMaxReceived - std::min(kMaxReceived, received_.size());
+    received_.insert(received_.end(), bytes, bytes + std::min(room, count));
 }
 
 int TcpSerialLine::receive(Clock::time_point deadline)
@@ -236,15 +282,19 @@ int TcpSerialLine::receive(Clock::time_point deadline)
         if (n <= 0)
             return -1; // closed by the server, or reset
         if (!telnet_) {
-            received_.insert(received_.end(), buffer, buffer + n);
+            keep(buffer, static_cast<std::size_t>(n));
             return 1;
         }
+        std::vector<std::uint8_t> data;
         std::vector<TelnetCommand> commands;
-        decoder_.feed(buffer, static_cast<std::size_t>(n), &received_, &commands);
+        decoder_.feed(buffer, static_cast<std::size_t>(n), &data, &commands);
+        keep(data.data(), data.size());
+        heardTelnet_ = heardTelnet_ || !commands.empty();
         std::vector<std::uint8_t> answers;
         for (const TelnetCommand& command : commands)
             session_.take(command, &answers);
-        if (!answers.empty() && !sendAll(answers))
+        // While opening, its deadline holds for the answers too.
+        if (!answers.empty() && !sendAll(answers, std::min(openDeadline_, Clock::now() + readTimeout_)))
             return -1;
         return 1;
     }
@@ -256,28 +306,55 @@ TransferCode TcpSerialLine::write(const std::uint8_t* bytes, int count)
         return TR_LINE_ERROR;
     const std::vector<std::uint8_t> wire = telnet_ ? TelnetEscape(bytes, static_cast<std::size_t>(count))
                                                    : std::vector<std::uint8_t>(bytes, bytes + count);
-    return sendAll(wire) ? TR_DONE : TR_LINE_ERROR;
+    return sendAll(wire, Clock::now() + readTimeout_) ? TR_DONE : TR_LINE_ERROR;
 }
 
-TransferCode TcpSerialLine::read(std::uint8_t* bytes, int count, int* got)
+TransferCode TcpSerialLine::readBy(std::uint8_t* bytes, int count, int* got, Clock::time_point deadline)
 {
-    const Clock::time_point deadline = Clock::now() + readTimeout_;
     *got = 0;
-    for (;;) {
+    for (bool last = false;;) {
         const int n = std::min(count - *got, static_cast<int>(received_.size()));
         if (n > 0) {
             std::copy(received_.begin(), received_.begin() + n, bytes + *got);
             received_.erase(received_.begin(), received_.begin() + n);
             *got += n;
         }
-        if (*got >= count)
+        if (*got >= count || last)
             return TR_DONE;
+        // Once the deadline has passed, only what is there already is taken.
+        last = Clock::now() >= deadline;
         const int came = receive(deadline);
         if (came < 0)
             return TR_LINE_ERROR; // the connection is gone
         if (came == 0)
-            return TR_DONE;
+            last = true;
     }
+}
+
+TransferCode TcpSerialLine::read(std::uint8_t* bytes, int count, int* got)
+{
+    return readBy(bytes, count, got, Clock::now() + readTimeout_);
+}
+
+TransferCode TcpSerialLine::readEcho(std::uint8_t* byte, int* got)
+{
+    return readBy(byte, 1, got, Clock::now() + readTimeout_ + jitterAllowance());
+}
+
+TransferCode TcpSerialLine::drainInput()
+{
+    // What has arrived, without waiting. From a server that never stops sending, a bounded
+    // number of pieces: the drain must end.
+    constexpr int kPieces = 64;
+    for (int piece = 0; piece < kPieces; ++piece) {
+        const int came = receive(Clock::now());
+        if (came < 0)
+            return TR_LINE_ERROR;
+        if (came == 0)
+            break;
+    }
+    received_.clear();
+    return TR_DONE;
 }
 
 } // namespace hl

@@ -17,15 +17,24 @@ void judgeEchoes(TerminalLink& link)
     if (link.echoes.judge() && link.onSlowEcho)
         link.onSlowEcho(link.echoes.typical());
 }
+
+void judgeAnswers(TerminalLink& link)
+{
+    if (link.echoes.judgeAnswers() && link.network && link.onSlowAnswer)
+        link.onSlowAnswer(link.echoes.typicalAnswer());
+}
 } // namespace
 
 TransferCode OpenComPort(TerminalLink& link, const std::string& device)
 {
     const std::optional<DeviceAddress> address = DeviceAddress::Parse(device);
+    link.openDetail.clear();
+    link.network = false;
     if (!address)
         link.openError = OpenError::Invalid;
-    else if (address->network())
-        link.port = TcpSerialLine::open(*address, link.profile.readTimeout, &link.openError);
+    else if ((link.network = address->network()))
+        link.port = TcpSerialLine::open(*address, link.profile.readTimeout, &link.openError,
+                                        TcpSerialLine::kConnectTimeout, &link.openDetail);
     else
         link.port = PosixSerialLine::open(device, link.profile.readTimeout, &link.openError);
     return link.port ? TR_DONE : TR_PORT_ERROR;
@@ -34,14 +43,17 @@ TransferCode OpenComPort(TerminalLink& link, const std::string& device)
 TransferCode OpenLine(TerminalLink& link, std::unique_ptr<SerialLine> line)
 {
     link.port = std::move(line);
+    link.openDetail.clear();
     link.openError = link.port ? OpenError::None : OpenError::Missing;
     return link.port ? TR_DONE : TR_PORT_ERROR;
 }
 
 void CloseComPort(TerminalLink& link)
 {
-    if (link.port)
+    if (link.port) {
         judgeEchoes(link);
+        judgeAnswers(link);
+    }
     link.port.reset();
 }
 
@@ -53,6 +65,8 @@ TransferCode WakeTerminal(TerminalLink& link, std::uint8_t* major, std::uint8_t*
     for (int attempt = 0; attempt < kWakeAttempts; ++attempt) {
         if (link.aborted())
             return TR_LINE_ERROR;
+        if (const TransferCode code = link.port->drainInput(); code != TR_DONE)
+            return code;
         if (const TransferCode code = link.port->write(&wake, 1); code != TR_DONE)
             return code;
         // The terminal answers with 4 bytes; asking for 5 makes every attempt last one
@@ -81,15 +95,17 @@ TransferCode ExchangeCommand(TerminalLink& link, const std::uint8_t* command, st
     // the missing rest of a half-sent frame, a write of 0A where a 0 was meant.
     if (link.aborted())
         return TR_LINE_ERROR;
+    auto lastEcho = std::chrono::steady_clock::now();
     for (int i = 0; i < commandLength; ++i) {
         const auto written = std::chrono::steady_clock::now();
         if (const TransferCode code = link.port->write(&command[i], 1); code != TR_DONE)
             return code;
         // The echo lands in the answer's first byte, which the answer then overwrites.
         int echoed = 0;
-        if (const TransferCode code = link.port->read(answer, 1, &echoed); code != TR_DONE || echoed != 1)
+        if (const TransferCode code = link.port->readEcho(answer, &echoed); code != TR_DONE || echoed != 1)
             return TR_LINE_ERROR;
-        link.echoes.add(std::chrono::steady_clock::now() - written);
+        lastEcho = std::chrono::steady_clock::now();
+        link.echoes.add(lastEcho - written);
         if (link.echoes.full())
             judgeEchoes(link);
         if (link.profile.compareEcho && answer[0] != command[i])
@@ -104,7 +120,14 @@ TransferCode ExchangeCommand(TerminalLink& link, const std::uint8_t* command, st
             return code;
         got += n;
     }
-    return got == answerLength ? TR_DONE : TR_LINE_ERROR;
+    if (got != answerLength)
+        return TR_LINE_ERROR;
+    if (commandLength > 0 && answerLength > 0) {
+        link.echoes.addAnswer(std::chrono::steady_clock::now() - lastEcho, answerLength);
+        if (link.echoes.answersFull())
+            judgeAnswers(link);
+    }
+    return TR_DONE;
 }
 
 TransferCode ExchangeFrame(TerminalLink& link, const Frame& frame, int answerLength)

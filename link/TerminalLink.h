@@ -26,18 +26,25 @@ struct TerminalLink {
 
     std::unique_ptr<SerialLine> port;
     LinkProfile profile;
-    // Why the last OpenComPort failed; OpenError::None after a successful open.
+    // Why the last OpenComPort failed; OpenError::None after a successful open. The
+    // reason's own words where it has some (OpenError.h), else empty.
     OpenError openError = OpenError::None;
+    std::string openDetail;
     std::uint8_t command[6] = {};
     std::uint8_t answer[kAnswerBufferSize] = {};
     // When set, the next exchange fails at once without touching the line (one already
     // sending its frame sends it whole).
     const std::atomic<bool>* abort = nullptr;
-    // The first echoes' round trips. When they show a slow line (EchoMonitor), onSlowEcho
-    // is called once with their typical round trip: after the first EchoMonitor::kSamples echoes, or
-    // at the close when the transaction had fewer.
+    // Whether the port is a network serial server (OpenComPort sets it).
+    bool network = false;
+    // The first echoes' round trips and answers' delays. When they show a slow line
+    // (EchoMonitor), onSlowEcho is called once with the echoes' typical round trip, and, on
+    // a network line, onSlowAnswer once with the answers' typical delay (a local line's
+    // answers wait for the terminal alone): after the first EchoMonitor::kSamples of them,
+    // or at the close when the transaction had fewer.
     EchoMonitor echoes;
     std::function<void(std::chrono::steady_clock::duration echo)> onSlowEcho;
+    std::function<void(std::chrono::steady_clock::duration delay)> onSlowAnswer;
 
     bool aborted() const { return abort && abort->load(); }
 };
@@ -53,17 +60,18 @@ TransferCode OpenComPort(TerminalLink& link, const std::string& device);
 // Returns: TR_DONE; TR_PORT_ERROR when `line` is null (`link.openError` is then Missing).
 TransferCode OpenLine(TerminalLink& link, std::unique_ptr<SerialLine> line);
 
-// Closes the port (idempotent), after judging the echoes timed so far.
+// Closes the port (idempotent), after judging the echoes and answers timed so far.
 void CloseComPort(TerminalLink& link);
 
-// Writes 0A and reads asking for 5 bytes; exactly 4 bytes are a success. Up to 10 attempts;
-// a failing system call ends at once. On success hands back the answer's bytes 1 and 2 as
+// Drops what the line holds unread (a late answer to an earlier attempt), writes 0A and
+// reads asking for 5 bytes; exactly 4 bytes are a success. Up to 10 attempts; a failing
+// system call ends at once. On success hands back the answer's bytes 1 and 2 as
 // the firmware version where asked.
 // Returns: TR_DONE; TR_LINE_ERROR when no attempt was answered with 4 bytes.
 TransferCode WakeTerminal(TerminalLink& link, std::uint8_t* major = nullptr, std::uint8_t* minor = nullptr);
 
 // Sends `commandLength` bytes one at a time, each followed by a read of its 1-byte echo
-// (compared with the byte sent only when the profile says so), then reads the answer of
+// (SerialLine::readEcho; compared with the byte sent only when the profile says so), then reads the answer of
 // `answerLength` bytes into `answer` in at most 8 read calls. Does not judge the answer.
 // Returns: TR_DONE when every echo and the whole answer arrived; TR_LINE_ERROR otherwise
 // (and at once when the link is aborted; an abort that comes while the frame is being sent

@@ -79,15 +79,25 @@ struct TransactionContext {
     // line holds bytes back (a USB-serial adapter's latency timer), with their typical
     // round trip (EchoMonitor::typical). At most once per transaction; may be empty.
     std::function<void(std::chrono::steady_clock::duration echo)> slowEcho;
+    // The same for a network line's answers held back while echoes come quickly (a network
+    // serial server with Nagle's algorithm on), with their typical delay beyond their byte
+    // times (EchoMonitor::typicalAnswer).
+    std::function<void(std::chrono::steady_clock::duration delay)> slowAnswer;
     // Opens the line in place of the serial port at `device`, so that a scripted line can
     // answer every exchange; null (the normal case) opens the port. Returning null counts
     // as a port that cannot be opened.
     std::function<std::unique_ptr<SerialLine>()> openLine;
-    // Set by the transaction when it reports TR_PORT_ERROR: why the port could not be opened.
+    // Set by the transaction when it reports TR_PORT_ERROR: why the port could not be opened,
+    // and the reason's own words where it has some (a server's message, the settings it did
+    // not confirm), else empty.
     OpenError openError = OpenError::None;
+    std::string openDetail;
     // Set by the transaction when it reports TR_LINE_ERROR: the system's error number behind
     // it (SerialLine::systemError), 0 when the failure had none (a silent terminal).
     int lineError = 0;
+    // Set by a setup write from its first written byte until the terminal has accepted the
+    // end: a failure meanwhile leaves the terminal with part of the new setup.
+    bool setupIncomplete = false;
 
     void report(int code, int value = 0) const
     {

@@ -7,15 +7,19 @@ namespace hl {
 
 QString TransferReply::failureText(int code) const
 {
+    QString text;
     if (code == TR_PORT_ERROR)
-        return PortFailureText(openError_, device_);
-    return code == TR_LINE_ERROR ? LineFailureText(lineError_) : TransferFailureText(code);
+        text = PortFailureText(openError_, device_, detail_);
+    else
+        text = code == TR_LINE_ERROR ? LineFailureText(lineError_) : TransferFailureText(code);
+    return setupIncomplete_ && !text.isEmpty() ? text + QStringLiteral("\n\n") + IncompleteSetupText() : text;
 }
 
-void TransferReply::setOpenFailure(OpenError why, std::string device)
+void TransferReply::setOpenFailure(OpenError why, std::string device, std::string detail)
 {
     openError_ = why;
     device_ = std::move(device);
+    detail_ = std::move(detail);
 }
 
 void TransferReply::deliver(int code, int value)

@@ -23,14 +23,19 @@ public:
 
     // The text of the box that tells the user about a failed final `code`
     // (TransferFailureText), for TR_PORT_ERROR with the reason the port could not be opened,
-    // for TR_LINE_ERROR with the system's error where there was one.
+    // for TR_LINE_ERROR with the system's error where there was one, and after a setup write
+    // that stopped half-way with IncompleteSetupText.
     QString failureText(int code) const;
 
     // Called by the worker on this object's thread: why the job's port (`device`) could not
-    // be opened, before it delivers TR_PORT_ERROR; then each report.
-    void setOpenFailure(OpenError why, std::string device);
+    // be opened, with the reason's own words (TransactionContext::openDetail), before it
+    // delivers TR_PORT_ERROR; then each report.
+    void setOpenFailure(OpenError why, std::string device, std::string detail = {});
     // Likewise the system's error number behind TR_LINE_ERROR (0: none), before that report.
     void setLineFailure(int systemError) { lineError_ = systemError; }
+    // Called by the worker before it delivers the failure of a setup write that had begun to
+    // write (TransactionContext::setupIncomplete): the failure's text then says so.
+    void setSetupIncomplete() { setupIncomplete_ = true; }
     void deliver(int code, int value);
 
 signals:
@@ -44,6 +49,8 @@ private:
     OpenError openError_ = OpenError::None;
     std::string device_;
     int lineError_ = 0;
+    std::string detail_;
+    bool setupIncomplete_ = false;
 };
 
 } // namespace hl

@@ -1,9 +1,11 @@
 #include "link/TransferTexts.h"
 
+#include "link/DeviceAddress.h"
 #include "link/SerialPorts.h"
 #include "link/TransferJob.h"
 
 #include <cstring>
+#include <optional>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -34,8 +36,9 @@ QString userName()
 
 } // namespace
 
-QString OpenErrorText(OpenError error, const std::string& device)
+QString OpenErrorText(OpenError error, const std::string& device, const std::string& detail)
 {
+    const QString words = QString::fromStdString(detail);
     switch (error) {
     case OpenError::None: return {};
     case OpenError::Missing: return QStringLiteral("Das Gerät gibt es nicht, oder es lässt sich nicht öffnen.");
@@ -46,14 +49,26 @@ QString OpenErrorText(OpenError error, const std::string& device)
                               "(sudo adduser %2 %1, danach neu anmelden).")
             .arg(group, userName());
     }
-    case OpenError::Refused:
-        return QStringLiteral("Die Schnittstelle lässt sich nicht auf 9600 Baud, 8N1 einstellen.");
+    case OpenError::Refused: {
+        const QString text = QStringLiteral("Die Schnittstelle lässt sich nicht auf 9600 Baud, 8N1 einstellen.");
+        return words.isEmpty() ? text : text + QStringLiteral(" Vom Seriell-Server nicht bestätigt: %1.").arg(words);
+    }
     case OpenError::Invalid: return QStringLiteral("Ungültige Geräteangabe.");
     case OpenError::UnknownHost: return QStringLiteral("Der Rechnername ist unbekannt.");
     case OpenError::ConnectionRefused:
         return QStringLiteral("Der Rechner lehnt die Verbindung ab: an diesem Port ist kein Seriell-Server.");
     case OpenError::Unreachable: return QStringLiteral("Der Rechner ist im Netz nicht erreichbar.");
     case OpenError::TimedOut: return QStringLiteral("Der Rechner antwortet nicht (Zeitüberschreitung).");
+    case OpenError::SpeaksTelnet: {
+        std::optional<DeviceAddress> address = DeviceAddress::Parse(device);
+        QString telnetDevice = QStringLiteral("rfc2217://HOST:PORT");
+        if (address && address->network()) {
+            address->kind = DeviceAddress::Kind::Rfc2217;
+            telnetDevice = QString::fromStdString(address->name());
+        }
+        return QStringLiteral("Der Server spricht Telnet (RFC 2217): %1 verwenden").arg(telnetDevice);
+    }
+    case OpenError::ServerMessage: return QStringLiteral("Der Seriell-Server meldet: %1").arg(words);
     }
     return {};
 }
@@ -76,11 +91,17 @@ QString LineFailureText(int systemError)
     return why.isEmpty() ? failure : failure + QStringLiteral("\n\n") + why;
 }
 
-QString PortFailureText(OpenError error, const std::string& device)
+QString PortFailureText(OpenError error, const std::string& device, const std::string& detail)
 {
-    const QString why = OpenErrorText(error, device);
+    const QString why = OpenErrorText(error, device, detail);
     const QString failure = TransferFailureText(TR_PORT_ERROR);
     return why.isEmpty() ? failure : failure + QStringLiteral("\n\n") + why;
+}
+
+QString IncompleteSetupText()
+{
+    return QStringLiteral("Das Setup wurde nur zum Teil übertragen: der Horalux-Dere enthält jetzt ein "
+                          "unvollständiges Setup. Das Setup muss erneut übertragen werden.");
 }
 
 QString SlowEchoText(std::chrono::steady_clock::duration echo, bool network)
@@ -93,6 +114,21 @@ QString SlowEchoText(std::chrono::steady_clock::duration echo, bool network)
     return QStringLiteral("Langsame Schnittstelle: ein Echo braucht %1 ms statt etwa 2 ms, Übertragungen dauern "
                           "ein Vielfaches. Bei einem USB-Seriell-Adapter den Latenz-Timer auf 1 ms stellen.")
         .arg(ms.count());
+}
+
+QString SlowAnswerText(std::chrono::steady_clock::duration delay)
+{
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(delay + std::chrono::microseconds(500));
+    return QStringLiteral("Langsame Schnittstelle: der Seriell-Server hält kurze Antworten %1 ms zurück "
+                          "(Nagle-Algorithmus), Übertragungen dauern ein Vielfaches.")
+        .arg(ms.count());
+}
+
+QString SlowAnswerHowTo()
+{
+    return QStringLiteral("Den Seriell-Server jedes Paket sofort senden lassen: ser2net mit tcp(nodelay) im "
+                          "accepter (accepter: tcp(nodelay),7000 bzw. telnet(rfc2217),tcp(nodelay),7001), "
+                          "danach ser2net neu starten; bei Geräteservern Nagle aus bzw. TCP_NODELAY an.");
 }
 
 QString SlowEchoHowTo(bool network)

@@ -99,13 +99,17 @@ void TransferWorker::run()
             // (set before the report).
             const OpenError why = c == TR_PORT_ERROR ? job.openError : OpenError::None;
             const int lineError = c == TR_LINE_ERROR ? job.lineError : 0;
+            std::string detail = c == TR_PORT_ERROR ? job.openDetail : std::string();
+            const bool incomplete = IsFinalCode(c) && c != TR_DONE && job.setupIncomplete;
             QMetaObject::invokeMethod(
                 this,
-                [this, reply, c, v, why, lineError, device = job.device] {
+                [this, reply, c, v, why, lineError, incomplete, device = job.device, detail = std::move(detail)] {
                     if (reply && c == TR_PORT_ERROR)
-                        reply->setOpenFailure(why, device);
+                        reply->setOpenFailure(why, device, detail);
                     if (reply && c == TR_LINE_ERROR)
                         reply->setLineFailure(lineError);
+                    if (reply && incomplete)
+                        reply->setSetupIncomplete();
                     deliver(reply, c, v);
                 },
                 Qt::QueuedConnection);
@@ -116,6 +120,13 @@ void TransferWorker::run()
             const qint64 micros = std::chrono::duration_cast<std::chrono::microseconds>(echo).count();
             QMetaObject::invokeMethod(
                 this, [this, micros] { emit slowEcho(micros); }, Qt::QueuedConnection);
+        };
+        job.slowAnswer = [this](std::chrono::steady_clock::duration delay) {
+            if (slowAnswerSaid_.exchange(true))
+                return;
+            const qint64 micros = std::chrono::duration_cast<std::chrono::microseconds>(delay).count();
+            QMetaObject::invokeMethod(
+                this, [this, micros] { emit slowAnswer(micros); }, Qt::QueuedConnection);
         };
         const Transaction transaction = it->second;
         data_.reset();

@@ -66,6 +66,9 @@ signals:
     // worker's life, on this object's thread, never to a requester: a program shows it
     // where it does not interrupt a transfer.
     void slowEcho(qint64 echoMicros);
+    // The same for answers held back while echoes are quick (TransactionContext::slowAnswer):
+    // their typical delay in microseconds.
+    void slowAnswer(qint64 delayMicros);
 
 private:
     void run();
@@ -80,6 +83,7 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<int> comPort_{0};
     std::atomic<bool> slowEchoSaid_{false};
+    std::atomic<bool> slowAnswerSaid_{false};
     QPointer<TransferReply> reply_;
     TransferAreaPtr data_;
     PortTable ports_;

@@ -8,6 +8,7 @@ packages=(
   xvfb xauth xdotool openbox imagemagick poppler-utils fonts-dejavu-core
   libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins postgresql
   dpkg-dev desktop-file-utils man-db
+  ser2net
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -223,6 +223,15 @@ const std::vector<Option>& Options()
              cl.tcp->hangUpAfter = n;
              return true;
          }},
+        {"Network", {"no-modem-replies"}, "",
+         {"with --rfc2217: leave every DTR and RTS request unanswered,",
+          "as ser2net does on a device without modem lines"},
+         [](const std::string&, CommandLine& cl, std::string* error) {
+             if (!cl.tcp || !cl.tcp->rfc2217)
+                 return refuse(error, "--no-modem-replies needs --tcp and --rfc2217");
+             cl.tcp->modemReplies = false;
+             return true;
+         }},
         {"Faults", {"no-echo"}, "", {"do not echo command bytes (the wake-up is still answered)"},
          flag(&Faults::noEcho)},
         {"Faults", {"wrong-echo"}, "", {"echo every byte as the byte sent XOR FF"}, flag(&Faults::wrongEcho)},

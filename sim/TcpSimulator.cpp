@@ -126,8 +126,8 @@ void TcpSimulator::acceptClient()
         ++turnedAway_;
         return;
     }
-    const int one = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    const int noDelay = endpoint_.nagle ? 0 : 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
     client_ = fd;
     ++accepted_;
     received_ = 0;
@@ -135,7 +135,7 @@ void TcpSimulator::acceptClient()
     unwritten_.clear();
     if (endpoint_.rfc2217) {
         decoder_ = hl::TelnetDecoder();
-        session_ = Rfc2217Server();
+        session_ = Rfc2217Server(endpoint_.modemReplies);
         unwritten_ = session_.start();
         std::lock_guard<std::mutex> lock(settingsMutex_);
         settings_ = session_.settings();
@@ -160,6 +160,8 @@ bool TcpSimulator::receive()
             session_.take(command, &unwritten_);
         std::lock_guard<std::mutex> lock(settingsMutex_);
         settings_ = session_.settings();
+        if (!session_.carriesTerminal())
+            data.clear(); // garbage on the terminal's side: nothing it answers
     } else {
         data.assign(buffer, buffer + n);
     }

@@ -3,6 +3,8 @@
 // ("tcp://HOST:PORT") or with the Telnet COM port control option ("rfc2217://HOST:PORT",
 // Rfc2217Server, 0xFF doubled both ways). The line behind it is paced as on the
 // pseudo-terminal (PacedLine): a byte from the PC starts on the wire when it is received.
+// An RFC 2217 client that sets the line to anything but 9600 8N1 without flow control
+// reaches only garbage: its bytes never reach the terminal, which so never answers.
 //
 // One client at a time, as a serial server keeps it: a connection made while another is
 // served is closed at once, without a byte. When a client goes, the bytes still on the
@@ -32,6 +34,13 @@ struct TcpEndpoint {
     // After this many data bytes received from one client the connection is closed, as a
     // network that fails in the middle of a transfer; -1 never.
     long hangUpAfter = -1;
+    // With rfc2217: whether DTR and RTS requests are answered (false: a device without
+    // modem lines, as ser2net on one leaves them unanswered).
+    bool modemReplies = true;
+    // Whether Nagle's algorithm stays on for the client's connection, as on a ser2net
+    // accepter without nodelay: a short answer waits for the acknowledgement of the echo
+    // before it. Off (TCP_NODELAY) by default.
+    bool nagle = false;
 };
 
 class TcpSimulator {

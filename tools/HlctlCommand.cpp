@@ -100,14 +100,22 @@ int runJob(Transaction transaction, const LinkProfile& profile, const std::strin
         print(err, QStringLiteral("hlctl: ") + SlowEchoText(echo, network));
         print(err, QStringLiteral("hlctl: ") + SlowEchoHowTo(network));
     };
+    job.slowAnswer = [&](std::chrono::steady_clock::duration delay) {
+        if (showProgress)
+            std::fprintf(err, "\r%60s\r", "");
+        print(err, QStringLiteral("hlctl: ") + SlowAnswerText(delay));
+        print(err, QStringLiteral("hlctl: ") + SlowAnswerHowTo());
+    };
     transaction(job);
     if (g_interrupted)
         return TR_LINE_ERROR; // no message: the process ends by its signal
     if (final != TR_DONE && final != TR_CLOCK_SET)
         print(err, failureText(transaction, final));
+    if (final != TR_DONE && final != TR_CLOCK_SET && job.setupIncomplete)
+        print(err, IncompleteSetupText());
     const QString deviceName = QFile::decodeName(QByteArray::fromStdString(device));
     if (final == TR_PORT_ERROR && job.openError != OpenError::None)
-        print(err, QStringLiteral("hlctl: %1: %2").arg(deviceName, OpenErrorText(job.openError, device)));
+        print(err, QStringLiteral("hlctl: %1: %2").arg(deviceName, OpenErrorText(job.openError, device, job.openDetail)));
     if (final == TR_LINE_ERROR && job.lineError != 0)
         print(err, QStringLiteral("hlctl: %1: %2").arg(deviceName, SystemErrorText(job.lineError)));
     return final;

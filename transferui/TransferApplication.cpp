@@ -35,6 +35,11 @@ void TransferApplication::onStarted()
         const QString text = hl::SlowEchoText(std::chrono::microseconds(echoMicros), network);
         frame->showStatusNote(text, text + QLatin1Char('\n') + hl::SlowEchoHowTo(network));
     });
+    // Only a network line's answers are judged: the server holds them back.
+    connect(&worker(), &hl::TransferWorker::slowAnswer, frame, [frame](qint64 delayMicros) {
+        const QString text = hl::SlowAnswerText(std::chrono::microseconds(delayMicros));
+        frame->showStatusNote(text, text + QLatin1Char('\n') + hl::SlowAnswerHowTo());
+    });
 }
 
 } // namespace transferui

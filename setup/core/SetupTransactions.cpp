@@ -79,7 +79,9 @@ void WriteSetup(TransactionContext& job)
             link.answer[kEndPointerOffset + 1] != (kRecordStart >> 8))
             return TR_NOT_EMPTY;
 
-        // Offsets 22..34 (among them the end pointer) belong to the terminal.
+        // Offsets 22..34 (among them the end pointer) belong to the terminal. From the first
+        // byte on, a failure leaves part of the new setup in the terminal.
+        job.setupIncomplete = true;
         for (int i = 0; i <= 334; ++i) {
             if (i == 22)
                 i = 35;
@@ -90,7 +92,9 @@ void WriteSetup(TransactionContext& job)
             if (i % 4 == 0)
                 job.report(TR_PROGRESS, i * 95 / 335 + 5);
         }
-        return SendEndCommand(link);
+        const TransferCode end = SendEndCommand(link);
+        job.setupIncomplete = end != TR_DONE;
+        return end;
     });
 }
 

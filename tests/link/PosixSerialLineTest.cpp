@@ -1,4 +1,5 @@
 #include "link/PosixSerialLine.h"
+#include "link/TerminalLink.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,11 @@
 #include <chrono>
 #include <cstdint>
 #include <fcntl.h>
+#include <atomic>
 #include <memory>
 #include <string>
+#include <poll.h>
+#include <thread>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -98,6 +102,37 @@ TEST_F(PosixSerialLineTest, AFailedReadKeepsTheSystemsError)
     // The first error stays: a later failure does not replace it.
     EXPECT_EQ(line_->write(got, 1), TR_LINE_ERROR);
     EXPECT_EQ(line_->systemError(), EISDIR);
+}
+
+// Bytes that came after an earlier request (an answer too late for its read) are dropped
+// before each wake-up attempt, so that they never make the next attempt's answer too long.
+TEST_F(PosixSerialLineTest, StaleBytesAreDrainedBeforeEveryWakeUp)
+{
+    // Three answers to earlier wake-ups, come late: each attempt would take one byte of them
+    // with its own answer, and none would ever read 4 bytes.
+    const std::uint8_t stale[] = {0x55, 0x01, 0x04, 0x55, 0x55, 0x01, 0x04, 0x55, 0x55, 0x01, 0x04, 0x55};
+    send(stale, 12);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // through the pty's queue
+    // The terminal answers every wake-up with 4 bytes.
+    std::atomic<bool> stop{false};
+    std::thread terminal([&] {
+        while (!stop) {
+            pollfd p{master_, POLLIN, 0};
+            std::uint8_t byte = 0;
+            if (::poll(&p, 1, 10) > 0 && ::read(master_, &byte, 1) == 1 && byte == 0x0A) {
+                const std::uint8_t answer[] = {0x55, 0x01, 0x04, 0x55};
+                send(answer, 4);
+            }
+        }
+    });
+    TerminalLink link(LinkProfile::Setup());
+    link.port = std::move(line_);
+    std::uint8_t major = 0, minor = 0;
+    EXPECT_EQ(WakeTerminal(link, &major, &minor), TR_DONE);
+    EXPECT_EQ(major, 1);
+    EXPECT_EQ(minor, 4);
+    stop = true;
+    terminal.join();
 }
 
 } // namespace

@@ -52,11 +52,20 @@ TEST(Rfc2217ClientTest, SessionAsBytes)
               (Bytes{IAC, DO, 1, IAC, WONT, 24, IAC, DONT, 31}));
     EXPECT_EQ(feed(client, {IAC, DO, 44}), kSettings);
     EXPECT_EQ(client.state(), State::Negotiating);
-    // Notifications between the confirmations change nothing.
-    EXPECT_EQ(feed(client, cat({comPort({107, 0x30}), Bytes(kConfirmations.begin(), kConfirmations.end() - 7)})), Bytes{});
+    // Notifications between the confirmations change nothing; the settings the terminal
+    // needs make the line ready, the replies to DTR, RTS and the purge settle it.
+    const std::size_t required = kConfirmations.size() - 3 * 7;
+    EXPECT_EQ(feed(client, cat({comPort({107, 0x30}), Bytes(kConfirmations.begin(), kConfirmations.begin() + required - 7)})),
+              Bytes{});
     EXPECT_EQ(client.state(), State::Negotiating);
-    EXPECT_EQ(feed(client, comPort({112, 3})), Bytes{});
+    EXPECT_EQ(client.unconfirmed(), "keine Flusssteuerung");
+    EXPECT_EQ(feed(client, Bytes(kConfirmations.begin() + required - 7, kConfirmations.begin() + required)), Bytes{});
     EXPECT_EQ(client.state(), State::Ready);
+    EXPECT_EQ(client.unconfirmed(), "");
+    EXPECT_FALSE(client.settled());
+    EXPECT_EQ(feed(client, Bytes(kConfirmations.begin() + required, kConfirmations.end())), Bytes{});
+    EXPECT_EQ(client.state(), State::Ready);
+    EXPECT_TRUE(client.settled());
     // A repeated offer of an option declined once is not answered again.
     EXPECT_EQ(feed(client, {IAC, WILL, 31}), Bytes{});
 }
@@ -67,27 +76,36 @@ TEST(Rfc2217ClientTest, RefusalsOfTheServer)
         const char* name;
         Bytes server;
         State state;
+        const char* unconfirmed;
     };
+    const Bytes baud = comPort({101, 0x00, 0x00, 0x25, 0x80}), data = comPort({102, 8}), parity = comPort({103, 1}),
+                stop = comPort({104, 1}), flow = comPort({105, 1});
     const Case cases[] = {
-        {"option declined", {IAC, DONT, 44}, State::Refused},
-        {"other baud rate", cat({{IAC, DO, 44}, comPort({101, 0x00, 0x00, 0x4B, 0x00})}), State::Refused},
-        {"7 data bits", cat({{IAC, DO, 44}, comPort({102, 7})}), State::Refused},
-        {"even parity", cat({{IAC, DO, 44}, comPort({103, 3})}), State::Refused},
-        {"two stop bits", cat({{IAC, DO, 44}, comPort({104, 2})}), State::Refused},
-        {"hardware flow control", cat({{IAC, DO, 44}, comPort({105, 3})}), State::Refused},
-        // A port without modem lines: DTR and RTS are not judged.
-        {"DTR and RTS stay low", cat({{IAC, DO, 44}, comPort({101, 0x00, 0x00, 0x25, 0x80}), comPort({102, 8}),
-                                      comPort({103, 1}), comPort({104, 1}), comPort({105, 1}), comPort({105, 9}),
+        {"option declined", {IAC, DONT, 44}, State::Refused, "die COM-Port-Steuerung (RFC 2217)"},
+        {"other baud rate", cat({{IAC, DO, 44}, comPort({101, 0x00, 0x00, 0x4B, 0x00})}), State::Refused, "9600 Baud"},
+        {"7 data bits", cat({{IAC, DO, 44}, comPort({102, 7})}), State::Refused, "8 Datenbits"},
+        {"even parity", cat({{IAC, DO, 44}, comPort({103, 3})}), State::Refused, "keine Parität"},
+        {"two stop bits", cat({{IAC, DO, 44}, comPort({104, 2})}), State::Refused, "1 Stoppbit"},
+        {"hardware flow control", cat({{IAC, DO, 44}, comPort({105, 3})}), State::Refused, "keine Flusssteuerung"},
+        // A port without modem lines: DTR and RTS are not judged, their replies not needed.
+        {"DTR and RTS stay low", cat({{IAC, DO, 44}, baud, data, parity, stop, flow, comPort({105, 9}),
                                       comPort({105, 12}), comPort({112, 3})}),
-         State::Ready},
+         State::Ready, ""},
+        {"DTR and RTS unanswered (ser2net without modem lines)",
+         cat({{IAC, DO, 44}, baud, data, parity, stop, flow, comPort({112, 3})}), State::Ready, ""},
+        {"DTR answered before flow control", cat({{IAC, DO, 44}, comPort({105, 8}), baud, data, parity, stop, flow}),
+         State::Ready, ""},
+        {"parity unanswered", cat({{IAC, DO, 44}, baud, data, stop, flow, comPort({105, 8}), comPort({105, 11})}),
+         State::Negotiating, "keine Parität"},
         {"confirmations before the agreement count for nothing", cat({kConfirmations, {IAC, DO, 44}}),
-         State::Negotiating},
+         State::Negotiating, "9600 Baud, 8 Datenbits, keine Parität, 1 Stoppbit, keine Flusssteuerung"},
     };
     for (const Case& c : cases) {
         Rfc2217Client client;
         client.start();
         feed(client, c.server);
         EXPECT_EQ(client.state(), c.state) << c.name;
+        EXPECT_EQ(client.unconfirmed(), c.unconfirmed) << c.name;
     }
 }
 

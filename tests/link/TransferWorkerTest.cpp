@@ -113,6 +113,21 @@ TEST_F(TransferWorkerTest, PortFailureArrivesWithItsReason)
               PortFailureText(OpenError::NoPermission, "/dev/does-not-exist-hl"));
     EXPECT_TRUE(requester.reply->failureText(TR_PORT_ERROR).contains(QStringLiteral("dialout")));
     EXPECT_EQ(requester.reply->failureText(TR_LINE_ERROR), QStringLiteral("Schnittstellenfehler"));
+
+    // A network server's own words travel with the reason into the box.
+    const Transaction closedWithWords = [](TransactionContext& job) {
+        job.openError = OpenError::ServerMessage;
+        job.openDetail = "Device open failure: Value or file not found";
+        job.report(TR_PORT_ERROR);
+    };
+    TransferWorker network(LinkProfile::Setup(), {{JOB_READ_SETUP, closedWithWords}});
+    network.setPorts(PortTable{{"tcp://pi:7000", "", "", ""}});
+    Requester second;
+    ASSERT_TRUE(second.ask(network, JOB_READ_SETUP, nullptr));
+    ASSERT_TRUE(waitFor([&] { return second.finished() && network.command() == 0; }));
+    EXPECT_EQ(second.reply->failureText(TR_PORT_ERROR),
+              QStringLiteral("Schnittstelle kann nicht geöffnet werden\n\nDer Seriell-Server meldet: Device open "
+                             "failure: Value or file not found"));
 }
 
 // A line that failed in a system call: the box says what the system said.

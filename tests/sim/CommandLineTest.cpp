@@ -70,11 +70,13 @@ TEST(CommandLineTest, NetworkServer)
         int port;
         bool rfc2217;
         long hangUpAfter;
+        bool modemReplies = true;
     };
     const Case cases[] = {
         {{"--tcp", "7000"}, "127.0.0.1", 7000, false, -1},
         {{"--tcp", "0.0.0.0:0", "--rfc2217"}, "0.0.0.0", 0, true, -1},
         {{"--tcp", "[::1]:65535", "--hang-up-after", "12"}, "::1", 65535, false, 12},
+        {{"--tcp", "7001", "--rfc2217", "--no-modem-replies"}, "127.0.0.1", 7001, true, -1, false},
     };
     for (const Case& c : cases) {
         const CommandLine cl = parse(c.args);
@@ -83,6 +85,7 @@ TEST(CommandLineTest, NetworkServer)
         EXPECT_EQ(cl.tcp->port, c.port) << c.args[1];
         EXPECT_EQ(cl.tcp->rfc2217, c.rfc2217) << c.args[1];
         EXPECT_EQ(cl.tcp->hangUpAfter, c.hangUpAfter) << c.args[1];
+        EXPECT_EQ(cl.tcp->modemReplies, c.modemReplies) << c.args[1];
     }
 }
 
@@ -121,6 +124,7 @@ TEST(CommandLineTest, WrongUsageIsRefusedWithTheReason)
         {{"--tcp", "[::1]7000"}, "--tcp"},
         {{"--rfc2217"}, "--rfc2217 needs --tcp"},
         {{"--hang-up-after", "3"}, "--hang-up-after needs --tcp"},
+        {{"--tcp", "7000", "--no-modem-replies"}, "--no-modem-replies needs --tcp and --rfc2217"},
         {{"--link", "/tmp/x", "--tcp", "7000"}, "--link"},
     };
     for (const Case& c : cases) {
@@ -142,7 +146,7 @@ TEST(CommandLineTest, HelpExplainsEveryOption)
     for (const char* option : {"--memory", "--version", "--clock", "--link", "--baud", "--trace", "--no-echo",
                                "--wrong-echo", "--bad-sum", "--status-block", "--silent-after", "--pieces",
                                "--answer-limit", "--wake-length", "--adapter-latency", "--record-after-read",
-                               "--tcp", "--rfc2217", "--hang-up-after", "--help"})
+                               "--tcp", "--rfc2217", "--hang-up-after", "--no-modem-replies", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

@@ -43,9 +43,9 @@ inline std::string ReadAll(std::FILE* f)
     return text;
 }
 
-// Standard error without the note about a slow line (hl::SlowEchoText and its how-to),
-// which a starved test machine can bring about on any transaction, so that the rest can
-// be compared exactly.
+// Standard error without the notes about a slow line (hl::SlowEchoText, hl::SlowAnswerText
+// and their how-tos), which a starved test machine can bring about on any transaction, so
+// that the rest can be compared exactly.
 inline std::string WithoutSlowLineNote(const std::string& err)
 {
     std::string kept;
@@ -55,7 +55,7 @@ inline std::string WithoutSlowLineNote(const std::string& err)
         end = end == std::string::npos ? err.size() : end + 1;
         const std::string line = err.substr(start, end - start);
         if (line.find("Langsame Schnittstelle") == std::string::npos && line.find("latency_timer") == std::string::npos &&
-            line.find("chardelay") == std::string::npos)
+            line.find("chardelay") == std::string::npos && line.find("nodelay") == std::string::npos)
             kept += line;
         start = end;
     }

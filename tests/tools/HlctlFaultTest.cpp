@@ -4,6 +4,8 @@
 #include "ProgramRun.h"
 #include "SimFixture.h"
 
+#include "link/Protocol.h"
+#include "link/TransferTexts.h"
 #include "setup/core/SetupImage.h"
 
 #include <QByteArray>
@@ -121,6 +123,7 @@ TEST_F(HlctlFaultTest, FaultMatrix)
         std::string setupError;
         ProgramResult result;
         QByteArray written;
+        bool setupBytesWritten = false; // the terminal received a byte write of the setup
         ProgramResult next; // the next client (a normal user) on the same port, with no fault
     };
     std::vector<Cell> cells;
@@ -128,7 +131,7 @@ TEST_F(HlctlFaultTest, FaultMatrix)
         for (const FaultCase& c : cases)
             if ((c.expected[Info] == 6) == wakeUpFails)
                 for (std::size_t t = 0; t < std::size(kTransactions); ++t)
-                    cells.push_back({&c, t, {}, {}, {}, {}});
+                    cells.push_back({&c, t, {}, {}, {}, false, {}});
     const auto outName = [](std::size_t cell) { return "out-" + std::to_string(cell) + ".hlm"; };
     for (std::size_t i = 0; i < cells.size(); ++i)
         writeFile(outName(i), kOldContent);
@@ -147,6 +150,8 @@ TEST_F(HlctlFaultTest, FaultMatrix)
                 args.push_back(a == "OUT" ? path(outName(i)) : a == "IN" ? path("in.hlm") : a);
             cell.result = hltest::RunProgram(hlctlPath(), args, options());
             cell.written = readFile(outName(i));
+            for (const auto& frame : sim.terminal().frames())
+                cell.setupBytesWritten |= cell.column == hltest::WriteSetup && frame.at(0) == hl::CMD_WRITE_BYTE;
             sim.terminal().setFaults({});
             cell.next = hltest::RunProgram(hlctlPath(), {"--device", sim.devicePath(), "info"}, options(true));
         }
@@ -166,7 +171,9 @@ TEST_F(HlctlFaultTest, FaultMatrix)
         const ProgramResult& r = cell.result;
         EXPECT_EQ(r.exitCode, expected) << context << ": " << hltest::Describe(r);
         if (expected == 6) {
-            EXPECT_EQ(hltest::WithoutSlowLineNote(r.err), kLineError) << context;
+            // A setup write broken off after it began to write says what the terminal now holds.
+            const std::string incomplete = cell.setupBytesWritten ? hl::IncompleteSetupText().toStdString() + "\n" : "";
+            EXPECT_EQ(hltest::WithoutSlowLineNote(r.err), kLineError + incomplete) << context;
         } else if (expected == 9) {
             EXPECT_EQ(hltest::WithoutSlowLineNote(r.err), kCheckError) << context;
         }

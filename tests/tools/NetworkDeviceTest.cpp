@@ -3,6 +3,7 @@
 // codes; opening tells its failures apart; a lost connection is a line error.
 #include "CommandOutput.h"
 #include "FaultMatrix.h"
+#include "NetworkCommands.h"
 
 #include "link/DeleteData.h"
 #include "link/RunOnPort.h"
@@ -60,80 +61,19 @@ private:
     bool ok_ = false;
 };
 
-hlsim::Config terminalConfig()
-{
-    hlsim::Config config;
-    config.frameTimeoutMs = 0; // a loaded machine may pause longer between the PC's bytes
-    // 0xFF in the setup and the records: read, written back and echoed, each doubled on an
-    // RFC 2217 connection.
-    for (int i : {13, 14, 15, 16, 40, 41, 200, 300, 511, 600, 4000, 8191})
-        config.memory[static_cast<std::size_t>(i)] = 0xFF;
-    // The clock reads the same on every run, so every output can be compared.
-    const auto clock = hl::TerminalTimeBytes(0x56E5232D);
-    std::vector<std::uint8_t> answer(clock.begin(), clock.end());
-    answer.push_back(hl::ByteSum(answer.data(), 4));
-    config.faults.answerOverride[hl::CMD_READ_CLOCK] = answer;
-    return config;
-}
-
-// The part of a file that comes from the terminal alone: a setup file whole, a readout
-// file's memory, clock and version.
-constexpr qsizetype kReadoutFileRead = 0x400A;
-
-// What one command did: its exit status and output, the frames the terminal received, its
-// memory afterwards and the file it wrote.
-struct Outcome {
-    CommandResult result;
-    std::vector<std::vector<std::uint8_t>> frames;
-    hlsim::Memory memory;
-    QByteArray file;
-};
+hlsim::Config terminalConfig() { return hltest::ComparableTerminal(); }
 
 TEST(NetworkDeviceTest, EveryCommandGivesTheSameBytesAndResultsAsOverAPty)
 {
     QStandardPaths::setTestModeEnabled(true);
-    const QStringList commands[] = {
-        {"info"}, {"read-setup", "FILE"}, {"write-setup", "FILE"}, {"read-clock"},
-        {"set-clock", "06.12.2026", "06:15:00"}, {"read-data", "FILE"}, {"delete-data", "--readout"}, {"delete-data"},
-    };
-    std::map<Transport, std::vector<Outcome>> outcomes;
+    std::map<Transport, std::vector<hltest::Outcome>> outcomes;
     for (Transport transport : {Transport::Pty, Transport::Tcp, Transport::Rfc2217}) {
         AnySimulator sim(transport, terminalConfig());
         ASSERT_TRUE(sim.ok());
-        QTemporaryDir dir;
-        const QString file = dir.filePath("file");
-        for (QStringList args : commands) {
-            args.replaceInStrings("FILE", file);
-            sim.terminal().clearLog();
-            Outcome o;
-            o.result = Capture([&](std::FILE* out, std::FILE* err) {
-                return hlctl::HlctlCommand::Run(QStringList{"--device", QString::fromStdString(sim.device())} + args,
-                                                out, err);
-            });
-            o.result.err = hltest::WithoutSlowLineNote(o.result.err);
-            o.frames = sim.terminal().frames();
-            o.memory = sim.terminal().memory();
-            QFile f(file);
-            if (f.open(QIODevice::ReadOnly))
-                o.file = f.readAll();
-            EXPECT_EQ(o.result.status, 0) << name(transport) << " " << args.join(' ').toStdString() << ": " << o.result.err;
-            outcomes[transport].push_back(o);
-        }
+        outcomes[transport] = hltest::RunEveryCommand(sim.device(), sim.terminal());
     }
-    for (Transport transport : {Transport::Tcp, Transport::Rfc2217}) {
-        for (std::size_t i = 0; i < std::size(commands); ++i) {
-            const std::string context = std::string(name(transport)) + " " + commands[i].join(' ').toStdString();
-            const Outcome& pty = outcomes[Transport::Pty][i];
-            const Outcome& net = outcomes[transport][i];
-            EXPECT_EQ(net.result.status, pty.result.status) << context;
-            EXPECT_EQ(net.result.out, pty.result.out) << context;
-            EXPECT_EQ(net.result.err, pty.result.err) << context;
-            EXPECT_EQ(net.frames, pty.frames) << context;
-            EXPECT_EQ(net.memory, pty.memory) << context;
-            // A readout file's decoded part depends on the time of its reading.
-            EXPECT_EQ(net.file.left(kReadoutFileRead), pty.file.left(kReadoutFileRead)) << context;
-        }
-    }
+    for (Transport transport : {Transport::Tcp, Transport::Rfc2217})
+        hltest::ExpectSameOutcomes(outcomes[transport], outcomes[Transport::Pty], name(transport));
 }
 
 // hlctl's "info": the wake-up alone.

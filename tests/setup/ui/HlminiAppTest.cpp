@@ -235,6 +235,11 @@ TEST_F(HlminiAppTest, SlowLineIsNotedInTheStatusBarNotInABox)
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->text().startsWith(QStringLiteral("Langsame Schnittstelle: ein Echo braucht 16 ms"))) << note->text().toStdString();
     EXPECT_TRUE(note->toolTip().contains(QStringLiteral("99-horalux-latency.rules")));
+    // Answers held back by a network serial server: the cause named, with what to set.
+    emit app.worker().slowAnswer(41'000);
+    EXPECT_TRUE(note->text().contains(QStringLiteral("hält kurze Antworten 41 ms zurück (Nagle-Algorithmus)")))
+        << note->text().toStdString();
+    EXPECT_TRUE(note->toolTip().contains(QStringLiteral("tcp(nodelay)")));
     EXPECT_TRUE(shown.empty());
 }
 
