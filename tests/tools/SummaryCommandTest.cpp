@@ -38,7 +38,7 @@ protected:
         const auto keys = KeyColumnsOf(image_, summary);
         QByteArray text;
         for (const auto style : {DurationStyle::HoursMinutes, DurationStyle::Minutes}) {
-            const SummaryTable table(summary, keys, style);
+            const SummaryTable table(summary, keys, style, StateColumnsOf(image_));
             if (!text.isEmpty())
                 text += '\n';
             if (tsv) {
