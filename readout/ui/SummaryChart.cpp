@@ -59,8 +59,13 @@ void SummaryChart::setSummary(const TimeSummary& summary, const std::vector<KeyC
     series_ = new QStackedBarSeries;
     periods_.clear();
     shortNames_.clear();
+    const auto periods = static_cast<qsizetype>(summary.rows().size());
+    const bool drawn = periods <= kMaxBars;
+    setTitle(drawn ? QString() : TooManyPeriodsText(periods));
+    const std::vector<SummaryRow> none;
+    const std::vector<SummaryRow>& rows = drawn ? summary.rows() : none;
     double highest = 0;
-    for (const SummaryRow& row : summary.rows()) {
+    for (const SummaryRow& row : rows) {
         periods_ << PeriodLabel(row.start, summary.kind());
         shortNames_ << ShortPeriodName(row.start, summary.kind());
         highest = std::max(highest, static_cast<double>(row.seconds) / 3600.0);
@@ -68,7 +73,7 @@ void SummaryChart::setSummary(const TimeSummary& summary, const std::vector<KeyC
     for (std::size_t k = 0; k < keys.size(); ++k) {
         auto* set = new QBarSet(keyLabels.value(static_cast<qsizetype>(k)));
         const std::size_t index = static_cast<std::size_t>(keys[k].code - 1);
-        for (const SummaryRow& row : summary.rows())
+        for (const SummaryRow& row : rows)
             set->append(static_cast<double>(row.keySeconds[index]) / 3600.0);
         series_->append(set);
     }
@@ -92,6 +97,11 @@ void SummaryChart::setSummary(const TimeSummary& summary, const std::vector<KeyC
     hoursAxis_->applyNiceNumbers();
     addAxis(hoursAxis_, Qt::AlignLeft);
     series_->attachAxis(hoursAxis_);
+}
+
+QString SummaryChart::TooManyPeriodsText(qsizetype periods)
+{
+    return QStringLiteral("%1 Zeiträume sind zu viele für ein Diagramm.").arg(periods);
 }
 
 void SummaryChart::placePeriodLabels(const QRectF& plot)

@@ -2,6 +2,7 @@
 // and month in both ways of reading durations, its chart the same numbers in hours; it opens
 // beside the readout from its menu, follows a new read of the document and closes with it.
 #include "MessageRecorder.h"
+#include "CraftedImage.h"
 #include "RecordedImage.h"
 #include "StartUp.h"
 #include "docview/ChildFrame.h"
@@ -37,6 +38,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QPdfWriter>
+#include <QFile>
 
 #include <cmath>
 
@@ -259,6 +262,56 @@ TEST_F(SummaryViewTest, ManyBarsAreNamedOnlyAsTheyFit)
     EXPECT_EQ(SummaryChart::ShortPeriodName(QDate(2026, 12, 1), SummaryPeriod::Month), "12.2026");
 }
 
+// A file whose events spread over ninety years has a summary of tens of thousands of days.
+// Its chart holds no more than kMaxBars bars and few names whatever the rows (a bar per day
+// made millions of chart items, and naming them all before the first layout took time by
+// the square of the rows) and says why it shows none; printed, every period's row is on
+// exactly one page, the pages as many as the rows need.
+TEST_F(SummaryViewTest, ACraftedFileCostsWorkByItsRowsAndNoMore)
+{
+    CHLminiDDoc doc;
+    doc.image() = readouttest::SpreadEventsImage(200, 7);
+    SummaryView view(&doc);
+    const auto rows = static_cast<qsizetype>(view.summary().rows().size());
+    ASSERT_GT(rows, 10000);
+    EXPECT_EQ(view.table()->rowCount(), rows);
+
+    SummaryChart* chart = view.chart();
+    for (const QBarSet* set : chart->series()->barSets())
+        EXPECT_EQ(set->count(), 0);
+    EXPECT_EQ(chart->title(), SummaryChart::TooManyPeriodsText(rows));
+    EXPECT_LE(chart->periodAxis()->categoriesLabels().size(), SummaryChart::kMaxBars);
+    ASSERT_NE(chart->scene(), nullptr);
+    EXPECT_LT(chart->scene()->items().size(), 500);
+
+    // The same bound just below and above it: up to kMaxBars periods are drawn.
+    std::vector<WorkEvent> days;
+    for (qsizetype d = 0; d <= SummaryChart::kMaxBars; ++d)
+        days.push_back({1, hl::LocalTime(2020, 1, 1, 9, 0, 0) + static_cast<std::time_t>(d) * 86400, 600});
+    for (const qsizetype count : {SummaryChart::kMaxBars, SummaryChart::kMaxBars + 1}) {
+        const TimeSummary summary =
+            TimeSummary::FromEvents({days.begin(), days.begin() + count}, SummaryPeriod::Day);
+        SummaryChart small;
+        small.setSummary(summary, {{1, {}}}, {QStringLiteral("F01")});
+        EXPECT_EQ(small.series()->barSets().at(0)->count(), count > SummaryChart::kMaxBars ? 0 : count);
+    }
+
+    // On paper: the pages the rows need, each period once.
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("crafted.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(300);
+        ASSERT_TRUE(view.printPages(writer));
+    }
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const qsizetype pages = file.readAll().count("/Type /Page\n");
+    // Tens to hundreds of rows a page, as the font fits the columns to the page's width.
+    EXPECT_GE(pages, rows / 500);
+    EXPECT_LE(pages, rows / 20 + 2);
+}
+
 // From the menu "Auswertung", beside the listing; once per document; it follows a new read,
 // closes alone without a question, and goes when the listing's document is closed.
 TEST_F(SummaryViewTest, TheWindowFollowsItsDocumentAndClosesWithIt)
@@ -450,7 +503,7 @@ TEST_F(SummaryViewTest, NoWindowShadowsTheMenusMnemonics)
             ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
             frame->mdiArea()->setActiveSubWindow(window);
             window->view()->setFocus();
-            QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; });
+            EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }));
             QWidget* focus = QApplication::focusWidget();
             ASSERT_NE(focus, nullptr);
             ASSERT_EQ(focus->window(), frame);
