@@ -5,11 +5,13 @@
 #include "RecordedImage.h"
 
 #include "link/TerminalTime.h"
+#include "readout/core/CHLminiDDoc.h"
 #include "readout/core/EventListing.h"
 #include "readout/core/SummaryTable.h"
 #include "readout/core/TimeSummary.h"
 
 #include <QDate>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -283,6 +285,39 @@ TEST_F(HlminidProgramTest, RefusedFilesAndNamesLeaveTheOutputAlone)
     }
     EXPECT_EQ(readFile("\xfc.pdf"), "<missing>");
     ::unlink(path("\xfc.hld").c_str()); // Qt's clean-up cannot name it
+}
+
+// The README's first command, scripts/demo.sh, shows the main job done: the simulator's week
+// read as "Daten lesen" reads it, and hlminid with that week's listing and its Auswertung
+// side by side, both with data, in the screenshot it leaves.
+TEST_F(HlminidProgramTest, TheDemoShowsTheReadWeekBesideItsAuswertung)
+{
+    hltest::ProgramOptions options = hltest::HeadlessProgram(folder_);
+    options.env.push_back("HL_DEMO_OUT=" + folder_.root());
+    options.env.push_back(std::string("HL_BUILD=") + HL_BUILD_DIR);
+    const ProgramResult r = hltest::RunProgram("/bin/bash", {std::string(HL_SOURCE_DIR) + "/scripts/demo.sh"}, options);
+    ASSERT_EQ(r.exitCode, 0) << hltest::Describe(r);
+
+    hlminid::CHLminiDDoc read;
+    QString error;
+    ASSERT_TRUE(read.loadFile(QString::fromStdString(path("woche.hld")), &error)) << error.toStdString();
+    EXPECT_TRUE(read.image().eventRecording());
+    EXPECT_GT(read.image().eventCount(), 20);
+
+    QImage shot;
+    ASSERT_TRUE(shot.load(QString::fromStdString(path("hlminid.png")))) << hltest::Describe(r);
+    // The chart's bars in the colours of the keys F01 and F02, and the listing's dark text
+    // in the left third, where the listing stands beside the Auswertung.
+    int bars = 0, listingText = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb pixel = shot.pixel(x, y);
+            bars += pixel == qRgb(0x20, 0x9f, 0xdf) || pixel == qRgb(0x99, 0xca, 0x53);
+            listingText += x < shot.width() / 4 && y > shot.height() / 8 && qGray(pixel) < 64;
+        }
+    }
+    EXPECT_GT(bars, 300) << "the Auswertung's chart";
+    EXPECT_GT(listingText, 1000) << "the listing's lines";
 }
 
 // The readout program keeps its recent files under its own name and leaves the setup
