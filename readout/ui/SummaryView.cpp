@@ -347,7 +347,8 @@ SummaryView::PrintLayout SummaryView::printLayout(QPainter& painter, int pageHei
     int y = 2 * lh;
     const std::size_t rows = cells_.size() + (roundingNote_.isEmpty() ? 0 : 1);
     for (std::size_t r = 0; r < rows; ++r) {
-        const int extra = r + 1 == cells_.size() && r > 0 ? lh / 3 : 0;
+        // A third of a line apart: the sums from the periods, the note from the sums.
+        const int extra = (r + 1 == cells_.size() && r > 0) || r == cells_.size() ? lh / 3 : 0;
         if (r > 0 && y + extra + lh > pageTop + pageHeight && y > pageTop) {
             pageTop = y;
             layout.pageTops.push_back(pageTop);
