@@ -54,6 +54,8 @@ if [ -x "$bin/$program" ]; then
     echo "No display: $name runs under Xvfb; a screenshot goes to $shot"
     xvfb-run -a -s "-screen 0 800x600x24" bash -c '
       QT_QPA_PLATFORM=xcb "$0" "${@:2}" & program=$!
-      sleep 4; import -window root "$1"; kill $program' "$bin/$program" "$shot" "${args[@]}"
+      # Until its window shows (a slow or instrumented build takes longer), then its paint.
+      timeout 60 xdotool search --sync --onlyvisible --pid $program >/dev/null || true
+      sleep 2; import -window root "$1"; kill $program' "$bin/$program" "$shot" "${args[@]}"
   fi
 fi
