@@ -1,11 +1,15 @@
 // The readout view with a full event log (2615 entries): the first drawing, which measures
 // every line; each further screen, which draws only the exposed lines of the kept listing
-// (scrolling); and printing all pages into a PDF. Run with QT_QPA_PLATFORM=offscreen.
+// (scrolling); and printing all pages into a PDF. Then the Auswertung of files whose events
+// spread over ninety years (tens of thousands of days), printed per day: the time per row
+// stays the same from a quarter of the rows to all of them. Run with QT_QPA_PLATFORM=offscreen.
 #include "link/TerminalTime.h"
 #include "readout/core/CHLminiDDoc.h"
 #include "readout/core/EventListing.h"
 #include "readout/ui/CHLminiDView.h"
+#include "readout/ui/SummaryView.h"
 #include "sim/Recording.h"
+#include "CraftedImage.h"
 #include "MedianTime.h"
 
 #include <QApplication>
@@ -73,5 +77,24 @@ int main(int argc, char** argv)
     std::printf("%-44s %8.3f ms (median of 201, goal < 16 ms)\n", "one screen while scrolling", scroll);
     std::printf("%-44s %8.1f ms (median of 5), %lld bytes\n", "all pages into a PDF", print,
                 static_cast<long long>(pdf.size()));
+
+    for (const int events : {50, 200}) {
+        hlminid::CHLminiDDoc crafted;
+        crafted.image() = readouttest::SpreadEventsImage(events, 7);
+        hlminid::SummaryView summary(&crafted);
+        const auto rows = static_cast<double>(summary.summary().rows().size());
+        QByteArray out;
+        const double ms = medianMs(3, [&] {
+            out.clear();
+            QBuffer buffer(&out);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter writer(&buffer);
+            writer.setResolution(1200);
+            summary.printPages(writer);
+        });
+        std::printf("%-44s %8.1f ms (median of 3), %.0f rows, %.3f ms a row\n",
+                    events == 50 ? "Auswertung of a crafted file, 50 events" : "Auswertung of a crafted file, 200 events",
+                    ms, rows, ms / rows);
+    }
     return 0;
 }

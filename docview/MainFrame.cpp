@@ -542,23 +542,34 @@ QList<ChildFrame*> MainFrame::framesOfKind(const Document* document, bool compan
 
 void MainFrame::placeBeside(ChildFrame* frame, ChildFrame* beside)
 {
-    // Right of the document's window, in the rest of the area where that takes the
-    // companion's wished width; else at the right of the area with its wished width, the
-    // document's window narrowed to end where it begins as long as that leaves it usable.
+    // The document's window stays in sight, whatever the area's size. The companion goes
+    // right of it where the rest of the area takes the companion's wished width. Else the
+    // two share the area's width: the document's window at the left, narrowed as far as
+    // it stays usable, the companion right of it over the full height. Where even that
+    // leaves the companion too narrow, the document's window goes on top and the companion
+    // below it, both over the full width.
     if (!isVisible() || !beside || beside->isMaximized() || beside->isMinimized())
         return;
+    constexpr int kUsable = 240;         // the least width or height a window stays usable at
+    constexpr int kCompanionWidth = 400; // the least width a companion is placed beside at
     const QRect area = mdiArea_->viewport()->rect();
     const QSize wished = frame->sizeHint().boundedTo(area.size());
-    int x = beside->geometry().right() + 1;
-    if (area.width() - x < wished.width()) {
-        x = std::max(0, area.width() - wished.width());
-        constexpr int kUsable = 240;
-        if (x - beside->x() >= kUsable && beside->x() < x)
-            beside->resize(x - beside->x(), beside->height());
+    const int right = beside->geometry().right() + 1;
+    if (area.width() - right >= wished.width()) {
+        const int y = std::clamp(beside->y(), 0, std::max(0, area.height() - wished.height()));
+        const int height = std::max(wished.height(), std::min(beside->height(), area.height() - y));
+        frame->setGeometry(right, y, area.width() - right, height);
+        return;
     }
-    const int y = std::clamp(beside->y(), 0, std::max(0, area.height() - wished.height()));
-    const int height = std::max(wished.height(), std::min(beside->height(), area.height() - y));
-    frame->setGeometry(x, y, area.width() - x, height);
+    const int width = std::min(wished.width(), area.width() - kUsable);
+    if (width >= kCompanionWidth) {
+        beside->setGeometry(0, 0, area.width() - width, area.height());
+        frame->setGeometry(area.width() - width, 0, width, area.height());
+        return;
+    }
+    const int top = std::clamp(area.height() - wished.height(), area.height() / 4, std::max(area.height() / 4, kUsable / 2));
+    beside->setGeometry(0, 0, area.width(), top);
+    frame->setGeometry(0, top, area.width(), area.height() - top);
 }
 
 ChildFrame* MainFrame::addFrame(Document* document, ScrollView* view)

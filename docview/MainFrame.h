@@ -78,7 +78,8 @@ public:
     // A companion window of `document`: `view` (taken over) shows the document in a way of
     // the program's own, in a window titled "<document> - <name>", placed beside the
     // document's active window (narrowing it where the area is too small for both side by
-    // side). A companion never keeps its document
+    // side, or below it where the area is too narrow even for that), so that the document's
+    // window stays in sight. A companion never keeps its document
     // open: closing it never asks to save, and when the document's last window of its own
     // kind closes, its companions close with it.
     ChildFrame* addCompanion(Document* document, ScrollView* view, const QString& name);

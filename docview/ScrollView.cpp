@@ -4,6 +4,7 @@
 #include "docview/Document.h"
 #include "docview/MessageBox.h"
 
+#include <QDate>
 #include <QFont>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -15,6 +16,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace docview {
 
@@ -80,6 +83,35 @@ bool ScrollView::runCommand(int id)
 
 bool ScrollView::printPages(QPagedPaintDevice& device) { return PrintViews(device, {this}); }
 
+namespace {
+
+// The foot of a printed page: the view's text at the left, "Seite n von N" in the middle,
+// the print date at the right, under a thin rule; in the painter's font, at the page's bottom.
+void drawPageFoot(QPainter& painter, const QSize& page, const QString& text, int number, int pages, const QDate& date)
+{
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int baseline = page.height() - metrics.descent();
+    const QString middle = QStringLiteral("Seite %1 von %2").arg(number).arg(pages);
+    const QString right = QStringLiteral("Gedruckt am ") + date.toString(QStringLiteral("dd.MM.yyyy"));
+    const int middleWidth = metrics.horizontalAdvance(middle);
+    // The left text gives way to the page number rather than run into it.
+    const int leftRoom = (page.width() - middleWidth) / 2 - metrics.horizontalAdvance(QStringLiteral("  "));
+    painter.save();
+    QPen rule = painter.pen();
+    rule.setWidth(std::max(1, metrics.height() / 20));
+    painter.setPen(rule);
+    const int ruleY = page.height() - metrics.height() - metrics.height() / 3;
+    painter.drawLine(0, ruleY, page.width(), ruleY);
+    painter.drawText(QPoint(0, baseline), metrics.elidedText(text, Qt::ElideMiddle, std::max(0, leftRoom)));
+    painter.drawText(QPoint((page.width() - middleWidth) / 2, baseline), middle);
+    painter.drawText(QPoint(page.width() - metrics.horizontalAdvance(right), baseline), right);
+    painter.restore();
+}
+
+} // namespace
+
+QString ScrollView::pageFooter() const { return QString(); }
+
 bool ScrollView::PrintViews(QPagedPaintDevice& device, const std::vector<ScrollView*>& views)
 {
     QPainter painter;
@@ -90,30 +122,49 @@ bool ScrollView::PrintViews(QPagedPaintDevice& device, const std::vector<ScrollV
     QFont font = painter.font();
     font.setStyleStrategy(QFont::PreferNoShaping);
     painter.setFont(font);
+    const QSize page(device.width(), device.height());
+    const QDate today = QDate::currentDate();
+    // Every view's pages first: each page's foot counts the pages of all.
+    struct ViewPages {
+        ScrollView* view;
+        QString foot;
+        std::vector<PageBand> pages;
+    };
+    std::vector<ViewPages> printed;
+    int total = 0;
+    for (ScrollView* view : views) {
+        view->printing_ = true;
+        const QString foot = view->pageFooter();
+        // The foot's two lines of room are kept free of the content.
+        const int footHeight = foot.isEmpty() ? 0 : 2 * painter.fontMetrics().height();
+        printed.push_back({view, foot, view->paginate(painter, page.height() - footHeight)});
+        total += static_cast<int>(printed.back().pages.size());
+    }
     // The pages chosen in the print dialog, counted from 1; none chosen means all.
     const QPageRanges chosen = device.pageRanges();
     bool drawn = true;
     bool first = true;
     int number = 0;
-    for (ScrollView* view : views) {
-        view->printing_ = true;
-        const std::vector<PageBand> pages = view->paginate(painter, device.height());
-        for (std::size_t i = 0; i < pages.size() && drawn; ++i) {
+    for (const ViewPages& view : printed) {
+        for (std::size_t i = 0; i < view.pages.size() && drawn; ++i) {
             ++number;
             if (!chosen.isEmpty() && !chosen.contains(number))
                 continue;
             if (!first)
                 drawn = device.newPage();
             first = false;
-            const PageBand& page = pages[i];
+            const PageBand& band = view.pages[i];
             painter.save();
-            painter.translate(0, -page.top);
-            painter.setClipRect(QRect(0, page.top, device.width(), page.bottom - page.top));
-            view->draw(painter);
+            painter.translate(0, -band.top);
+            painter.setClipRect(QRect(0, band.top, page.width(), band.bottom - band.top));
+            view.view->draw(painter);
             painter.restore();
+            if (!view.foot.isEmpty())
+                drawPageFoot(painter, page, view.foot, number, total, today);
         }
-        view->printing_ = false;
     }
+    for (ScrollView* view : views)
+        view->printing_ = false;
     return painter.end() && drawn;
 }
 

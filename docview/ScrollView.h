@@ -64,7 +64,7 @@ public:
     bool runCommand(int id);
 
     // Draws the content onto a printer or PDF device (it must not be painting yet), page by
-    // page as paginate() lays it out, only the pages of the device's page ranges when it has
+    // page as paginate() lays it out (above the foot, when the view has one), only the pages of the device's page ranges when it has
     // any, with text drawn letter by letter, without ligatures, so a PDF's text can be
     // searched and copied. Returns false when the device cannot be painted on.
     bool printPages(QPagedPaintDevice& device);
@@ -72,6 +72,11 @@ public:
     // view's, every view starting on a page of its own; the device's page ranges count
     // the pages of all views together.
     static bool PrintViews(QPagedPaintDevice& device, const std::vector<ScrollView*>& views);
+
+    // What a printed page names at its foot, left of "Seite n von N" and the print date: the
+    // document and whose it is. Empty (the default): pages without a foot. Printing several
+    // views together counts their pages together.
+    virtual QString pageFooter() const;
 
     // The printer that the print, preview and printer-setup commands of the program share.
     static QPrinter& SharedPrinter();

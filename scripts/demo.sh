@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts the terminal simulator and runs hlctl info against
-# it, then opens a program on the simulator (its port for this run only; the user's settings
-# are not changed). Without a display the program runs under Xvfb and leaves a screenshot.
+# it, then shows a program at work on the simulator (its port for this run only; the user's
+# settings are not changed). Without a display the program runs under Xvfb and leaves a
+# screenshot.
 #
-#   bash scripts/demo.sh          the readout program hlminid; the simulator holds a week of
-#                                 recordings, ready for "Datentransfer" > "Daten lesen"
+#   bash scripts/demo.sh          the readout program hlminid: the simulator holds a week of
+#                                 recordings, read as "Datentransfer" > "Daten lesen" reads
+#                                 them (into build/woche.hld); hlminid opens the read week
+#                                 with its listing and its "Auswertung" side by side
 #   bash scripts/demo.sh setup    the setup program hlmini on a simulator without recordings
+#
+# For the tests: with HL_DEMO_OUT=DIR nothing is installed or built (the build in $HL_BUILD,
+# default build/, is used), the program always runs under Xvfb, and the read week and the
+# screenshot go to DIR.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 case "${1:-readout}" in
@@ -13,26 +20,42 @@ case "${1:-readout}" in
   setup) program=setup/hlmini; sim_args=() ;;
   *) echo "usage: $0 [setup]" >&2; exit 2 ;;
 esac
-bash "$top/scripts/deps.sh"
-bash "$top/scripts/build.sh" "$top/build"
-bin=$top/build
+bin=${HL_BUILD:-$top/build}
+out=${HL_DEMO_OUT:-}
+if [ -z "$out" ]; then
+  bash "$top/scripts/deps.sh"
+  bash "$top/scripts/build.sh" "$bin"
+  out=$bin
+fi
 
-out=$(mktemp)
-"$bin/sim/hlsim" "${sim_args[@]}" >"$out" &
+first=$(mktemp)
+"$bin/sim/hlsim" "${sim_args[@]}" >"$first" &
 sim=$!
-trap 'kill $sim 2>/dev/null || true; rm -f "$out"' EXIT
-for _ in $(seq 50); do [ -s "$out" ] && break; sleep 0.1; done
-device=$(head -n 1 "$out")
+trap 'kill $sim 2>/dev/null || true; rm -f "$first"' EXIT
+for _ in $(seq 50); do [ -s "$first" ] && break; sleep 0.1; done
+device=$(head -n 1 "$first")
 echo "Simulator on $device"
 
 "$bin/tools/hlctl" --device "$device" info
 
 name=$(basename "$program")
+args=(--device "$device")
+if [ "$name" = hlminid ]; then
+  # The transaction of "Daten lesen", then the readout as the user sees it after reading.
+  "$bin/tools/hlctl" --device "$device" read-data "$out/woche.hld"
+  echo "Read the simulated week into $out/woche.hld"
+  args+=("$out/woche.hld" --summary)
+fi
 if [ -x "$bin/$program" ]; then
-  if [ -n "${DISPLAY:-}" ]; then
-    "$bin/$program" --device "$device"
+  if [ -n "${DISPLAY:-}" ] && [ -z "${HL_DEMO_OUT:-}" ]; then
+    "$bin/$program" "${args[@]}"
   else
-    echo "No display: $name runs under Xvfb; a screenshot goes to $top/build/$name.png"
-    xvfb-run -a -s "-screen 0 1280x900x24" bash -c "\"$bin/$program\" --device \"$device\" & sleep 4; import -window root \"$top/build/$name.png\"; kill %1"
+    shot=$out/$name.png
+    echo "No display: $name runs under Xvfb; a screenshot goes to $shot"
+    xvfb-run -a -s "-screen 0 800x600x24" bash -c '
+      QT_QPA_PLATFORM=xcb "$0" "${@:2}" & program=$!
+      # Until its window shows (a slow or instrumented build takes longer), then its paint.
+      timeout 60 xdotool search --sync --onlyvisible --pid $program >/dev/null || true
+      sleep 2; import -window root "$1"; kill $program' "$bin/$program" "$shot" "${args[@]}"
   fi
 fi

@@ -26,7 +26,7 @@ int SummaryCommand::Run(const QString& file, hlminid::SummaryPeriod period, Form
     const auto keys = hlminid::KeyColumnsOf(doc.image(), summary);
     QByteArray text;
     for (const auto style : {hlminid::DurationStyle::HoursMinutes, hlminid::DurationStyle::Minutes}) {
-        const hlminid::SummaryTable table(summary, keys, style);
+        const hlminid::SummaryTable table(summary, keys, style, hlminid::StateColumnsOf(doc.image()));
         if (!text.isEmpty())
             text += '\n';
         if (format == Format::Tsv) {

@@ -48,4 +48,9 @@ void CHLminiDDoc::takeReadImage(const DataImage* read, const DateQuestion& ask, 
         image_.DecodeEvents();
 }
 
+QString CHLminiDDoc::printName() const
+{
+    return title() + QStringLiteral("   Ident-Nummer ") + QString::number(image_.GetIdentNumber());
+}
+
 } // namespace hlminid

@@ -40,6 +40,10 @@ public:
     // event recording the events are then decoded from the log, in every case.
     void takeReadImage(const DataImage* read, const DateQuestion& ask, std::time_t readTime = std::time(nullptr));
 
+    // How a printout names the document at the foot of its pages: its name and the
+    // terminal's ident number, "woche.hld   Ident-Nummer 1234".
+    QString printName() const;
+
 private:
     DataImage image_;
 };

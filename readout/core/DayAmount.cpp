@@ -53,8 +53,14 @@ std::vector<DayAmount> DayAmountsOf(const std::vector<WorkEvent>& events)
     DayWindow window;
     for (const WorkEvent& e : events) {
         std::time_t at = e.start;
-        std::uint64_t left = e.seconds;
         window.moveTo(at);
+        // A state is one occurrence, on the day it happened, whatever duration a damaged
+        // record gives it: only key events have time to share out over days.
+        if (e.code < 1 || e.code > 20) {
+            amounts.push_back({window.day(), e.code, 0});
+            continue;
+        }
+        std::uint64_t left = e.seconds;
         // A day whose end the C library cannot compute (end not after its start) keeps the rest.
         while (left > 0 && window.end() > at && at + static_cast<std::time_t>(left) > window.end()) {
             const auto part = static_cast<std::uint64_t>(window.end() - at);

@@ -20,7 +20,8 @@ struct DayAmount {
 
 // Each event on the local day of its start; one that runs past midnight is cut there, its
 // rest going to the following days (a day of a clock change is 23 or 25 hours long). The
-// amounts of one event add up to its duration.
+// amounts of one key event add up to its duration. Any other event is one amount of 0
+// seconds on the day of its start, whatever duration it carries.
 std::vector<DayAmount> DayAmountsOf(const std::vector<WorkEvent>& events);
 
 // The terminal's own day totals (daily statistics): one amount per day and key, dated as

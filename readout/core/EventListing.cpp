@@ -3,6 +3,8 @@
 #include "readout/core/DataImage.h"
 #include "terminal/TextLines.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -39,6 +41,38 @@ QString keyOrState(int code)
     }
 }
 
+// A column of numbers: its cells, placed at the column's left, are moved right so that all
+// end where its widest ends. Their texts keep their blanks; in a proportional font blanks
+// are narrower than digits, and only a common right edge lines the digits up.
+class RightAligned {
+public:
+    explicit RightAligned(const terminal::TextMeasure& measure) : measure_(measure) {}
+
+    void add(std::size_t cell) { cells_.push_back(cell); }
+
+    void align(std::vector<terminal::TextCell>& cells) const
+    {
+        // Most texts recur (a day's totals, round durations): each is measured once.
+        QHash<QString, int> widths;
+        std::vector<int> width(cells_.size());
+        int widest = 0;
+        for (std::size_t i = 0; i < cells_.size(); ++i) {
+            const QString& text = cells[cells_[i]].text;
+            auto known = widths.constFind(text);
+            if (known == widths.constEnd())
+                known = widths.insert(text, measure_(text).width());
+            width[i] = *known;
+            widest = std::max(widest, width[i]);
+        }
+        for (std::size_t i = 0; i < cells_.size(); ++i)
+            cells[cells_[i]].x += widest - width[i];
+    }
+
+private:
+    const terminal::TextMeasure& measure_;
+    std::vector<std::size_t> cells_;
+};
+
 Listing layoutEventList(const DataImage& image, const terminal::TextMeasure& measure)
 {
     const int n = image.eventCount();
@@ -61,6 +95,7 @@ Listing layoutEventList(const DataImage& image, const terminal::TextMeasure& mea
 
     const QString blanks = QStringLiteral("  ");
     listing.cells.reserve(static_cast<std::size_t>(n) * 5);
+    RightAligned durations(measure);
     for (int k = 0; k < n; ++k) {
         const int code = image.eventCode(k);
         const bool key = code >= 1 && code <= 20;
@@ -69,8 +104,11 @@ Listing layoutEventList(const DataImage& image, const terminal::TextMeasure& mea
         listing.cells.push_back({key ? FKeyLabels(code - 1) + QLatin1Char(' ') : keyOrState(code), x2, y});
         listing.cells.push_back({key ? image.GetFTastName(code - 1) + QLatin1Char(' ') : blanks, x3, y});
         listing.cells.push_back({image.FormatEventTime(k, ' ') + blanks, x4, y});
+        if (key)
+            durations.add(listing.cells.size());
         listing.cells.push_back({key ? image.FormatEventDuration(k) + blanks : blanks, x5, y});
     }
+    durations.align(listing.cells);
     return listing;
 }
 
@@ -94,20 +132,25 @@ Listing layoutDayAccounts(const DataImage& image, const terminal::TextMeasure& m
     int wC = 0;
     for (const QString& text : c)
         wC = std::max(wC, measure(text).width());
+    // The totals begin a gap after the longest key text, which has no blank of its own.
+    const int xD = wA + wB + wC + measure(QStringLiteral("  ")).width();
 
     int y = 0;
     listing.cells.reserve(static_cast<std::size_t>(n * keys) * 4);
+    RightAligned totals(measure);
     for (int k = 0; k < n; ++k) {
         const QString b = image.FormatDayDate(k, now) + QStringLiteral("  ");
         for (int j = 0; j < keys; ++j) {
             listing.cells.push_back({a, 0, y});
             listing.cells.push_back({b, wA, y});
             listing.cells.push_back({c[static_cast<std::size_t>(j)], wA + wB, y});
-            listing.cells.push_back({image.FormatDayTotal(k, j), wA + wB + wC, y});
+            totals.add(listing.cells.size());
+            listing.cells.push_back({image.FormatDayTotal(k, j), xD, y});
             y += aSize.height();
         }
         y += kDayGap;
     }
+    totals.align(listing.cells);
     return listing;
 }
 

@@ -2,6 +2,9 @@
 // The listing of a readout, computed from the image alone: one line per event in event
 // recording, one line per day and key in daily statistics, or "Keine Daten vorhanden". The
 // caller measures: font metrics for the screen and the printer, character counts for text.
+// The durations and day totals keep their texts (with the blanks of their rule) and stand
+// right-aligned in their column, so their digits line up in any font; the day totals begin
+// a gap after the longest key text.
 #include "terminal/TextCell.h"
 
 #include <QSize>

@@ -84,6 +84,8 @@ std::vector<docview::ScrollView::PageBand> CHLminiDView::paginate(QPainter& pain
     return listingFor(painter).pages(pageHeight);
 }
 
+QString CHLminiDView::pageFooter() const { return doc() ? doc()->printName() : QString(); }
+
 void CHLminiDView::OnDatenLesen()
 {
     CDatenLesenDlg dlg(worker_, this);

@@ -42,6 +42,9 @@ public:
     // painter's clip (all of them when it has none).
     void draw(QPainter& painter) override;
 
+    // The document's name and ident at the foot of every printed page.
+    QString pageFooter() const override;
+
     // "Daten lesen": the read dialog, then the document takes what it read.
     void OnDatenLesen();
     // "Daten löschen": the delete dialog, which asks before deleting records that no saved

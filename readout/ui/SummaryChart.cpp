@@ -7,6 +7,7 @@
 #include <QGraphicsScene>
 #include <QLegend>
 #include <QPainter>
+#include <QSet>
 #include <QStackedBarSeries>
 #include <QValueAxis>
 
@@ -58,8 +59,13 @@ void SummaryChart::setSummary(const TimeSummary& summary, const std::vector<KeyC
     series_ = new QStackedBarSeries;
     periods_.clear();
     shortNames_.clear();
+    const auto periods = static_cast<qsizetype>(summary.rows().size());
+    const bool drawn = periods <= kMaxBars;
+    setTitle(drawn ? QString() : TooManyPeriodsText(periods));
+    const std::vector<SummaryRow> none;
+    const std::vector<SummaryRow>& rows = drawn ? summary.rows() : none;
     double highest = 0;
-    for (const SummaryRow& row : summary.rows()) {
+    for (const SummaryRow& row : rows) {
         periods_ << PeriodLabel(row.start, summary.kind());
         shortNames_ << ShortPeriodName(row.start, summary.kind());
         highest = std::max(highest, static_cast<double>(row.seconds) / 3600.0);
@@ -67,7 +73,7 @@ void SummaryChart::setSummary(const TimeSummary& summary, const std::vector<KeyC
     for (std::size_t k = 0; k < keys.size(); ++k) {
         auto* set = new QBarSet(keyLabels.value(static_cast<qsizetype>(k)));
         const std::size_t index = static_cast<std::size_t>(keys[k].code - 1);
-        for (const SummaryRow& row : summary.rows())
+        for (const SummaryRow& row : rows)
             set->append(static_cast<double>(row.keySeconds[index]) / 3600.0);
         series_->append(set);
     }
@@ -93,13 +99,19 @@ void SummaryChart::setSummary(const TimeSummary& summary, const std::vector<KeyC
     series_->attachAxis(hoursAxis_);
 }
 
+QString SummaryChart::TooManyPeriodsText(qsizetype periods)
+{
+    return QStringLiteral("%1 Zeiträume sind zu viele für ein Diagramm.").arg(periods);
+}
+
 void SummaryChart::placePeriodLabels(const QRectF& plot)
 {
-    if (!periodAxis_ || periods_.isEmpty())
-        return;
-    // Before the first layout there is no plot area: every bar named, flat. The axis gives
-    // each name an equal share of its width, less padding, and cuts what is wider to "...".
+    // Before the first layout there is no plot area and no bar is named yet: how many can
+    // be depends on the width. The axis gives each name an equal share of its width, less
+    // padding, and cuts what is wider to "...".
     const qreal width = plot.width();
+    if (!periodAxis_ || periods_.isEmpty() || width <= 0)
+        return;
     auto share = [width](qsizetype names) { return width / static_cast<qreal>(names + 1) - 2 * kLabelGap; };
     const QFontMetricsF metrics(periodAxis_->labelsFont());
     qreal widest = 0;
@@ -107,7 +119,7 @@ void SummaryChart::placePeriodLabels(const QRectF& plot)
         widest = std::max(widest, metrics.horizontalAdvance(period));
     bool upright = false;
     int step = 1;
-    if (width > 0 && share(periods_.size()) < widest) {
+    if (share(periods_.size()) < widest) {
         upright = true;
         const qreal room = metrics.height() + 2;
         while (step < periods_.size() && share((periods_.size() + step - 1) / step) < room)
@@ -120,11 +132,11 @@ void SummaryChart::placePeriodLabels(const QRectF& plot)
     for (const QString& label : periodAxis_->categoriesLabels())
         periodAxis_->remove(label);
     // Upright, the short names: the axis gets only so much of a low chart's height.
-    QStringList names;
+    QSet<QString> names;
     for (qsizetype i = 0; i < periods_.size(); i += step) {
         const QString& name = upright && !names.contains(shortNames_[i]) ? shortNames_[i] : periods_[i];
         periodAxis_->append(name, static_cast<qreal>(i));
-        names << name;
+        names.insert(name);
     }
     periodAxis_->setLabelsAngle(upright ? -90 : 0);
 }

@@ -24,6 +24,13 @@ public:
     explicit SummaryChart(QGraphicsItem* parent = nullptr);
     ~SummaryChart() override;
 
+    // The most bars a chart draws: more than a year of working days, and still each bar a
+    // few pixels wide. A summary of more periods (only a damaged or crafted file has so
+    // many days) shows no bars but says so in the chart's title, which keeps the chart's
+    // cost bounded whatever the file holds.
+    static constexpr qsizetype kMaxBars = 400;
+    static QString TooManyPeriodsText(qsizetype periods);
+
     // Shows `summary`: per period one bar, of one segment per key of `keys` in that order,
     // each key's segments a set named by its entry of `keyLabels` (the table's header).
     void setSummary(const TimeSummary& summary, const std::vector<KeyColumn>& keys, const QStringList& keyLabels);

@@ -56,7 +56,9 @@ SummaryView::SummaryView(CHLminiDDoc* document, QWidget* parent) : docview::Scro
         periodChoice_->addItem(periodWord(period), static_cast<int>(period));
     periodLabel->setBuddy(periodChoice_);
 
-    auto* durationLabel = new QLabel(QStringLiteral("&Dauer:"), page);
+    // Alt+D and Alt+A belong to the menus "&Datei" and "&Ansicht": the window's own
+    // mnemonics keep clear of the menu bar's.
+    auto* durationLabel = new QLabel(QStringLiteral("Da&uer:"), page);
     durationChoice_ = new QComboBox(page);
     durationChoice_->setObjectName(QStringLiteral("durationChoice"));
     durationChoice_->addItem(QStringLiteral("Stunden:Minuten"), static_cast<int>(DurationStyle::HoursMinutes));
@@ -72,26 +74,77 @@ SummaryView::SummaryView(CHLminiDDoc* document, QWidget* parent) : docview::Scro
     choices->addWidget(durationChoice_);
     choices->addStretch(1);
 
+    // Rows as high as a line of text and a little air, not the header's default.
+    const int rowHeight = fontMetrics().height() + 6;
+    const auto compact = [rowHeight](QTableWidget* table) {
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->verticalHeader()->hide();
+        table->verticalHeader()->setMinimumSectionSize(rowHeight);
+        table->verticalHeader()->setDefaultSectionSize(rowHeight);
+        table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    };
     table_ = new QTableWidget(page);
     table_->setObjectName(QStringLiteral("summaryTable"));
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->verticalHeader()->hide();
+    compact(table_);
     table_->setAlternatingRowColors(true);
+    // The sums row below carries the horizontal scroll bar for both.
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    // "Summe" in a row of its own under the periods, so it never scrolls out of sight.
+    sums_ = new QTableWidget(page);
+    sums_->setObjectName(QStringLiteral("summaryTotals"));
+    compact(sums_);
+    sums_->horizontalHeader()->hide();
+    sums_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sums_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Where the periods have their vertical scroll bar, the sums row keeps the same room
+    // empty, so that both show their columns at the same places.
+    sumsMargin_ = new QWidget(page);
+    sumsMargin_->setFixedWidth(table_->verticalScrollBar()->sizeHint().width());
+    sumsMargin_->hide();
+    connect(table_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this](int, int maximum) { sumsMargin_->setVisible(maximum > 0); });
+    connect(sums_->horizontalScrollBar(), &QScrollBar::valueChanged, table_->horizontalScrollBar(), &QScrollBar::setValue);
+    connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged, sums_->horizontalScrollBar(), &QScrollBar::setValue);
+    connect(sums_->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this, rowHeight](int, int maximum) {
+        const int bar = maximum > 0 ? sums_->horizontalScrollBar()->sizeHint().height() : 0;
+        sums_->setFixedHeight(rowHeight + 2 * sums_->frameWidth() + bar);
+    });
+    sums_->setFixedHeight(rowHeight + 2 * sums_->frameWidth());
+    connect(table_->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int width) { sums_->setColumnWidth(column, width); });
+
+    auto* sumsLine = new QHBoxLayout;
+    sumsLine->setContentsMargins(0, 0, 0, 0);
+    sumsLine->setSpacing(0);
+    sumsLine->addWidget(sums_);
+    sumsLine->addWidget(sumsMargin_);
+    auto* tablePart = new QWidget(page);
+    tablePart->setObjectName(QStringLiteral("summaryTablePart"));
+    auto* tableLayout = new QVBoxLayout(tablePart);
+    tableLayout->setContentsMargins(0, 0, 0, 0);
+    tableLayout->setSpacing(0);
+    tableLayout->addWidget(table_, 1);
+    tableLayout->addLayout(sumsLine);
+    // A period and the sums at the least.
+    table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() + rowHeight + 2 * table_->frameWidth());
 
     chart_ = new SummaryChart;
     chart_->setObjectName(QStringLiteral("summaryChartData"));
     chartView_ = new QChartView(chart_, page); // takes the chart
     chartView_->setObjectName(QStringLiteral("summaryChart"));
     chartView_->setRenderHint(QPainter::Antialiasing);
-    chartView_->setMinimumHeight(240);
+    chartView_->setMinimumHeight(150);
 
     auto* splitter = splitter_ = new QSplitter(Qt::Vertical, page);
     splitter->setObjectName(QStringLiteral("summarySplitter"));
     splitter->setChildrenCollapsible(false);
-    splitter->addWidget(table_);
+    splitter->addWidget(tablePart);
     splitter->addWidget(chartView_);
-    splitter->setStretchFactor(0, 2);
-    splitter->setStretchFactor(1, 3);
+    // A taller window gives its height to the chart; the table keeps what its rows ask.
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    connect(splitter, &QSplitter::splitterMoved, this, [this] { splitterMoved_ = true; });
 
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(choices);
@@ -156,8 +209,10 @@ void SummaryView::refresh()
         return;
     summary_ = TimeSummary::FromImage(doc()->image(), period_, std::time(nullptr));
     keys_ = KeyColumnsOf(doc()->image(), summary_);
-    const SummaryTable table(summary_, keys_, style_);
+    const SummaryTable table(summary_, keys_, style_, StateColumnsOf(doc()->image()));
     cells_ = table.cells();
+    roundingNote_ = table.roundingNote();
+    printed_ = PrintLayout();
     fillTable(table);
     chart_->setSummary(summary_, keys_, keyLabels());
     viewport()->update();
@@ -166,30 +221,63 @@ void SummaryView::refresh()
 void SummaryView::fillTable(const SummaryTable& table)
 {
     const std::vector<QStringList>& cells = table.cells();
+    const auto columns = static_cast<int>(cells.front().size());
+    const auto itemOf = [](const QString& text, qsizetype column) {
+        auto* item = new QTableWidgetItem(text.trimmed());
+        item->setTextAlignment(column == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+        return item;
+    };
     table_->clear();
-    table_->setColumnCount(static_cast<int>(cells.front().size()));
-    table_->setRowCount(static_cast<int>(cells.size() - 1));
+    table_->setColumnCount(columns);
+    table_->setRowCount(static_cast<int>(cells.size() - 2));
     table_->setHorizontalHeaderLabels(cells.front());
-    for (std::size_t r = 1; r < cells.size(); ++r) {
-        const bool sums = r + 1 == cells.size();
-        for (qsizetype c = 0; c < cells[r].size(); ++c) {
-            auto* item = new QTableWidgetItem(cells[r][c].trimmed());
-            item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
-            if (sums) {
-                QFont font = item->font();
-                font.setBold(true);
-                item->setFont(font);
-            }
-            table_->setItem(static_cast<int>(r - 1), static_cast<int>(c), item);
-        }
+    for (std::size_t r = 1; r + 1 < cells.size(); ++r)
+        for (qsizetype c = 0; c < cells[r].size(); ++c)
+            table_->setItem(static_cast<int>(r - 1), static_cast<int>(c), itemOf(cells[r][c], c));
+
+    sums_->clear();
+    sums_->setColumnCount(columns);
+    sums_->setRowCount(1);
+    const QStringList& sums = cells.back();
+    for (qsizetype c = 0; c < sums.size(); ++c) {
+        QTableWidgetItem* item = itemOf(sums[c], c);
+        QFont font = item->font();
+        font.setBold(true);
+        item->setFont(font);
+        item->setToolTip(table.roundingNote());
+        sums_->setItem(0, static_cast<int>(c), item);
     }
+    matchColumns();
+    fitSplitter();
+}
+
+void SummaryView::matchColumns()
+{
     table_->resizeColumnsToContents();
-    // A few periods show whole, sums included, and the chart takes the rest; a long table
-    // gets half the height and its scroll bar.
-    const int rows = table_->verticalHeader()->length() + table_->horizontalHeader()->height() +
-                     2 * table_->frameWidth() + table_->horizontalScrollBar()->sizeHint().height() + 4;
-    const int height = std::max(splitter_->height(), sizeHint().height());
-    splitter_->setSizes({std::min(rows, height / 2), std::max(height - rows, height / 2)});
+    sums_->resizeColumnsToContents();
+    for (int c = 0; c < table_->columnCount(); ++c) {
+        const int width = std::max(table_->columnWidth(c), sums_->columnWidth(c));
+        table_->setColumnWidth(c, width);
+        sums_->setColumnWidth(c, width);
+    }
+}
+
+void SummaryView::fitSplitter()
+{
+    const int height = splitter_->height();
+    if (splitterMoved_ || height <= 0)
+        return;
+    const int rows = table_->horizontalHeader()->sizeHint().height() + table_->verticalHeader()->length() +
+                     2 * table_->frameWidth() + sums_->height();
+    const int table = std::min(rows, height / 2);
+    splitter_->setSizes({table, height - table});
+}
+
+void SummaryView::resizeEvent(QResizeEvent* event)
+{
+    docview::ScrollView::resizeEvent(event);
+    // The splitter takes its new height when the page's layout runs, after this.
+    QMetaObject::invokeMethod(this, [this] { fitSplitter(); }, Qt::QueuedConnection);
 }
 
 QStringList SummaryView::keyLabels() const
@@ -214,10 +302,14 @@ QSize SummaryView::sizeHint() const
 
 void SummaryView::paintEvent(QPaintEvent*) {}
 
-SummaryView::PrintLayout SummaryView::printLayout(QPainter& painter) const
+QString SummaryView::pageFooter() const { return doc() ? doc()->printName() : QString(); }
+
+SummaryView::PrintLayout SummaryView::printLayout(QPainter& painter, int pageHeight) const
 {
     PrintLayout layout;
     const QPaintDevice* device = painter.device();
+    layout.device = device;
+    layout.pageHeight = pageHeight;
     const int width = device->width();
     layout.font = painter.font();
     std::vector<int> widths;
@@ -245,16 +337,18 @@ SummaryView::PrintLayout SummaryView::printLayout(QPainter& painter) const
         x += widths[c] + (c == 0 ? 0 : gap);
         layout.columnRight.push_back(x);
     }
-    // The heading, an empty line, the header, the periods, a third of a line, "Summe". A
-    // row that the page's end would cut begins a new page, below the header drawn again.
+    // The heading, an empty line, the header, the periods, a third of a line, "Summe", the
+    // rounding note. A row that the page's end would cut begins a new page, below the header
+    // drawn again.
     const int lh = layout.lineHeight;
-    const int pageHeight = device->height();
     int pageTop = 0;
     layout.pageTops.push_back(pageTop);
     layout.rowTops.push_back(0);
     int y = 2 * lh;
-    for (std::size_t r = 0; r < cells_.size(); ++r) {
-        const int extra = r + 1 == cells_.size() && r > 0 ? lh / 3 : 0;
+    const std::size_t rows = cells_.size() + (roundingNote_.isEmpty() ? 0 : 1);
+    for (std::size_t r = 0; r < rows; ++r) {
+        // A third of a line apart: the sums from the periods, the note from the sums.
+        const int extra = (r + 1 == cells_.size() && r > 0) || r == cells_.size() ? lh / 3 : 0;
         if (r > 0 && y + extra + lh > pageTop + pageHeight && y > pageTop) {
             pageTop = y;
             layout.pageTops.push_back(pageTop);
@@ -273,10 +367,19 @@ SummaryView::PrintLayout SummaryView::printLayout(QPainter& painter) const
     return layout;
 }
 
+const SummaryView::PrintLayout& SummaryView::layoutFor(QPainter& painter)
+{
+    if (printed_.device != painter.device())
+        printed_ = printLayout(painter, painter.device()->height());
+    return printed_;
+}
+
 std::vector<docview::ScrollView::PageBand> SummaryView::paginate(QPainter& painter, int pageHeight)
 {
-    // The pages as the layout breaks them (for the page height of the painter's device).
-    const PrintLayout layout = printLayout(painter);
+    // The pages as the layout breaks them for the room a page has; the layout is kept for
+    // drawing the pages of this printout.
+    printed_ = printLayout(painter, pageHeight);
+    const PrintLayout& layout = printed_;
     std::vector<PageBand> pages;
     for (std::size_t i = 0; i < layout.pageTops.size(); ++i) {
         const int top = layout.pageTops[i];
@@ -287,7 +390,7 @@ std::vector<docview::ScrollView::PageBand> SummaryView::paginate(QPainter& paint
 
 void SummaryView::draw(QPainter& painter)
 {
-    const PrintLayout layout = printLayout(painter);
+    const PrintLayout& layout = layoutFor(painter);
     const QRect clip = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : QRect();
     auto meets = [&](int top, int height) { return clip.isNull() || (top < clip.bottom() + 1 && top + height > clip.top()); };
 
@@ -314,10 +417,21 @@ void SummaryView::draw(QPainter& painter)
     const auto ruleUnderHeader = [&](int top) {
         painter.drawLine(layout.tableLeft, top + lh, layout.columnRight.back(), top + lh);
     };
-    for (std::size_t r = 0; r < cells_.size(); ++r) {
-        const int top = layout.rowTops[r + 1];
+    // Only the rows of this page are looked at: the rows' tops rise, so the first that
+    // reaches into the clip is found by halving, and the loop ends below it.
+    const auto rowsBegin = layout.rowTops.begin() + 1;
+    const auto rowsEnd = layout.rowTops.end();
+    const auto firstRow = clip.isNull() ? rowsBegin : std::lower_bound(rowsBegin, rowsEnd, clip.top() - lh + 1);
+    for (auto at = firstRow; at != rowsEnd && (clip.isNull() || *at <= clip.bottom()); ++at) {
+        const auto r = static_cast<std::size_t>(at - rowsBegin);
+        const int top = *at;
         if (!meets(top, lh))
             continue;
+        if (r == cells_.size()) {
+            // The rounding note, under the sums.
+            painter.drawText(QPoint(layout.tableLeft, top + ascent), roundingNote_);
+            continue;
+        }
         drawRow(cells_[r], top);
         // A rule under the header and above the sums.
         if (r == 0)
@@ -325,10 +439,13 @@ void SummaryView::draw(QPainter& painter)
         if (r + 1 == cells_.size() && r > 0)
             painter.drawLine(layout.tableLeft, top - lh / 6, layout.columnRight.back(), top - lh / 6);
     }
-    for (const int top : layout.headerRepeats) {
-        if (meets(top, lh)) {
-            drawRow(cells_.front(), top);
-            ruleUnderHeader(top);
+    const auto firstRepeat = clip.isNull() ? layout.headerRepeats.begin()
+                                           : std::lower_bound(layout.headerRepeats.begin(), layout.headerRepeats.end(),
+                                                              clip.top() - lh + 1);
+    for (auto at = firstRepeat; at != layout.headerRepeats.end() && (clip.isNull() || *at <= clip.bottom()); ++at) {
+        if (meets(*at, lh)) {
+            drawRow(cells_.front(), *at);
+            ruleUnderHeader(*at);
         }
     }
     painter.restore();

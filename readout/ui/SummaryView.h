@@ -2,8 +2,11 @@
 // The view of the "Auswertung" window: the working time of a readout per key and period
 // (day, week, month), as a table (periods down, keys across, sums at the ends) and as a
 // stacked bar chart of the same numbers. On the screen it is made of widgets, with the
-// period and the way durations read to choose; on paper and in a PDF draw() lays out the
-// same table and chart, the table over as many pages as it needs.
+// period and the way durations read to choose: the table's rows are as high as a line of
+// text, its row "Summe" stays in sight below the periods however many there are, and the
+// chart takes the height that remains. On paper and in a PDF draw() lays out the same
+// table and chart, the table over as many pages as it needs; the layout is made once per
+// printout, so printing takes time in proportion to the rows.
 //
 // It follows its document: when the document's views are asked to update (a new read),
 // the numbers are computed anew once control returns to the event loop.
@@ -44,7 +47,10 @@ public:
     // Computes the numbers from the document's image and shows them.
     void refresh();
 
+    // The periods' rows, and below them the row "Summe" (its tooltip the rounding note),
+    // with the same columns.
     QTableWidget* table() const { return table_; }
+    QTableWidget* sumsRow() const { return sums_; }
     SummaryChart* chart() const { return chart_; }
 
     // The heading of the printed block: "Auswertung je Tag: woche.hld".
@@ -53,6 +59,8 @@ public:
     // Paper and PDF: the heading, the table, then the chart below it or on a page of its
     // own. The table's font shrinks until its widest row fits the device's width.
     void draw(QPainter& painter) override;
+    // The document's name and ident at the foot of every printed page.
+    QString pageFooter() const override;
 
     QSize sizeHint() const override;
 
@@ -60,6 +68,7 @@ protected:
     std::vector<PageBand> paginate(QPainter& painter, int pageHeight) override;
     // The widgets draw themselves on the screen.
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Where the printed block's parts go, in device units from its top.
@@ -68,28 +77,42 @@ private:
         int lineHeight = 0;
         std::vector<int> columnRight; // right edge of each column; the first is left-aligned
         int tableLeft = 0;
-        std::vector<int> rowTops;     // heading, header, the periods, "Summe"
+        std::vector<int> rowTops;     // heading, header, the periods, "Summe", the rounding note
         // A table longer than a page goes on over pages of its own, each starting with the
         // header row again, so every column keeps its name on paper.
         std::vector<int> headerRepeats; // tops of the header rows at the head of continuation pages
         std::vector<int> pageTops;      // where each page begins; the first at 0
         QRect chart;
+        // What it was made for.
+        const QPaintDevice* device = nullptr;
+        int pageHeight = 0;
     };
-    PrintLayout printLayout(QPainter& painter) const;
+    PrintLayout printLayout(QPainter& painter, int pageHeight) const;
+    // The layout of the printout under way (made by paginate()), else one for the device.
+    const PrintLayout& layoutFor(QPainter& painter);
     QStringList keyLabels() const;
     void scheduleRefresh();
     void fillTable(const SummaryTable& table);
+    // The sums row keeps the periods' column widths and follows their horizontal scrolling.
+    void matchColumns();
+    // The table as high as its rows ask, up to half the height; the chart the rest.
+    void fitSplitter();
 
     SummaryPeriod period_ = SummaryPeriod::Day;
     DurationStyle style_ = DurationStyle::HoursMinutes;
     TimeSummary summary_;
     std::vector<KeyColumn> keys_;
     std::vector<QStringList> cells_;
+    QString roundingNote_;
     bool refreshPending_ = false;
+    bool splitterMoved_ = false;
+    PrintLayout printed_;
 
     QComboBox* periodChoice_ = nullptr;
     QComboBox* durationChoice_ = nullptr;
     QTableWidget* table_ = nullptr;
+    QTableWidget* sums_ = nullptr;
+    QWidget* sumsMargin_ = nullptr;
     QChartView* chartView_ = nullptr;
     QSplitter* splitter_ = nullptr;
     SummaryChart* chart_ = nullptr;

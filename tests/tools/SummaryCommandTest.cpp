@@ -38,7 +38,7 @@ protected:
         const auto keys = KeyColumnsOf(image_, summary);
         QByteArray text;
         for (const auto style : {DurationStyle::HoursMinutes, DurationStyle::Minutes}) {
-            const SummaryTable table(summary, keys, style);
+            const SummaryTable table(summary, keys, style, StateColumnsOf(image_));
             if (!text.isEmpty())
                 text += '\n';
             if (tsv) {
@@ -76,6 +76,25 @@ TEST_F(SummaryCommandTest, PrintsTheCoresSumsPerPeriodAndFormat)
     EXPECT_NE(r.out.find("KW 50/2026\t"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find('\r'), std::string::npos);
     EXPECT_EQ(r.out.back(), '\n');
+}
+
+// Daily statistics record no states: their tables end with "Summe", without the four
+// columns of zeros; below the rounded table the note that its sums are of rounded cells.
+TEST_F(SummaryCommandTest, DailyStatisticsWithoutStateColumns)
+{
+    const DataImage days = readouttest::RecordedImage(7, 1, hlsim::Storage::Days, kNow);
+    const QString file = dir_.filePath("tage.hld");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(reinterpret_cast<const char*>(days.data()), DataImage::kSize), DataImage::kSize);
+    f.close();
+    const CommandResult r = hlctl({"summary", file, "--format", "tsv"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const QStringList lines = QString::fromStdString(r.out).split('\n');
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.first().startsWith("Zeitraum\tF01")) << lines.first().toStdString();
+    EXPECT_TRUE(lines.first().endsWith("\tSumme")) << lines.first().toStdString();
+    EXPECT_TRUE(lines.contains("Summen der gerundeten Werte")) << r.out;
 }
 
 TEST_F(SummaryCommandTest, WrongCallsAndUnreadableFiles)

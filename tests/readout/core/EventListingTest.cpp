@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace hlminid;
 using readouttest::DayImage;
 using readouttest::LogImage;
@@ -99,14 +101,57 @@ TEST(EventListingTest, DayAccountsInBlocksOfAllKeys)
     }
     EXPECT_EQ(listing.cells[1].x, 10 * 7);
     EXPECT_EQ(listing.cells[2].x, 22 * 7);
-    EXPECT_EQ(listing.cells[3].x, (22 + 9) * 7); // "F20 Pause" is the widest key text
+    EXPECT_EQ(listing.cells[3].x, (22 + 9 + 2) * 7); // "F20 Pause" is the widest key text, then a gap
 
     const QStringList lines = ListingLines(image, kNow);
     ASSERT_EQ(lines.size(), 60);
     // Day 0 is dated the day before day 1.
-    EXPECT_EQ(lines[0].toStdString(), "00000007  21.05.1997  F01         1,50");
-    EXPECT_EQ(lines[19].toStdString(), "00000007  21.05.1997  F20 Pause   1,50");
-    EXPECT_EQ(lines[59].toStdString(), "00000007  23.05.1997  F20 Pause   1,50");
+    EXPECT_EQ(lines[0].toStdString(), "00000007  21.05.1997  F01           1,50");
+    EXPECT_EQ(lines[19].toStdString(), "00000007  21.05.1997  F20 Pause     1,50");
+    EXPECT_EQ(lines[59].toStdString(), "00000007  23.05.1997  F20 Pause     1,50");
+}
+
+// In a proportional font a blank is narrower than a digit: durations and day totals padded
+// with blanks end at one right edge all the same, their texts unchanged, and a day total of
+// four digits keeps a gap from the longest key text.
+TEST(EventListingTest, NumbersStandRightAlignedInAProportionalFont)
+{
+    const terminal::TextMeasure proportional = [](const QString& text) {
+        int width = 0;
+        for (const QChar ch : text)
+            width += ch == QLatin1Char(' ') ? 3 : 7;
+        return QSize(width, 13);
+    };
+    // The right edges of a column over its first `lines` lines.
+    const auto rightEdges = [&](const Listing& listing, std::size_t column, std::size_t columns, std::size_t lines) {
+        std::set<int> edges;
+        for (std::size_t i = column; i < lines * columns; i += columns)
+            edges.insert(listing.cells[i].x + proportional(listing.cells[i].text).width());
+        return edges;
+    };
+
+    // 60 min, 5 min, 25 min: texts of the same length with different blanks.
+    DataImage events = LogImage({{0xC8, 0x4E20}, {1, 3600}, {2, 7200}, {1, 7500}, {0x35, 9000}});
+    events[19] = 4;
+    events.DecodeEvents();
+    const Listing eventList = LayoutListing(events, proportional, kNow);
+    ASSERT_EQ(eventList.cells.size(), 4u * 5);
+    EXPECT_EQ(eventList.cells[4].text, "  60,00  ");
+    EXPECT_EQ(eventList.cells[5 + 4].text, "   5,00  ");
+    EXPECT_EQ(rightEdges(eventList, 4, 5, 3).size(), 1u) << "durations of key events";
+    EXPECT_EQ(eventList.cells[3 * 5 + 4].text, "  "); // a state has no duration
+
+    std::vector<std::pair<int, std::vector<std::uint32_t>>> days;
+    for (int d = 0; d < 2; ++d)
+        days.push_back({0x4E22 + 2 * d, {90, 60000, 600}});
+    DataImage totals = DayImage(days, 0x4E24u << 16, 3);
+    setName(totals, 1, "Lagerarbeiten");
+    const Listing dayList = LayoutListing(totals, proportional, kNow);
+    ASSERT_EQ(dayList.cells.size(), 6u * 4);
+    EXPECT_EQ(dayList.cells[4 + 3].text, "1000,00");
+    EXPECT_EQ(rightEdges(dayList, 3, 4, 6).size(), 1u) << "day totals";
+    const int longestKey = dayList.cells[4 + 2].x + proportional(dayList.cells[4 + 2].text).width();
+    EXPECT_GE(dayList.cells[4 + 3].x - longestKey, proportional("  ").width());
 }
 
 TEST(EventListingTest, NothingToShow)

@@ -12,6 +12,8 @@
 #include "terminal/TextLines.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QRegularExpression>
 #include <QFontMetrics>
 #include <QPageRanges>
 #include <QPdfWriter>
@@ -58,9 +60,11 @@ QStringList expectedLines(const DataImage& image)
     return lines;
 }
 
-// The pages of a PDF as text, each page's non-empty lines reduced to their words.
-std::vector<QStringList> pdfPages(const QString& pdf)
+// The pages of a PDF as text, each page's non-empty lines reduced to their words; the line
+// of a page's foot ("... Seite n von N ...") goes to `feet` instead, one per page.
+std::vector<QStringList> pdfPages(const QString& pdf, QStringList* feet = nullptr)
 {
+    static const QRegularExpression foot(QStringLiteral("Seite \\d+ von \\d+"));
     QProcess extract;
     // With -layout each printed line comes back as one line of text.
     extract.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -71,10 +75,16 @@ std::vector<QStringList> pdfPages(const QString& pdf)
     std::vector<QStringList> pages;
     for (const QString& text : pageTexts) {
         QStringList lines;
-        for (const QString& line : text.split(QLatin1Char('\n')))
-            if (!line.trimmed().isEmpty())
+        QString pageFoot;
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            if (line.contains(foot))
+                pageFoot = words(line);
+            else if (!line.trimmed().isEmpty())
                 lines << words(line);
+        }
         pages.push_back(lines);
+        if (feet)
+            *feet << pageFoot;
     }
     return pages;
 }
@@ -107,13 +117,15 @@ protected:
             writer.setPageRanges(ranges);
             EXPECT_TRUE(view->printPages(writer));
         }
-        return pdfPages(pdf);
+        feet.clear();
+        return pdfPages(pdf, &feet);
     }
 
     hl::TransferWorker worker{hl::LinkProfile::Readout(), {}};
     CHLminiDDoc doc;
     std::unique_ptr<CHLminiDView> view;
     QTemporaryDir dir;
+    QStringList feet; // of the last printout, one per page
 };
 
 TEST_F(CHLminiDViewTest, ANewDocumentSaysThatThereAreNoData)
@@ -239,14 +251,24 @@ TEST_F(CHLminiDViewTest, AFullEventLogPrintsEveryLineOnceInOrder)
     for (std::size_t p = 1; p + 1 < pages.size(); ++p)
         EXPECT_EQ(pages[p].size(), pages[0].size()) << "page " << p + 1;
     EXPECT_LE(pages.back().size(), pages[0].size());
+    // Every page's foot: the document and its ident, "Seite n von N", the print date.
+    doc.setTitle(QStringLiteral("voll.hld"));
+    const auto count = static_cast<int>(printed().size());
+    const QString ident = QString::number(doc.image().GetIdentNumber());
+    const QString date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    ASSERT_EQ(feet.size(), count);
+    for (int n = 1; n <= count; ++n)
+        EXPECT_EQ(feet[n - 1], QStringLiteral("voll.hld Ident-Nummer %1 Seite %2 von %3 Gedruckt am %4")
+                                   .arg(ident).arg(n).arg(count).arg(date));
 
-    // A range chosen in the print dialog prints those pages only.
+    // A range chosen in the print dialog prints those pages only, numbered as in the whole.
     QPageRanges ranges;
     ranges.addRange(2, 3);
     const std::vector<QStringList> chosen = printed(ranges);
     ASSERT_EQ(chosen.size(), 2u);
     EXPECT_EQ(chosen[0], pages[1]);
     EXPECT_EQ(chosen[1], pages[2]);
+    EXPECT_TRUE(feet.value(0).contains(QStringLiteral("Seite 2 von %1").arg(count))) << feet.value(0).toStdString();
 }
 
 TEST_F(CHLminiDViewTest, DailyStatisticsPrintEachDayOnOnePage)

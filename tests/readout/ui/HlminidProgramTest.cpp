@@ -6,10 +6,13 @@
 #include "RecordedImage.h"
 
 #include "link/TerminalTime.h"
+#include "readout/core/CHLminiDDoc.h"
 #include "readout/core/EventListing.h"
 #include "readout/core/SummaryTable.h"
 #include "readout/core/TimeSummary.h"
 
+#include <QDate>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -55,7 +58,8 @@ protected:
         return hltest::RunProgram(hlminidPath(), args, hltest::HeadlessProgram(folder_));
     }
 
-    // The PDF's text, page by page.
+    // The PDF's text, page by page, without the pages' feet; those go to feet_, one per page
+    // (empty where a page has none).
     QStringList pdfPages(const std::string& name)
     {
         QProcess extract;
@@ -65,6 +69,21 @@ protected:
         QStringList pages = QString::fromUtf8(extract.readAllStandardOutput()).split(QLatin1Char('\f'));
         if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
             pages.removeLast();
+        static const QRegularExpression foot(QStringLiteral("Seite \\d+ von \\d+"));
+        feet_.clear();
+        for (QString& page : pages) {
+            QStringList lines = page.split(QLatin1Char('\n'));
+            QString pageFoot;
+            for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+                if (lines[i].contains(foot)) {
+                    pageFoot = lines[i].simplified();
+                    lines.removeAt(i);
+                    break;
+                }
+            }
+            feet_ << pageFoot;
+            page = lines.join(QLatin1Char('\n'));
+        }
         return pages;
     }
 
@@ -73,6 +92,8 @@ protected:
     struct PrintedPages {
         QStringList listing;
         QStringList withSummary;
+        QStringList listingFeet;
+        QStringList withSummaryFeet;
     };
     PrintedPages printWithAndWithoutSummary(const hlminid::DataImage& image, const std::string& name)
     {
@@ -85,6 +106,7 @@ protected:
             const ProgramResult r = hlminid(args);
             EXPECT_EQ(r.exitCode, 0) << hltest::Describe(r);
             (summary ? printed.withSummary : printed.listing) = pdfPages("out.pdf");
+            (summary ? printed.withSummaryFeet : printed.listingFeet) = feet_;
         }
         return printed;
     }
@@ -94,6 +116,7 @@ protected:
     QByteArray readFile(const std::string& name) const { return folder_.read(name); }
 
     hltest::ByteNamedFolder folder_;
+    QStringList feet_;
 };
 
 // A full memory's event log: every line of the listing exactly once, in order, over as many
@@ -127,12 +150,43 @@ TEST_F(HlminidProgramTest, PrintPdfOfAFullLogPrintsEveryLineOnce)
     }
 }
 
+// Every printed page of the listing and of the Auswertung names at its foot the file, the
+// terminal's ident, "Seite n von N" counted over the whole printout, and the print date.
+TEST_F(HlminidProgramTest, EveryPrintedPageHasItsFoot)
+{
+    hlminid::DataImage image = readouttest::RecordedImage(120, 1, hlsim::Storage::Events, kNow);
+    const QString ident = QString::number(image.GetIdentNumber());
+    const PrintedPages printed = printWithAndWithoutSummary(image, "lang.hld");
+    const QStringList& withSummaryFeet = printed.withSummaryFeet;
+    ASSERT_GT(printed.listing.size(), 1);
+    ASSERT_GT(printed.withSummary.size(), printed.listing.size() + 1);
+    ASSERT_EQ(withSummaryFeet.size(), printed.withSummary.size());
+    const QString date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    const auto pages = static_cast<int>(withSummaryFeet.size());
+    for (int n = 1; n <= pages; ++n) {
+        const QString& foot = withSummaryFeet[n - 1];
+        EXPECT_TRUE(foot.contains(QStringLiteral("Seite %1 von %2").arg(n).arg(pages))) << n << ": " << foot.toStdString();
+        // The chart's upright names can make pdftotext read the foot's parts apart.
+        const QString page = words(printed.withSummary[n - 1].split('\n')).join(' ') + ' ' + foot;
+        EXPECT_TRUE(page.contains(QStringLiteral("lang.hld Ident-Nummer ") + ident + ' ')) << foot.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("Gedruckt am ") + date)) << foot.toStdString();
+        if (n < pages) {
+            EXPECT_EQ(foot, QStringLiteral("lang.hld Ident-Nummer %1 Seite %2 von %3 Gedruckt am %4")
+                                .arg(ident).arg(n).arg(pages).arg(date));
+        }
+    }
+    // The listing alone counts its own pages.
+    ASSERT_EQ(printed.listingFeet.size(), printed.listing.size());
+    EXPECT_TRUE(printed.listingFeet.back().contains(QStringLiteral("Seite %1 von %1").arg(printed.listing.size())))
+        << printed.listingFeet.back().toStdString();
+}
+
 TEST_F(HlminidProgramTest, PrintPdfOfANewDocumentSaysThereIsNoData)
 {
     writeFile("neu.hld", QByteArray(hlminid::DataImage::kSize, '\0'));
     const ProgramResult r = hlminid({"--print-pdf", path("neu.pdf"), path("neu.hld")});
     ASSERT_EQ(r.exitCode, 0) << hltest::Describe(r);
-    EXPECT_EQ(pdfPages("neu.pdf"), QStringList{"Keine Daten vorhanden\n"});
+    EXPECT_EQ(words(pdfPages("neu.pdf").join('\n').split('\n')), QStringList{"Keine Daten vorhanden"});
 }
 
 // "--summary" adds the Auswertung per day after the listing, on pages of its own: its table
@@ -157,14 +211,16 @@ TEST_F(HlminidProgramTest, PrintPdfWithSummaryAddsItsPagesAfterTheListing)
         "Zeitraum F01 Montage F02 Büro F03 Fahrt F04 Wartung F05 Schulung F06 Lager Summe U Auto-U Aus Ein",
         "30.11.2026 0:00 0:00 1:59 2:21 4:22 0:00 8:42 1 0 1 1",
         "04.12.2026 0:23 2:21 4:20 2:40 0:48 0:00 10:32 1 0 1 1",
-        "Summe 7:01 6:50 13:48 8:43 13:27 11:25 61:14 7 0 7 7",
+        "Summe 7:02 6:49 13:47 8:44 13:28 11:26 61:16 7 0 7 7",
     };
     for (const QString& row : expectedRows)
         EXPECT_TRUE(summary.contains(row)) << row.toStdString() << "\n" << summary.join('\n').toStdString();
+    // The sums are those of the rounded cells above them, and the line below says so.
+    EXPECT_EQ(summary.value(summary.indexOf(expectedRows.last()) + 1), "Summen der gerundeten Werte");
     // The chart: the hour axis's title and the keys' names in its legend, after the table.
     const QString text = summary.join('\n');
     const qsizetype chartAt = text.indexOf("Stunden");
-    EXPECT_GT(chartAt, text.indexOf("Summe 7:01"));
+    EXPECT_GT(chartAt, text.indexOf("Summe 7:02"));
     for (const char* key : {"F01 Montage", "F06 Lager"})
         EXPECT_GT(text.lastIndexOf(key), chartAt) << key;
 }
@@ -253,6 +309,39 @@ TEST_F(HlminidProgramTest, PrintPdfReadsOnlyARegularFile)
         EXPECT_NE(r.err.find(special ? "keine gewöhnliche Datei" : "Die Datei "), std::string::npos) << r.err;
         EXPECT_EQ(readFile("alt.pdf"), kOldContent);
     }
+}
+
+// The README's first command, scripts/demo.sh, shows the main job done: the simulator's week
+// read as "Daten lesen" reads it, and hlminid with that week's listing and its Auswertung
+// side by side, both with data, in the screenshot it leaves.
+TEST_F(HlminidProgramTest, TheDemoShowsTheReadWeekBesideItsAuswertung)
+{
+    hltest::ProgramOptions options = hltest::HeadlessProgram(folder_);
+    options.env.push_back("HL_DEMO_OUT=" + folder_.root());
+    options.env.push_back(std::string("HL_BUILD=") + HL_BUILD_DIR);
+    const ProgramResult r = hltest::RunProgram("/bin/bash", {std::string(HL_SOURCE_DIR) + "/scripts/demo.sh"}, options);
+    ASSERT_EQ(r.exitCode, 0) << hltest::Describe(r);
+
+    hlminid::CHLminiDDoc read;
+    QString error;
+    ASSERT_TRUE(read.loadFile(QString::fromStdString(path("woche.hld")), &error)) << error.toStdString();
+    EXPECT_TRUE(read.image().eventRecording());
+    EXPECT_GT(read.image().eventCount(), 20);
+
+    QImage shot;
+    ASSERT_TRUE(shot.load(QString::fromStdString(path("hlminid.png")))) << hltest::Describe(r);
+    // The chart's bars in the colours of the keys F01 and F02, and the listing's dark text
+    // in the left third, where the listing stands beside the Auswertung.
+    int bars = 0, listingText = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb pixel = shot.pixel(x, y);
+            bars += pixel == qRgb(0x20, 0x9f, 0xdf) || pixel == qRgb(0x99, 0xca, 0x53);
+            listingText += x < shot.width() / 4 && y > shot.height() / 8 && qGray(pixel) < 64;
+        }
+    }
+    EXPECT_GT(bars, 300) << "the Auswertung's chart";
+    EXPECT_GT(listingText, 1000) << "the listing's lines";
 }
 
 // The readout program keeps its recent files under its own name and leaves the setup

@@ -2,6 +2,7 @@
 // and month in both ways of reading durations, its chart the same numbers in hours; it opens
 // beside the readout from its menu, follows a new read of the document and closes with it.
 #include "MessageRecorder.h"
+#include "CraftedImage.h"
 #include "RecordedImage.h"
 #include "StartUp.h"
 #include "docview/ChildFrame.h"
@@ -25,6 +26,11 @@
 #include <QGraphicsScene>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QAbstractButton>
+#include <QRegion>
 #include <QMdiArea>
 #include <QSettings>
 #include <QStackedBarSeries>
@@ -32,6 +38,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QPdfWriter>
+#include <QFile>
 
 #include <cmath>
 
@@ -43,18 +51,24 @@ namespace {
 
 const std::time_t kNow = hl::LocalTime(2026, 12, 8, 18, 0, 0);
 
-// What the window's table shows: the header, then every row, each cell as it reads.
-std::vector<QStringList> shownCells(const QTableWidget& table)
+// What the window's table shows: the header, then every period's row, then the row of sums
+// below them, each cell as it reads.
+std::vector<QStringList> shownCells(const SummaryView& view)
 {
+    const QTableWidget& table = *view.table();
     std::vector<QStringList> rows(1);
     for (int c = 0; c < table.columnCount(); ++c)
         rows[0] << table.horizontalHeaderItem(c)->text();
-    for (int r = 0; r < table.rowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < table.columnCount(); ++c)
-            row << table.item(r, c)->text();
-        rows.push_back(row);
-    }
+    const auto addRows = [&rows](const QTableWidget& part) {
+        for (int r = 0; r < part.rowCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < part.columnCount(); ++c)
+                row << part.item(r, c)->text();
+            rows.push_back(row);
+        }
+    };
+    addRows(table);
+    addRows(*view.sumsRow());
     return rows;
 }
 
@@ -62,7 +76,8 @@ std::vector<QStringList> shownCells(const QTableWidget& table)
 std::vector<QStringList> coreCells(const DataImage& image, SummaryPeriod period, DurationStyle style)
 {
     const TimeSummary summary = TimeSummary::FromImage(image, period, kNow);
-    std::vector<QStringList> rows = SummaryTable(summary, KeyColumnsOf(image, summary), style).cells();
+    std::vector<QStringList> rows =
+        SummaryTable(summary, KeyColumnsOf(image, summary), style, StateColumnsOf(image)).cells();
     for (QStringList& row : rows)
         for (QString& cell : row)
             cell = cell.trimmed();
@@ -73,7 +88,7 @@ std::vector<QStringList> coreCells(const DataImage& image, SummaryPeriod period,
 // value per period row, in hours that give the table's "h:mm".
 void expectChartMatchesTable(const SummaryView& view)
 {
-    const std::vector<QStringList> cells = shownCells(*view.table());
+    const std::vector<QStringList> cells = shownCells(view);
     const std::vector<KeyColumn>& keys = view.keys();
     QStackedBarSeries* series = view.chart()->series();
     ASSERT_NE(series, nullptr);
@@ -151,8 +166,9 @@ TEST_F(SummaryViewTest, TableAndChartShowTheCoresSumsForEveryPeriodAndStyle)
         durationChoice->setCurrentIndex(c.durationIndex);
         EXPECT_EQ(view.period(), c.period);
         EXPECT_EQ(view.durationStyle(), c.style);
-        EXPECT_EQ(shownCells(*view.table()), coreCells(week, c.period, c.style));
-        EXPECT_EQ(view.table()->rowCount(), c.periods + 1);
+        EXPECT_EQ(shownCells(view), coreCells(week, c.period, c.style));
+        EXPECT_EQ(view.table()->rowCount(), c.periods);
+        EXPECT_EQ(view.sumsRow()->rowCount(), 1);
         if (c.style == DurationStyle::HoursMinutes)
             expectChartMatchesTable(view);
         EXPECT_EQ(view.chart()->series()->barSets().at(0)->count(), c.periods);
@@ -162,22 +178,25 @@ TEST_F(SummaryViewTest, TableAndChartShowTheCoresSumsForEveryPeriodAndStyle)
     // keys of KW 50 together 64038 s; the same in minutes and hundredths.
     view.setPeriod(SummaryPeriod::Week);
     view.setDurationStyle(DurationStyle::HoursMinutes);
-    const std::vector<QStringList> hours = shownCells(*view.table());
+    const std::vector<QStringList> hours = shownCells(view);
     ASSERT_EQ(hours.size(), 4u);
     EXPECT_EQ(hours[0].mid(0, 4), (QStringList{"Zeitraum", "F01 Montage", "F02 Büro", "F03 Fahrt"}));
     EXPECT_EQ(hours[1][0], "KW 49/2026");
     EXPECT_EQ(hours[1][1], "4:31");
     EXPECT_EQ(hours[1][3], "9:27");
     EXPECT_EQ(hours[2][0], "KW 50/2026");
-    EXPECT_EQ(hours[2][7], "17:47");
+    // KW 50's keys read 2:30, 4:20, 3:43, 2:01 and 5:14: together 17:48 (the 64038 s
+    // themselves would round to 17:47).
+    EXPECT_EQ(hours[2][7], "17:48");
     EXPECT_EQ(hours[3][0], "Summe");
-    EXPECT_EQ(hours[3][7], "61:14");
+    EXPECT_EQ(hours[3][7], "61:15");
     view.setDurationStyle(DurationStyle::Minutes);
     EXPECT_EQ(view.table()->item(0, 1)->text(), "270,77");
-    EXPECT_EQ(view.table()->item(2, 7)->text(), "3673,62");
-    // The sums row stands out.
-    EXPECT_TRUE(view.table()->item(2, 0)->font().bold());
+    EXPECT_EQ(view.sumsRow()->item(0, 7)->text(), "3673,62");
+    // The sums row stands out and says that it adds up rounded cells.
+    EXPECT_TRUE(view.sumsRow()->item(0, 0)->font().bold());
     EXPECT_FALSE(view.table()->item(1, 0)->font().bold());
+    EXPECT_EQ(view.sumsRow()->item(0, 7)->toolTip(), "Summen der gerundeten Werte");
 }
 
 // A new document has only the sums row; daily statistics have day totals and no states.
@@ -186,8 +205,9 @@ TEST_F(SummaryViewTest, ANewDocumentAndDailyStatistics)
     CHLminiDDoc doc;
     doc.onNewDocument();
     SummaryView view(&doc);
-    ASSERT_EQ(view.table()->rowCount(), 1);
-    EXPECT_EQ(view.table()->item(0, 0)->text(), "Summe");
+    EXPECT_EQ(view.table()->rowCount(), 0);
+    ASSERT_EQ(view.sumsRow()->rowCount(), 1);
+    EXPECT_EQ(view.sumsRow()->item(0, 0)->text(), "Summe");
     EXPECT_EQ(view.chart()->periods(), QStringList());
 
     doc.image() = readouttest::RecordedImage(7, 1, hlsim::Storage::Days, kNow);
@@ -195,10 +215,12 @@ TEST_F(SummaryViewTest, ANewDocumentAndDailyStatistics)
     QCoreApplication::processEvents();
     for (const SummaryPeriod period : {SummaryPeriod::Day, SummaryPeriod::Week}) {
         view.setPeriod(period);
-        EXPECT_EQ(shownCells(*view.table()), coreCells(doc.image(), period, DurationStyle::HoursMinutes));
+        EXPECT_EQ(shownCells(view), coreCells(doc.image(), period, DurationStyle::HoursMinutes));
         expectChartMatchesTable(view);
     }
-    EXPECT_GT(view.table()->rowCount(), 1);
+    EXPECT_GT(view.table()->rowCount(), 0);
+    // Daily statistics record no states: no columns of zeros for them.
+    EXPECT_EQ(shownCells(view).front().mid(view.table()->columnCount() - 1), QStringList{"Summe"});
 }
 
 // A bar per day of months of recordings: names upright and short ("24.06.") and, where even
@@ -240,6 +262,56 @@ TEST_F(SummaryViewTest, ManyBarsAreNamedOnlyAsTheyFit)
     EXPECT_EQ(SummaryChart::ShortPeriodName(QDate(2026, 12, 1), SummaryPeriod::Month), "12.2026");
 }
 
+// A file whose events spread over ninety years has a summary of tens of thousands of days.
+// Its chart holds no more than kMaxBars bars and few names whatever the rows (a bar per day
+// made millions of chart items, and naming them all before the first layout took time by
+// the square of the rows) and says why it shows none; printed, every period's row is on
+// exactly one page, the pages as many as the rows need.
+TEST_F(SummaryViewTest, ACraftedFileCostsWorkByItsRowsAndNoMore)
+{
+    CHLminiDDoc doc;
+    doc.image() = readouttest::SpreadEventsImage(200, 7);
+    SummaryView view(&doc);
+    const auto rows = static_cast<qsizetype>(view.summary().rows().size());
+    ASSERT_GT(rows, 10000);
+    EXPECT_EQ(view.table()->rowCount(), rows);
+
+    SummaryChart* chart = view.chart();
+    for (const QBarSet* set : chart->series()->barSets())
+        EXPECT_EQ(set->count(), 0);
+    EXPECT_EQ(chart->title(), SummaryChart::TooManyPeriodsText(rows));
+    EXPECT_LE(chart->periodAxis()->categoriesLabels().size(), SummaryChart::kMaxBars);
+    ASSERT_NE(chart->scene(), nullptr);
+    EXPECT_LT(chart->scene()->items().size(), 500);
+
+    // The same bound just below and above it: up to kMaxBars periods are drawn.
+    std::vector<WorkEvent> days;
+    for (qsizetype d = 0; d <= SummaryChart::kMaxBars; ++d)
+        days.push_back({1, hl::LocalTime(2020, 1, 1, 9, 0, 0) + static_cast<std::time_t>(d) * 86400, 600});
+    for (const qsizetype count : {SummaryChart::kMaxBars, SummaryChart::kMaxBars + 1}) {
+        const TimeSummary summary =
+            TimeSummary::FromEvents({days.begin(), days.begin() + count}, SummaryPeriod::Day);
+        SummaryChart small;
+        small.setSummary(summary, {{1, {}}}, {QStringLiteral("F01")});
+        EXPECT_EQ(small.series()->barSets().at(0)->count(), count > SummaryChart::kMaxBars ? 0 : count);
+    }
+
+    // On paper: the pages the rows need, each period once.
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("crafted.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(300);
+        ASSERT_TRUE(view.printPages(writer));
+    }
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const qsizetype pages = file.readAll().count("/Type /Page\n");
+    // Tens to hundreds of rows a page, as the font fits the columns to the page's width.
+    EXPECT_GE(pages, rows / 500);
+    EXPECT_LE(pages, rows / 20 + 2);
+}
+
 // From the menu "Auswertung", beside the listing; once per document; it follows a new read,
 // closes alone without a question, and goes when the listing's document is closed.
 TEST_F(SummaryViewTest, TheWindowFollowsItsDocumentAndClosesWithIt)
@@ -267,7 +339,7 @@ TEST_F(SummaryViewTest, TheWindowFollowsItsDocumentAndClosesWithIt)
     EXPECT_GT(window->geometry().left(), listing->geometry().right()) << "beside the listing";
     EXPECT_GE(listing->width(), 240);
     EXPECT_TRUE(frame->mdiArea()->viewport()->rect().contains(window->geometry())) << "within the window area";
-    EXPECT_EQ(shownCells(*view->table()), coreCells(week, SummaryPeriod::Day, DurationStyle::HoursMinutes));
+    EXPECT_EQ(shownCells(*view), coreCells(week, SummaryPeriod::Day, DurationStyle::HoursMinutes));
     // At 1280 x 800 each of the week's days is named under its bar, lying flat.
     QCoreApplication::processEvents();
     EXPECT_EQ(view->chart()->periodAxis()->categoriesLabels(), view->chart()->periods());
@@ -305,7 +377,7 @@ TEST_F(SummaryViewTest, TheWindowFollowsItsDocumentAndClosesWithIt)
     QCoreApplication::processEvents();
     EXPECT_EQ(view->period(), SummaryPeriod::Week);
     const std::vector<QStringList> expected = coreCells(doc->image(), SummaryPeriod::Week, DurationStyle::HoursMinutes);
-    EXPECT_EQ(shownCells(*view->table()), expected);
+    EXPECT_EQ(shownCells(*view), expected);
     EXPECT_NE(expected, coreCells(week, SummaryPeriod::Week, DurationStyle::HoursMinutes));
     expectChartMatchesTable(*view);
 
@@ -325,6 +397,125 @@ TEST_F(SummaryViewTest, TheWindowFollowsItsDocumentAndClosesWithIt)
     EXPECT_TRUE(frame->frames().isEmpty());
     EXPECT_TRUE(frame->documents().isEmpty());
     QCoreApplication::processEvents();
+}
+
+// At any size of the main window the Auswertung opens with the listing in sight beside or
+// above it. Its rows are a line of text high; its row "Summe" shows whole below the periods
+// (at the default 800 x 600 and larger, every period of a five-day readout shows too), and
+// the chart has the height that remains.
+TEST_F(SummaryViewTest, TheWindowKeepsTheListingAndItsSumsInSight)
+{
+    const QString path = writeImage(QStringLiteral("fuenf.hld"), readouttest::RecordedImage(5, 1, hlsim::Storage::Events, kNow));
+    for (const QSize size : {QSize(800, 600), QSize(1280, 800), QSize(1920, 1080), QSize(640, 480)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        CHLminiDApp app;
+        ASSERT_TRUE(app.initInstance({"hlminid", path}));
+        docview::MainFrame* frame = app.mainFrame();
+        frame->resize(size);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+        docview::ChildFrame* listing = frame->activeFrame();
+        ASSERT_TRUE(frame->runCommand(CMainFrame::ID_AUSWERTUNG));
+        docview::ChildFrame* window = frame->companions().value(0);
+        ASSERT_NE(window, nullptr);
+        QCoreApplication::processEvents();
+        auto* view = dynamic_cast<SummaryView*>(window->view());
+        ASSERT_NE(view, nullptr);
+
+        const QRect area = frame->mdiArea()->viewport()->rect();
+        EXPECT_TRUE(area.contains(window->geometry()));
+        const QRect uncovered = (QRegion(listing->geometry() & area) - window->geometry()).boundingRect();
+        EXPECT_GE(uncovered.width(), 240) << "the listing in sight";
+        EXPECT_GE(uncovered.height(), 100) << "the listing in sight";
+
+        QTableWidget* periods = view->table();
+        auto* sums = view->findChild<QTableWidget*>(QStringLiteral("summaryTotals"));
+        ASSERT_NE(sums, nullptr) << "a row of sums below the periods";
+        ASSERT_EQ(periods->rowCount(), 5);
+        const int line = periods->fontMetrics().height();
+        for (QTableWidget* table : {periods, sums}) {
+            for (int r = 0; r < table->rowCount(); ++r)
+                EXPECT_LE(table->rowHeight(r), line * 3 / 2) << "compact rows";
+        }
+        // The sums row whole, within the window and the area.
+        const QRect sumsRow(sums->viewport()->mapTo(frame->mdiArea()->viewport(), QPoint(0, 0)),
+                            QSize(sums->viewport()->width(), sums->rowHeight(0)));
+        EXPECT_TRUE(sums->isVisibleTo(frame));
+        EXPECT_LE(sums->rowHeight(0), sums->viewport()->height());
+        EXPECT_TRUE(area.contains(sumsRow)) << "the sums in the area";
+        EXPECT_TRUE(window->geometry().contains(sumsRow)) << "the sums in the window";
+        EXPECT_EQ(sums->item(0, 0)->text(), "Summe");
+        if (size.width() >= 800) {
+            for (int r = 0; r < periods->rowCount(); ++r)
+                EXPECT_LE(periods->rowViewportPosition(r) + periods->rowHeight(r), periods->viewport()->height())
+                    << "period " << r << " in sight";
+        }
+        auto* chart = view->findChild<QWidget*>(QStringLiteral("summaryChart"));
+        ASSERT_NE(chart, nullptr);
+        EXPECT_GE(chart->height(), 150);
+        EXPECT_GE(chart->height(), view->findChild<QWidget*>(QStringLiteral("summaryTablePart"))->height() - line)
+            << "the chart takes what the table leaves";
+        frame->closeAllDocuments();
+    }
+}
+
+// Alt and a menu's letter opens that menu from every window: no label or button of a
+// window takes a letter that a title of the menu bar has (Alt+D opens "&Datei" also in the
+// Auswertung).
+TEST_F(SummaryViewTest, NoWindowShadowsTheMenusMnemonics)
+{
+    const QString path = writeImage(QStringLiteral("woche.hld"), week);
+    CHLminiDApp app;
+    ASSERT_TRUE(app.initInstance({"hlminid", path}));
+    docview::MainFrame* frame = app.mainFrame();
+    frame->resize(1280, 800);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    ASSERT_TRUE(frame->runCommand(CMainFrame::ID_AUSWERTUNG));
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+
+    QMenuBar* bar = frame->menuBar();
+    std::map<Qt::Key, QAction*> menus;
+    for (QAction* action : bar->actions()) {
+        const QKeySequence mnemonic = QKeySequence::mnemonic(action->text());
+        if (action->menu() && action->isVisible() && !mnemonic.isEmpty())
+            menus[mnemonic[0].key()] = action;
+    }
+    ASSERT_TRUE(menus.count(Qt::Key_D)) << "\"&Datei\"";
+
+    const QList<docview::ChildFrame*> windows = frame->frames();
+    ASSERT_EQ(windows.size(), 2);
+    for (docview::ChildFrame* window : windows) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            QString text;
+            if (auto* label = qobject_cast<QLabel*>(widget))
+                text = label->text();
+            else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+                text = button->text();
+            const QKeySequence mnemonic = QKeySequence::mnemonic(text);
+            if (!mnemonic.isEmpty()) {
+                EXPECT_EQ(menus.count(mnemonic[0].key()), 0u) << text.toStdString();
+            }
+        }
+        for (const auto& [key, menu] : menus) {
+            // Each time from the window's own focus, the main window active.
+            frame->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+            frame->mdiArea()->setActiveSubWindow(window);
+            window->view()->setFocus();
+            EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }));
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            ASSERT_EQ(focus->window(), frame);
+            QTest::keyClick(focus, key, Qt::AltModifier);
+            EXPECT_EQ(bar->activeAction(), menu) << menu->text().toStdString();
+            EXPECT_EQ(QApplication::activePopupWidget(), menu->menu()) << menu->text().toStdString();
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+            QCoreApplication::processEvents();
+        }
+    }
+    frame->closeAllDocuments();
 }
 
 // "--summary" at the start opens the Auswertung beside the file named.
