@@ -6,9 +6,14 @@
 #include "readout/core/ExportLines.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <thread>
+
+#include <sys/stat.h>
 
 using namespace hlminid;
 using readouttest::DayImage;
@@ -128,6 +133,50 @@ TEST(ExportFileTest, FailuresLeaveTheFileAsItWas)
     }
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(contents(path), kHeader);
+}
+
+TEST(ExportFileTest, AppendersAtOnceLoseNothingAndWriteOneHeader)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("export.txt");
+    constexpr int kWriters = 8, kRounds = 40;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            for (int i = 0; i < kRounds; ++i) {
+                QString error;
+                const QByteArray line = QByteArray::number(w) + '-' + QByteArray::number(i) + '\n';
+                EXPECT_EQ(ExportFile::AppendRows(path, line, [] { return true; }, &error), Result::Written)
+                    << error.toStdString();
+            }
+        });
+    }
+    for (std::thread& t : writers)
+        t.join();
+    QList<QByteArray> lines = contents(path).split('\n');
+    ASSERT_EQ(lines.takeLast(), "");
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.takeFirst() + '\n', kHeader);
+    EXPECT_EQ(lines.size(), kWriters * kRounds);
+    EXPECT_EQ(QSet<QByteArray>(lines.begin(), lines.end()).size(), kWriters * kRounds);
+}
+
+TEST(ExportFileTest, OnlyARegularFileIsWrittenAndNothingBlocks)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        QString path;
+        const char* kind;
+    } cases[] = {{fifo, "FIFO"}, {"/dev/null", "Gerät"}};
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_EQ(ExportFile::Append(c.path, oneKeyEvent(), [] { return true; }, kNow, &error), Result::OpenFailed)
+            << c.kind;
+        EXPECT_TRUE(error.contains(c.kind) && error.contains("keine gewöhnliche Datei")) << error.toStdString();
+        EXPECT_FALSE(error.contains("gekürzt")) << error.toStdString();
+    }
 }
 
 } // namespace
