@@ -15,6 +15,8 @@
 #include "readout/core/DeleteUnchangedData.h"
 #include "tools/ArchiveCommands.h"
 #include "tools/CollectCommand.h"
+#include "tools/EndAtOnceOnSignal.h"
+#include "tools/Output.h"
 #include "tools/ReadoutCommands.h"
 #include "tools/SummaryCommand.h"
 
@@ -26,7 +28,9 @@
 #include <QRegularExpression>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -48,6 +52,7 @@ void onSignal(int signal)
 {
     g_signal = signal;
     g_interrupted = true;
+    EndAtOnceOnSignal::OnSignal(signal);
 }
 
 QString failureText(Transaction transaction, int code)
@@ -366,7 +371,7 @@ const std::vector<Command>& Commands()
              if (!loadSetup(doc, in))
                  return kUsage;
              for (const QString& line : hlmini::SetupReportLines(doc.image()))
-                 print(in.out, line);
+                 print(in.out, Escaped(line));
              return 0;
          }},
         {"read-data", "DATEI [--correct-date]",
@@ -562,6 +567,21 @@ int HlctlCommand::Main(int argc, char** argv, std::FILE* out, std::FILE* err)
 }
 
 int HlctlCommand::Run(const QStringList& args, std::FILE* out, std::FILE* err)
+{
+    const int status = runCommand(args, out, err);
+    // Every write to the output is checked here, once, at its end: a full disk or a closed
+    // file is said, never a silent exit status.
+    errno = 0;
+    if (std::fflush(out) == 0 && !std::ferror(out))
+        return status;
+    const int why = errno;
+    print(err, QStringLiteral("hlctl: Die Ausgabe konnte nicht (vollständig) geschrieben werden%1.")
+                   .arg(why != 0 ? QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(why)) : QString()));
+    std::clearerr(out);
+    return status == 0 ? kUsage : status;
+}
+
+int HlctlCommand::runCommand(const QStringList& args, std::FILE* out, std::FILE* err)
 {
     auto usageError = [&](const QString& why) {
         print(err, QStringLiteral("hlctl: ") + why);

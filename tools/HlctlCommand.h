@@ -15,6 +15,8 @@ namespace hlctl {
 class HlctlCommand {
 public:
     // `args` without the program name. Output goes to `out`, messages and progress to `err`.
+    // Output that could not be written is said on `err`, and the status is then 2 (or the
+    // command's own failure).
     static int Run(const QStringList& args, std::FILE* out = stdout, std::FILE* err = stderr);
     // The program: argv as bytes (an argument that is no valid text is refused, exit 2,
     // nothing touched). SIGINT and SIGTERM end a running transaction at its next exchange,
@@ -25,6 +27,9 @@ public:
     // that is no command).
     static QString Usage();
     static QString CommandUsage(const QString& command);
+
+private:
+    static int runCommand(const QStringList& args, std::FILE* out, std::FILE* err);
 };
 
 } // namespace hlctl

@@ -5,6 +5,7 @@
 #include "readout/core/ExportFile.h"
 #include "readout/core/ExportLines.h"
 #include "readout/core/ReadoutTransactions.h"
+#include "tools/Output.h"
 
 #include <memory>
 
@@ -65,7 +66,7 @@ int ReadoutCommands::List(const QString& file, std::FILE* out, std::FILE* err)
     if (!load(doc, file, err))
         return kFileError;
     for (const QString& line : hlminid::ListingLines(doc.image(), std::time(nullptr)))
-        print(out, line);
+        print(out, Escaped(line)); // a key name's control bytes would act on the terminal
     return std::fflush(out) == 0 && !std::ferror(out) ? 0 : kFileError;
 }
 
