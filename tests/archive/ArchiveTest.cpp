@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -359,11 +360,11 @@ TEST_F(ArchiveTest, BytesSomeoneElseAppendedAreKept)
 TEST_F(ArchiveTest, ExportsAndStoresRunningAtOnceWaitForEachOther)
 {
     // Writers of their own, each with its own connection, store the same readouts and export
-    // into one file at the same time: none fails ("database is locked"), each row goes once.
-    const QString path = dir_.filePath("lohn.txt");
+    // them into two files, at the same time: none fails ("database is locked"), and each
+    // file gets each row once.
+    const QString paths[] = {dir_.filePath("lohn.txt"), dir_.filePath("kasse.txt")};
     std::vector<std::thread> writers;
     std::atomic<int> failures{0};
-    std::atomic<int> written{0};
     for (int w = 0; w < 4; ++w) {
         writers.emplace_back([&, w] {
             Archive mine;
@@ -373,33 +374,33 @@ TEST_F(ArchiveTest, ExportsAndStoresRunningAtOnceWaitForEachOther)
                 ADD_FAILURE() << error.toStdString();
                 return;
             }
-            for (int round = 0; round < 8; ++round) {
+            for (int round = 0; round < 20; ++round) {
                 Archive::Stored stored;
                 int n = 0;
                 const DataImage image = (round + w) % 2 ? events({{3, 9100 + 10 * round}}) : days();
                 if (!mine.store(archive::ReadoutRecords(image, "r.hld", kNow), &stored, &error) ||
-                    !mine.exportNew(path, &n, &error)) {
+                    !mine.exportNew(paths[w % 2], &n, &error) || !mine.exportNew(paths[(w + 1) % 2], &n, &error)) {
                     ++failures;
                     ADD_FAILURE() << error.toStdString();
                     return;
                 }
-                written += n;
             }
         });
     }
     for (std::thread& t : writers)
         t.join();
     EXPECT_EQ(failures, 0);
-    const std::vector<ArchiveRecord> rows = select();
     std::size_t closed = 0;
-    QByteArray expected;
-    for (const ArchiveRecord& r : rows)
+    for (const ArchiveRecord& r : select())
         closed += r.open ? 0 : 1;
-    EXPECT_EQ(static_cast<std::size_t>(written), closed);
-    const QByteArray file = fileBytes(path);
-    EXPECT_EQ(file.count('\n'), static_cast<qsizetype>(closed + 1));
-    EXPECT_TRUE(file.startsWith(hlminid::ExportHeader()));
-    EXPECT_EQ(file.count(hlminid::ExportHeader()), 1);
+    for (const QString& path : paths) {
+        const QByteArray file = fileBytes(path);
+        EXPECT_EQ(file.count('\n'), static_cast<qsizetype>(closed + 1));
+        EXPECT_TRUE(file.startsWith(hlminid::ExportHeader()));
+        EXPECT_EQ(file.count(hlminid::ExportHeader()), 1);
+        QList<QByteArray> lines = file.split('\n');
+        EXPECT_EQ(QSet<QByteArray>(lines.begin(), lines.end()).size(), lines.size()) << path.toStdString();
+    }
 }
 
 TEST_F(ArchiveTest, ARunningEventStaysOpenUntilTheNextReadoutEndsIt)

@@ -13,7 +13,10 @@
 
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace hlminid;
 using readouttest::DayImage;
@@ -137,16 +140,19 @@ TEST(ExportFileTest, FailuresLeaveTheFileAsItWas)
 
 TEST(ExportFileTest, AppendersAtOnceLoseNothingAndWriteOneHeader)
 {
+    // Each append a block of lines of its own, large enough that appenders overlap.
     QTemporaryDir dir;
     const QString path = dir.filePath("export.txt");
-    constexpr int kWriters = 8, kRounds = 40;
+    constexpr int kWriters = 8, kRounds = 60, kLines = 200;
     std::vector<std::thread> writers;
     for (int w = 0; w < kWriters; ++w) {
         writers.emplace_back([&, w] {
             for (int i = 0; i < kRounds; ++i) {
+                QByteArray block;
+                for (int k = 0; k < kLines; ++k)
+                    block += QByteArray::number(w) + '-' + QByteArray::number(i) + '-' + QByteArray::number(k) + '\n';
                 QString error;
-                const QByteArray line = QByteArray::number(w) + '-' + QByteArray::number(i) + '\n';
-                EXPECT_EQ(ExportFile::AppendRows(path, line, [] { return true; }, &error), Result::Written)
+                EXPECT_EQ(ExportFile::AppendRows(path, block, [] { return true; }, &error), Result::Written)
                     << error.toStdString();
             }
         });
@@ -157,8 +163,24 @@ TEST(ExportFileTest, AppendersAtOnceLoseNothingAndWriteOneHeader)
     ASSERT_EQ(lines.takeLast(), "");
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.takeFirst() + '\n', kHeader);
-    EXPECT_EQ(lines.size(), kWriters * kRounds);
-    EXPECT_EQ(QSet<QByteArray>(lines.begin(), lines.end()).size(), kWriters * kRounds);
+    EXPECT_EQ(lines.size(), kWriters * kRounds * kLines);
+    EXPECT_EQ(QSet<QByteArray>(lines.begin(), lines.end()).size(), kWriters * kRounds * kLines);
+
+    // While another writer holds the file, an appender waits, and then comes after it.
+    const int other = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    const QByteArray before = contents(path);
+    std::thread waiting([&] {
+        QString error;
+        EXPECT_EQ(ExportFile::AppendRows(path, "danach\n", [] { return true; }, &error), Result::Written);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(contents(path), before);
+    ASSERT_EQ(::write(other, "zuerst\n", 7), 7);
+    ::close(other);
+    waiting.join();
+    EXPECT_EQ(contents(path), before + "zuerst\ndanach\n");
 }
 
 TEST(ExportFileTest, OnlyARegularFileIsWrittenAndNothingBlocks)
