@@ -399,7 +399,8 @@ const std::vector<Command>& Commands()
          "neue Zeilen exportieren,\nmit --delete danach im Terminal löschen",
          &kReadout, 0, 0, "collect erwartet keine Argumente außer seinen Optionen",
          {{"archive", "Archivordner (.hld-Dateien, archive.sqlite)", nullptr, "ORDNER"},
-          {"database", "PostgreSQL statt SQLite:\npostgresql://BENUTZER:PASSWORT@HOST:PORT/NAME", nullptr, "URL"},
+          {"database", "PostgreSQL statt SQLite:\npostgresql://BENUTZER:PASSWORT@HOST:PORT/NAME\n"
+                       "(?connect_timeout=SEKUNDEN: Wartezeit auf den Server,\nVorgabe 10)", nullptr, "URL"},
           {"export", "neue Zeilen an diesen ASCII-Export anhängen\n(Kopfzeile nur in eine neue Datei)", nullptr, "DATEI"},
           {"delete", "danach im Terminal löschen, wenn alles gesichert ist und\ndas Terminal seit dem Lesen nichts "
                      "aufgezeichnet hat"},
