@@ -7,6 +7,8 @@
 #include "readout/core/ReadoutTransactions.h"
 #include "tools/Output.h"
 
+#include <QDir>
+
 #include <memory>
 
 namespace hlctl {
@@ -98,7 +100,8 @@ int ReadoutCommands::WriteExport(const QByteArray& rows, const QString& target, 
         return kFileError;
     case hlminid::ExportFile::Result::OpenFailed:
     case hlminid::ExportFile::Result::WriteFailed:
-        print(err, target + QStringLiteral(": ") + error);
+        // Some texts name the file themselves.
+        print(err, error.contains(QDir::toNativeSeparators(target)) ? error : target + QStringLiteral(": ") + error);
         return kFileError;
     }
     return kFileError;

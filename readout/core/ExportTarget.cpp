@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 
@@ -51,8 +52,16 @@ bool ExportTarget::open(const QString& path, QString* error)
 {
     path_ = path;
     // Non-blocking, so that a FIFO without a reader cannot hold the open; refused just after.
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    // A file made here is noted, so that its name is synced to the disk with its first lines.
+    const QByteArray name = QFile::encodeName(path);
+    constexpr int flags = O_RDWR | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(name.constData(), flags);
+    if (fd == -1 && errno == ENOENT) {
+        fd = ::open(name.constData(), flags | O_CREAT | O_EXCL, 0666);
+        created_ = fd != -1;
+        if (fd == -1 && errno == EEXIST)
+            fd = ::open(name.constData(), flags);
+    }
     if (fd == -1) {
         struct stat st {};
         const bool exists = ::stat(QFile::encodeName(path).constData(), &st) == 0;
@@ -121,6 +130,19 @@ bool ExportTarget::cutBack(qint64 length)
     return result == 0 && ::fdatasync(fd_) == 0;
 }
 
+bool ExportTarget::syncName()
+{
+    if (!created_)
+        return true;
+    const QString folder = QFileInfo(path_).absolutePath();
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = dir != -1 && ::fsync(dir) == 0;
+    if (dir != -1)
+        ::close(dir);
+    created_ = !synced;
+    return synced;
+}
+
 bool ExportTarget::append(const QByteArray& bytes, QString* error)
 {
     const qint64 before = size();
@@ -133,7 +155,7 @@ bool ExportTarget::append(const QByteArray& bytes, QString* error)
         ok = n > 0;
         done += ok ? n : 0;
     }
-    if (ok && ::fdatasync(fd_) == 0)
+    if (ok && ::fdatasync(fd_) == 0 && syncName())
         return true;
     const bool cut = before >= 0 && cutBack(before);
     *error = QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.%2")

@@ -30,8 +30,8 @@ public:
     bool readFrom(qint64 from, QByteArray* bytes) const;
     // Cuts the file back to `length` and syncs that; false when it cannot.
     bool cutBack(qint64 length);
-    // Writes all of `bytes` at the end and syncs them to the disk (fdatasync), so that what
-    // is reported written survives a power cut. On failure the file is cut back to its
+    // Writes all of `bytes` at the end and syncs them to the disk (fdatasync; for a file
+    // open() made, its folder too), so that what is reported written survives a power cut. On failure the file is cut back to its
     // length before and *error says what happened, and whether the cut failed.
     bool append(const QByteArray& bytes, QString* error);
 
@@ -40,8 +40,12 @@ public:
     static QString Refusal(const QString& path);
 
 private:
+    // For a file made by open(): its folder synced, so that its name survives a power cut too.
+    bool syncName();
+
     QString path_;
     int fd_ = -1;
+    bool created_ = false;
 };
 
 } // namespace hlminid
