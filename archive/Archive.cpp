@@ -1,50 +1,53 @@
 #include "archive/Archive.h"
 
-#include "readout/core/ExportFile.h"
+#include "archive/ArchiveSchema.h"
+#include "archive/DatabaseAddress.h"
+#include "archive/StoredRow.h"
+#include "archive/WriteTransaction.h"
+#include "readout/core/ExportLines.h"
+#include "readout/core/ExportTarget.h"
 
+#include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSysInfo>
-#include <QUrl>
-#include <QUrlQuery>
 #include <QVariant>
 
 #include <atomic>
+#include <map>
+#include <set>
+#include <tuple>
 
 namespace archive {
 
 namespace {
 
-QString sqlError(const QSqlError& e)
+constexpr int kExportLock = 0x484D; // the advisory lock key of an export file (with its path)
+
+QString sqlError(const QSqlError& e) { return WriteTransaction::ErrorText(e.text()); }
+
+const QString kColumns =
+    QStringLiteral("r.id, r.ident, r.kind, r.start, r.code, r.seq, r.name, r.duration, r.readout, r.open");
+
+// The row of a query over kColumns; false, with *error naming the row, when it cannot be decoded.
+bool recordOf(const QSqlQuery& q, ArchiveRecord* record, QString* error)
 {
-    const QString text = e.text().trimmed();
-    return QStringLiteral("Archiv: ") + (text.isEmpty() ? QStringLiteral("Datenbankfehler") : text);
+    const StoredRow row{q.value(1), q.value(2), q.value(3), q.value(4), q.value(5),
+                        q.value(6), q.value(7), q.value(8), q.value(9)};
+    QString why;
+    if (row.decode(record, &why))
+        return true;
+    *error = QStringLiteral("Archiv: Die Zeile %1 der Tabelle records ist beschädigt (%2).")
+                 .arg(q.value(0).toLongLong())
+                 .arg(why);
+    return false;
 }
 
-// A transaction that is rolled back unless committed.
-class Transaction {
-public:
-    explicit Transaction(QSqlDatabase db) : db_(std::move(db)) { open_ = db_.transaction(); }
-    ~Transaction()
-    {
-        if (open_)
-            db_.rollback();
-    }
-    bool started() const { return open_; }
-    bool commit()
-    {
-        open_ = false;
-        return db_.commit();
-    }
+QString kindOf(const ArchiveRecord& r) { return r.day ? QStringLiteral("day") : QStringLiteral("event"); }
 
-private:
-    QSqlDatabase db_;
-    bool open_;
-};
+QDateTime startTime(const QString& start) { return QDateTime::fromString(start, QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
 } // namespace
 
@@ -64,30 +67,19 @@ Archive::~Archive()
     QSqlDatabase::removeDatabase(connection_);
 }
 
-bool Archive::exec(const QString& statement, QString* error)
+bool Archive::CheckAddress(const QString& database, QString* error)
 {
-    QSqlQuery query(QSqlDatabase::database(connection_, false));
-    if (query.exec(statement))
-        return true;
-    *error = sqlError(query.lastError());
-    return false;
+    DatabaseAddress address;
+    return database.isEmpty() || DatabaseAddress::Parse(database, &address, error);
 }
 
 bool Archive::open(const QString& folder, const QString& database, QString* error)
 {
-    QString driver = QStringLiteral("QSQLITE");
-    QUrl url;
-    if (!database.isEmpty()) {
-        url = QUrl(database, QUrl::StrictMode);
-        if (!url.isValid() || (url.scheme() != QLatin1String("postgresql") && url.scheme() != QLatin1String("postgres")) ||
-            url.path().size() < 2) {
-            *error = QStringLiteral("Archiv: --database erwartet postgresql://[BENUTZER[:PASSWORT]@][HOST][:PORT]/NAME, "
-                                    "nicht \"%1\"").arg(database);
-            return false;
-        }
-        driver = QStringLiteral("QPSQL");
-        postgres_ = true;
-    }
+    DatabaseAddress address;
+    if (!database.isEmpty() && !DatabaseAddress::Parse(database, &address, error))
+        return false;
+    postgres_ = !database.isEmpty();
+    const QString driver = postgres_ ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
     if (!QSqlDatabase::isDriverAvailable(driver)) {
         *error = QStringLiteral("Archiv: Der Qt-Datenbanktreiber %1 fehlt (Debian-Paket %2).")
                      .arg(driver, postgres_ ? QStringLiteral("libqt6sql6-psql") : QStringLiteral("libqt6sql6-sqlite"));
@@ -95,13 +87,13 @@ bool Archive::open(const QString& folder, const QString& database, QString* erro
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, connection_);
     if (postgres_) {
-        const QString socketFolder = QUrlQuery(url).queryItemValue(QStringLiteral("host"), QUrl::FullyDecoded);
-        db.setHostName(socketFolder.isEmpty() ? url.host() : socketFolder);
-        if (url.port() != -1)
-            db.setPort(url.port());
-        db.setUserName(url.userName(QUrl::FullyDecoded));
-        db.setPassword(url.password(QUrl::FullyDecoded));
-        db.setDatabaseName(url.path(QUrl::FullyDecoded).mid(1));
+        db.setHostName(address.host);
+        if (address.port != -1)
+            db.setPort(address.port);
+        db.setUserName(address.user);
+        db.setPassword(address.password);
+        db.setDatabaseName(address.name);
+        db.setConnectOptions(address.connectOptions());
     } else {
         const QString file = QDir(folder).filePath(FileName());
         if (QFileInfo(file).isDir()) {
@@ -110,69 +102,82 @@ bool Archive::open(const QString& folder, const QString& database, QString* erro
         }
         db.setDatabaseName(file);
         // Another collection writing at the same time is waited for, not failed.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
     }
     if (!db.open()) {
         *error = sqlError(db.lastError());
         return false;
     }
-    const QString id = postgres_ ? QStringLiteral("BIGSERIAL PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
-    return exec(QStringLiteral("CREATE TABLE IF NOT EXISTS records ("
-                               "id %1, ident INTEGER NOT NULL, kind TEXT NOT NULL, start TEXT NOT NULL, "
-                               "code INTEGER NOT NULL, seq INTEGER NOT NULL, name TEXT NOT NULL, "
-                               "duration INTEGER NOT NULL, readout TEXT NOT NULL, "
-                               "UNIQUE (ident, kind, start, code, seq))")
-                    .arg(id),
-                error) &&
-           exec(QStringLiteral("CREATE TABLE IF NOT EXISTS exported ("
-                               "file TEXT NOT NULL, record BIGINT NOT NULL REFERENCES records (id), "
-                               "PRIMARY KEY (file, record))"),
-                error);
+    return ArchiveSchema::Prepare(db, postgres_, error);
+}
+
+bool Archive::check(QString* error)
+{
+    if (postgres_)
+        return true; // the server keeps its own files sound
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery q(db);
+    QStringList problems;
+    if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
+        problems << q.lastError().text().trimmed();
+    } else {
+        while (q.next())
+            problems << q.value(0).toString();
+        if (q.lastError().isValid())
+            problems << q.lastError().text().trimmed();
+    }
+    if (problems == QStringList{QStringLiteral("ok")})
+        return true;
+    if (problems.size() > 3)
+        problems = problems.mid(0, 3) << QStringLiteral("…");
+    *error = QStringLiteral("Archiv: Die Archivdatei %1 ist beschädigt (%2); in sie wird nichts geschrieben. "
+                            "Abhilfe: eine Sicherung der Datei zurückspielen, oder sie retten mit "
+                            "sqlite3 %3 \".recover\" | sqlite3 neu.sqlite und neu.sqlite an ihre Stelle setzen.")
+                 .arg(QDir::toNativeSeparators(db.databaseName()), problems.join(QStringLiteral("; ")), FileName());
+    return false;
 }
 
 bool Archive::store(const std::vector<ArchiveRecord>& records, Stored* stored, QString* error)
 {
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    Transaction transaction(db);
-    if (!transaction.started()) {
-        *error = sqlError(db.lastError());
+    WriteTransaction transaction(db, postgres_);
+    if (!transaction.started(error))
         return false;
-    }
     // An event that was still running, or the day being recorded, has grown since it was
-    // stored: its duration is brought up to date; the row and its readout stay.
+    // stored: its duration is brought up to date, an open event closed; the row and its
+    // readout stay. A closed row is never opened again.
     QSqlQuery grow(db), insert(db);
-    if (!grow.prepare(QStringLiteral("UPDATE records SET duration = :duration WHERE ident = :ident AND kind = :kind "
-                                     "AND start = :start AND code = :code AND seq = :seq AND duration < :duration2")) ||
-        !insert.prepare(QStringLiteral("INSERT INTO records (ident, kind, start, code, seq, name, duration, readout) "
-                                       "VALUES (:ident, :kind, :start, :code, :seq, :name, :duration, :readout) "
+    if (!grow.prepare(QStringLiteral("UPDATE records SET duration = :duration, open = :open WHERE ident = :ident "
+                                     "AND kind = :kind AND start = :start AND code = :code AND seq = :seq "
+                                     "AND (duration < :duration2 OR (open = 1 AND :open2 = 0))")) ||
+        !insert.prepare(QStringLiteral("INSERT INTO records (ident, kind, start, code, seq, name, duration, readout, open) "
+                                       "VALUES (:ident, :kind, :start, :code, :seq, :name, :duration, :readout, :open) "
                                        "ON CONFLICT (ident, kind, start, code, seq) DO NOTHING"))) {
         *error = sqlError(grow.lastError().isValid() ? grow.lastError() : insert.lastError());
         return false;
     }
     Stored counts;
     for (const ArchiveRecord& r : records) {
-        const QString kind = r.day ? QStringLiteral("day") : QStringLiteral("event");
         const auto duration = static_cast<qint64>(r.duration);
-        grow.bindValue(QStringLiteral(":duration"), duration);
+        const int open = r.open ? 1 : 0;
+        for (QSqlQuery* q : {&grow, &insert}) {
+            q->bindValue(QStringLiteral(":ident"), r.ident);
+            q->bindValue(QStringLiteral(":kind"), kindOf(r));
+            q->bindValue(QStringLiteral(":start"), r.start);
+            q->bindValue(QStringLiteral(":code"), r.code);
+            q->bindValue(QStringLiteral(":seq"), r.seq);
+            q->bindValue(QStringLiteral(":duration"), duration);
+            q->bindValue(QStringLiteral(":open"), open);
+        }
         grow.bindValue(QStringLiteral(":duration2"), duration);
-        grow.bindValue(QStringLiteral(":ident"), r.ident);
-        grow.bindValue(QStringLiteral(":kind"), kind);
-        grow.bindValue(QStringLiteral(":start"), r.start);
-        grow.bindValue(QStringLiteral(":code"), r.code);
-        grow.bindValue(QStringLiteral(":seq"), r.seq);
+        grow.bindValue(QStringLiteral(":open2"), open);
         if (!grow.exec()) {
             *error = sqlError(grow.lastError());
             return false;
         }
         counts.completed += std::max(grow.numRowsAffected(), 0);
-        insert.bindValue(QStringLiteral(":ident"), r.ident);
-        insert.bindValue(QStringLiteral(":kind"), kind);
-        insert.bindValue(QStringLiteral(":start"), r.start);
-        insert.bindValue(QStringLiteral(":code"), r.code);
-        insert.bindValue(QStringLiteral(":seq"), r.seq);
         // A state has no name: an empty text, never NULL.
         insert.bindValue(QStringLiteral(":name"), r.name.isNull() ? QStringLiteral("") : r.name);
-        insert.bindValue(QStringLiteral(":duration"), duration);
         insert.bindValue(QStringLiteral(":readout"), r.readout);
         if (!insert.exec()) {
             *error = sqlError(insert.lastError());
@@ -180,52 +185,160 @@ bool Archive::store(const std::vector<ArchiveRecord>& records, Stored* stored, Q
         }
         counts.added += std::max(insert.numRowsAffected(), 0);
     }
-    if (!transaction.commit()) {
-        *error = sqlError(db.lastError());
+    int closed = 0;
+    if (!closeEnded(records, &closed, error))
         return false;
+    counts.completed += closed;
+    std::set<std::int32_t> idents;
+    for (const ArchiveRecord& r : records)
+        idents.insert(r.ident);
+    QSqlQuery open(db);
+    open.prepare(QStringLiteral("SELECT COUNT(*) FROM records WHERE ident = :ident AND open = 1"));
+    for (const std::int32_t ident : idents) {
+        open.bindValue(QStringLiteral(":ident"), ident);
+        if (!open.exec() || !open.next()) {
+            *error = sqlError(open.lastError());
+            return false;
+        }
+        counts.open += open.value(0).toInt();
     }
+    open.finish();
+    if (!transaction.commit(error))
+        return false;
     *stored = counts;
     return true;
 }
 
-namespace {
-
-const QString kColumns = QStringLiteral("r.id, r.ident, r.kind, r.start, r.code, r.seq, r.name, r.duration, r.readout");
-
-ArchiveRecord recordOf(const QSqlQuery& q)
+bool Archive::closeEnded(const std::vector<ArchiveRecord>& records, int* closed, QString* error)
 {
-    ArchiveRecord r;
-    r.ident = q.value(1).toInt();
-    r.day = q.value(2).toString() == QLatin1String("day");
-    r.start = q.value(3).toString();
-    r.code = q.value(4).toInt();
-    r.seq = q.value(5).toInt();
-    r.name = q.value(6).toString();
-    r.duration = static_cast<std::uint32_t>(q.value(7).toLongLong());
-    r.readout = q.value(8).toString();
-    return r;
+    // The rows of this readout by terminal, and the starts of its events in log order.
+    std::map<std::int32_t, std::set<std::tuple<bool, QString, int, int>>> held;
+    std::map<std::int32_t, std::vector<QString>> starts;
+    for (const ArchiveRecord& r : records) {
+        held[r.ident].insert({r.day, r.start, r.code, r.seq});
+        if (!r.day)
+            starts[r.ident].push_back(r.start);
+    }
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery open(db), close(db);
+    if (!open.prepare(QStringLiteral("SELECT id, start, code, seq FROM records WHERE ident = :ident AND kind = 'event' "
+                                     "AND open = 1")) ||
+        !close.prepare(QStringLiteral("UPDATE records SET duration = :duration, open = 0 WHERE id = :id AND open = 1"))) {
+        *error = sqlError(open.lastError().isValid() ? open.lastError() : close.lastError());
+        return false;
+    }
+    for (const auto& [ident, events] : starts) {
+        open.bindValue(QStringLiteral(":ident"), ident);
+        if (!open.exec()) {
+            *error = sqlError(open.lastError());
+            return false;
+        }
+        std::vector<std::pair<qint64, qint64>> ends; // id, seconds
+        while (open.next()) {
+            const QString start = open.value(1).toString();
+            if (held[ident].count({false, start, open.value(2).toInt(), open.value(3).toInt()}))
+                continue; // still in the terminal: this readout's own row tells its state
+            const auto next = std::find_if(events.begin(), events.end(), [&](const QString& s) { return s >= start; });
+            const QDateTime from = startTime(start);
+            if (next == events.end() || !from.isValid())
+                continue;
+            const qint64 seconds = from.secsTo(startTime(*next));
+            ends.emplace_back(open.value(0).toLongLong(), std::clamp<qint64>(seconds, 0, 0xFFFFFFFF));
+        }
+        for (const auto& [id, seconds] : ends) {
+            close.bindValue(QStringLiteral(":duration"), seconds);
+            close.bindValue(QStringLiteral(":id"), id);
+            if (!close.exec()) {
+                *error = sqlError(close.lastError());
+                return false;
+            }
+            *closed += std::max(close.numRowsAffected(), 0);
+        }
+    }
+    return true;
 }
 
-} // namespace
+bool Archive::noteFile(const QString& file, qint64 size, QString* error)
+{
+    // A file new to the archive, or one whose length version 1 did not note, counts as
+    // committed as it is now (the caller holds its lock): what is in it stays.
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    WriteTransaction transaction(db, postgres_);
+    if (!transaction.started(error) || !transaction.lockKey(kExportLock, file, error))
+        return false;
+    QSqlQuery add(db), known(db);
+    if (!add.prepare(QStringLiteral("INSERT INTO export_files (path, length) VALUES (:path, :length) "
+                                    "ON CONFLICT (path) DO NOTHING")) ||
+        !known.prepare(QStringLiteral("UPDATE export_files SET length = :length WHERE path = :path AND length IS NULL"))) {
+        *error = sqlError(db.lastError());
+        return false;
+    }
+    for (QSqlQuery* q : {&add, &known}) {
+        q->bindValue(QStringLiteral(":path"), file);
+        q->bindValue(QStringLiteral(":length"), size);
+        if (size < 0 || !q->exec()) {
+            *error = size < 0 ? QStringLiteral("%1: Die Länge der Datei ist nicht lesbar.").arg(QDir::toNativeSeparators(file))
+                              : sqlError(q->lastError());
+            return false;
+        }
+    }
+    return transaction.commit(error);
+}
 
 bool Archive::exportNew(const QString& path, int* written, QString* error)
 {
     *written = 0;
-    // Several PCs may share one server, each with its own files of the same name.
-    const QString file = QSysInfo::machineHostName() + QLatin1Char(':') + QFileInfo(path).absoluteFilePath();
+    // The path alone names the file: the same file under another host name is the same file.
+    const QString file = QFileInfo(path).absoluteFilePath();
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    Transaction transaction(db);
-    QSqlQuery rows(db), mark(db);
-    if (!transaction.started() ||
-        !rows.prepare(QStringLiteral("SELECT %1 FROM records r WHERE NOT EXISTS "
-                                     "(SELECT 1 FROM exported e WHERE e.file = :file AND e.record = r.id) "
-                                     "ORDER BY r.id")
-                          .arg(kColumns)) ||
-        !mark.prepare(QStringLiteral("INSERT INTO exported (file, record) VALUES (:file, :record)"))) {
-        *error = sqlError(db.lastError().isValid() ? db.lastError() : rows.lastError());
+    const QString pending = QStringLiteral("SELECT %1 FROM records r WHERE r.open = 0 AND NOT EXISTS "
+                                           "(SELECT 1 FROM export_rows e WHERE e.file = :file AND e.record = r.id) "
+                                           "ORDER BY r.id")
+                                .arg(kColumns);
+    if (!QFileInfo::exists(path)) {
+        // Nothing new for a file not there yet: it is not made (no lone header).
+        QSqlQuery any(db);
+        any.prepare(QStringLiteral("SELECT 1 FROM records r WHERE r.open = 0 AND NOT EXISTS (SELECT 1 FROM export_rows e "
+                                   "JOIN export_files f ON f.id = e.file WHERE f.path = :path AND e.record = r.id) LIMIT 1"));
+        any.bindValue(QStringLiteral(":path"), file);
+        if (!any.exec()) {
+            *error = sqlError(any.lastError());
+            return false;
+        }
+        if (!any.next())
+            return true;
+    }
+
+    // The file's lock first, then the database's: always in this order.
+    hlminid::ExportTarget target;
+    QString why;
+    if (!target.open(path, &why)) {
+        *error = why.contains(QDir::toNativeSeparators(path)) ? why : QDir::toNativeSeparators(path) + QStringLiteral(": ") + why;
         return false;
     }
-    rows.bindValue(QStringLiteral(":file"), file);
+    if (!noteFile(file, target.size(), error))
+        return false;
+    WriteTransaction transaction(db, postgres_);
+    if (!transaction.started(error) || !transaction.lockKey(kExportLock, file, error))
+        return false;
+    QSqlQuery known(db), rows(db), mark(db), length(db);
+    if (!known.prepare(QStringLiteral("SELECT id, length FROM export_files WHERE path = :path")) ||
+        !rows.prepare(pending) ||
+        !mark.prepare(QStringLiteral("INSERT INTO export_rows (file, record) VALUES (:file, :record)")) ||
+        !length.prepare(QStringLiteral("UPDATE export_files SET length = :length WHERE id = :file"))) {
+        *error = sqlError(db.lastError());
+        return false;
+    }
+    known.bindValue(QStringLiteral(":path"), file);
+    if (!known.exec() || !known.next()) {
+        *error = sqlError(known.lastError());
+        return false;
+    }
+    const qint64 fileId = known.value(0).toLongLong();
+    const qint64 committed = known.value(1).toLongLong();
+    known.finish();
+
+    rows.bindValue(QStringLiteral(":file"), fileId);
     if (!rows.exec()) {
         *error = sqlError(rows.lastError());
         return false;
@@ -233,33 +346,58 @@ bool Archive::exportNew(const QString& path, int* written, QString* error)
     QByteArray lines;
     std::vector<qint64> ids;
     while (rows.next()) {
+        ArchiveRecord record;
+        if (!recordOf(rows, &record, error))
+            return false;
         ids.push_back(rows.value(0).toLongLong());
-        lines += recordOf(rows).exportLine();
+        lines += record.exportLine();
     }
+    rows.finish();
+
+    qint64 size = target.size();
+    if (size < 0) {
+        *error = QDir::toNativeSeparators(path) + QStringLiteral(": Die Länge der Datei ist nicht lesbar.");
+        return false;
+    }
+    if (size > committed) {
+        // A run that wrote and then did not commit left exactly the start of these lines.
+        QByteArray tail;
+        const QByteArray expected = (committed == 0 ? hlminid::ExportHeader() : QByteArray()) + lines;
+        if (target.readFrom(committed, &tail) && expected.startsWith(tail)) {
+            if (!target.cutBack(committed)) {
+                *error = QStringLiteral("%1: Ein nicht vermerkter Rest eines abgebrochenen Exports konnte nicht "
+                                        "abgeschnitten werden; nichts angehängt.")
+                             .arg(QDir::toNativeSeparators(path));
+                return false;
+            }
+            size = committed;
+        }
+    }
+    const QByteArray bytes = ids.empty() ? QByteArray() : (size == 0 ? hlminid::ExportHeader() : QByteArray()) + lines;
     for (const qint64 id : ids) {
-        mark.bindValue(QStringLiteral(":file"), file);
+        mark.bindValue(QStringLiteral(":file"), fileId);
         mark.bindValue(QStringLiteral(":record"), id);
         if (!mark.exec()) {
             *error = sqlError(mark.lastError());
             return false;
         }
     }
-    // Nothing new: the file is left alone (a new one gets no lone header).
-    if (ids.empty())
-        return true;
-    qint64 oldLength = 0;
-    QString why;
-    const auto result = hlminid::ExportFile::AppendRows(path, lines, [] { return true; }, &why, &oldLength);
-    if (result != hlminid::ExportFile::Result::Written) {
-        *error = QDir::toNativeSeparators(path) + QStringLiteral(": ") + why;
+    length.bindValue(QStringLiteral(":length"), size + bytes.size());
+    length.bindValue(QStringLiteral(":file"), fileId);
+    if (!length.exec()) {
+        *error = sqlError(length.lastError());
         return false;
     }
-    if (!transaction.commit()) {
-        *error = sqlError(db.lastError());
+    if (!bytes.isEmpty() && !target.append(bytes, error))
+        return false;
+    if (beforeExportCommit_)
+        beforeExportCommit_();
+    if (!transaction.commit(error)) {
         // The lines are not noted as written: they go again next time, so they must go now.
-        QFile cut(path);
-        if (!cut.resize(oldLength))
-            *error += QStringLiteral(" %1 konnte nicht auf die alte Länge gekürzt werden.").arg(QDir::toNativeSeparators(path));
+        if (!target.cutBack(size))
+            *error += QStringLiteral(" %1 konnte nicht auf die alte Länge gekürzt werden; der nächste Export "
+                                     "schneidet den Rest ab.")
+                          .arg(QDir::toNativeSeparators(path));
         return false;
     }
     *written = static_cast<int>(ids.size());
@@ -291,8 +429,16 @@ bool Archive::select(const ArchiveFilter& filter, std::vector<ArchiveRecord>* re
         return false;
     }
     records->clear();
-    while (q.next())
-        records->push_back(recordOf(q));
+    while (q.next()) {
+        ArchiveRecord record;
+        if (!recordOf(q, &record, error))
+            return false;
+        records->push_back(std::move(record));
+    }
+    if (q.lastError().isValid()) {
+        *error = sqlError(q.lastError());
+        return false;
+    }
     return true;
 }
 

@@ -1,18 +1,23 @@
 #pragma once
 // The archive of collected readouts: one row per event or day total, in an SQL database
 // through Qt SQL. The embedded default is an SQLite file in the archive folder; a PostgreSQL
-// server gathers the terminals of several PCs in one place. Both have the same tables:
+// server gathers the terminals of several PCs in one place. Both have the same tables, of a
+// version that opening brings an older archive to (ArchiveSchema):
 //
-//   records   one row per event or day total (ArchiveRecord), unique by ident, kind, start,
-//             code and seq, so that storing a readout twice adds nothing the second time
-//   exported  which rows have been written to which export file (host name and path)
+//   records       one row per event or day total (ArchiveRecord), unique by ident, kind, start,
+//                 code and seq, so that storing a readout twice adds nothing the second time
+//   export_files  the export files, each named by its path, with its committed length
+//   export_rows   which rows have been written to which export file
 //
-// Every change is one database transaction: it is there whole or not at all.
+// Every change is one database transaction: it is there whole or not at all. Writers wait
+// for each other (SQLite: the write lock at the transaction's start, with a busy time-out;
+// PostgreSQL: row locks, an advisory lock per export file and for schema changes).
 #include "archive/ArchiveRecord.h"
 
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,33 +36,58 @@ public:
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;
 
-    // The SQLite file "archive.sqlite" in `folder` when `database` is empty, else a server:
-    // "postgresql://[USER[:PASSWORD]@][HOST][:PORT]/NAME" (a HOST starting with "/", given as
-    // "?host=/run/postgresql", is a socket folder). Creates the tables when missing.
+    // The SQLite file "archive.sqlite" in `folder` when `database` is empty, else a server
+    // (DatabaseAddress). Creates the tables when missing, migrates an older archive.
     bool open(const QString& folder, const QString& database, QString* error);
+
+    // Whether `database` (empty: SQLite) is an address open() can take; checked before a
+    // terminal is read. The error never shows a password.
+    static bool CheckAddress(const QString& database, QString* error);
+
+    // Whether the archive is sound enough to be written to (SQLite: PRAGMA quick_check).
+    // False, with *error saying what is damaged and what to do, when it is not.
+    bool check(QString* error);
 
     // How storing a readout went.
     struct Stored {
         int added = 0;     // rows new to the archive
         int completed = 0; // rows already there whose duration or total has grown since (an
-                           // event that was still running, the day being recorded)
+                           // event that was still running, the day being recorded), or that
+                           // this readout's first event has ended
+        int open = 0;      // key events of these terminals still running, duration unknown
     };
+    // Stores the rows of one readout. An open row of the same terminal that this readout does
+    // not hold any more (the terminal was emptied since) ended when the readout's first event
+    // at or after its start began: it is closed with that duration. Without such an event it
+    // stays open.
     bool store(const std::vector<ArchiveRecord>& records, Stored* stored, QString* error);
 
-    // Appends to the export file `path` the lines of every row that has not been written to
-    // it yet, the header first only into an empty file, and notes them as written. A failed
-    // write is cut back and notes nothing, so the next run writes them again.
+    // Appends to the export file `path` the lines of every closed row that has not been
+    // written to it yet, the header first only into an empty file, and notes them as
+    // written, in one transaction with the file's new length, after the lines are synced
+    // to the disk. The file is locked throughout (ExportTarget). A tail beyond the noted
+    // length that is the start of exactly these lines was written by a run that did not
+    // commit: it is cut back before appending; any other bytes there are kept. A failed
+    // write is cut back and notes nothing, so the next run writes them again. Only a
+    // regular file is written.
     bool exportNew(const QString& path, int* written, QString* error);
 
-    // The rows the filter lets through, by ident, start, then as stored.
+    // The rows the filter lets through, by ident, start, then as stored. A row that cannot
+    // be decoded (StoredRow) fails the query with its id.
     bool select(const ArchiveFilter& filter, std::vector<ArchiveRecord>* records, QString* error);
 
     static QString FileName() { return QStringLiteral("archive.sqlite"); }
 
+    // For fault injection in tests: called in exportNew after the lines are synced and
+    // before the commit.
+    void setBeforeExportCommit(std::function<void()> hook) { beforeExportCommit_ = std::move(hook); }
+
 private:
-    bool exec(const QString& statement, QString* error);
+    bool noteFile(const QString& file, qint64 size, QString* error);
+    bool closeEnded(const std::vector<ArchiveRecord>& records, int* closed, QString* error);
     QString connection_;
     bool postgres_ = false;
+    std::function<void()> beforeExportCommit_;
 };
 
 } // namespace archive

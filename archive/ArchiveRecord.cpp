@@ -45,6 +45,16 @@ QByteArray ArchiveRecord::exportLine() const
                                     duration);
 }
 
+QByteArray ArchiveRecord::listLine() const
+{
+    QByteArray line = exportLine();
+    if (!open)
+        return line;
+    // The duration is the last field.
+    line.truncate(line.lastIndexOf('\t') + 1);
+    return line + kOpenText + '\n';
+}
+
 std::vector<ArchiveRecord> ReadoutRecords(const hlminid::DataImage& image, const QString& readout, std::time_t now)
 {
     std::vector<ArchiveRecord> records;
@@ -52,7 +62,7 @@ std::vector<ArchiveRecord> ReadoutRecords(const hlminid::DataImage& image, const
     std::map<std::tuple<QString, int>, int> seen; // (start, code) -> rows so far
     auto add = [&](bool day, int code, const QString& start, const QString& name, std::uint32_t duration) {
         const int seq = seen[{start, code}]++;
-        records.push_back({ident, day, code, start, seq, name, duration, readout});
+        records.push_back({ident, day, code, start, seq, name, duration, readout, false});
     };
     if (image.eventRecording()) {
         for (int k = 0; k < image.eventCount(); ++k) {
@@ -60,6 +70,11 @@ std::vector<ArchiveRecord> ReadoutRecords(const hlminid::DataImage& image, const
             const bool key = code >= 1 && code <= 20;
             add(false, code, isoDateTime(hl::TerminalTimeToTime(image.eventStart(k))),
                 key ? image.GetFTastName(code - 1) : QString(), key ? image.eventDuration(k) : 0);
+        }
+        // Only a following event ends a key event, so the last one, when a key's, still runs.
+        if (!records.empty() && records.back().code >= 1 && records.back().code <= 20) {
+            records.back().open = true;
+            records.back().duration = 0;
         }
         return records;
     }

@@ -23,17 +23,26 @@ struct ArchiveRecord {
     QString name;              // the key's name; empty for a state
     std::uint32_t duration = 0; // seconds: the event's duration, the day's total
     QString readout;           // the ".hld" file it was first archived from, relative to the archive folder
+    bool open = false;         // a key event still running at the read: its duration is not known
+                               // yet (0) until a later readout of the terminal ends it
 
     bool operator==(const ArchiveRecord&) const = default;
 
     // The day of `start` as "dd.mm.yyyy".
     QByteArray dayText() const;
-    // The row as a line of the ASCII export (key names in Windows-1252).
+    // The row as a line of the ASCII export (key names in Windows-1252). An open row is never
+    // exported: it has no duration yet.
     QByteArray exportLine() const;
+    // The same for a listing: an open row shows "offen" where the duration would be.
+    QByteArray listLine() const;
 };
+
+// The text a listing shows for the duration of an open row.
+inline constexpr char kOpenText[] = "offen";
 
 // The rows of a readout: one per event (event recording) or per day and key (daily
 // statistics), in listing order. `now` dates a date-corrected readout without a read time.
+// A key event that is the last event of the log was still running at the read: it is open.
 std::vector<ArchiveRecord> ReadoutRecords(const hlminid::DataImage& image, const QString& readout, std::time_t now);
 
 } // namespace archive

@@ -6,16 +6,14 @@
 # with SIGTERM and with SIGKILL, until a kill comes after its end; each time the collection
 # is then run again to its end. Afterwards the archive and the export must hold exactly the
 # rows of an undisturbed collection of the same recording: no row twice, none missing, none
-# that the terminal did not record. A SIGKILL during the export's commit is allowed to write
-# rows of the export twice as long as the export's bookkeeping is not crash-safe; those
-# duplicates are counted apart from the faults of the archive and the terminal.
+# that the terminal did not record, no export line twice.
 #
 #   bash scripts/kill-scan.sh [BUILD_DIR]     (default: build)
 #
 # Environment: STORAGE=events|days (default events), DAYS (working days recorded, 400),
 # STEP (seconds between kill points, 0.5), SIGNALS ("TERM KILL"), JOBS (runs at once, 4),
 # KEEP=1 keeps the work folder. Prints one line per run and the figures at the end; exits 1
-# when the archive, the export (duplicates apart) or the terminal shows a fault.
+# when the archive, the export or the terminal shows a fault.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bin=$(cd "${1:-$top/build}" && pwd)
@@ -69,6 +67,7 @@ t1=$(date +%s.%N)
 stop_sim "$ref"
 "$hlctl" archive --archive "$ref/A" list | sort >"$ref/list"
 tail -n +2 "$ref/A/export.txt" | sort >"$ref/export"
+ref_twice=$(($(wc -l <"$ref/export") - $(sort -u "$ref/export" | wc -l)))
 rows=$(wc -l <"$ref/list")
 length=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", b - a }')
 echo "kill-scan: $storage, $days days recorded, $rows rows; an undisturbed collection takes $length s"
@@ -105,10 +104,10 @@ run() {
   a_twice=$(uniq -d "$dir/list" | wc -l)
   e_missing=$(comm -23 "$ref/export" <(sort -u "$dir/export") | wc -l)
   e_invented=$(comm -13 "$ref/export" <(sort -u "$dir/export") | wc -l)
-  e_twice=$(($(wc -l <"$dir/export") - $(sort -u "$dir/export" | wc -l)))
+  # Lines beyond those the undisturbed export itself repeats (two equal events of a day).
+  e_twice=$(($(wc -l <"$dir/export") - $(sort -u "$dir/export" | wc -l) - ref_twice))
   [ "$second" -ne 0 ] && verdict=fault
-  [ $((a_missing + a_invented + a_twice + e_missing + e_invented)) -gt 0 ] && verdict=fault
-  [ "$verdict" = ok ] && [ "$e_twice" -gt 0 ] && verdict=export-duplicates
+  [ $((a_missing + a_invented + a_twice + e_missing + e_invented + e_twice)) -gt 0 ] && verdict=fault
   echo "$sig $at $when first=$first again=$second runs=$tries archive(missing=$a_missing invented=$a_invented twice=$a_twice)" \
     "export(missing=$e_missing invented=$e_invented twice=$e_twice) $verdict" >"$dir/verdict"
   cat "$dir/verdict"
@@ -128,9 +127,8 @@ verdicts=$(cat "$work"/*/verdict)
 runs=$(grep -c . <<<"$verdicts")
 killed=$(grep -c ' killed ' <<<"$verdicts")
 faults=$(grep -c ' fault$' <<<"$verdicts")
-duplicates=$(grep -c ' export-duplicates$' <<<"$verdicts")
 rerun=$(grep -vc ' runs=1 ' <<<"$verdicts")
 echo "kill-scan: $runs runs, $killed kill points inside a collection ($signals every $step s)," \
-  "$faults with faults of the archive, the export or the terminal, $duplicates with only duplicates in the export," \
+  "$faults with faults of the archive, the export or the terminal," \
   "$rerun where the next collection had to be run more than once"
 [ "$faults" -eq 0 ]

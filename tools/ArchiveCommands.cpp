@@ -25,11 +25,19 @@ bool load(const ArchiveQuery& query, std::vector<archive::ArchiveRecord>* record
     return false;
 }
 
-QByteArray exportRows(const std::vector<archive::ArchiveRecord>& records)
+// The lines of `records` as the export has them (open rows left out, counted in *open) or,
+// for a listing, every row (an open one with "offen" for its duration).
+QByteArray exportRows(const std::vector<archive::ArchiveRecord>& records, int* open = nullptr)
 {
     QByteArray rows;
-    for (const archive::ArchiveRecord& r : records)
-        rows += r.exportLine();
+    for (const archive::ArchiveRecord& r : records) {
+        if (!open)
+            rows += r.listLine();
+        else if (r.open)
+            ++*open;
+        else
+            rows += r.exportLine();
+    }
     return rows;
 }
 
@@ -56,7 +64,8 @@ QByteArray ArchiveCommands::TotalsLines(const std::vector<archive::ArchiveRecord
     struct Total {
         QByteArray day;
         QString name;
-        std::uint32_t seconds = 0;
+        std::uint64_t seconds = 0;
+        bool open = false; // an event of it still runs: the total is not final
     };
     std::map<std::tuple<std::int32_t, QString, int>, Total> totals;
     for (const archive::ArchiveRecord& r : records) {
@@ -66,6 +75,7 @@ QByteArray ArchiveCommands::TotalsLines(const std::vector<archive::ArchiveRecord
         total.day = r.dayText();
         total.name = r.name;
         total.seconds += r.duration;
+        total.open = total.open || r.open;
     }
     QByteArray lines;
     for (const auto& [key, total] : totals) {
@@ -74,7 +84,8 @@ QByteArray ArchiveCommands::TotalsLines(const std::vector<archive::ArchiveRecord
         terminal::ToCp1252(total.name, &name);
         lines += QByteArray::number(ident).rightJustified(8, ' ') + '\t' + total.day + '\t' +
                  hlminid::FKeyLabels(code - 1).toLatin1() + '\t' + QByteArray::fromStdString(name) + '\t' +
-                 hlminid::DataImage::FormatDuration(total.seconds).toLatin1() + '\n';
+                 hlminid::DataImage::FormatDuration(total.seconds).toLatin1() +
+                 (total.open ? QByteArray(" + ") + archive::kOpenText : QByteArray()) + '\n';
     }
     return lines;
 }
@@ -101,7 +112,13 @@ int ArchiveCommands::Export(const ArchiveQuery& query, const QString& target, bo
     std::vector<archive::ArchiveRecord> records;
     if (!load(query, &records, err))
         return kFileError;
-    return ReadoutCommands::WriteExport(exportRows(records), target, append, out, err);
+    int open = 0;
+    const QByteArray rows = exportRows(records, &open);
+    if (open > 0)
+        PrintLine(err, QStringLiteral("hlctl: %1 Ereignis(se) laufen noch (offen) und werden erst exportiert, wenn eine "
+                                      "spätere Sammlung sie beendet hat.")
+                           .arg(open));
+    return ReadoutCommands::WriteExport(rows, target, append, out, err);
 }
 
 } // namespace hlctl

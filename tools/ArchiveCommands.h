@@ -1,8 +1,11 @@
 #pragma once
 // hlctl archive: what the archive of collected readouts holds, as tab-separated text.
-//   list      every row (events, day totals), in the export's line format under its header
-//   totals    per ident, day and key: the time on that key that day
-//   export    the rows of list as an ASCII export into a file ("-": standard output)
+//   list      every row (events, day totals), in the export's line format under its header;
+//             an event still running at its read shows "offen" as its duration
+//   totals    per ident, day and key: the time on that key that day ("+ offen" after it
+//             while an event of it still runs)
+//   export    the closed rows of list as an ASCII export into a file ("-": standard output);
+//             open rows are left out (said on the error stream), as an export is paid from
 #include "archive/Archive.h"
 
 #include <QString>
@@ -31,7 +34,7 @@ public:
     // The header of totals.
     static QByteArray TotalsHeader();
     // The totals of `records`: key events and day totals summed per ident, day and key, in
-    // that order; states count nothing.
+    // that order; states count nothing; a sum with an open event is marked "+ offen".
     static QByteArray TotalsLines(const std::vector<archive::ArchiveRecord>& records);
 };
 

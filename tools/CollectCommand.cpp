@@ -3,13 +3,16 @@
 #include "archive/Archive.h"
 #include "readout/core/CHLminiDDoc.h"
 #include "readout/core/DeleteUnchangedData.h"
+#include "readout/core/ExportTarget.h"
 #include "terminal/AtomicFile.h"
+#include "tools/EndAtOnceOnSignal.h"
 #include "tools/Output.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <memory>
+#include <optional>
 
 namespace hlctl {
 
@@ -58,6 +61,18 @@ QString CollectCommand::FileName(std::time_t readTime)
 int CollectCommand::Run(const JobRunner& run, const CollectOptions& options, std::FILE* out, std::FILE* err)
 {
     const QString keep = QStringLiteral("Die Daten bleiben im Terminal.");
+    // What can be refused without the terminal is refused before it is read.
+    QString error;
+    if (!archive::Archive::CheckAddress(options.database, &error)) {
+        PrintLine(err, QStringLiteral("hlctl: ") + error + QStringLiteral(" Nichts gelesen."));
+        return kFileError;
+    }
+    if (!options.exportFile.isEmpty()) {
+        if (const QString refusal = hlminid::ExportTarget::Refusal(options.exportFile); !refusal.isEmpty()) {
+            PrintLine(err, QStringLiteral("hlctl: --export: ") + refusal + QStringLiteral(" Nichts gelesen."));
+            return kFileError;
+        }
+    }
     if (!QDir().mkpath(options.folder)) {
         PrintLine(err, QStringLiteral("hlctl: Der Archivordner %1 kann nicht angelegt werden; nichts gelesen.")
                            .arg(native(options.folder)));
@@ -72,7 +87,7 @@ int CollectCommand::Run(const JobRunner& run, const CollectOptions& options, std
     const hlminid::DataImage& image = doc.image();
 
     // 2. Save.
-    QString relative, error;
+    QString relative;
     if (!saveReadout(image, options.folder, &relative, &error)) {
         PrintLine(err, QStringLiteral("hlctl: Gelesen, aber nicht gesichert: ") + error + QLatin1Char(' ') + keep);
         return kFileError;
@@ -80,16 +95,24 @@ int CollectCommand::Run(const JobRunner& run, const CollectOptions& options, std
     const QString saved = native(QDir(options.folder).filePath(relative));
     PrintLine(out, QStringLiteral("Gesichert: %1").arg(saved));
 
-    // 3. Archive.
+    // 3. Archive: only into a sound one. A signal from here to the end of the export ends
+    // the process at once: a server that never answers must not hold it, and every step
+    // here is whole or not at all (the export's bookkeeping included).
+    std::optional<EndAtOnceOnSignal> endAtOnce;
+    endAtOnce.emplace();
     archive::Archive archive;
     archive::Archive::Stored stored;
-    if (!archive.open(options.folder, options.database, &error) ||
+    if (!archive.open(options.folder, options.database, &error) || !archive.check(&error) ||
         !archive.store(archive::ReadoutRecords(image, relative, std::time(nullptr)), &stored, &error)) {
         PrintLine(err, QStringLiteral("hlctl: ") + error);
         PrintLine(err, QStringLiteral("hlctl: Nicht archiviert; die Auslesung ist in %1 gesichert. %2").arg(saved, keep));
         return kFileError;
     }
-    PrintLine(out, QStringLiteral("Archiv: %1 neue Zeilen, %2 vervollständigt").arg(stored.added).arg(stored.completed));
+    PrintLine(out, QStringLiteral("Archiv: %1 neue Zeilen, %2 vervollständigt").arg(stored.added).arg(stored.completed) +
+                       (stored.open == 0 ? QString()
+                                         : QStringLiteral(", %1 offen (läuft noch; die nächste Sammlung beendet es, "
+                                                          "erst dann wird es exportiert)")
+                                               .arg(stored.open)));
 
     // 4. Export.
     if (!options.exportFile.isEmpty()) {
@@ -102,6 +125,8 @@ int CollectCommand::Run(const JobRunner& run, const CollectOptions& options, std
         }
         PrintLine(out, QStringLiteral("Export: %1 Zeilen an %2 angehängt").arg(written).arg(native(options.exportFile)));
     }
+
+    endAtOnce.reset();
 
     // 5. Delete.
     if (!options.deleteData)

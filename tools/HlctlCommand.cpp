@@ -17,6 +17,8 @@
 #include "readout/core/RecordState.h"
 #include "tools/ArchiveCommands.h"
 #include "tools/CollectCommand.h"
+#include "tools/EndAtOnceOnSignal.h"
+#include "tools/Output.h"
 #include "tools/ReadoutCommands.h"
 #include "tools/SummaryCommand.h"
 
@@ -27,7 +29,9 @@
 #include <QMap>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -49,6 +53,7 @@ void onSignal(int signal)
 {
     g_signal = signal;
     g_interrupted = true;
+    EndAtOnceOnSignal::OnSignal(signal);
 }
 
 QString failureText(Transaction transaction, int code)
@@ -382,7 +387,7 @@ const std::vector<Command>& Commands()
              if (!loadSetup(doc, in))
                  return kUsage;
              for (const QString& line : hlmini::SetupReportLines(doc.image()))
-                 print(in.out, line);
+                 print(in.out, Escaped(line));
              return 0;
          }},
         {"read-data", "DATEI [--correct-date]",
@@ -410,7 +415,8 @@ const std::vector<Command>& Commands()
          "neue Zeilen exportieren,\nmit --delete danach im Terminal löschen",
          &kReadout, 0, 0, "collect erwartet keine Argumente außer seinen Optionen",
          {{"archive", "Archivordner (.hld-Dateien, archive.sqlite)", nullptr, "ORDNER"},
-          {"database", "PostgreSQL statt SQLite:\npostgresql://BENUTZER:PASSWORT@HOST:PORT/NAME", nullptr, "URL"},
+          {"database", "PostgreSQL statt SQLite:\npostgresql://BENUTZER:PASSWORT@HOST:PORT/NAME\n"
+                       "(?connect_timeout=SEKUNDEN: Wartezeit auf den Server,\nVorgabe 10)", nullptr, "URL"},
           {"export", "neue Zeilen an diesen ASCII-Export anhängen\n(Kopfzeile nur in eine neue Datei)", nullptr, "DATEI"},
           {"delete", "danach im Terminal löschen, wenn alles gesichert ist und\ndas Terminal seit dem Lesen nichts "
                      "aufgezeichnet hat"},
@@ -579,6 +585,21 @@ int HlctlCommand::Main(int argc, char** argv, std::FILE* out, std::FILE* err)
 }
 
 int HlctlCommand::Run(const QStringList& args, std::FILE* out, std::FILE* err)
+{
+    const int status = runCommand(args, out, err);
+    // Every write to the output is checked here, once, at its end: a full disk or a closed
+    // file is said, never a silent exit status.
+    errno = 0;
+    if (std::fflush(out) == 0 && !std::ferror(out))
+        return status;
+    const int why = errno;
+    print(err, QStringLiteral("hlctl: Die Ausgabe konnte nicht (vollständig) geschrieben werden%1.")
+                   .arg(why != 0 ? QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(why)) : QString()));
+    std::clearerr(out);
+    return status == 0 ? kUsage : status;
+}
+
+int HlctlCommand::runCommand(const QStringList& args, std::FILE* out, std::FILE* err)
 {
     auto usageError = [&](const QString& why) {
         print(err, QStringLiteral("hlctl: ") + why);

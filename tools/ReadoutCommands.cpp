@@ -5,6 +5,9 @@
 #include "readout/core/ExportFile.h"
 #include "readout/core/ExportLines.h"
 #include "readout/core/ReadoutTransactions.h"
+#include "tools/Output.h"
+
+#include <QDir>
 
 #include <memory>
 
@@ -65,7 +68,7 @@ int ReadoutCommands::List(const QString& file, std::FILE* out, std::FILE* err)
     if (!load(doc, file, err))
         return kFileError;
     for (const QString& line : hlminid::ListingLines(doc.image(), std::time(nullptr)))
-        print(out, line);
+        print(out, Escaped(line)); // a key name's control bytes would act on the terminal
     return std::fflush(out) == 0 && !std::ferror(out) ? 0 : kFileError;
 }
 
@@ -97,7 +100,8 @@ int ReadoutCommands::WriteExport(const QByteArray& rows, const QString& target, 
         return kFileError;
     case hlminid::ExportFile::Result::OpenFailed:
     case hlminid::ExportFile::Result::WriteFailed:
-        print(err, target + QStringLiteral(": ") + error);
+        // Some texts name the file themselves.
+        print(err, error.contains(QDir::toNativeSeparators(target)) ? error : target + QStringLiteral(": ") + error);
         return kFileError;
     }
     return kFileError;

@@ -2,6 +2,7 @@
 
 #include "readout/core/CHLminiDDoc.h"
 #include "readout/core/SummaryTable.h"
+#include "tools/Output.h"
 
 #include <ctime>
 
@@ -23,7 +24,12 @@ int SummaryCommand::Run(const QString& file, hlminid::SummaryPeriod period, Form
         return kFileError;
     }
     const auto summary = hlminid::TimeSummary::FromImage(doc.image(), period, std::time(nullptr));
-    const auto keys = hlminid::KeyColumnsOf(doc.image(), summary);
+    auto keys = hlminid::KeyColumnsOf(doc.image(), summary);
+    // A name's control bytes would act on the user's terminal: shown escaped in the text
+    // table, laid out as shown; the TSV keeps the bytes.
+    if (format == Format::Text)
+        for (hlminid::KeyColumn& key : keys)
+            key.name = Escaped(key.name);
     QByteArray text;
     for (const auto style : {hlminid::DurationStyle::HoursMinutes, hlminid::DurationStyle::Minutes}) {
         const hlminid::SummaryTable table(summary, keys, style, hlminid::StateColumnsOf(doc.image()));

@@ -2,10 +2,8 @@
 
 #include "readout/core/DataImage.h"
 #include "readout/core/ExportLines.h"
+#include "readout/core/ExportTarget.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace hlminid {
 
@@ -23,33 +21,32 @@ ExportFile::Result ExportFile::Append(const QString& path, const DataImage& imag
 }
 
 ExportFile::Result ExportFile::AppendRows(const QString& path, const QByteArray& rows, const AppendQuestion& ask,
-                                          QString* error, qint64* oldLengthOut)
+                                          QString* error)
 {
-    // Read and write, created when missing, never truncated; unbuffered, so that the new
-    // lines reach the file in the one write below.
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+    ExportTarget target;
+    if (!target.open(path, error))
+        return Result::OpenFailed;
+    // The header is decided under the lock, from the length the lines will follow. The lock
+    // is not held while the user is asked; the length is looked at again after.
+    bool agreed = false;
+    qint64 length = target.size();
+    while (length != 0 && !agreed) {
+        target.unlock();
+        if (!ask || !ask())
+            return Result::Declined;
+        agreed = true;
+        if (!target.lock()) {
+            *error = OpenFailedText();
+            return Result::OpenFailed;
+        }
+        length = target.size();
+    }
+    if (length < 0) {
         *error = OpenFailedText();
         return Result::OpenFailed;
     }
-    const qint64 oldLength = file.size();
-    if (oldLengthOut)
-        *oldLengthOut = oldLength;
-    QByteArray lines;
-    if (oldLength == 0)
-        lines = ExportHeader();
-    else if (!ask || !ask())
-        return Result::Declined;
-    lines += rows;
-
-    if (!file.seek(oldLength) || file.write(lines) != lines.size() || !file.flush()) {
-        const bool cutBack = file.resize(oldLength);
-        *error = QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.%2")
-                     .arg(QDir::toNativeSeparators(path),
-                          cutBack ? QString() : QStringLiteral(" Sie konnte nicht auf ihre alte Länge gekürzt werden."));
-        return Result::WriteFailed;
-    }
-    return Result::Written;
+    const QByteArray lines = (length == 0 ? ExportHeader() : QByteArray()) + rows;
+    return target.append(lines, error) ? Result::Written : Result::WriteFailed;
 }
 
 } // namespace hlminid

@@ -1,8 +1,8 @@
 #pragma once
 // Writing the export into a file: the header only into an empty file, an existing file
-// appended to only when the user agrees, and never shortened. The new lines go to the end
-// of the file in one write; a write that fails is cut back to the old length, so a half
-// export never remains.
+// appended to only when the user agrees, and never shortened. Only a regular file is
+// written (ExportTarget): the new lines go to its end under its lock, synced to the disk; a
+// write that fails is cut back to the old length, so a half export never remains.
 #include <QString>
 
 #include <ctime>
@@ -31,10 +31,8 @@ public:
                          QString* error);
 
     // The same for lines made elsewhere: the header first into an empty file, then `rows`.
-    // *oldLength (when given) receives the file's length before, so that a caller that cannot
-    // keep what was written can cut it back.
-    static Result AppendRows(const QString& path, const QByteArray& rows, const AppendQuestion& ask, QString* error,
-                             qint64* oldLength = nullptr);
+    // The question is asked without holding the file's lock.
+    static Result AppendRows(const QString& path, const QByteArray& rows, const AppendQuestion& ask, QString* error);
 
     static QString AppendQuestionText();
     static QString OpenFailedText();

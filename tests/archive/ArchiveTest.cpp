@@ -1,14 +1,28 @@
 #include "archive/Archive.h"
+#include "archive/DatabaseAddress.h"
+#include "archive/StoredRow.h"
 
+#include "DamagedArchive.h"
 #include "LogImage.h"
+#include "readout/core/ExportFile.h"
 #include "readout/core/ExportLines.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using archive::Archive;
 using archive::ArchiveFilter;
@@ -75,12 +89,39 @@ QByteArray fileBytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+// SQL on the archive file of `folder` through a connection of its own, outside Archive;
+// false at the first statement that fails.
+bool rawSql(const QString& folder, const QStringList& statements, QVariant* lastValue = nullptr)
+{
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "raw");
+        db.setDatabaseName(QDir(folder).filePath(Archive::FileName()));
+        ok = db.open();
+        for (const QString& statement : statements) {
+            QSqlQuery q(db);
+            ok = ok && q.exec(statement);
+            if (ok && lastValue && q.next())
+                *lastValue = q.value(0);
+        }
+    }
+    QSqlDatabase::removeDatabase("raw");
+    return ok;
+}
+
 class ArchiveTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         QString error;
         ASSERT_TRUE(archive_.open(dir_.path(), {}, &error)) << error.toStdString();
+    }
+    int exportNew(const QString& path)
+    {
+        int written = -1;
+        QString error;
+        EXPECT_TRUE(archive_.exportNew(path, &written, &error)) << error.toStdString();
+        return written;
     }
     Archive::Stored store(const DataImage& image)
     {
@@ -99,6 +140,12 @@ protected:
 
     QTemporaryDir dir_;
     Archive archive_;
+};
+
+// The columns of a stored row, as plain values.
+struct StoredRowFields {
+    QVariant ident, kind, start, code, seq, name, duration, readout, open;
+    archive::StoredRow row() const { return {ident, kind, start, code, seq, name, duration, readout, open}; }
 };
 
 } // namespace
@@ -253,4 +300,312 @@ TEST(ArchiveOpenTest, ADatabaseThatCannotBeUsedIsRefusedWithItsReason)
         EXPECT_FALSE(archive.open(dir.path(), url, &error)) << url;
         EXPECT_TRUE(error.contains("postgresql://")) << url;
     }
+}
+
+TEST_F(ArchiveTest, AnExportKilledBeforeItsCommitIsWrittenOnceByTheNextRun)
+{
+    store(events());
+    store(days());
+    const QString path = dir_.filePath("lohn.txt");
+    const QByteArray all = hlminid::ExportHeader() + lines(recordsOf(events())) + lines(recordsOf(days()));
+    // Written and synced, then killed before the commit, in a process of its own: at the
+    // first export into a new file, and at one after a committed export.
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first export" : "later export");
+        const QString target = first ? path : dir_.filePath("weiter.txt");
+        QByteArray before;
+        if (!first) {
+            store(events());
+            ASSERT_EQ(exportNew(target), 7);
+            store(events({{3, 9100}, {0x35, 9200}}));
+            before = fileBytes(target);
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            Archive killed;
+            QString error;
+            int written = 0;
+            killed.setBeforeExportCommit([] { ::raise(SIGKILL); });
+            if (killed.open(dir_.path(), {}, &error))
+                killed.exportNew(target, &written, &error);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ASSERT_GT(fileBytes(target).size(), before.size()); // the uncommitted lines are there
+
+        const std::vector<ArchiveRecord> later = recordsOf(events({{3, 9100}, {0x35, 9200}}));
+        EXPECT_EQ(exportNew(target), first ? 7 : 2);
+        const QByteArray once = first ? all : before + lines({later.begin() + 3, later.end()});
+        EXPECT_EQ(fileBytes(target), once);
+        EXPECT_EQ(exportNew(target), 0);
+        EXPECT_EQ(fileBytes(target), once);
+    }
+}
+
+TEST_F(ArchiveTest, BytesSomeoneElseAppendedAreKept)
+{
+    store(events());
+    const QString path = dir_.filePath("lohn.txt");
+    ASSERT_EQ(exportNew(path), 3);
+    QString error;
+    const QByteArray theirs = "    4711\tF01 \tFremd\t01.01.2000\t08:00:00\t   1,00\n";
+    ASSERT_EQ(hlminid::ExportFile::AppendRows(path, theirs, [] { return true; }, &error), hlminid::ExportFile::Result::Written);
+    store(days());
+    EXPECT_EQ(exportNew(path), 4);
+    EXPECT_EQ(fileBytes(path), hlminid::ExportHeader() + lines(recordsOf(events())) + theirs + lines(recordsOf(days())));
+}
+
+TEST_F(ArchiveTest, ExportsAndStoresRunningAtOnceWaitForEachOther)
+{
+    // Writers of their own, each with its own connection, store the same readouts and export
+    // them into two files, at the same time: none fails ("database is locked"), and each
+    // file gets each row once.
+    const QString paths[] = {dir_.filePath("lohn.txt"), dir_.filePath("kasse.txt")};
+    std::vector<std::thread> writers;
+    std::atomic<int> failures{0};
+    for (int w = 0; w < 4; ++w) {
+        writers.emplace_back([&, w] {
+            Archive mine;
+            QString error;
+            if (!mine.open(dir_.path(), {}, &error)) {
+                ++failures;
+                ADD_FAILURE() << error.toStdString();
+                return;
+            }
+            for (int round = 0; round < 20; ++round) {
+                Archive::Stored stored;
+                int n = 0;
+                const DataImage image = (round + w) % 2 ? events({{3, 9100 + 10 * round}}) : days();
+                if (!mine.store(archive::ReadoutRecords(image, "r.hld", kNow), &stored, &error) ||
+                    !mine.exportNew(paths[w % 2], &n, &error) || !mine.exportNew(paths[(w + 1) % 2], &n, &error)) {
+                    ++failures;
+                    ADD_FAILURE() << error.toStdString();
+                    return;
+                }
+            }
+        });
+    }
+    for (std::thread& t : writers)
+        t.join();
+    EXPECT_EQ(failures, 0);
+    std::size_t closed = 0;
+    for (const ArchiveRecord& r : select())
+        closed += r.open ? 0 : 1;
+    for (const QString& path : paths) {
+        const QByteArray file = fileBytes(path);
+        EXPECT_EQ(file.count('\n'), static_cast<qsizetype>(closed + 1));
+        EXPECT_TRUE(file.startsWith(hlminid::ExportHeader()));
+        EXPECT_EQ(file.count(hlminid::ExportHeader()), 1);
+        QList<QByteArray> lines = file.split('\n');
+        EXPECT_EQ(QSet<QByteArray>(lines.begin(), lines.end()).size(), lines.size()) << path.toStdString();
+    }
+}
+
+TEST_F(ArchiveTest, ARunningEventStaysOpenUntilTheNextReadoutEndsIt)
+{
+    // F3 pressed at 02:31:40 and running at the read; then the terminal is emptied.
+    const DataImage running = events({{3, 9100}});
+    const Archive::Stored first = store(running);
+    EXPECT_EQ(first.added, 4);
+    EXPECT_EQ(first.open, 1);
+    const QString path = dir_.filePath("lohn.txt");
+    EXPECT_EQ(exportNew(path), 3); // not the open one: it has no duration yet
+    std::vector<ArchiveRecord> rows = select();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_TRUE(rows[3].open);
+    EXPECT_EQ(rows[3].listLine(), "    1234\tF03 \t\t20.05.1997\t02:31:40\toffen\n");
+
+    // Read again without the deletion: still running, nothing changes.
+    EXPECT_EQ(store(running).completed, 0);
+
+    // The emptied terminal's new log: "Aus" at 02:41:40. F3 ran until then.
+    DataImage next = LogImage({{0xC8, 0x4E20}, {0x35, 9700}});
+    setIdent(next, 1234);
+    next.DecodeEvents();
+    const Archive::Stored closing = store(next);
+    EXPECT_EQ(closing.added, 1);
+    EXPECT_EQ(closing.completed, 1);
+    EXPECT_EQ(closing.open, 0);
+    rows = select();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_FALSE(rows[3].open);
+    EXPECT_EQ(rows[3].duration, 600u);
+    EXPECT_EQ(exportNew(path), 2);
+    EXPECT_TRUE(fileBytes(path).endsWith("    1234\tF03 \t\t20.05.1997\t02:31:40\t  10,00\n"
+                                         "    1234\tAus\t\t20.05.1997\t02:41:40\t\n"));
+
+    // A readout that does not reach past it leaves an open row open; another terminal's
+    // readout never touches it.
+    store(events({{3, 9900}}));
+    DataImage other = LogImage({{0xC8, 0x4E21}, {0x35, 100}});
+    setIdent(other, 99);
+    other.DecodeEvents();
+    EXPECT_EQ(store(other).completed, 0);
+    EXPECT_TRUE(select({{}, {}, 1234}).back().open);
+}
+
+TEST_F(ArchiveTest, AnArchiveOfTheFirstVersionIsMigratedInPlace)
+{
+    // An archive as the first version made it: its tables, rows, and export notes under two
+    // host names of one PC; and the export file as it wrote it.
+    QTemporaryDir old;
+    const QString path = old.filePath("lohn.txt");
+    const std::vector<ArchiveRecord> eventRows = recordsOf(events());
+    const std::vector<ArchiveRecord> dayRows = recordsOf(days());
+    QStringList sql{"CREATE TABLE records (id INTEGER PRIMARY KEY AUTOINCREMENT, ident INTEGER NOT NULL, kind TEXT NOT NULL, "
+                    "start TEXT NOT NULL, code INTEGER NOT NULL, seq INTEGER NOT NULL, name TEXT NOT NULL, "
+                    "duration INTEGER NOT NULL, readout TEXT NOT NULL, UNIQUE (ident, kind, start, code, seq))",
+                    "CREATE TABLE exported (file TEXT NOT NULL, record BIGINT NOT NULL REFERENCES records (id), "
+                    "PRIMARY KEY (file, record))"};
+    for (const auto* rows : {&eventRows, &dayRows})
+        for (const ArchiveRecord& r : *rows)
+            sql << QString("INSERT INTO records (ident, kind, start, code, seq, name, duration, readout) "
+                           "VALUES (%1, '%2', '%3', %4, %5, '%6', %7, '%8')")
+                       .arg(r.ident)
+                       .arg(QString(r.day ? "day" : "event"), r.start)
+                       .arg(r.code)
+                       .arg(r.seq)
+                       .arg(r.name)
+                       .arg(r.duration)
+                       .arg(r.readout);
+    // The three events went out under the old host name; the first again under the new one.
+    for (int id : {1, 2, 3})
+        sql << QString("INSERT INTO exported VALUES ('altrechner:%1', %2)").arg(path).arg(id);
+    sql << QString("INSERT INTO exported VALUES ('neuerrechner:%1', 1)").arg(path);
+    ASSERT_TRUE(rawSql(old.path(), sql));
+    const QByteArray written = hlminid::ExportHeader() + lines(eventRows);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(written);
+    }
+
+    Archive migrated;
+    QString error;
+    ASSERT_TRUE(migrated.open(old.path(), {}, &error)) << error.toStdString();
+    std::vector<ArchiveRecord> rows;
+    ASSERT_TRUE(migrated.select({}, &rows, &error)) << error.toStdString();
+    std::vector<ArchiveRecord> expected = dayRows;
+    expected.insert(expected.end(), eventRows.begin(), eventRows.end());
+    EXPECT_EQ(rows, expected);
+    // Only the day rows are new to the file, whatever the host is called now.
+    int n = -1;
+    ASSERT_TRUE(migrated.exportNew(path, &n, &error)) << error.toStdString();
+    EXPECT_EQ(n, 4);
+    EXPECT_EQ(fileBytes(path), written + lines(dayRows));
+
+    QVariant version;
+    EXPECT_TRUE(rawSql(old.path(), {"SELECT version FROM schema_version"}, &version));
+    EXPECT_EQ(version.toInt(), 2);
+    EXPECT_FALSE(rawSql(old.path(), {"SELECT COUNT(*) FROM exported"}));
+    // Opened again: nothing more to do, nothing changes.
+    Archive again;
+    ASSERT_TRUE(again.open(old.path(), {}, &error)) << error.toStdString();
+    ASSERT_TRUE(again.exportNew(path, &n, &error));
+    EXPECT_EQ(n, 0);
+}
+
+TEST(ArchiveOpenTest, AnArchiveOfANewerVersionIsLeftAlone)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(rawSql(dir.path(), {"CREATE TABLE records (id INTEGER PRIMARY KEY)",
+                                     "CREATE TABLE schema_version (version INTEGER NOT NULL)",
+                                     "INSERT INTO schema_version VALUES (7)"}));
+    const QByteArray before = fileBytes(QDir(dir.path()).filePath(Archive::FileName()));
+    Archive archive;
+    QString error;
+    EXPECT_FALSE(archive.open(dir.path(), {}, &error));
+    EXPECT_TRUE(error.contains("Version 7")) << error.toStdString();
+    EXPECT_EQ(fileBytes(QDir(dir.path()).filePath(Archive::FileName())), before);
+}
+
+TEST_F(ArchiveTest, ADamagedIndexIsFoundBeforeAnythingIsStored)
+{
+    store(events());
+    QString error;
+    EXPECT_TRUE(archive_.check(&error)) << error.toStdString();
+
+    ASSERT_TRUE(DamageArchiveIndex(dir_.path()));
+
+    Archive damaged;
+    ASSERT_TRUE(damaged.open(dir_.path(), {}, &error)) << error.toStdString();
+    EXPECT_FALSE(damaged.check(&error));
+    EXPECT_TRUE(error.contains("beschädigt")) << error.toStdString();
+    EXPECT_TRUE(error.contains(".recover")) << error.toStdString();
+}
+
+TEST(StoredRowTest, RowsThisArchiveCannotHaveStoredAreRefused)
+{
+    const StoredRowFields good{1234, "event", "1997-05-20 01:00:00", 1, 0, "B\u00fcro", 3600, "r.hld", 0};
+    ArchiveRecord r;
+    QString why;
+    ASSERT_TRUE(good.row().decode(&r, &why)) << why.toStdString();
+    EXPECT_EQ(r, (ArchiveRecord{1234, false, 1, "1997-05-20 01:00:00", 0, "B\u00fcro", 3600, "r.hld", false}));
+
+    const struct {
+        const char* column;
+        void (*spoil)(archive::StoredRow&);
+    } cases[] = {
+        {"ident", [](archive::StoredRow& s) { s.ident = QVariant(qint64{1} << 40); }},
+        {"ident", [](archive::StoredRow& s) { s.ident = QVariant("1234"); }},
+        {"ident", [](archive::StoredRow& s) { s.ident = QVariant(); }},
+        {"kind", [](archive::StoredRow& s) { s.kind = QVariant("week"); }},
+        {"start", [](archive::StoredRow& s) { s.start = QVariant("1997-05-20"); }},
+        {"start", [](archive::StoredRow& s) { s.start = QVariant("1997-02-30 01:00:00"); }},
+        {"start", [](archive::StoredRow& s) { s.start = QVariant("1997-05-20 25:00:00"); }},
+        {"start", [](archive::StoredRow& s) { s.start = QVariant(12); }},
+        {"code", [](archive::StoredRow& s) { s.code = QVariant(256); }},
+        {"code", [](archive::StoredRow& s) { s.code = QVariant(1.5); }},
+        {"seq", [](archive::StoredRow& s) { s.seq = QVariant(-1); }},
+        {"name", [](archive::StoredRow& s) { s.name = QVariant(); }},
+        {"duration", [](archive::StoredRow& s) { s.duration = QVariant(qint64{1} << 32); }},
+        {"duration", [](archive::StoredRow& s) { s.duration = QVariant(-1); }},
+        {"readout", [](archive::StoredRow& s) { s.readout = QVariant(3); }},
+        {"open", [](archive::StoredRow& s) { s.open = QVariant(2); }},
+        {"open", [](archive::StoredRow& s) { s.open = QVariant(1); }}, // with a duration
+        {"code", [](archive::StoredRow& s) { s.kind = QVariant("day"); s.start = QVariant("1997-05-20"); s.code = QVariant(0); }},
+        {"open", [](archive::StoredRow& s) { s.code = QVariant(0x35); s.duration = QVariant(0); s.open = QVariant(1); }},
+    };
+    for (const auto& c : cases) {
+        archive::StoredRow row = good.row();
+        c.spoil(row);
+        ArchiveRecord untouched;
+        EXPECT_FALSE(row.decode(&untouched, &why)) << c.column;
+        EXPECT_EQ(why, QString("Spalte ") + c.column);
+        EXPECT_EQ(untouched, ArchiveRecord{});
+    }
+    // A day row and an open event are rows it stores.
+    archive::StoredRow day = good.row();
+    day.kind = "day";
+    day.start = "1997-05-20";
+    EXPECT_TRUE(day.decode(&r, &why));
+    archive::StoredRow open = good.row();
+    open.duration = 0;
+    open.open = 1;
+    ASSERT_TRUE(open.decode(&r, &why));
+    EXPECT_TRUE(r.open);
+}
+
+TEST(DatabaseAddressTest, APasswordIsNeverShownBack)
+{
+    archive::DatabaseAddress a;
+    QString error;
+    for (const char* url : {"postgresql://anna:geheim@host:99999/db", "postgresql://anna:geheim@host/",
+                            "postgres://anna:geheim@[::1/db", "mysql://anna:geheim@host/db",
+                            "postgresql://anna:geheim@host/db?connect_timeout=0"}) {
+        EXPECT_FALSE(archive::DatabaseAddress::Parse(url, &a, &error)) << url;
+        EXPECT_FALSE(error.contains("geheim")) << error.toStdString();
+        EXPECT_TRUE(error.contains("anna:***@")) << error.toStdString();
+    }
+    ASSERT_TRUE(archive::DatabaseAddress::Parse("postgresql://anna:ge%40heim@db.example:5433/lohn?connect_timeout=3", &a, &error));
+    EXPECT_EQ(a.host, "db.example");
+    EXPECT_EQ(a.port, 5433);
+    EXPECT_EQ(a.password, "ge@heim");
+    EXPECT_EQ(a.name, "lohn");
+    EXPECT_TRUE(a.connectOptions().startsWith("connect_timeout=3;")) << a.connectOptions().toStdString();
+    ASSERT_TRUE(archive::DatabaseAddress::Parse("postgresql:///lohn?host=/run/postgresql", &a, &error));
+    EXPECT_EQ(a.host, "/run/postgresql");
+    EXPECT_EQ(a.connectTimeout, 10);
 }

@@ -2,6 +2,8 @@
 #include "tools/HlctlCommand.h"
 
 #include "CommandOutput.h"
+#include "DamagedArchive.h"
+#include "LogImage.h"
 #include "QuickProfile.h"
 #include "RunTransaction.h"
 #include "SimFixture.h"
@@ -17,6 +19,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace hl;
 using hlminid::DataImage;
@@ -72,6 +76,22 @@ protected:
         if (f.open(QIODevice::ReadOnly) && f.size() == DataImage::kSize)
             f.read(reinterpret_cast<char*>(image.data()), DataImage::kSize);
         return image;
+    }
+    // Makes `entries` the terminal's log (event recording), after its configuration.
+    void setLog(const std::vector<readouttest::Entry>& entries)
+    {
+        hlsim::Memory memory = terminal().memory();
+        memory[0] = static_cast<std::uint8_t>(memory[0] | 0x08);
+        int at = DataImage::kRecords;
+        for (const readouttest::Entry& e : entries) {
+            memory[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(e.type);
+            memory[static_cast<std::size_t>(at + 1)] = static_cast<std::uint8_t>(e.value);
+            memory[static_cast<std::size_t>(at + 2)] = static_cast<std::uint8_t>(e.value >> 8);
+            at += 3;
+        }
+        memory[kEndPointerOffset] = static_cast<std::uint8_t>(kMemoryStart + at);
+        memory[kEndPointerOffset + 1] = static_cast<std::uint8_t>((kMemoryStart + at) >> 8);
+        terminal().setMemory(memory);
     }
     QByteArray fileBytes(const QString& path) const
     {
@@ -196,9 +216,15 @@ TEST_F(CollectCommandTest, AFailedExportKeepsTheDataAndTheNextExportCatchesUp)
     recordDays(hlsim::Storage::Days, 4);
     const int end = endPointer(terminal().memory());
     const QString exportFile = dir_.filePath("lohn.txt");
-    ASSERT_TRUE(QDir().mkpath(exportFile));
-
-    const CommandResult failed = collect({"--export", exportFile, "--delete"});
+    // A folder is refused before the read; one that takes the export file's place while the
+    // terminal is read fails the export itself.
+    const hlctl::JobRunner run = [&](Transaction transaction, TransferAreaPtr area) {
+        EXPECT_TRUE(QDir().mkpath(exportFile));
+        return hltest::RunTransaction(transaction, LinkProfile::Readout(), device(), std::move(area));
+    };
+    const CommandResult failed = Capture([&](std::FILE* out, std::FILE* err) {
+        return hlctl::CollectCommand::Run(run, {folder_, {}, exportFile, true, false}, out, err);
+    });
     EXPECT_EQ(failed.status, 2);
     EXPECT_NE(failed.err.find("Nicht exportiert"), std::string::npos) << failed.err;
     EXPECT_EQ(endPointer(terminal().memory()), end);
@@ -272,4 +298,79 @@ TEST_F(CollectCommandTest, TheArchiveQueriedFromTheCommandLine)
         EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
     }
     EXPECT_FALSE(QFileInfo::exists(dir_.filePath("leer")));
+}
+
+TEST_F(CollectCommandTest, AnEventRunningAtTheReadKeepsItsTimeAcrossTheDeletion)
+{
+    // F01 pressed at 01:00 and still running when the terminal is read and emptied.
+    setLog({{0xC8, 0x4E20}, {1, 3600}});
+    const QString exportFile = dir_.filePath("lohn.txt");
+    const CommandResult first = collect({"--export", exportFile, "--delete"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.out.find("1 offen"), std::string::npos) << first.out;
+    EXPECT_EQ(endPointer(terminal().memory()), kRecordStart);
+    std::vector<archive::ArchiveRecord> rows = archived();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(rows[0].open);
+    EXPECT_FALSE(QFileInfo::exists(exportFile)); // nothing to pay yet
+    const CommandResult list = hlctl({"archive", "--archive", folder_, "list"});
+    EXPECT_NE(list.out.find("\t01:00:00\toffen\n"), std::string::npos) << list.out;
+    const CommandResult totals = hlctl({"archive", "--archive", folder_, "totals"});
+    EXPECT_NE(totals.out.find("0,00 + offen\n"), std::string::npos) << totals.out;
+
+    // Its next entry, in the emptied log: "Aus" at 03:30. F01 ran for two and a half hours.
+    setLog({{0xC8, 0x4E20}, {0x35, 3 * 3600 + 1800}});
+    const CommandResult second = collect({"--export", exportFile, "--delete"});
+    ASSERT_EQ(second.status, 0) << second.err;
+    rows = archived();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_FALSE(rows[0].open);
+    EXPECT_EQ(rows[0].duration, 9000u);
+    EXPECT_EQ(fileBytes(exportFile), hlminid::ExportHeader() + rows[0].exportLine() + rows[1].exportLine());
+    EXPECT_NE(rows[0].exportLine().indexOf("\t 150,00\n"), -1) << rows[0].exportLine().toStdString();
+}
+
+TEST_F(CollectCommandTest, ADamagedArchiveTakesNothingAndTheTerminalKeepsItsData)
+{
+    recordDays(hlsim::Storage::Events, 3);
+    ASSERT_EQ(collect().status, 0);
+    ASSERT_TRUE(DamageArchiveIndex(folder_));
+    const QByteArray damaged = fileBytes(QDir(folder_).filePath(archive::Archive::FileName()));
+    const int end = endPointer(terminal().memory());
+    const QString exportFile = dir_.filePath("lohn.txt");
+
+    const CommandResult r = collect({"--export", exportFile, "--delete"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("beschädigt"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(".recover"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Die Daten bleiben im Terminal."), std::string::npos) << r.err;
+    EXPECT_EQ(endPointer(terminal().memory()), end);
+    EXPECT_EQ(fileBytes(QDir(folder_).filePath(archive::Archive::FileName())), damaged);
+    EXPECT_FALSE(QFileInfo::exists(exportFile));
+}
+
+TEST_F(CollectCommandTest, WhatCanBeRefusedWithoutTheTerminalIsRefusedBeforeTheRead)
+{
+    recordDays(hlsim::Storage::Events, 2);
+    const QString fifo = dir_.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        QStringList args;
+        const char* why;
+    } cases[] = {
+        {{"--database", "postgresql://anna:geheim@server:99999/lohn"}, "--database erwartet"},
+        {{"--database", "postgresql://anna:geheim@server/lohn?connect_timeout=x"}, "connect_timeout"},
+        {{"--export", fifo}, "keine gewöhnliche Datei"},
+        {{"--export", "/dev/null"}, "keine gewöhnliche Datei"},
+        {{"--export", dir_.path()}, "ist ein Ordner"},
+    };
+    for (const auto& c : cases) {
+        const CommandResult r = collect(c.args + QStringList{"--delete"});
+        EXPECT_EQ(r.status, 2) << c.why;
+        EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Nichts gelesen."), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("geheim"), std::string::npos) << r.err;
+        EXPECT_EQ(terminal().bytesReceived(), 0u) << c.why;
+    }
+    EXPECT_TRUE(saved().isEmpty());
 }

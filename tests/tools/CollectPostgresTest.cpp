@@ -5,19 +5,28 @@
 #include "tools/HlctlCommand.h"
 
 #include "CommandOutput.h"
+#include "LogImage.h"
 #include "SimFixture.h"
+#include "archive/Archive.h"
 #include "link/Protocol.h"
 #include "readout/core/ExportLines.h"
 #include "sim/Recording.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -66,7 +75,26 @@ public:
         started_ = true;
         return true;
     }
-    QString url() const { return "postgresql:///postgres?host=" + QUrl::toPercentEncoding(dir_.path()); }
+    QString url() const { return url("postgres"); }
+    QString url(const QString& database) const
+    {
+        return "postgresql:///" + database + "?host=" + QUrl::toPercentEncoding(dir_.path());
+    }
+    // Runs `statements` in `database`, as its owner; false at the first that fails.
+    bool sql(const QString& database, const QStringList& statements)
+    {
+        bool ok;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "setup");
+            db.setHostName(dir_.path());
+            db.setDatabaseName(database);
+            ok = db.open();
+            for (const QString& statement : statements)
+                ok = ok && QSqlQuery(db).exec(statement);
+        }
+        QSqlDatabase::removeDatabase("setup");
+        return ok;
+    }
 
 private:
     QString data() const { return dir_.filePath("data"); }
@@ -91,6 +119,46 @@ private:
     bool asNobody_ = false;
     bool started_ = false;
 };
+
+// What the process writes to its standard error (where libpq prints NOTICE lines) while it lives.
+class StderrCapture {
+public:
+    StderrCapture() : saved_(::dup(2)), file_(std::tmpfile())
+    {
+        std::fflush(stderr);
+        ::dup2(::fileno(file_), 2);
+    }
+    ~StderrCapture() { restore(); }
+    std::string text()
+    {
+        restore();
+        return ReadAndClose(std::exchange(file_, nullptr));
+    }
+
+private:
+    void restore()
+    {
+        if (saved_ == -1)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    int saved_;
+    std::FILE* file_;
+};
+
+// Ident 4: F1 from 01:00, F2 from 02:00, "Aus" at 02:30 on 20.05.1997, and `more`.
+std::vector<archive::ArchiveRecord> readout(std::vector<readouttest::Entry> more = {})
+{
+    std::vector<readouttest::Entry> log{{0xC8, 0x4E20}, {1, 3600}, {2, 7200}, {0x35, 9000}};
+    log.insert(log.end(), more.begin(), more.end());
+    hlminid::DataImage image = readouttest::LogImage(log);
+    image[16] = 4;
+    image.DecodeEvents();
+    return archive::ReadoutRecords(image, "r.hld", 1'000'000'000);
+}
 
 class CollectPostgresTest : public SimFixture {
 protected:
@@ -131,4 +199,103 @@ TEST_F(CollectPostgresTest, CollectsIntoAServerOnceAndDeletes)
               hl::kRecordStart);
     const CommandResult after = hlctl({"archive", "--database", server.url(), "list"});
     EXPECT_EQ(after.out, list.out);
+}
+
+TEST_F(CollectPostgresTest, WritersAtOnceIntoANewDatabaseAndOneExportFile)
+{
+    PostgresServer server;
+    QString why;
+    if (!server.start(&why))
+        GTEST_SKIP() << "PostgreSQL cannot be started here: " << why.toStdString();
+    ASSERT_TRUE(server.sql("postgres", {"CREATE DATABASE lohn"}));
+
+    // Six writers open the empty database at once (each creating the tables if it must),
+    // store readouts and export into one file: none fails, the file has each row once, and
+    // no NOTICE reaches the terminal.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lohn.txt");
+    std::atomic<int> failures{0};
+    StderrCapture stderrCapture;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 6; ++w) {
+        writers.emplace_back([&, w] {
+            archive::Archive mine;
+            QString error;
+            bool ok = mine.open({}, server.url("lohn"), &error);
+            for (int round = 0; ok && round < 6; ++round) {
+                archive::Archive::Stored stored;
+                int n = 0;
+                ok = mine.store(readout({{3, 9100 + 100 * ((round + w) % 3)}, {0x35, 9500}}), &stored, &error) &&
+                     mine.exportNew(path, &n, &error);
+            }
+            if (!ok) {
+                ++failures;
+                ADD_FAILURE() << "writer " << w << ": " << error.toStdString();
+            }
+        });
+    }
+    for (std::thread& t : writers)
+        t.join();
+    {
+        archive::Archive again; // the tables are there: opening again says nothing either
+        QString error;
+        EXPECT_TRUE(again.open({}, server.url("lohn"), &error)) << error.toStdString();
+    }
+    const std::string said = stderrCapture.text();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(said.find("NOTICE"), std::string::npos) << said;
+
+    archive::Archive archive;
+    std::vector<archive::ArchiveRecord> rows;
+    QString error;
+    ASSERT_TRUE(archive.open({}, server.url("lohn"), &error) && archive.select({}, &rows, &error)) << error.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.takeLast(), "");
+    ASSERT_EQ(lines.takeFirst() + '\n', hlminid::ExportHeader());
+    EXPECT_EQ(lines.size(), static_cast<qsizetype>(rows.size()));
+    EXPECT_EQ(QSet<QByteArray>(lines.begin(), lines.end()).size(), lines.size());
+}
+
+TEST_F(CollectPostgresTest, AnArchiveOfTheFirstVersionIsMigratedOnTheServer)
+{
+    PostgresServer server;
+    QString why;
+    if (!server.start(&why))
+        GTEST_SKIP() << "PostgreSQL cannot be started here: " << why.toStdString();
+    // The first version's tables and rows, the first row exported under two host names.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lohn.txt");
+    QStringList sql{"CREATE DATABASE alt"};
+    ASSERT_TRUE(server.sql("postgres", sql));
+    sql = QStringList{"CREATE TABLE records (id BIGSERIAL PRIMARY KEY, ident INTEGER NOT NULL, kind TEXT NOT NULL, "
+                      "start TEXT NOT NULL, code INTEGER NOT NULL, seq INTEGER NOT NULL, name TEXT NOT NULL, "
+                      "duration INTEGER NOT NULL, readout TEXT NOT NULL, UNIQUE (ident, kind, start, code, seq))",
+                      "CREATE TABLE exported (file TEXT NOT NULL, record BIGINT NOT NULL REFERENCES records (id), "
+                      "PRIMARY KEY (file, record))"};
+    const std::vector<archive::ArchiveRecord> old = readout();
+    for (const archive::ArchiveRecord& r : old)
+        sql << QString("INSERT INTO records (ident, kind, start, code, seq, name, duration, readout) "
+                       "VALUES (%1, 'event', '%2', %3, %4, '%5', %6, '%7')")
+                   .arg(r.ident)
+                   .arg(r.start)
+                   .arg(r.code)
+                   .arg(r.seq)
+                   .arg(r.name)
+                   .arg(r.duration)
+                   .arg(r.readout);
+    sql << "INSERT INTO exported VALUES ('altrechner:" + path + "', 1)"
+        << "INSERT INTO exported VALUES ('neuerrechner:" + path + "', 1)";
+    ASSERT_TRUE(server.sql("alt", sql));
+
+    archive::Archive archive;
+    QString error;
+    ASSERT_TRUE(archive.open({}, server.url("alt"), &error)) << error.toStdString();
+    std::vector<archive::ArchiveRecord> rows;
+    ASSERT_TRUE(archive.select({}, &rows, &error)) << error.toStdString();
+    EXPECT_EQ(rows, old);
+    int n = -1;
+    ASSERT_TRUE(archive.exportNew(path, &n, &error)) << error.toStdString();
+    EXPECT_EQ(n, 2); // F2 and "Aus"; F1 went out before
 }

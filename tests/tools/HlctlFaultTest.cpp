@@ -11,11 +11,17 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -413,3 +419,98 @@ TEST_F(HlctlFaultTest, EmptyDeviceIsAUsageError)
 }
 
 } // namespace
+
+// ---- a database server that accepts and never answers ----
+
+namespace {
+
+// A TCP port on the loopback that accepts connections (the kernel completes them) and never
+// sends a byte.
+class SilentServer {
+public:
+    SilentServer()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(::listen(fd_, 8), 0);
+        EXPECT_EQ(::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length), 0);
+        port_ = ntohs(address.sin_port);
+    }
+    ~SilentServer() { ::close(fd_); }
+    int port() const { return port_; }
+    // Whether a client has connected within 30 s.
+    bool connected() const
+    {
+        pollfd p{fd_, POLLIN, 0};
+        return ::poll(&p, 1, 30'000) == 1;
+    }
+
+private:
+    int fd_;
+    int port_ = 0;
+};
+
+// Waits for `program`, killing it after `limit`: a hang fails the test instead of holding it.
+ProgramResult waitAtMost(Program& program, std::chrono::seconds limit)
+{
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!ended.wait_for(lock, limit, [&] { return done; }))
+            program.signal(SIGKILL);
+    });
+    ProgramResult r = program.wait();
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    ended.notify_one();
+    watchdog.join();
+    return r;
+}
+
+} // namespace
+
+TEST_F(HlctlFaultTest, ADatabaseServerThatNeverAnswersEndsTheCollectionAndTheTerminalKeepsItsData)
+{
+    recordDays(hlsim::Storage::Events, 2);
+    auto endPointer = [this] {
+        return terminal().peek(hl::kMemoryStart + hl::kEndPointerOffset) |
+               terminal().peek(hl::kMemoryStart + hl::kEndPointerOffset + 1) << 8;
+    };
+    const int end = endPointer();
+    auto url = [](const SilentServer& server) {
+        return "postgresql://anna:geheim@127.0.0.1:" + std::to_string(server.port()) + "/lohn";
+    };
+
+    // The connect time-out ends it, said, the password not shown.
+    {
+        SilentServer server;
+        Program client(hlctlPath(), withDevice({"collect", "--archive", path("a"), "--database",
+                                                url(server) + "?connect_timeout=2", "--delete"}),
+                       options());
+        const ProgramResult r = waitAtMost(client, 120s);
+        EXPECT_EQ(r.exitCode, 2) << hltest::Describe(r);
+        EXPECT_NE(r.err.find("Nicht archiviert"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("geheim"), std::string::npos) << r.err;
+        EXPECT_EQ(endPointer(), end);
+    }
+    // SIGTERM while it waits (for as long as it may) ends it at once, by the signal.
+    {
+        SilentServer server;
+        Program client(hlctlPath(), withDevice({"collect", "--archive", path("b"), "--database",
+                                                url(server) + "?connect_timeout=3600", "--delete"}),
+                       options());
+        ASSERT_TRUE(server.connected());
+        client.signal(SIGTERM);
+        const ProgramResult r = waitAtMost(client, 60s);
+        EXPECT_EQ(r.signal, SIGTERM) << hltest::Describe(r);
+        EXPECT_EQ(endPointer(), end);
+    }
+}

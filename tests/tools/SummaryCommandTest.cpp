@@ -118,3 +118,48 @@ TEST_F(SummaryCommandTest, WrongCallsAndUnreadableFiles)
 }
 
 } // namespace
+
+TEST_F(SummaryCommandTest, KeyNamesReachATerminalEscapedAndFilesWithTheirBytes)
+{
+    // F01 named with an ESC sequence that would clear the user's screen.
+    DataImage image = image_;
+    const char name[] = "B\x1b[2J\x07";
+    std::fill(image.data() + 35, image.data() + 50, std::uint8_t{0});
+    std::copy(name, name + 6, image.data() + 35);
+    const QString file = dir_.filePath("esc.hld");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(reinterpret_cast<const char*>(image.data()), DataImage::kSize), DataImage::kSize);
+    f.close();
+    const struct {
+        QStringList args;
+        bool raw;
+    } cases[] = {
+        {{"summary", file}, false},
+        {{"list", file}, false},
+        {{"summary", file, "--format", "tsv"}, true},
+        {{"export", file, "-"}, true},
+    };
+    for (const auto& c : cases) {
+        const CommandResult r = hlctl(c.args);
+        const std::string what = c.args.join(' ').toStdString();
+        ASSERT_EQ(r.status, 0) << what << r.err;
+        EXPECT_EQ(r.out.find('\x1b') != std::string::npos, c.raw) << what;
+        EXPECT_EQ(r.out.find("B\\x1B[2J\\x07") != std::string::npos, !c.raw) << what << r.out.substr(0, 400);
+    }
+}
+
+TEST_F(SummaryCommandTest, OutputThatCannotBeWrittenIsSaid)
+{
+    for (const QStringList& args : {QStringList{"summary", path()}, QStringList{"list", path()},
+                                    QStringList{"export", path(), "-"}, QStringList{"--help"}}) {
+        std::FILE* full = std::fopen("/dev/full", "w");
+        ASSERT_NE(full, nullptr);
+        std::FILE* err = std::tmpfile();
+        const int status = hlctl::HlctlCommand::Run(args, full, err);
+        std::fclose(full);
+        const std::string said = ReadAndClose(err);
+        EXPECT_EQ(status, 2) << args.join(' ').toStdString();
+        EXPECT_NE(said.find("Die Ausgabe konnte nicht"), std::string::npos) << said;
+    }
+}

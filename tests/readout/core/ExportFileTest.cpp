@@ -6,9 +6,17 @@
 #include "readout/core/ExportLines.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace hlminid;
 using readouttest::DayImage;
@@ -128,6 +136,69 @@ TEST(ExportFileTest, FailuresLeaveTheFileAsItWas)
     }
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(contents(path), kHeader);
+}
+
+TEST(ExportFileTest, AppendersAtOnceLoseNothingAndWriteOneHeader)
+{
+    // Each append a block of lines of its own, large enough that appenders overlap.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("export.txt");
+    constexpr int kWriters = 8, kRounds = 60, kLines = 200;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            for (int i = 0; i < kRounds; ++i) {
+                QByteArray block;
+                for (int k = 0; k < kLines; ++k)
+                    block += QByteArray::number(w) + '-' + QByteArray::number(i) + '-' + QByteArray::number(k) + '\n';
+                QString error;
+                EXPECT_EQ(ExportFile::AppendRows(path, block, [] { return true; }, &error), Result::Written)
+                    << error.toStdString();
+            }
+        });
+    }
+    for (std::thread& t : writers)
+        t.join();
+    QList<QByteArray> lines = contents(path).split('\n');
+    ASSERT_EQ(lines.takeLast(), "");
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.takeFirst() + '\n', kHeader);
+    EXPECT_EQ(lines.size(), kWriters * kRounds * kLines);
+    EXPECT_EQ(QSet<QByteArray>(lines.begin(), lines.end()).size(), kWriters * kRounds * kLines);
+
+    // While another writer holds the file, an appender waits, and then comes after it.
+    const int other = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    const QByteArray before = contents(path);
+    std::thread waiting([&] {
+        QString error;
+        EXPECT_EQ(ExportFile::AppendRows(path, "danach\n", [] { return true; }, &error), Result::Written);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(contents(path), before);
+    ASSERT_EQ(::write(other, "zuerst\n", 7), 7);
+    ::close(other);
+    waiting.join();
+    EXPECT_EQ(contents(path), before + "zuerst\ndanach\n");
+}
+
+TEST(ExportFileTest, OnlyARegularFileIsWrittenAndNothingBlocks)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        QString path;
+        const char* kind;
+    } cases[] = {{fifo, "FIFO"}, {"/dev/null", "Gerät"}};
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_EQ(ExportFile::Append(c.path, oneKeyEvent(), [] { return true; }, kNow, &error), Result::OpenFailed)
+            << c.kind;
+        EXPECT_TRUE(error.contains(c.kind) && error.contains("keine gewöhnliche Datei")) << error.toStdString();
+        EXPECT_FALSE(error.contains("gekürzt")) << error.toStdString();
+    }
 }
 
 } // namespace

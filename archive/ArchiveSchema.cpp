@@ -1,0 +1,113 @@
+#include "archive/ArchiveSchema.h"
+
+#include "archive/WriteTransaction.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+namespace archive {
+
+namespace {
+
+constexpr int kSchemaLock = 0x484C; // the advisory lock key of schema changes
+
+bool exec(QSqlDatabase db, const QStringList& statements, QString* error)
+{
+    for (const QString& statement : statements) {
+        QSqlQuery query(db);
+        if (!query.exec(statement)) {
+            *error = WriteTransaction::ErrorText(query.lastError().text());
+            return false;
+        }
+    }
+    return true;
+}
+
+QString serial(bool postgres)
+{
+    return postgres ? QStringLiteral("BIGSERIAL PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+}
+
+// The tables version 2 adds to version 1, and its version mark.
+QStringList exportTables(bool postgres)
+{
+    return {QStringLiteral("CREATE TABLE export_files (id %1, path TEXT NOT NULL UNIQUE, length BIGINT)").arg(serial(postgres)),
+            QStringLiteral("CREATE TABLE export_rows (file BIGINT NOT NULL REFERENCES export_files (id), "
+                           "record BIGINT NOT NULL REFERENCES records (id), PRIMARY KEY (file, record))"),
+            QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)"),
+            QStringLiteral("INSERT INTO schema_version (version) VALUES (2)")};
+}
+
+QStringList create(bool postgres)
+{
+    return QStringList{QStringLiteral("CREATE TABLE records (id %1, ident INTEGER NOT NULL, kind TEXT NOT NULL, "
+                                      "start TEXT NOT NULL, code INTEGER NOT NULL, seq INTEGER NOT NULL, "
+                                      "name TEXT NOT NULL, duration INTEGER NOT NULL, readout TEXT NOT NULL, "
+                                      "open INTEGER NOT NULL DEFAULT 0, UNIQUE (ident, kind, start, code, seq))")
+                           .arg(serial(postgres))} +
+           exportTables(postgres);
+}
+
+// Version 1 to 2: records gain open (none was, as far as version 1 knew); the export notes
+// move to export_files and export_rows, each file named by its path alone ("HOST:" cut off;
+// a host name has no ":"), the notes of one path under several host names merged.
+QStringList migrateFrom1(bool postgres)
+{
+    const QString path = postgres ? QStringLiteral("substr(file, strpos(file, ':') + 1)")
+                                  : QStringLiteral("substr(file, instr(file, ':') + 1)");
+    return QStringList{QStringLiteral("ALTER TABLE records ADD COLUMN open INTEGER NOT NULL DEFAULT 0")} +
+           exportTables(postgres) +
+           QStringList{QStringLiteral("INSERT INTO export_files (path) SELECT DISTINCT %1 FROM exported").arg(path),
+                       QStringLiteral("INSERT INTO export_rows (file, record) SELECT DISTINCT f.id, e.record "
+                                      "FROM exported e JOIN export_files f ON f.path = %1")
+                           .arg(QString(path).replace(QLatin1String("file"), QLatin1String("e.file"))),
+                       QStringLiteral("DROP TABLE exported")};
+}
+
+} // namespace
+
+int ArchiveSchema::Version(QSqlDatabase db, QString* error)
+{
+    const QStringList tables = db.tables(QSql::Tables);
+    if (db.lastError().isValid()) {
+        *error = WriteTransaction::ErrorText(db.lastError().text());
+        return -1;
+    }
+    if (!tables.contains(QLatin1String("schema_version")))
+        return tables.contains(QLatin1String("records")) ? 1 : 0;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")) || !query.next()) {
+        *error = WriteTransaction::ErrorText(query.lastError().text());
+        return -1;
+    }
+    return query.value(0).toInt();
+}
+
+bool ArchiveSchema::Prepare(QSqlDatabase db, bool postgres, QString* error)
+{
+    // Looked at first without writing, so that an archive of this version opens read-only.
+    int version = Version(db, error);
+    if (version == kVersion)
+        return true;
+    WriteTransaction transaction(db, postgres);
+    if (!transaction.started(error) || !transaction.lockKey(kSchemaLock, QStringLiteral("schema"), error))
+        return false;
+    version = Version(db, error); // another program may have done it meanwhile
+    if (version < 0)
+        return false;
+    if (version > kVersion) {
+        *error = QStringLiteral("Archiv: Das Archiv hat die Version %1; dieses Programm kennt nur die Versionen bis %2 "
+                                "und lässt es unverändert. Bitte ein neueres hlctl verwenden.")
+                     .arg(version)
+                     .arg(kVersion);
+        return false;
+    }
+    if (version == kVersion)
+        return transaction.commit(error);
+    const QStringList steps = version == 0 ? create(postgres) : migrateFrom1(postgres);
+    return exec(db, steps, error) && transaction.commit(error);
+}
+
+} // namespace archive

@@ -1,0 +1,61 @@
+#include "archive/DatabaseAddress.h"
+
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace archive {
+
+QString DatabaseAddress::Shown(const QString& url)
+{
+    // The user information ends at the last "@" of the text; the password follows its first ":".
+    const qsizetype scheme = url.indexOf(QLatin1String("://"));
+    const qsizetype from = scheme == -1 ? 0 : scheme + 3;
+    const qsizetype at = url.lastIndexOf(QLatin1Char('@'));
+    if (at < from)
+        return url;
+    const qsizetype colon = url.indexOf(QLatin1Char(':'), from);
+    if (colon == -1 || colon > at)
+        return url;
+    return url.left(colon + 1) + QStringLiteral("***") + url.mid(at);
+}
+
+bool DatabaseAddress::Parse(const QString& url, DatabaseAddress* address, QString* error)
+{
+    auto refuse = [&](const QString& why) {
+        *error = QStringLiteral("Archiv: --database erwartet postgresql://[BENUTZER[:PASSWORT]@][HOST][:PORT]/NAME, "
+                                "nicht \"%1\"%2")
+                     .arg(Shown(url), why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why));
+        return false;
+    };
+    const QUrl parsed(url, QUrl::StrictMode);
+    if (!parsed.isValid() ||
+        (parsed.scheme() != QLatin1String("postgresql") && parsed.scheme() != QLatin1String("postgres")) ||
+        parsed.path().size() < 2)
+        return refuse({});
+    DatabaseAddress a;
+    const QUrlQuery query(parsed);
+    const QString socketFolder = query.queryItemValue(QStringLiteral("host"), QUrl::FullyDecoded);
+    a.host = socketFolder.isEmpty() ? parsed.host() : socketFolder;
+    a.port = parsed.port();
+    a.user = parsed.userName(QUrl::FullyDecoded);
+    a.password = parsed.password(QUrl::FullyDecoded);
+    a.name = parsed.path(QUrl::FullyDecoded).mid(1);
+    if (query.hasQueryItem(QStringLiteral("connect_timeout"))) {
+        bool ok = false;
+        a.connectTimeout = query.queryItemValue(QStringLiteral("connect_timeout")).toInt(&ok);
+        // libpq takes less than 2 s as 2 s, and 0 as waiting for ever: neither is offered.
+        if (!ok || a.connectTimeout < 2 || a.connectTimeout > 3600)
+            return refuse(QStringLiteral("connect_timeout: Sekunden 2..3600"));
+    }
+    *address = a;
+    return true;
+}
+
+QString DatabaseAddress::connectOptions() const
+{
+    return QStringLiteral("connect_timeout=%1;options='-c statement_timeout=%2 -c client_min_messages=warning'")
+        .arg(connectTimeout)
+        .arg(kStatementTimeoutMs);
+}
+
+} // namespace archive
