@@ -7,7 +7,7 @@
 #include "docview/DocumentFiles.h"
 #include "docview/MenuStyle.h"
 #include "docview/MessageBox.h"
-#include "docview/ScrollView.h"
+#include "docview/View.h"
 #include "docview/ToolIcons.h"
 
 #include <QAction>
@@ -126,7 +126,7 @@ void MainFrame::setHandler(int id, std::function<void()> handler, std::function<
 
 bool MainFrame::isCommandEnabled(int id) const
 {
-    if (ScrollView* view = activeView(); view && view->handlesCommand(id))
+    if (View* view = activeView(); view && view->handlesCommand(id))
         return true;
     const auto it = handlers_.find(id);
     if (it == handlers_.end())
@@ -139,7 +139,7 @@ bool MainFrame::runCommand(int id)
     if (!isCommandEnabled(id))
         return false;
     QPointer<MainFrame> self(this);
-    if (ScrollView* view = activeView(); view && view->handlesCommand(id)) {
+    if (View* view = activeView(); view && view->handlesCommand(id)) {
         view->runCommand(id);
     } else {
         const std::function<void()> run = handlers_[id].run;
@@ -179,7 +179,7 @@ void MainFrame::installStandardHandlers()
     setHandler(ID_FILE_SAVE, [this] { saveDocument(activeDocument()); }, hasDocument);
     setHandler(ID_FILE_SAVE_AS, [this] { saveDocumentAs(activeDocument()); }, hasDocument);
     setHandler(ID_FILE_PRINT_SETUP, [this] {
-        QPageSetupDialog dialog(&ScrollView::SharedPrinter(), this);
+        QPageSetupDialog dialog(&View::SharedPrinter(), this);
         dialog.exec();
     });
     for (int i = 0; i < files_.recentFiles().size(); ++i)
@@ -495,7 +495,7 @@ Document* MainFrame::activeDocument() const
     return frame ? frame->document() : nullptr;
 }
 
-ScrollView* MainFrame::activeView() const
+View* MainFrame::activeView() const
 {
     ChildFrame* frame = activeFrame();
     return frame ? frame->view() : nullptr;
@@ -513,7 +513,7 @@ void MainFrame::adoptDocument(Document* document)
 
 ChildFrame* MainFrame::addFrame(Document* document) { return addFrame(document, docTemplate_.createView(document)); }
 
-ChildFrame* MainFrame::addCompanion(Document* document, ScrollView* view, const QString& name)
+ChildFrame* MainFrame::addCompanion(Document* document, View* view, const QString& name)
 {
     ChildFrame* beside = activeFrame() && activeFrame()->document() == document ? activeFrame() : nullptr;
     if (const QList<ChildFrame*> own = ownFrames(document); !beside && !own.isEmpty())
@@ -572,7 +572,7 @@ void MainFrame::placeBeside(ChildFrame* frame, ChildFrame* beside)
     frame->setGeometry(0, top, area.width(), area.height() - top);
 }
 
-ChildFrame* MainFrame::addFrame(Document* document, ScrollView* view)
+ChildFrame* MainFrame::addFrame(Document* document, View* view)
 {
     ChildFrame* frame = docTemplate_.createFrame();
     frame->setView(view);

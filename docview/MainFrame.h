@@ -34,7 +34,7 @@ namespace docview {
 class ChildFrame;
 class DocTemplate;
 class Document;
-class ScrollView;
+class View;
 
 class MainFrame : public QMainWindow {
     Q_OBJECT
@@ -82,7 +82,7 @@ public:
     // window stays in sight. A companion never keeps its document
     // open: closing it never asks to save, and when the document's last window of its own
     // kind closes, its companions close with it.
-    ChildFrame* addCompanion(Document* document, ScrollView* view, const QString& name);
+    ChildFrame* addCompanion(Document* document, View* view, const QString& name);
     // The companion windows of `document` (of all documents when null), oldest first.
     QList<ChildFrame*> companions(const Document* document = nullptr) const;
 
@@ -90,7 +90,7 @@ public:
     QList<ChildFrame*> frames(const Document* document = nullptr) const;
     ChildFrame* activeFrame() const;
     Document* activeDocument() const;
-    ScrollView* activeView() const;
+    View* activeView() const;
 
     QMdiArea* mdiArea() const { return mdiArea_; }
     QToolBar* toolBar() const { return toolBar_; }
@@ -132,7 +132,7 @@ private:
     void tileWindows();
     void openRecent(int index);
     ChildFrame* addFrame(Document* document);
-    ChildFrame* addFrame(Document* document, ScrollView* view);
+    ChildFrame* addFrame(Document* document, View* view);
     void placeBeside(ChildFrame* frame, ChildFrame* beside);
     QList<ChildFrame*> ownFrames(const Document* document) const;
     // The document's companions (`companion`) or its windows of its own kind.
