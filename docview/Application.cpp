@@ -6,7 +6,7 @@
 #include "docview/MainFrame.h"
 #include "docview/MessageBox.h"
 #include "docview/RawArguments.h"
-#include "docview/ScrollView.h"
+#include "docview/View.h"
 #include "terminal/AtomicFile.h"
 
 #include <QApplication>
@@ -51,9 +51,9 @@ std::unique_ptr<Document> loadAlone(DocTemplate& docTemplate, const QString& fil
     return document;
 }
 
-std::vector<ScrollView*> viewsOf(const std::vector<std::unique_ptr<ScrollView>>& owned)
+std::vector<View*> viewsOf(const std::vector<std::unique_ptr<View>>& owned)
 {
-    std::vector<ScrollView*> views;
+    std::vector<View*> views;
     for (const auto& view : owned)
         views.push_back(view.get());
     return views;
@@ -61,9 +61,9 @@ std::vector<ScrollView*> viewsOf(const std::vector<std::unique_ptr<ScrollView>>&
 
 } // namespace
 
-std::vector<std::unique_ptr<ScrollView>> Application::createPrintViews(Document* document)
+std::vector<std::unique_ptr<View>> Application::createPrintViews(Document* document)
 {
-    std::vector<std::unique_ptr<ScrollView>> views;
+    std::vector<std::unique_ptr<View>> views;
     views.emplace_back(docTemplate_->createView(document));
     return views;
 }
@@ -232,7 +232,7 @@ bool Application::printToPdf(const QString& file, const QString& pdf, QString* e
     std::unique_ptr<Document> document = loadAlone(*docTemplate_, file, error);
     if (!document)
         return false;
-    const std::vector<std::unique_ptr<ScrollView>> views = createPrintViews(document.get());
+    const std::vector<std::unique_ptr<View>> views = createPrintViews(document.get());
 
     // The printer reports no write errors, so the PDF is drawn into memory first and
     // checked to be whole; only then is it written beside the target and renamed over it,
@@ -250,7 +250,7 @@ bool Application::printToPdf(const QString& file, const QString& pdf, QString* e
         printer.setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(memory));
         printer.setDocName(document->title());
         printer.setCreator(QCoreApplication::applicationName());
-        const bool printed = ScrollView::PrintViews(printer, viewsOf(views));
+        const bool printed = View::PrintViews(printer, viewsOf(views));
         printer.setOutputFileName(QString()); // the printer closes its file
         QFile drawn;
         if (printed && ::lseek(memory, 0, SEEK_SET) == 0 && drawn.open(memory, QIODevice::ReadOnly))
@@ -275,7 +275,7 @@ bool Application::printToPrinter(const QString& file, const QString& printerName
     std::unique_ptr<Document> document = loadAlone(*docTemplate_, file, error);
     if (!document)
         return false;
-    const std::vector<std::unique_ptr<ScrollView>> views = createPrintViews(document.get());
+    const std::vector<std::unique_ptr<View>> views = createPrintViews(document.get());
     QPrinter printer(QPrinter::HighResolution);
     if (printerName.isEmpty()) {
         if (QPrinterInfo::defaultPrinter().isNull()) {
@@ -291,7 +291,7 @@ bool Application::printToPrinter(const QString& file, const QString& printerName
         printer.setPrinterName(printerName);
     }
     printer.setDocName(document->title());
-    if (!ScrollView::PrintViews(printer, viewsOf(views))) {
+    if (!View::PrintViews(printer, viewsOf(views))) {
         *error = QStringLiteral("Das Dokument konnte nicht gedruckt werden.");
         return false;
     }

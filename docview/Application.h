@@ -18,7 +18,7 @@ namespace docview {
 class DocTemplate;
 class Document;
 class MainFrame;
-class ScrollView;
+class View;
 
 class Application : public QObject {
     Q_OBJECT
@@ -78,7 +78,7 @@ protected:
 
     // The views whose pages print, one block after the other, when the command line prints
     // `document` (/p, /pt, --print-pdf). By default the template's one view.
-    virtual std::vector<std::unique_ptr<ScrollView>> createPrintViews(Document* document);
+    virtual std::vector<std::unique_ptr<View>> createPrintViews(Document* document);
 
 private:
     bool printToPrinter(const QString& file, const QString& printerName, QString* error);

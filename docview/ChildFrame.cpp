@@ -1,6 +1,6 @@
 #include "docview/ChildFrame.h"
 
-#include "docview/ScrollView.h"
+#include "docview/View.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -25,7 +25,7 @@ ChildFrame::ChildFrame(QWidget* parent) : QMdiSubWindow(parent)
 
 ChildFrame::~ChildFrame() = default;
 
-void ChildFrame::setView(ScrollView* view)
+void ChildFrame::setView(View* view)
 {
     view_ = view;
     setWidget(view);

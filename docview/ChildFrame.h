@@ -9,7 +9,7 @@
 namespace docview {
 
 class Document;
-class ScrollView;
+class View;
 
 class ChildFrame : public QMdiSubWindow {
     Q_OBJECT
@@ -18,8 +18,8 @@ public:
     ~ChildFrame() override;
 
     // Takes ownership of the view.
-    void setView(ScrollView* view);
-    ScrollView* view() const { return view_; }
+    void setView(View* view);
+    View* view() const { return view_; }
     Document* document() const;
 
     // Asked before the window closes; returning false keeps it open.
@@ -29,7 +29,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    ScrollView* view_ = nullptr;
+    View* view_ = nullptr;
     std::function<bool(ChildFrame*)> closeGuard_;
 };
 

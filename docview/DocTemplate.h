@@ -12,12 +12,12 @@ namespace docview {
 
 class ChildFrame;
 class Document;
-class ScrollView;
+class View;
 
 class DocTemplate {
 public:
     using DocumentFactory = std::function<Document*()>;
-    using ViewFactory = std::function<ScrollView*(Document*)>;
+    using ViewFactory = std::function<View*(Document*)>;
     using FrameFactory = std::function<ChildFrame*()>;
 
     // `baseName` names untitled documents ("HLmini" gives "HLmini1", "HLmini2", ...);
@@ -32,7 +32,7 @@ public:
     QStringList filters() const;
 
     Document* createDocument() const { return createDocument_(); }
-    ScrollView* createView(Document* document) const { return createView_(document); }
+    View* createView(Document* document) const { return createView_(document); }
     ChildFrame* createFrame() const;
 
     // The next untitled name. The count only grows, so a name is never given twice in a run.

@@ -1,7 +1,7 @@
 #include "docview/FocusKeeper.h"
 
 #include "docview/MainFrame.h"
-#include "docview/ScrollView.h"
+#include "docview/View.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -38,7 +38,7 @@ void FocusKeeper::ReturnTo(QWidget* owner)
     window->raise();
     if (auto* frame = qobject_cast<MainFrame*>(window)) {
         // Set even while the window is not active yet: it then gets the keyboard on activation.
-        if (ScrollView* view = frame->activeView())
+        if (View* view = frame->activeView())
             view->setFocus(Qt::ActiveWindowFocusReason);
     }
 }

@@ -1,40 +1,35 @@
 #pragma once
-// The main window of a multiple-document program: menus, toolbar and accelerators built
-// from the program's tables, a status bar with the prompt of the hovered command, the
-// document windows, and the standard file, window and view commands.
-//
-// Command routing: a command goes to the view of the active document window when that
-// view handles it, otherwise to the main window's own handler. A command that nobody
-// handles is shown disabled and its keys do nothing.
-//
-// Besides the program's accelerators the window knows the desktop's keys for document
-// windows: Ctrl+F4 closes the active one, Ctrl+F6 and Ctrl+Shift+F6 go to the next and the
-// previous one, F10 opens the first menu. "Nebeneinander" arranges the windows full width,
-// one below the other. A maximised document window's title shows in the main window's
-// title as "Program - [window]".
+// The main window of a multiple-document program: the document windows in its area, the
+// documents' lifecycle (new, open, save, close) and the standard file, window and view
+// commands. Its parts: CommandRouter (a command goes to the view of the active document
+// window when that view handles it, otherwise to the main window's own handler; a command
+// that nobody handles is shown disabled and its keys do nothing), FrameBars (menus, toolbar,
+// status bar and the desktop's keys for document windows), DocumentWindows (which window
+// shows which document) and WindowArrangement (where the windows go). "Nebeneinander"
+// arranges the windows full width, one below the other. A maximised document window's
+// title shows in the main window's title as "Program - [window]".
 #include "docview/FrameDefinition.h"
 #include "docview/DocumentFiles.h"
+#include "docview/DocumentWindows.h"
 
 #include <QMainWindow>
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <set>
+#include <optional>
 
 class QAction;
-class QLabel;
 class QMdiArea;
-class QMenu;
-class QStyle;
 class QToolBar;
 
 namespace docview {
 
 class ChildFrame;
+class CommandRouter;
+class FrameBars;
 class DocTemplate;
 class Document;
-class ScrollView;
+class View;
 
 class MainFrame : public QMainWindow {
     Q_OBJECT
@@ -82,7 +77,7 @@ public:
     // window stays in sight. A companion never keeps its document
     // open: closing it never asks to save, and when the document's last window of its own
     // kind closes, its companions close with it.
-    ChildFrame* addCompanion(Document* document, ScrollView* view, const QString& name);
+    ChildFrame* addCompanion(Document* document, View* view, const QString& name);
     // The companion windows of `document` (of all documents when null), oldest first.
     QList<ChildFrame*> companions(const Document* document = nullptr) const;
 
@@ -90,10 +85,10 @@ public:
     QList<ChildFrame*> frames(const Document* document = nullptr) const;
     ChildFrame* activeFrame() const;
     Document* activeDocument() const;
-    ScrollView* activeView() const;
+    View* activeView() const;
 
     QMdiArea* mdiArea() const { return mdiArea_; }
-    QToolBar* toolBar() const { return toolBar_; }
+    QToolBar* toolBar() const;
     RecentFileList& recentFiles() { return files_.recentFiles(); }
     DocTemplate& docTemplate() const { return docTemplate_; }
 
@@ -112,57 +107,26 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    struct Handler {
-        std::function<void()> run;
-        std::function<bool()> enabled;
-    };
-
-    QAction* ensureAction(int id);
-    QMenu* buildMenu(const MenuDefinition& definition);
-    void buildMenus();
-    void buildToolBar();
-    void buildStatusBar();
     void installStandardHandlers();
-    void addWindowKeys();
-    void openFirstMenu();
-    void showMenuBar(bool documentMenus);
-    void fillRecentFiles(QMenu* menu);
-    void fillWindowList(QMenu* menu);
-    void arrangeIcons();
-    void tileWindows();
     void openRecent(int index);
     ChildFrame* addFrame(Document* document);
-    ChildFrame* addFrame(Document* document, ScrollView* view);
+    // A window of `document` showing `view` (taken over); a companion when `companion` names it.
+    ChildFrame* addFrame(Document* document, View* view, std::optional<QString> companion = std::nullopt);
     void placeBeside(ChildFrame* frame, ChildFrame* beside);
     QList<ChildFrame*> ownFrames(const Document* document) const;
-    // The document's companions (`companion`) or its windows of its own kind.
-    QList<ChildFrame*> framesOfKind(const Document* document, bool companion) const;
     void fitFrame(ChildFrame* frame);
     void adoptDocument(Document* document);
     void forgetFrame(QObject* frame);
     bool mayCloseFrame(ChildFrame* frame);
-    void closeFrames(const Document* document);
-    void updateTitles(const Document* document);
     void updateWindowTitle();
 
     FrameDefinition definition_;
     DocTemplate& docTemplate_;
     QMdiArea* mdiArea_ = nullptr;
-    QToolBar* toolBar_ = nullptr;
-    QLabel* messagePane_ = nullptr;
-    QLabel* notePane_ = nullptr;
-    QStyle* menuStyle_ = nullptr;
-    std::map<int, Command> commands_;
-    std::map<int, QAction*> actions_;
-    std::map<int, Handler> handlers_;
-    std::vector<QMenu*> noDocumentMenus_;
-    std::vector<QMenu*> documentMenus_;
-    bool showingDocumentMenus_ = false;
+    std::unique_ptr<CommandRouter> router_;
+    std::unique_ptr<FrameBars> bars_;
     DocumentFiles files_;
-    std::vector<Document*> documents_;
-    std::map<QObject*, Document*> frameDocuments_;
-    std::map<QObject*, QString> companionNames_;
-    std::set<const Document*> closing_;
+    DocumentWindows windows_;
     bool shutDown_ = false;
 };
 

@@ -1,61 +1,77 @@
 #include "docview/ScrollView.h"
 
-#include "docview/CommandIds.h"
-#include "docview/Document.h"
-#include "docview/MessageBox.h"
-
-#include <QDate>
-#include <QFont>
-#include <QFontMetrics>
+#include <QAbstractScrollArea>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPageRanges>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QScrollBar>
-
-#include <algorithm>
+#include <QVBoxLayout>
 
 namespace docview {
 
-ScrollView::ScrollView(Document* document, QWidget* parent)
-    : QAbstractScrollArea(parent), document_(document)
+// The scroll area that fills the view: it hands its viewport's painting, clicks and keys
+// to the view, which knows the content.
+class ScrollView::Area : public QAbstractScrollArea {
+public:
+    explicit Area(ScrollView* owner) : QAbstractScrollArea(owner), owner_(owner) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override { owner_->paintContent(event); }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QAbstractScrollArea::resizeEvent(event);
+        owner_->updateScrollBars();
+    }
+    void scrollContentsBy(int, int) override { viewport()->update(); }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton) {
+            owner_->clickContent(event->position().toPoint());
+            event->accept();
+            return;
+        }
+        QAbstractScrollArea::mousePressEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!owner_->moveToEnd(event))
+            QAbstractScrollArea::keyPressEvent(event);
+    }
+
+private:
+    ScrollView* owner_;
+};
+
+ScrollView::ScrollView(Document* document, QWidget* parent) : View(document, parent), area_(new Area(this))
 {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area_);
+    setFocusProxy(area_);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     if (document)
         connect(document, &Document::viewsNeedUpdate, viewport(), qOverload<>(&QWidget::update));
-    addCommand(ID_FILE_PRINT, [this] { filePrint(); });
-    addCommand(ID_FILE_PRINT_DIRECT, [this] { filePrintDirect(); });
-    addCommand(ID_FILE_PRINT_PREVIEW, [this] { filePrintPreview(); });
 }
 
 ScrollView::~ScrollView() = default;
 
-terminal::TextMeasure ScrollView::FontMeasure(const QPainter& painter)
-{
-    // One metrics object for all texts: looking the font up again for each text would cost
-    // more than measuring it.
-    return [metrics = painter.fontMetrics()](const QString& text) {
-        return QSize(metrics.horizontalAdvance(text), metrics.height());
-    };
-}
+QWidget* ScrollView::viewport() const { return area_->viewport(); }
+QScrollBar* ScrollView::horizontalScrollBar() const { return area_->horizontalScrollBar(); }
+QScrollBar* ScrollView::verticalScrollBar() const { return area_->verticalScrollBar(); }
+int ScrollView::frameWidth() const { return area_->frameWidth(); }
 
 void ScrollView::setScrollSize(const QSize& size)
 {
     // A view may set its size from the metrics of each drawing: the same size again must
     // not ask for another paint, and a drawing for paper is measured in the printer's dots.
-    if (size == scrollSize_ || printing_)
+    if (size == scrollSize_ || printing())
         return;
     scrollSize_ = size;
     updateScrollBars();
     viewport()->update();
 }
-
-void ScrollView::addCommand(int id, std::function<void()> handler) { commands_[id] = std::move(handler); }
 
 QSize ScrollView::sizeHint() const
 {
@@ -68,144 +84,9 @@ QSize ScrollView::sizeHint() const
     return shown + QSize(frame, frame);
 }
 
-bool ScrollView::handlesCommand(int id) const { return commands_.count(id) != 0; }
-
-bool ScrollView::runCommand(int id)
-{
-    const auto it = commands_.find(id);
-    if (it == commands_.end())
-        return false;
-    // The handler may close this view; keep a copy of it alive while it runs.
-    const std::function<void()> handler = it->second;
-    handler();
-    return true;
-}
-
-bool ScrollView::printPages(QPagedPaintDevice& device) { return PrintViews(device, {this}); }
-
-namespace {
-
-// The foot of a printed page: the view's text at the left, "Seite n von N" in the middle,
-// the print date at the right, under a thin rule; in the painter's font, at the page's bottom.
-void drawPageFoot(QPainter& painter, const QSize& page, const QString& text, int number, int pages, const QDate& date)
-{
-    const QFontMetrics metrics = painter.fontMetrics();
-    const int baseline = page.height() - metrics.descent();
-    const QString middle = QStringLiteral("Seite %1 von %2").arg(number).arg(pages);
-    const QString right = QStringLiteral("Gedruckt am ") + date.toString(QStringLiteral("dd.MM.yyyy"));
-    const int middleWidth = metrics.horizontalAdvance(middle);
-    // The left text gives way to the page number rather than run into it.
-    const int leftRoom = (page.width() - middleWidth) / 2 - metrics.horizontalAdvance(QStringLiteral("  "));
-    painter.save();
-    QPen rule = painter.pen();
-    rule.setWidth(std::max(1, metrics.height() / 20));
-    painter.setPen(rule);
-    const int ruleY = page.height() - metrics.height() - metrics.height() / 3;
-    painter.drawLine(0, ruleY, page.width(), ruleY);
-    painter.drawText(QPoint(0, baseline), metrics.elidedText(text, Qt::ElideMiddle, std::max(0, leftRoom)));
-    painter.drawText(QPoint((page.width() - middleWidth) / 2, baseline), middle);
-    painter.drawText(QPoint(page.width() - metrics.horizontalAdvance(right), baseline), right);
-    painter.restore();
-}
-
-} // namespace
-
-QString ScrollView::pageFooter() const { return QString(); }
-
-bool ScrollView::PrintViews(QPagedPaintDevice& device, const std::vector<ScrollView*>& views)
-{
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
-    // Without ligatures: on paper they gain nothing, and in a PDF a ligature glyph ("ff" in
-    // "Aufforderung") would keep the text from being found or copied as typed.
-    QFont font = painter.font();
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    painter.setFont(font);
-    const QSize page(device.width(), device.height());
-    const QDate today = QDate::currentDate();
-    // Every view's pages first: each page's foot counts the pages of all.
-    struct ViewPages {
-        ScrollView* view;
-        QString foot;
-        std::vector<PageBand> pages;
-    };
-    std::vector<ViewPages> printed;
-    int total = 0;
-    for (ScrollView* view : views) {
-        view->printing_ = true;
-        const QString foot = view->pageFooter();
-        // The foot's two lines of room are kept free of the content.
-        const int footHeight = foot.isEmpty() ? 0 : 2 * painter.fontMetrics().height();
-        printed.push_back({view, foot, view->paginate(painter, page.height() - footHeight)});
-        total += static_cast<int>(printed.back().pages.size());
-    }
-    // The pages chosen in the print dialog, counted from 1; none chosen means all.
-    const QPageRanges chosen = device.pageRanges();
-    bool drawn = true;
-    bool first = true;
-    int number = 0;
-    for (const ViewPages& view : printed) {
-        for (std::size_t i = 0; i < view.pages.size() && drawn; ++i) {
-            ++number;
-            if (!chosen.isEmpty() && !chosen.contains(number))
-                continue;
-            if (!first)
-                drawn = device.newPage();
-            first = false;
-            const PageBand& band = view.pages[i];
-            painter.save();
-            painter.translate(0, -band.top);
-            painter.setClipRect(QRect(0, band.top, page.width(), band.bottom - band.top));
-            view.view->draw(painter);
-            painter.restore();
-            if (!view.foot.isEmpty())
-                drawPageFoot(painter, page, view.foot, number, total, today);
-        }
-    }
-    for (ScrollView* view : views)
-        view->printing_ = false;
-    return painter.end() && drawn;
-}
-
-std::vector<ScrollView::PageBand> ScrollView::paginate(QPainter&, int pageHeight) { return {{0, pageHeight}}; }
-
-QPrinter& ScrollView::SharedPrinter()
-{
-    static QPrinter printer(QPrinter::HighResolution);
-    return printer;
-}
-
-void ScrollView::filePrint()
-{
-    QPrinter& printer = SharedPrinter();
-    QPrintDialog dialog(&printer, this);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    const bool printed = accepted && printPages(printer);
-    // The range chosen is for this print only; the next print and the preview show all pages.
-    printer.setPageRanges(QPageRanges());
-    if (accepted && !printed)
-        ShowMessage(this, QStringLiteral("Das Dokument konnte nicht gedruckt werden."), MessageIcon::Exclamation);
-}
-
-void ScrollView::filePrintDirect()
-{
-    if (!printPages(SharedPrinter()))
-        ShowMessage(this, QStringLiteral("Das Dokument konnte nicht gedruckt werden."), MessageIcon::Exclamation);
-}
-
-void ScrollView::filePrintPreview()
-{
-    QPrintPreviewDialog dialog(&SharedPrinter(), this);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { printPages(*printer); });
-    dialog.exec();
-}
-
 void ScrollView::onLeftButtonDown(const QPoint&) {}
 
-void ScrollView::paintEvent(QPaintEvent* event)
+void ScrollView::paintContent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     // A long content draws only what the window exposes.
@@ -214,37 +95,30 @@ void ScrollView::paintEvent(QPaintEvent* event)
     draw(painter);
 }
 
-void ScrollView::resizeEvent(QResizeEvent* event)
+void ScrollView::clickContent(const QPoint& position)
 {
-    QAbstractScrollArea::resizeEvent(event);
-    updateScrollBars();
-}
-
-void ScrollView::scrollContentsBy(int, int) { viewport()->update(); }
-
-void ScrollView::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) {
-        const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
-        onLeftButtonDown(event->position().toPoint() + offset);
-        event->accept();
-        return;
-    }
-    QAbstractScrollArea::mousePressEvent(event);
+    const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    onLeftButtonDown(position + offset);
 }
 
 void ScrollView::keyPressEvent(QKeyEvent* event)
 {
+    // Keys sent to the view itself rather than to the area that has its focus.
+    if (!moveToEnd(event))
+        View::keyPressEvent(event);
+}
+
+bool ScrollView::moveToEnd(QKeyEvent* event)
+{
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const bool home = event->key() == Qt::Key_Home, end = event->key() == Qt::Key_End;
-    if ((home || end) && (modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier)) {
-        QScrollBar* vertical = verticalScrollBar();
-        vertical->setValue(home ? vertical->minimum() : vertical->maximum());
-        horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
-        event->accept();
-        return;
-    }
-    QAbstractScrollArea::keyPressEvent(event);
+    if (!(home || end) || (modifiers != Qt::NoModifier && modifiers != Qt::ControlModifier))
+        return false;
+    QScrollBar* vertical = verticalScrollBar();
+    vertical->setValue(home ? vertical->minimum() : vertical->maximum());
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    event->accept();
+    return true;
 }
 
 void ScrollView::updateScrollBars()

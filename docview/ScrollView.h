@@ -1,52 +1,20 @@
 #pragma once
-// A view of a document: a scrollable area of fixed size whose subclass draws its content
-// with one routine on every device, the window, the print preview, paper and PDF. It also
-// takes the commands that belong to the document window (the subclass adds its own) and
-// prints its content, on as many pages as the subclass lays it out on.
-#include "docview/Document.h"
-#include "terminal/TextCell.h"
+// A view whose content is an area of fixed size that scrolls in the window: the scroll bars,
+// the keys that move in it, and a click located in the content.
+#include "docview/View.h"
 
-#include <QAbstractScrollArea>
-#include <QPointer>
 #include <QSize>
 
-#include <functional>
-#include <map>
-#include <vector>
-
-class QPagedPaintDevice;
-class QPainter;
-class QPrinter;
+class QAbstractScrollArea;
+class QScrollBar;
 
 namespace docview {
 
-
-class ScrollView : public QAbstractScrollArea {
+class ScrollView : public View {
     Q_OBJECT
 public:
     explicit ScrollView(Document* document, QWidget* parent = nullptr);
     ~ScrollView() override;
-
-    Document* document() const { return document_; }
-
-    // Draws the content with the painter's current font in the device's own units (screen
-    // pixels or printer dots), origin at the content's top left. Used for every device. When
-    // the painter clips, only what meets its clip needs drawing: on the screen the clip is
-    // the exposed area, on paper the band of one page.
-    virtual void draw(QPainter& painter) = 0;
-
-    // One page on paper: the band of the content from `top` to `bottom` (device units),
-    // drawn at the top of the page.
-    struct PageBand {
-        int top = 0;
-        int bottom = 0;
-        bool operator==(const PageBand&) const = default;
-    };
-
-    // The size of a text as drawn by `painter` with its current font, trailing blanks
-    // included: the measure a view lays out its columns with. It keeps the font's metrics,
-    // so it serves only while the painter keeps its font.
-    static terminal::TextMeasure FontMeasure(const QPainter& painter);
 
     // The area that the scroll bars cover, in screen pixels. Setting the size it has, or
     // setting any while the view draws onto paper or PDF, changes nothing and repaints
@@ -57,60 +25,32 @@ public:
     // Big enough to show the whole scroll size, up to a handy window size.
     QSize sizeHint() const override;
 
-    // Commands of the document window. The view answers the print commands itself.
-    void addCommand(int id, std::function<void()> handler);
-    bool handlesCommand(int id) const;
-    // Runs the handler of `id`; false when the view has none.
-    bool runCommand(int id);
-
-    // Draws the content onto a printer or PDF device (it must not be painting yet), page by
-    // page as paginate() lays it out (above the foot, when the view has one), only the pages of the device's page ranges when it has
-    // any, with text drawn letter by letter, without ligatures, so a PDF's text can be
-    // searched and copied. Returns false when the device cannot be painted on.
-    bool printPages(QPagedPaintDevice& device);
-    // The same for several views onto one device: each view's pages follow the previous
-    // view's, every view starting on a page of its own; the device's page ranges count
-    // the pages of all views together.
-    static bool PrintViews(QPagedPaintDevice& device, const std::vector<ScrollView*>& views);
-
-    // What a printed page names at its foot, left of "Seite n von N" and the print date: the
-    // document and whose it is. Empty (the default): pages without a foot. Printing several
-    // views together counts their pages together.
-    virtual QString pageFooter() const;
-
-    // The printer that the print, preview and printer-setup commands of the program share.
-    static QPrinter& SharedPrinter();
-
-    // "Drucken...": the print dialog, then the page on the chosen printer.
-    void filePrint();
-    // Prints on the shared printer without a dialog.
-    void filePrintDirect();
-    // "Seitenansicht": the page as the shared printer would print it.
-    void filePrintPreview();
+    // The scrolling area's parts: where the content is drawn, its bars, its frame.
+    QWidget* viewport() const;
+    QScrollBar* horizontalScrollBar() const;
+    QScrollBar* verticalScrollBar() const;
+    int frameWidth() const;
 
 protected:
-    // The content cut into pages `pageHeight` device units high, measured with `painter` as
-    // draw() measures. By default one page: the content's top, as far as the page reaches.
-    virtual std::vector<PageBand> paginate(QPainter& painter, int pageHeight);
-
     // A left click anywhere in the view, in content coordinates.
     virtual void onLeftButtonDown(const QPoint& position);
 
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void scrollContentsBy(int dx, int dy) override;
-    void mousePressEvent(QMouseEvent* event) override;
     // Besides the scroll area's arrow and page keys: Home and Ctrl+Home go to the top of the
     // content, End and Ctrl+End to its bottom, both at its left edge.
     void keyPressEvent(QKeyEvent* event) override;
+    // The content is drawn in the scroll area's viewport, not on the view behind it.
+    void paintEvent(QPaintEvent*) override {}
 
 private:
+    class Area;
+    // Home/End as above; false for any other key, which is left to the scroll area.
+    bool moveToEnd(QKeyEvent* event);
+    void paintContent(QPaintEvent* event);
+    void clickContent(const QPoint& position);
     void updateScrollBars();
 
-    QPointer<Document> document_;
+    Area* area_ = nullptr;
     QSize scrollSize_{0, 0};
-    bool printing_ = false; // draw() is painting a printer or PDF page
-    std::map<int, std::function<void()>> commands_;
 };
 
 } // namespace docview

@@ -40,9 +40,9 @@ void CHLminiDApp::onStarted()
         mainFrame()->runCommand(CMainFrame::ID_AUSWERTUNG);
 }
 
-std::vector<std::unique_ptr<docview::ScrollView>> CHLminiDApp::createPrintViews(docview::Document* document)
+std::vector<std::unique_ptr<docview::View>> CHLminiDApp::createPrintViews(docview::Document* document)
 {
-    std::vector<std::unique_ptr<docview::ScrollView>> views = TransferApplication::createPrintViews(document);
+    std::vector<std::unique_ptr<docview::View>> views = TransferApplication::createPrintViews(document);
     if (commandLine().hasSwitch(kSummary))
         views.push_back(std::make_unique<SummaryView>(static_cast<CHLminiDDoc*>(document)));
     return views;

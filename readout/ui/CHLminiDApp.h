@@ -27,7 +27,7 @@ protected:
     docview::MainFrame* createMainFrame(docview::DocTemplate& docTemplate) override;
     void onStarted() override;
     // The listing, and with "--summary" the "Auswertung" per day after it.
-    std::vector<std::unique_ptr<docview::ScrollView>> createPrintViews(docview::Document* document) override;
+    std::vector<std::unique_ptr<docview::View>> createPrintViews(docview::Document* document) override;
 };
 
 } // namespace hlminid

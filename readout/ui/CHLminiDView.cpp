@@ -77,7 +77,7 @@ void CHLminiDView::draw(QPainter& painter)
     }
 }
 
-std::vector<docview::ScrollView::PageBand> CHLminiDView::paginate(QPainter& painter, int pageHeight)
+std::vector<docview::View::PageBand> CHLminiDView::paginate(QPainter& painter, int pageHeight)
 {
     if (!doc())
         return ScrollView::paginate(painter, pageHeight);

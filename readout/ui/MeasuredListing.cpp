@@ -42,9 +42,9 @@ std::pair<std::size_t, std::size_t> MeasuredListing::linesMeeting(int top, int b
     return {static_cast<std::size_t>(first - lines_.begin()), static_cast<std::size_t>(end - lines_.begin())};
 }
 
-std::vector<docview::ScrollView::PageBand> MeasuredListing::pages(int pageHeight) const
+std::vector<docview::View::PageBand> MeasuredListing::pages(int pageHeight) const
 {
-    std::vector<docview::ScrollView::PageBand> pages;
+    std::vector<docview::View::PageBand> pages;
     std::size_t i = 0;
     while (i < lines_.size()) {
         // A block ends where the next line does not follow directly.

@@ -2,7 +2,7 @@
 // The listing of a readout laid out with one device's font metrics, grouped into lines: what
 // the view draws (only the lines that meet the area to paint), the scroll size it asks for
 // and the pages it prints on.
-#include "docview/ScrollView.h"
+#include "docview/View.h"
 #include "terminal/TextCell.h"
 
 #include <QSize>
@@ -44,7 +44,7 @@ public:
     // by a gap) that fits on a page is not split: it starts a new page when it does not fit
     // on the current one. A block longer than a page fills pages line by line, and a line
     // higher than a page gets one to itself.
-    std::vector<docview::ScrollView::PageBand> pages(int pageHeight) const;
+    std::vector<docview::View::PageBand> pages(int pageHeight) const;
 
 private:
     std::vector<terminal::TextCell> cells_;

@@ -40,13 +40,9 @@ QString periodWord(SummaryPeriod period)
 
 } // namespace
 
-SummaryView::SummaryView(CHLminiDDoc* document, QWidget* parent) : docview::ScrollView(document, parent)
+SummaryView::SummaryView(CHLminiDDoc* document, QWidget* parent) : docview::View(document, parent)
 {
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-
-    auto* page = new QWidget;
+    auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("summaryPage"));
 
     auto* periodLabel = new QLabel(QStringLiteral("&Zeitraum:"), page);
@@ -150,7 +146,9 @@ SummaryView::SummaryView(CHLminiDDoc* document, QWidget* parent) : docview::Scro
     layout->addLayout(choices);
     layout->addWidget(splitter, 1);
 
-    setViewport(page);
+    auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(page);
     page->setBackgroundRole(QPalette::Window);
     page->setAutoFillBackground(true);
     setFocusProxy(periodChoice_);
@@ -212,10 +210,10 @@ void SummaryView::refresh()
     const SummaryTable table(summary_, keys_, style_, StateColumnsOf(doc()->image()));
     cells_ = table.cells();
     roundingNote_ = table.roundingNote();
-    printed_ = PrintLayout();
+    printed_ = SummaryPrintLayout();
     fillTable(table);
     chart_->setSummary(summary_, keys_, keyLabels());
-    viewport()->update();
+    update();
 }
 
 void SummaryView::fillTable(const SummaryTable& table)
@@ -275,7 +273,7 @@ void SummaryView::fitSplitter()
 
 void SummaryView::resizeEvent(QResizeEvent* event)
 {
-    docview::ScrollView::resizeEvent(event);
+    docview::View::resizeEvent(event);
     // The splitter takes its new height when the page's layout runs, after this.
     QMetaObject::invokeMethod(this, [this] { fitSplitter(); }, Qt::QueuedConnection);
 }
@@ -304,153 +302,29 @@ void SummaryView::paintEvent(QPaintEvent*) {}
 
 QString SummaryView::pageFooter() const { return doc() ? doc()->printName() : QString(); }
 
-SummaryView::PrintLayout SummaryView::printLayout(QPainter& painter, int pageHeight) const
-{
-    PrintLayout layout;
-    const QPaintDevice* device = painter.device();
-    layout.device = device;
-    layout.pageHeight = pageHeight;
-    const int width = device->width();
-    layout.font = painter.font();
-    std::vector<int> widths;
-    int gap = 0;
-    // A font that leaves the widest row wider than the page is made smaller in proportion;
-    // text widths follow the size closely, so two steps at most are needed.
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        const QFontMetrics metrics(layout.font, device);
-        widths.assign(cells_.empty() ? 0 : static_cast<std::size_t>(cells_.front().size()), 0);
-        for (const QStringList& row : cells_)
-            for (qsizetype c = 0; c < row.size(); ++c)
-                widths[static_cast<std::size_t>(c)] =
-                    std::max(widths[static_cast<std::size_t>(c)], metrics.horizontalAdvance(row[c].trimmed()));
-        gap = metrics.horizontalAdvance(QStringLiteral("   "));
-        int total = 0;
-        for (const int w : widths)
-            total += w + gap;
-        layout.lineHeight = metrics.height() * 5 / 4;
-        if (total <= width || layout.font.pointSizeF() <= 4)
-            break;
-        layout.font.setPointSizeF(std::max(4.0, layout.font.pointSizeF() * width / total * 0.97));
-    }
-    int x = layout.tableLeft;
-    for (std::size_t c = 0; c < widths.size(); ++c) {
-        x += widths[c] + (c == 0 ? 0 : gap);
-        layout.columnRight.push_back(x);
-    }
-    // The heading, an empty line, the header, the periods, a third of a line, "Summe", the
-    // rounding note. A row that the page's end would cut begins a new page, below the header
-    // drawn again.
-    const int lh = layout.lineHeight;
-    int pageTop = 0;
-    layout.pageTops.push_back(pageTop);
-    layout.rowTops.push_back(0);
-    int y = 2 * lh;
-    const std::size_t rows = cells_.size() + (roundingNote_.isEmpty() ? 0 : 1);
-    for (std::size_t r = 0; r < rows; ++r) {
-        // A third of a line apart: the sums from the periods, the note from the sums.
-        const int extra = (r + 1 == cells_.size() && r > 0) || r == cells_.size() ? lh / 3 : 0;
-        if (r > 0 && y + extra + lh > pageTop + pageHeight && y > pageTop) {
-            pageTop = y;
-            layout.pageTops.push_back(pageTop);
-            layout.headerRepeats.push_back(pageTop);
-            y += lh;
-        }
-        layout.rowTops.push_back(y + extra);
-        y += lh;
-    }
-    // The chart below the table where it fits on the page, else on a page of its own.
-    const int chartTop = layout.rowTops.back() + 2 * lh;
-    const int chartHeight = std::min(width * 3 / 5, pageHeight * 9 / 10);
-    layout.chart = QRect(0, chartTop, width, chartHeight);
-    if (chartTop + chartHeight > pageTop + pageHeight)
-        layout.pageTops.push_back(chartTop);
-    return layout;
-}
-
-const SummaryView::PrintLayout& SummaryView::layoutFor(QPainter& painter)
+const SummaryPrintLayout& SummaryView::layoutFor(QPainter& painter)
 {
     if (printed_.device != painter.device())
-        printed_ = printLayout(painter, painter.device()->height());
+        printed_ = SummaryPrintLayout::Make(cells_, !roundingNote_.isEmpty(), painter, painter.device()->height());
     return printed_;
 }
 
-std::vector<docview::ScrollView::PageBand> SummaryView::paginate(QPainter& painter, int pageHeight)
+std::vector<docview::View::PageBand> SummaryView::paginate(QPainter& painter, int pageHeight)
 {
     // The pages as the layout breaks them for the room a page has; the layout is kept for
     // drawing the pages of this printout.
-    printed_ = printLayout(painter, pageHeight);
-    const PrintLayout& layout = printed_;
-    std::vector<PageBand> pages;
-    for (std::size_t i = 0; i < layout.pageTops.size(); ++i) {
-        const int top = layout.pageTops[i];
-        pages.push_back({top, i + 1 < layout.pageTops.size() ? layout.pageTops[i + 1] : top + pageHeight});
-    }
-    return pages;
+    printed_ = SummaryPrintLayout::Make(cells_, !roundingNote_.isEmpty(), painter, pageHeight);
+    return printed_.pages();
 }
 
 void SummaryView::draw(QPainter& painter)
 {
-    const PrintLayout& layout = layoutFor(painter);
+    const SummaryPrintLayout& layout = layoutFor(painter);
+    layout.drawTable(painter, heading(), cells_, roundingNote_);
     const QRect clip = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : QRect();
-    auto meets = [&](int top, int height) { return clip.isNull() || (top < clip.bottom() + 1 && top + height > clip.top()); };
-
-    painter.save();
-    painter.setFont(layout.font);
-    const QFontMetrics metrics(layout.font, painter.device());
-    const int lh = layout.lineHeight;
-    const int ascent = metrics.ascent() + (lh - metrics.height()) / 2;
-    if (meets(0, lh)) {
-        QFont bold = layout.font;
-        bold.setBold(true);
-        painter.setFont(bold);
-        painter.drawText(QPoint(layout.tableLeft, ascent), heading());
-        painter.setFont(layout.font);
-    }
-    const auto drawRow = [&](const QStringList& row, int top) {
-        for (qsizetype c = 0; c < row.size(); ++c) {
-            const QString text = row[c].trimmed();
-            const int right = layout.columnRight[static_cast<std::size_t>(c)];
-            const int x = c == 0 ? layout.tableLeft : right - metrics.horizontalAdvance(text);
-            painter.drawText(QPoint(x, top + ascent), text);
-        }
-    };
-    const auto ruleUnderHeader = [&](int top) {
-        painter.drawLine(layout.tableLeft, top + lh, layout.columnRight.back(), top + lh);
-    };
-    // Only the rows of this page are looked at: the rows' tops rise, so the first that
-    // reaches into the clip is found by halving, and the loop ends below it.
-    const auto rowsBegin = layout.rowTops.begin() + 1;
-    const auto rowsEnd = layout.rowTops.end();
-    const auto firstRow = clip.isNull() ? rowsBegin : std::lower_bound(rowsBegin, rowsEnd, clip.top() - lh + 1);
-    for (auto at = firstRow; at != rowsEnd && (clip.isNull() || *at <= clip.bottom()); ++at) {
-        const auto r = static_cast<std::size_t>(at - rowsBegin);
-        const int top = *at;
-        if (!meets(top, lh))
-            continue;
-        if (r == cells_.size()) {
-            // The rounding note, under the sums.
-            painter.drawText(QPoint(layout.tableLeft, top + ascent), roundingNote_);
-            continue;
-        }
-        drawRow(cells_[r], top);
-        // A rule under the header and above the sums.
-        if (r == 0)
-            ruleUnderHeader(top);
-        if (r + 1 == cells_.size() && r > 0)
-            painter.drawLine(layout.tableLeft, top - lh / 6, layout.columnRight.back(), top - lh / 6);
-    }
-    const auto firstRepeat = clip.isNull() ? layout.headerRepeats.begin()
-                                           : std::lower_bound(layout.headerRepeats.begin(), layout.headerRepeats.end(),
-                                                              clip.top() - lh + 1);
-    for (auto at = firstRepeat; at != layout.headerRepeats.end() && (clip.isNull() || *at <= clip.bottom()); ++at) {
-        if (meets(*at, lh)) {
-            drawRow(cells_.front(), *at);
-            ruleUnderHeader(*at);
-        }
-    }
-    painter.restore();
-
-    if (meets(layout.chart.top(), layout.chart.height())) {
+    const bool chartMeetsClip =
+        clip.isNull() || (layout.chart.top() < clip.bottom() + 1 && layout.chart.bottom() + 1 > clip.top());
+    if (chartMeetsClip) {
         const QSizeF layoutSize(kChartLayoutWidth, kChartLayoutWidth * layout.chart.height() / layout.chart.width());
         SummaryChart::Render(painter, layout.chart, layoutSize, summary_, keys_, keyLabels());
     }

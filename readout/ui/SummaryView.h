@@ -10,8 +10,9 @@
 //
 // It follows its document: when the document's views are asked to update (a new read),
 // the numbers are computed anew once control returns to the event loop.
-#include "docview/ScrollView.h"
+#include "docview/View.h"
 #include "readout/core/SummaryTable.h"
+#include "readout/ui/SummaryPrintLayout.h"
 #include "readout/core/TimeSummary.h"
 
 #include <ctime>
@@ -27,7 +28,7 @@ namespace hlminid {
 class CHLminiDDoc;
 class SummaryChart;
 
-class SummaryView : public docview::ScrollView {
+class SummaryView : public docview::View {
     Q_OBJECT
 public:
     explicit SummaryView(CHLminiDDoc* document, QWidget* parent = nullptr);
@@ -71,25 +72,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Where the printed block's parts go, in device units from its top.
-    struct PrintLayout {
-        QFont font;
-        int lineHeight = 0;
-        std::vector<int> columnRight; // right edge of each column; the first is left-aligned
-        int tableLeft = 0;
-        std::vector<int> rowTops;     // heading, header, the periods, "Summe", the rounding note
-        // A table longer than a page goes on over pages of its own, each starting with the
-        // header row again, so every column keeps its name on paper.
-        std::vector<int> headerRepeats; // tops of the header rows at the head of continuation pages
-        std::vector<int> pageTops;      // where each page begins; the first at 0
-        QRect chart;
-        // What it was made for.
-        const QPaintDevice* device = nullptr;
-        int pageHeight = 0;
-    };
-    PrintLayout printLayout(QPainter& painter, int pageHeight) const;
     // The layout of the printout under way (made by paginate()), else one for the device.
-    const PrintLayout& layoutFor(QPainter& painter);
+    const SummaryPrintLayout& layoutFor(QPainter& painter);
     QStringList keyLabels() const;
     void scheduleRefresh();
     void fillTable(const SummaryTable& table);
@@ -106,7 +90,7 @@ private:
     QString roundingNote_;
     bool refreshPending_ = false;
     bool splitterMoved_ = false;
-    PrintLayout printed_;
+    SummaryPrintLayout printed_;
 
     QComboBox* periodChoice_ = nullptr;
     QComboBox* durationChoice_ = nullptr;

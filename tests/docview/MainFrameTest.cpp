@@ -533,7 +533,7 @@ TEST_F(MainFrameTest, AfterABoxOrDialogTheKeyboardIsBackWhereItBelongs)
     SetMessageHook({}); // real boxes
     frame->newDocument();
     frame->newDocument();
-    ScrollView* view = frame->activeView();
+    View* view = frame->activeView();
     ASSERT_NE(view, nullptr);
     QWidget elsewhere; // another window, which the window system might pick
     elsewhere.show();

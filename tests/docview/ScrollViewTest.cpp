@@ -175,7 +175,7 @@ TEST(ScrollView, PrintViewsPutsEachViewsPagesAfterThePrevious)
         {
             QPdfWriter writer(path);
             writer.setPageRanges(c.chosen);
-            ASSERT_TRUE(docview::ScrollView::PrintViews(writer, {&listing, &summary}));
+            ASSERT_TRUE(docview::View::PrintViews(writer, {&listing, &summary}));
         }
         EXPECT_EQ(pdfPageTexts(path), c.pages);
     }

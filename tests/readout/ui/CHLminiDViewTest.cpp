@@ -299,7 +299,7 @@ TEST(MeasuredListingPages, EveryLineOnOnePageAndDaysWholeWhereTheyFit)
         const char* name;
         const DataImage& image;
         int pageHeight;
-        std::vector<docview::ScrollView::PageBand> pages;
+        std::vector<docview::View::PageBand> pages;
     };
     // Day k's lines lie at 9k .. 9k + 5.
     const Case cases[] = {
@@ -318,7 +318,7 @@ TEST(MeasuredListingPages, EveryLineOnOnePageAndDaysWholeWhereTheyFit)
             // One line a page, each line once.
             ASSERT_EQ(pages.size(), listing.lines().size());
             for (std::size_t i = 0; i < pages.size(); ++i)
-                EXPECT_EQ(pages[i], (docview::ScrollView::PageBand{listing.lines()[i].top, listing.lines()[i].bottom}));
+                EXPECT_EQ(pages[i], (docview::View::PageBand{listing.lines()[i].top, listing.lines()[i].bottom}));
             continue;
         }
         EXPECT_EQ(pages, c.pages);
@@ -331,7 +331,7 @@ TEST(MeasuredListingPages, EveryLineOnOnePageAndDaysWholeWhereTheyFit)
     const auto pages = listing.pages(7);
     ASSERT_EQ(static_cast<int>(pages.size()), (n + 6) / 7);
     for (std::size_t p = 0; p < pages.size(); ++p)
-        EXPECT_EQ(pages[p], (docview::ScrollView::PageBand{7 * static_cast<int>(p), std::min(n, 7 * static_cast<int>(p) + 7)}));
+        EXPECT_EQ(pages[p], (docview::View::PageBand{7 * static_cast<int>(p), std::min(n, 7 * static_cast<int>(p) + 7)}));
 }
 
 } // namespace
