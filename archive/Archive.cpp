@@ -442,4 +442,54 @@ bool Archive::select(const ArchiveFilter& filter, std::vector<ArchiveRecord>* re
     return true;
 }
 
+bool Archive::setName(std::int32_t ident, const QString& name, QString* error)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.size() > kNameLength) {
+        *error = QStringLiteral("Archiv: Ein Name hat höchstens %1 Zeichen.").arg(kNameLength);
+        return false;
+    }
+    if (std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.category() == QChar::Other_Control; })) {
+        *error = QStringLiteral("Archiv: Ein Name darf keine Steuerzeichen (Tabulator, Zeilenumbruch ...) enthalten.");
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    WriteTransaction transaction(db, postgres_);
+    if (!transaction.started(error))
+        return false;
+    QSqlQuery q(db);
+    if (!q.prepare(trimmed.isEmpty() ? QStringLiteral("DELETE FROM persons WHERE ident = :ident")
+                                     : QStringLiteral("INSERT INTO persons (ident, name) VALUES (:ident, :name) "
+                                                      "ON CONFLICT (ident) DO UPDATE SET name = excluded.name"))) {
+        *error = sqlError(q.lastError());
+        return false;
+    }
+    q.bindValue(QStringLiteral(":ident"), ident);
+    if (!trimmed.isEmpty())
+        q.bindValue(QStringLiteral(":name"), trimmed);
+    if (!q.exec()) {
+        *error = sqlError(q.lastError());
+        return false;
+    }
+    return transaction.commit(error);
+}
+
+bool Archive::names(std::map<std::int32_t, QString>* names, QString* error)
+{
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT ident, name FROM persons ORDER BY ident"))) {
+        *error = sqlError(q.lastError());
+        return false;
+    }
+    names->clear();
+    while (q.next())
+        (*names)[static_cast<std::int32_t>(q.value(0).toLongLong())] = q.value(1).toString();
+    if (q.lastError().isValid()) {
+        *error = sqlError(q.lastError());
+        return false;
+    }
+    return true;
+}
+
 } // namespace archive

@@ -8,6 +8,7 @@
 //                 code and seq, so that storing a readout twice adds nothing the second time
 //   export_files  the export files, each named by its path, with its committed length
 //   export_rows   which rows have been written to which export file
+//   persons       the name each ident is shown with
 //
 // Every change is one database transaction: it is there whole or not at all. Writers wait
 // for each other (SQLite: the write lock at the transaction's start, with a busy time-out;
@@ -18,6 +19,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -75,6 +77,14 @@ public:
     // The rows the filter lets through, by ident, start, then as stored. A row that cannot
     // be decoded (StoredRow) fails the query with its id.
     bool select(const ArchiveFilter& filter, std::vector<ArchiveRecord>* records, QString* error);
+
+    // Gives `ident` the name it is shown with, replacing the one it had; an empty name (after
+    // trimming) removes it, so that the ident shows its number again. A name with a control
+    // character or longer than kNameLength characters is refused with *error, nothing changed.
+    bool setName(std::int32_t ident, const QString& name, QString* error);
+    static constexpr int kNameLength = 80;
+    // Every ident that has a name, with it.
+    bool names(std::map<std::int32_t, QString>* names, QString* error);
 
     static QString FileName() { return QStringLiteral("archive.sqlite"); }
 

@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
+#include <iterator>
+
 namespace archive {
 
 namespace {
@@ -66,6 +69,19 @@ QStringList migrateFrom1(bool postgres)
                        QStringLiteral("DROP TABLE exported")};
 }
 
+// Version 3: persons, the name each ident is shown with (an ident without one shows its number).
+QStringList personsStep(bool)
+{
+    return {QStringLiteral("CREATE TABLE persons (ident INTEGER PRIMARY KEY, name TEXT NOT NULL)"),
+            QStringLiteral("UPDATE schema_version SET version = 3")};
+}
+
+// The steps from each version to the next, from version 2 on: the step at index i makes
+// version i + 3.
+using Step = QStringList (*)(bool postgres);
+constexpr Step kSteps[] = {personsStep};
+static_assert(std::size(kSteps) == ArchiveSchema::kVersion - 2);
+
 } // namespace
 
 int ArchiveSchema::Version(QSqlDatabase db, QString* error)
@@ -106,7 +122,9 @@ bool ArchiveSchema::Prepare(QSqlDatabase db, bool postgres, QString* error)
     }
     if (version == kVersion)
         return transaction.commit(error);
-    const QStringList steps = version == 0 ? create(postgres) : migrateFrom1(postgres);
+    QStringList steps = version == 0 ? create(postgres) : version == 1 ? migrateFrom1(postgres) : QStringList();
+    for (int next = std::max(version, 2) + 1; next <= kVersion; ++next)
+        steps += kSteps[next - 3](postgres);
     return exec(db, steps, error) && transaction.commit(error);
 }
 

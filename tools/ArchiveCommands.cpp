@@ -25,6 +25,16 @@ bool load(const ArchiveQuery& query, std::vector<archive::ArchiveRecord>* record
     return false;
 }
 
+bool loadNames(const ArchiveQuery& query, std::map<std::int32_t, QString>* names, std::FILE* err)
+{
+    archive::Archive archive;
+    QString error;
+    if (archive.open(query.folder, query.database, &error) && archive.names(names, &error))
+        return true;
+    PrintLine(err, QStringLiteral("hlctl: ") + error);
+    return false;
+}
+
 // The lines of `records` as the export has them (open rows left out, counted in *open) or,
 // for a listing, every row (an open one with "offen" for its duration).
 QByteArray exportRows(const std::vector<archive::ArchiveRecord>& records, int* open = nullptr)
@@ -56,9 +66,19 @@ QDate ArchiveCommands::ParseDate(const QString& text)
     return dotted.isValid() ? dotted : QDate::fromString(text, Qt::ISODate);
 }
 
-QByteArray ArchiveCommands::TotalsHeader() { return QByteArrayLiteral("Ident-Nummer\tDatum\tF-Taste\tBenennung\tDauer\n"); }
+QByteArray ArchiveCommands::TotalsHeader()
+{
+    return QByteArrayLiteral("Ident-Nummer\tName\tDatum\tF-Taste\tBenennung\tDauer\n");
+}
 
-QByteArray ArchiveCommands::TotalsLines(const std::vector<archive::ArchiveRecord>& records)
+QString ArchiveCommands::PersonLabel(const std::map<std::int32_t, QString>& names, std::int32_t ident)
+{
+    const auto name = names.find(ident);
+    return name != names.end() ? name->second : QString::number(ident);
+}
+
+QByteArray ArchiveCommands::TotalsLines(const std::vector<archive::ArchiveRecord>& records,
+                                        const std::map<std::int32_t, QString>& names)
 {
     // (ident, day, key) -> the day's text, the key's name (as it was last), the seconds.
     struct Total {
@@ -82,7 +102,7 @@ QByteArray ArchiveCommands::TotalsLines(const std::vector<archive::ArchiveRecord
         const auto& [ident, day, code] = key;
         std::string name;
         terminal::ToCp1252(total.name, &name);
-        lines += QByteArray::number(ident).rightJustified(8, ' ') + '\t' + total.day + '\t' +
+        lines += QByteArray::number(ident).rightJustified(8, ' ') + '\t' + PersonLabel(names, ident).toUtf8() + '\t' + total.day + '\t' +
                  hlminid::FKeyLabels(code - 1).toLatin1() + '\t' + QByteArray::fromStdString(name) + '\t' +
                  hlminid::DataImage::FormatDuration(total.seconds).toLatin1() +
                  (total.open ? QByteArray(" + ") + archive::kOpenText : QByteArray()) + '\n';
@@ -101,9 +121,33 @@ int ArchiveCommands::List(const ArchiveQuery& query, std::FILE* out, std::FILE* 
 int ArchiveCommands::Totals(const ArchiveQuery& query, std::FILE* out, std::FILE* err)
 {
     std::vector<archive::ArchiveRecord> records;
-    if (!load(query, &records, err))
+    std::map<std::int32_t, QString> names;
+    if (!load(query, &records, err) || !loadNames(query, &names, err))
         return kFileError;
-    return write(TotalsHeader() + TotalsLines(records), out);
+    return write(TotalsHeader() + TotalsLines(records, names), out);
+}
+
+int ArchiveCommands::SetName(const ArchiveQuery& query, const QString& ident, const QString& name, std::FILE* err)
+{
+    bool ok = false;
+    const std::int32_t number = ident.toInt(&ok);
+    archive::Archive archive;
+    QString error = QStringLiteral("Archiv: \"%1\" ist keine Ident-Nummer.").arg(ident);
+    if (ok && archive.open(query.folder, query.database, &error) && archive.setName(number, name, &error))
+        return 0;
+    PrintLine(err, QStringLiteral("hlctl: ") + error);
+    return kFileError;
+}
+
+int ArchiveCommands::Names(const ArchiveQuery& query, std::FILE* out, std::FILE* err)
+{
+    std::map<std::int32_t, QString> names;
+    if (!loadNames(query, &names, err))
+        return kFileError;
+    QByteArray text = QByteArrayLiteral("Ident-Nummer\tName\n");
+    for (const auto& [ident, name] : names)
+        text += QByteArray::number(ident) + '\t' + name.toUtf8() + '\n';
+    return write(text, out);
 }
 
 int ArchiveCommands::Export(const ArchiveQuery& query, const QString& target, bool append, std::FILE* out,

@@ -3,7 +3,8 @@
 //   list      every row (events, day totals), in the export's line format under its header;
 //             an event still running at its read shows "offen" as its duration
 //   totals    per ident, day and key: the time on that key that day ("+ offen" after it
-//             while an event of it still runs)
+//             while an event of it still runs), with the ident's name
+//   name      gives an ident the name it is shown with; names lists them
 //   export    the closed rows of list as an ASCII export into a file ("-": standard output);
 //             open rows are left out (said on the error stream), as an export is paid from
 #include "archive/Archive.h"
@@ -11,6 +12,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <map>
 
 namespace hlctl {
 
@@ -29,13 +31,23 @@ public:
     // only with `append`.
     static int Export(const ArchiveQuery& query, const QString& target, bool append, std::FILE* out, std::FILE* err);
 
+    // `name` (empty: removed) for the ident in `ident`; exit status 2 for an ident that is no
+    // number or a name the archive refuses, with the reason.
+    static int SetName(const ArchiveQuery& query, const QString& ident, const QString& name, std::FILE* err);
+    // "Ident-Nummer\tName" and a line per named ident.
+    static int Names(const ArchiveQuery& query, std::FILE* out, std::FILE* err);
+    // How an ident is shown: its name, or its number when it has none.
+    static QString PersonLabel(const std::map<std::int32_t, QString>& names, std::int32_t ident);
+
     // "TT.MM.JJJJ" or "JJJJ-MM-TT"; invalid for anything else.
     static QDate ParseDate(const QString& text);
     // The header of totals.
     static QByteArray TotalsHeader();
     // The totals of `records`: key events and day totals summed per ident, day and key, in
-    // that order; states count nothing; a sum with an open event is marked "+ offen".
-    static QByteArray TotalsLines(const std::vector<archive::ArchiveRecord>& records);
+    // that order; states count nothing; a sum with an open event is marked "+ offen". Each
+    // line names its ident as PersonLabel does.
+    static QByteArray TotalsLines(const std::vector<archive::ArchiveRecord>& records,
+                                  const std::map<std::int32_t, QString>& names = {});
 };
 
 } // namespace hlctl

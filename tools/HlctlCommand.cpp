@@ -293,7 +293,11 @@ int runArchive(Invocation& in)
         return ArchiveCommands::List(query, in.out, in.err);
     if (in.args.size() == 1 && what == QLatin1String("totals"))
         return ArchiveCommands::Totals(query, in.out, in.err);
-    return refuse(QStringLiteral("archive erwartet list, totals oder export ZIEL"));
+    if (in.args.size() == 3 && what == QLatin1String("name"))
+        return ArchiveCommands::SetName(query, in.args[1], in.args[2], in.err);
+    if (in.args.size() == 1 && what == QLatin1String("names"))
+        return ArchiveCommands::Names(query, in.out, in.err);
+    return refuse(QStringLiteral("archive erwartet list, totals, export ZIEL, name IDENT NAME oder names"));
 }
 
 int runSummary(Invocation& in)
@@ -420,10 +424,12 @@ const std::vector<Command>& Commands()
                                         in.out, in.err);
          }},
         {"archive", "--archive ORDNER [--database URL] list|totals|export ZIEL\n        "
-                    "[--from DATUM] [--to DATUM] [--ident N] [--append]",
+                    "[--from DATUM] [--to DATUM] [--ident N] [--append]\n        "
+                    "| name IDENT NAME | names",
          "das Archiv abfragen, tabulatorgetrennt: list alle Zeilen wie der\nASCII-Export, totals Zeit je Tag und "
-         "Taste, export die Zeilen\nvon list nach ZIEL (- : Standardausgabe)",
-         nullptr, 1, 2, "archive erwartet list, totals oder export ZIEL",
+         "Taste, export die Zeilen\nvon list nach ZIEL (- : Standardausgabe); name gibt einer\nIdent-Nummer "
+         "einen Namen (\"\": keinen), names listet sie",
+         nullptr, 1, 3, "archive erwartet list, totals, export ZIEL, name IDENT NAME oder names",
          {{"archive", "Archivordner", nullptr, "ORDNER"},
           {"database", "PostgreSQL statt SQLite (wie bei collect)", nullptr, "URL"},
           {"from", "ab diesem Tag (TT.MM.JJJJ oder JJJJ-MM-TT)", nullptr, "DATUM"},

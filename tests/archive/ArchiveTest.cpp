@@ -1,4 +1,5 @@
 #include "archive/Archive.h"
+#include "archive/ArchiveSchema.h"
 #include "archive/DatabaseAddress.h"
 #include "archive/StoredRow.h"
 
@@ -498,13 +499,65 @@ TEST_F(ArchiveTest, AnArchiveOfTheFirstVersionIsMigratedInPlace)
 
     QVariant version;
     EXPECT_TRUE(rawSql(old.path(), {"SELECT version FROM schema_version"}, &version));
-    EXPECT_EQ(version.toInt(), 2);
+    EXPECT_EQ(version.toInt(), archive::ArchiveSchema::kVersion);
     EXPECT_FALSE(rawSql(old.path(), {"SELECT COUNT(*) FROM exported"}));
     // Opened again: nothing more to do, nothing changes.
     Archive again;
     ASSERT_TRUE(again.open(old.path(), {}, &error)) << error.toStdString();
     ASSERT_TRUE(again.exportNew(path, &n, &error));
     EXPECT_EQ(n, 0);
+}
+
+TEST_F(ArchiveTest, AnIdentHasOneNameUntilItIsRemoved)
+{
+    QString error;
+    ASSERT_TRUE(archive_.setName(1234, "  Müller, Anna ", &error)) << error.toStdString();
+    ASSERT_TRUE(archive_.setName(5, "Lager", &error)) << error.toStdString();
+    ASSERT_TRUE(archive_.setName(5, "Lager Süd", &error)) << error.toStdString();
+    ASSERT_TRUE(archive_.setName(77, "Weg", &error)) << error.toStdString();
+    ASSERT_TRUE(archive_.setName(77, " ", &error)) << error.toStdString();
+    const std::map<std::int32_t, QString> expected{{5, "Lager Süd"}, {1234, "Müller, Anna"}};
+    std::map<std::int32_t, QString> names;
+    ASSERT_TRUE(archive_.names(&names, &error)) << error.toStdString();
+    EXPECT_EQ(names, expected);
+
+    for (const QString& refused : {QString("Anna\tMüller"), QString("An\nna"), QString(Archive::kNameLength + 1, 'x')}) {
+        error.clear();
+        EXPECT_FALSE(archive_.setName(5, refused, &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+    ASSERT_TRUE(archive_.names(&names, &error));
+    EXPECT_EQ(names, expected);
+}
+
+TEST(ArchiveOpenTest, AnArchiveOfVersionTwoGainsNamesAndKeepsItsRows)
+{
+    // The tables as version 2 made them, with a row and an export note.
+    QTemporaryDir old;
+    ASSERT_TRUE(rawSql(old.path(),
+                       {"CREATE TABLE records (id INTEGER PRIMARY KEY AUTOINCREMENT, ident INTEGER NOT NULL, "
+                        "kind TEXT NOT NULL, start TEXT NOT NULL, code INTEGER NOT NULL, seq INTEGER NOT NULL, "
+                        "name TEXT NOT NULL, duration INTEGER NOT NULL, readout TEXT NOT NULL, "
+                        "open INTEGER NOT NULL DEFAULT 0, UNIQUE (ident, kind, start, code, seq))",
+                        "CREATE TABLE export_files (id INTEGER PRIMARY KEY AUTOINCREMENT, path TEXT NOT NULL UNIQUE, "
+                        "length BIGINT)",
+                        "CREATE TABLE export_rows (file BIGINT NOT NULL REFERENCES export_files (id), "
+                        "record BIGINT NOT NULL REFERENCES records (id), PRIMARY KEY (file, record))",
+                        "CREATE TABLE schema_version (version INTEGER NOT NULL)",
+                        "INSERT INTO schema_version (version) VALUES (2)",
+                        "INSERT INTO records (ident, kind, start, code, seq, name, duration, readout) "
+                        "VALUES (7, 'event', '1997-05-20 01:00:00', 1, 0, 'Büro', 3600, 'r.hld')"}));
+    Archive migrated;
+    QString error;
+    ASSERT_TRUE(migrated.open(old.path(), {}, &error)) << error.toStdString();
+    std::vector<ArchiveRecord> rows;
+    ASSERT_TRUE(migrated.select({}, &rows, &error)) << error.toStdString();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].duration, 3600u);
+    ASSERT_TRUE(migrated.setName(7, "Müller, Anna", &error)) << error.toStdString();
+    QVariant version;
+    EXPECT_TRUE(rawSql(old.path(), {"SELECT version FROM schema_version"}, &version));
+    EXPECT_EQ(version.toInt(), archive::ArchiveSchema::kVersion);
 }
 
 TEST(ArchiveOpenTest, AnArchiveOfANewerVersionIsLeftAlone)
