@@ -1,5 +1,6 @@
 #include "archive/Archive.h"
 
+#include "archive/ArchiveQueries.h"
 #include "archive/ArchiveSchema.h"
 #include "archive/DatabaseAddress.h"
 #include "archive/StoredRow.h"
@@ -16,6 +17,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <climits>
 #include <map>
 #include <set>
 #include <tuple>
@@ -28,8 +30,7 @@ constexpr int kExportLock = 0x484D; // the advisory lock key of an export file (
 
 QString sqlError(const QSqlError& e) { return WriteTransaction::ErrorText(e.text()); }
 
-const QString kColumns =
-    QStringLiteral("r.id, r.ident, r.kind, r.start, r.code, r.seq, r.name, r.duration, r.readout, r.open");
+const QString kColumns = ArchiveQueries::Columns();
 
 // The row of a query over kColumns; false, with *error naming the row, when it cannot be decoded.
 bool recordOf(const QSqlQuery& q, ArchiveRecord* record, QString* error)
@@ -406,40 +407,70 @@ bool Archive::exportNew(const QString& path, int* written, QString* error)
 
 bool Archive::select(const ArchiveFilter& filter, std::vector<ArchiveRecord>* records, QString* error)
 {
-    QString where = QStringLiteral("1 = 1");
-    if (filter.from.isValid())
-        where += QStringLiteral(" AND r.start >= :from");
-    if (filter.to.isValid())
-        where += QStringLiteral(" AND r.start < :to");
-    if (filter.ident)
-        where += QStringLiteral(" AND r.ident = :ident");
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    if (!q.prepare(QStringLiteral("SELECT %1 FROM records r WHERE %2 ORDER BY r.ident, r.start, r.id").arg(kColumns, where))) {
-        *error = sqlError(q.lastError());
-        return false;
-    }
-    if (filter.from.isValid())
-        q.bindValue(QStringLiteral(":from"), filter.from.toString(Qt::ISODate));
-    if (filter.to.isValid())
-        q.bindValue(QStringLiteral(":to"), filter.to.addDays(1).toString(Qt::ISODate));
-    if (filter.ident)
-        q.bindValue(QStringLiteral(":ident"), *filter.ident);
-    if (!q.exec()) {
-        *error = sqlError(q.lastError());
-        return false;
-    }
     records->clear();
-    while (q.next()) {
-        ArchiveRecord record;
-        if (!recordOf(q, &record, error))
-            return false;
-        records->push_back(std::move(record));
-    }
-    if (q.lastError().isValid()) {
-        *error = sqlError(q.lastError());
+    return each(filter, [&](const ArchiveRecord& r) { records->push_back(r); return true; }, error);
+}
+
+bool Archive::each(const ArchiveFilter& filter, const RowVisitor& visit, QString* error)
+{
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery next(db), rows(db);
+    next.setForwardOnly(true);
+    rows.setForwardOnly(true);
+    if (!next.prepare(ArchiveQueries::FirstIdentAfter()) ||
+        !rows.prepare(ArchiveQueries::RowsOfIdent(filter.from.isValid(), filter.to.isValid()))) {
+        *error = sqlError(next.lastError().isValid() ? next.lastError() : rows.lastError());
         return false;
     }
-    return true;
+    // The idents asked for, in order; else every ident of the archive, found one by one.
+    std::set<std::int32_t> asked(filter.idents.begin(), filter.idents.end());
+    if (filter.ident) {
+        if (!asked.empty() && !asked.count(*filter.ident))
+            return true;
+        asked = {*filter.ident};
+    }
+    auto asked_ = asked.begin();
+    qint64 after = qint64{INT32_MIN} - 1;
+    for (;;) {
+        std::int32_t ident = 0;
+        if (!asked.empty()) {
+            if (asked_ == asked.end())
+                return true;
+            ident = *asked_++;
+        } else {
+            next.bindValue(QStringLiteral(":after"), after);
+            if (!next.exec() || !next.next()) {
+                *error = sqlError(next.lastError());
+                return false;
+            }
+            if (next.value(0).isNull())
+                return true;
+            ident = static_cast<std::int32_t>(next.value(0).toLongLong());
+            after = ident;
+            next.finish();
+        }
+        rows.bindValue(QStringLiteral(":ident"), ident);
+        if (filter.from.isValid())
+            rows.bindValue(QStringLiteral(":from"), filter.from.toString(Qt::ISODate));
+        if (filter.to.isValid())
+            rows.bindValue(QStringLiteral(":to"), filter.to.addDays(1).toString(Qt::ISODate));
+        if (!rows.exec()) {
+            *error = sqlError(rows.lastError());
+            return false;
+        }
+        while (rows.next()) {
+            ArchiveRecord record;
+            if (!recordOf(rows, &record, error))
+                return false;
+            if (!visit(record))
+                return false;
+        }
+        if (rows.lastError().isValid()) {
+            *error = sqlError(rows.lastError());
+            return false;
+        }
+        rows.finish();
+    }
 }
 
 bool Archive::setName(std::int32_t ident, const QString& name, QString* error)

@@ -29,6 +29,7 @@ namespace archive {
 struct ArchiveFilter {
     QDate from, to; // days, inclusive
     std::optional<std::int32_t> ident;
+    std::vector<std::int32_t> idents; // when not empty: only these (and `ident`, when given)
 };
 
 class Archive {
@@ -77,6 +78,12 @@ public:
     // The rows the filter lets through, by ident, start, then as stored. A row that cannot
     // be decoded (StoredRow) fails the query with its id.
     bool select(const ArchiveFilter& filter, std::vector<ArchiveRecord>* records, QString* error);
+    // The same rows one at a time, none held after `visit` returns: the memory it takes does
+    // not grow with the archive. `visit` returns false to stop; each then returns false with
+    // *error as it was. A database error or a row that cannot be decoded stops it too, with
+    // *error saying so; the rows visited before it stay visited.
+    using RowVisitor = std::function<bool(const ArchiveRecord&)>;
+    bool each(const ArchiveFilter& filter, const RowVisitor& visit, QString* error);
 
     // Gives `ident` the name it is shown with, replacing the one it had; an empty name (after
     // trimming) removes it, so that the ident shows its number again. A name with a control

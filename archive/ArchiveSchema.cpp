@@ -76,10 +76,19 @@ QStringList personsStep(bool)
             QStringLiteral("UPDATE schema_version SET version = 3")};
 }
 
+// Version 4: indexes for the queries (ArchiveQueries): a listing in ident and start order, a
+// period of one ident, and the open rows of a terminal.
+QStringList indexStep(bool)
+{
+    return {QStringLiteral("CREATE INDEX records_ident_start ON records (ident, start, id)"),
+            QStringLiteral("CREATE INDEX records_open ON records (ident) WHERE open = 1"),
+            QStringLiteral("UPDATE schema_version SET version = 4")};
+}
+
 // The steps from each version to the next, from version 2 on: the step at index i makes
 // version i + 3.
 using Step = QStringList (*)(bool postgres);
-constexpr Step kSteps[] = {personsStep};
+constexpr Step kSteps[] = {personsStep, indexStep};
 static_assert(std::size(kSteps) == ArchiveSchema::kVersion - 2);
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "archive/Archive.h"
+#include "archive/ArchiveQueries.h"
 #include "archive/ArchiveSchema.h"
 #include "archive/DatabaseAddress.h"
 #include "archive/StoredRow.h"
@@ -11,8 +12,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -558,6 +561,69 @@ TEST(ArchiveOpenTest, AnArchiveOfVersionTwoGainsNamesAndKeepsItsRows)
     QVariant version;
     EXPECT_TRUE(rawSql(old.path(), {"SELECT version FROM schema_version"}, &version));
     EXPECT_EQ(version.toInt(), archive::ArchiveSchema::kVersion);
+}
+
+// The plan SQLite chooses for `statement`, one line per step.
+QStringList queryPlan(const QString& folder, const QString& statement)
+{
+    QStringList plan;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "plan");
+        db.setDatabaseName(QDir(folder).filePath(Archive::FileName()));
+        QSqlQuery q(db);
+        bool ok = db.open() && q.prepare("EXPLAIN QUERY PLAN " + statement);
+        QRegularExpressionMatchIterator names = QRegularExpression(":\\w+").globalMatch(statement);
+        while (names.hasNext())
+            q.bindValue(names.next().captured(), 1);
+        if (!ok || !q.exec())
+            plan << "failed: " + q.lastError().text();
+        while (q.next())
+            plan << q.value(3).toString();
+    }
+    QSqlDatabase::removeDatabase("plan");
+    return plan;
+}
+
+TEST_F(ArchiveTest, EveryReadIsServedByAnIndexInItsOrder)
+{
+    store(events());
+    store(days());
+    const struct {
+        const char* what;
+        QString statement;
+    } reads[] = {
+        {"next ident", archive::ArchiveQueries::FirstIdentAfter()},
+        {"all of an ident", archive::ArchiveQueries::RowsOfIdent(false, false)},
+        {"a period", archive::ArchiveQueries::RowsOfIdent(true, true)},
+        {"from a day", archive::ArchiveQueries::RowsOfIdent(true, false)},
+        {"up to a day", archive::ArchiveQueries::RowsOfIdent(false, true)},
+    };
+    for (const auto& read : reads) {
+        const QStringList plan = queryPlan(dir_.path(), read.statement);
+        ASSERT_FALSE(plan.isEmpty()) << read.what;
+        for (const QString& step : plan) {
+            // A search through an index, never a scan of the table nor a sort of its own.
+            EXPECT_TRUE(step.startsWith("SEARCH") && step.contains("INDEX records_"))
+                << read.what << ": " << step.toStdString();
+            EXPECT_FALSE(step.contains("TEMP B-TREE")) << read.what << ": " << step.toStdString();
+        }
+    }
+    // The order stays that of ident, start, then as stored, also for a period and a set of idents.
+    std::vector<ArchiveRecord> all = select();
+    ASSERT_EQ(all.size(), 7u);
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const ArchiveRecord& a, const ArchiveRecord& b) {
+        return std::tie(a.ident, a.start) < std::tie(b.ident, b.start);
+    }));
+    ArchiveFilter some;
+    some.idents = {1234, 99};
+    some.from = QDate(1997, 5, 20);
+    some.to = QDate(1997, 5, 20);
+    std::vector<ArchiveRecord> expected;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(expected),
+                 [](const ArchiveRecord& r) { return r.ident == 1234; });
+    EXPECT_EQ(select(some), expected);
+    some.ident = 5;
+    EXPECT_TRUE(select(some).empty());
 }
 
 TEST(ArchiveOpenTest, AnArchiveOfANewerVersionIsLeftAlone)
