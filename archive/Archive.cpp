@@ -286,16 +286,49 @@ bool Archive::noteFile(const QString& file, qint64 size, QString* error)
     return transaction.commit(error);
 }
 
+bool Archive::moveMark(qint64 file, qint64 from, qint64 to, QString* error)
+{
+    // The waiting rows now written leave the list; the open rows between the marks join it.
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    const struct {
+        QString sql;
+        bool range;
+    } steps[] = {
+        {QStringLiteral("DELETE FROM export_waiting WHERE file = :file AND EXISTS "
+                        "(SELECT 1 FROM export_rows e WHERE e.file = :file2 AND e.record = export_waiting.record)"),
+         false},
+        {QStringLiteral("INSERT INTO export_waiting (file, record) SELECT :file, id FROM records "
+                        "WHERE id > :from AND id <= :to AND open = 1 ON CONFLICT DO NOTHING"),
+         true},
+        {QStringLiteral("UPDATE export_files SET mark = :to WHERE id = :file"), false},
+    };
+    for (const auto& step : steps) {
+        QSqlQuery q(db);
+        if (!q.prepare(step.sql)) {
+            *error = sqlError(q.lastError());
+            return false;
+        }
+        q.bindValue(QStringLiteral(":file"), file);
+        if (step.sql.contains(QLatin1String(":file2")))
+            q.bindValue(QStringLiteral(":file2"), file);
+        if (step.range)
+            q.bindValue(QStringLiteral(":from"), from);
+        if (step.range || step.sql.startsWith(QLatin1String("UPDATE")))
+            q.bindValue(QStringLiteral(":to"), to);
+        if (!q.exec()) {
+            *error = sqlError(q.lastError());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Archive::exportNew(const QString& path, int* written, QString* error)
 {
     *written = 0;
     // The path alone names the file: the same file under another host name is the same file.
     const QString file = QFileInfo(path).absoluteFilePath();
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    const QString pending = QStringLiteral("SELECT %1 FROM records r WHERE r.open = 0 AND NOT EXISTS "
-                                           "(SELECT 1 FROM export_rows e WHERE e.file = :file AND e.record = r.id) "
-                                           "ORDER BY r.id")
-                                .arg(kColumns);
     if (!QFileInfo::exists(path)) {
         // Nothing new for a file not there yet: it is not made (no lone header).
         QSqlQuery any(db);
@@ -322,9 +355,20 @@ bool Archive::exportNew(const QString& path, int* written, QString* error)
     WriteTransaction transaction(db, postgres_);
     if (!transaction.started(error) || !transaction.lockKey(kExportLock, file, error))
         return false;
+    // PostgreSQL: writers that store rows are waited for, and wait, until this commits, so
+    // that no row with an id below the new mark is committed after it.
+    if (postgres_) {
+        QSqlQuery share(db);
+        if (!share.exec(QStringLiteral("LOCK TABLE records IN SHARE MODE"))) {
+            *error = sqlError(share.lastError());
+            return false;
+        }
+    }
     QSqlQuery known(db), rows(db), mark(db), length(db);
-    if (!known.prepare(QStringLiteral("SELECT id, length FROM export_files WHERE path = :path")) ||
-        !rows.prepare(pending) ||
+    rows.setForwardOnly(true);
+    if (!known.prepare(QStringLiteral("SELECT f.id, f.length, f.mark, (SELECT MAX(id) FROM records) FROM export_files f "
+                                      "WHERE f.path = :path")) ||
+        !rows.prepare(ArchiveQueries::PendingExport()) ||
         !mark.prepare(QStringLiteral("INSERT INTO export_rows (file, record) VALUES (:file, :record)")) ||
         !length.prepare(QStringLiteral("UPDATE export_files SET length = :length WHERE id = :file"))) {
         *error = sqlError(db.lastError());
@@ -337,9 +381,13 @@ bool Archive::exportNew(const QString& path, int* written, QString* error)
     }
     const qint64 fileId = known.value(0).toLongLong();
     const qint64 committed = known.value(1).toLongLong();
+    const qint64 lastMark = known.value(2).isNull() ? -1 : known.value(2).toLongLong();
+    const qint64 newMark = known.value(3).isNull() ? lastMark : known.value(3).toLongLong();
     known.finish();
 
-    rows.bindValue(QStringLiteral(":file"), fileId);
+    rows.bindValue(QStringLiteral(":mark"), lastMark);
+    for (const char* name : {":file", ":file2", ":file3"})
+        rows.bindValue(QLatin1String(name), fileId);
     if (!rows.exec()) {
         *error = sqlError(rows.lastError());
         return false;
@@ -383,6 +431,8 @@ bool Archive::exportNew(const QString& path, int* written, QString* error)
             return false;
         }
     }
+    if (!moveMark(fileId, lastMark, newMark, error))
+        return false;
     length.bindValue(QStringLiteral(":length"), size + bytes.size());
     length.bindValue(QStringLiteral(":file"), fileId);
     if (!length.exec()) {

@@ -101,6 +101,10 @@ public:
 
 private:
     bool noteFile(const QString& file, qint64 size, QString* error);
+    // Moves the export mark of `file` from `from` to `to` (record ids), in the export's
+    // transaction: the open rows in between are noted as waiting for it, the waiting rows it
+    // has written are not any more.
+    bool moveMark(qint64 file, qint64 from, qint64 to, QString* error);
     bool closeEnded(const std::vector<ArchiveRecord>& records, int* closed, QString* error);
     QString connection_;
     bool postgres_ = false;

@@ -16,4 +16,14 @@ QString ArchiveQueries::RowsOfIdent(bool from, bool to)
              to ? QStringLiteral(" AND r.start < :to") : QString());
 }
 
+QString ArchiveQueries::PendingExport()
+{
+    return QStringLiteral("SELECT %1 FROM records r WHERE r.id > :mark AND r.open = 0 AND NOT EXISTS "
+                          "(SELECT 1 FROM export_rows e WHERE e.file = :file AND e.record = r.id) "
+                          "UNION ALL SELECT %1 FROM export_waiting w JOIN records r ON r.id = w.record "
+                          "WHERE w.file = :file2 AND r.open = 0 AND NOT EXISTS "
+                          "(SELECT 1 FROM export_rows e WHERE e.file = :file3 AND e.record = r.id) ORDER BY 1")
+        .arg(Columns());
+}
+
 } // namespace archive

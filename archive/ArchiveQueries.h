@@ -17,6 +17,11 @@ public:
     // The rows of :ident by start, then as stored; with :from and :to (start texts, the
     // second excluded) when asked for.
     static QString RowsOfIdent(bool from, bool to);
+    // The closed rows not yet written to the export file :file, by id: those stored after
+    // its last export looked (id above :mark), and those it passed over then because they
+    // were still open (export_waiting of :file2), each without a note in export_rows
+    // (:file3). Reads the new rows and the waiting ones, never the archive before :mark.
+    static QString PendingExport();
 };
 
 } // namespace archive

@@ -85,10 +85,21 @@ QStringList indexStep(bool)
             QStringLiteral("UPDATE schema_version SET version = 4")};
 }
 
+// Version 5: an export looks only at what is new to its file: mark, the highest record id
+// its last export looked at (NULL: none yet, all of the archive is looked at once), and
+// export_waiting, the rows it passed over then because they were still open.
+QStringList exportMarkStep(bool)
+{
+    return {QStringLiteral("ALTER TABLE export_files ADD COLUMN mark BIGINT"),
+            QStringLiteral("CREATE TABLE export_waiting (file BIGINT NOT NULL REFERENCES export_files (id), "
+                           "record BIGINT NOT NULL REFERENCES records (id), PRIMARY KEY (file, record))"),
+            QStringLiteral("UPDATE schema_version SET version = 5")};
+}
+
 // The steps from each version to the next, from version 2 on: the step at index i makes
 // version i + 3.
 using Step = QStringList (*)(bool postgres);
-constexpr Step kSteps[] = {personsStep, indexStep};
+constexpr Step kSteps[] = {personsStep, indexStep, exportMarkStep};
 static_assert(std::size(kSteps) == ArchiveSchema::kVersion - 2);
 
 } // namespace

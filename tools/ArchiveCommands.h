@@ -22,6 +22,8 @@ struct ArchiveQuery {
     archive::ArchiveFilter filter;
 };
 
+// list, totals and export stream the rows from the archive to their output: the memory they
+// take does not grow with the archive.
 class ArchiveCommands {
 public:
     // Exit status 0, or 2 when the archive cannot be read or the target not written.
@@ -43,8 +45,8 @@ public:
     static QDate ParseDate(const QString& text);
     // The header of totals.
     static QByteArray TotalsHeader();
-    // The totals of `records`: key events and day totals summed per ident, day and key, in
-    // that order; states count nothing; a sum with an open event is marked "+ offen". Each
+    // The totals of `records`, given in the archive's order (ident, start): key events and
+    // day totals summed per ident, day and key, in that order (TotalsStream); states count nothing; a sum with an open event is marked "+ offen". Each
     // line names its ident as PersonLabel does.
     static QByteArray TotalsLines(const std::vector<archive::ArchiveRecord>& records,
                                   const std::map<std::int32_t, QString>& names = {});

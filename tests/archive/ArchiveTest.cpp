@@ -608,6 +608,14 @@ TEST_F(ArchiveTest, EveryReadIsServedByAnIndexInItsOrder)
             EXPECT_FALSE(step.contains("TEMP B-TREE")) << read.what << ": " << step.toStdString();
         }
     }
+    // An export reads the rows new to its file and the ones waiting for it, never the
+    // archive from its start.
+    const QStringList pending = queryPlan(dir_.path(), archive::ArchiveQueries::PendingExport());
+    ASSERT_FALSE(pending.isEmpty());
+    for (const QString& step : pending)
+        EXPECT_FALSE(step.startsWith("SCAN r") || step.startsWith("SCAN records")) << step.toStdString();
+    EXPECT_TRUE(pending.join('\n').contains("INTEGER PRIMARY KEY (rowid>?)")) << pending.join('\n').toStdString();
+
     // The order stays that of ident, start, then as stored, also for a period and a set of idents.
     std::vector<ArchiveRecord> all = select();
     ASSERT_EQ(all.size(), 7u);
