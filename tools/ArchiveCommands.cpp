@@ -8,12 +8,15 @@
 #include "tools/Output.h"
 #include "tools/ReadoutCommands.h"
 #include "tools/TotalsStream.h"
+#include "archive/PersonSummary.h"
+#include "terminal/Cp1252.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <functional>
+#include <optional>
 
 #include <map>
 #include <tuple>
@@ -204,6 +207,67 @@ int ArchiveCommands::Export(const ArchiveQuery& query, const QString& target, bo
                                       "spätere Sammlung sie beendet hat.")
                            .arg(open));
     return status;
+}
+
+QString ArchiveCommands::SummaryHeading(const QString& name, std::int32_t ident, QDate from, QDate to)
+{
+    return QStringLiteral("%1 (Ident-Nummer %2), %3 bis %4")
+        .arg(name)
+        .arg(ident)
+        .arg(from.toString(QStringLiteral("dd.MM.yyyy")), to.toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+int ArchiveCommands::Summary(const ArchiveQuery& query, hlminid::SummaryPeriod period, SummaryCommand::Format format,
+                             std::FILE* out, std::FILE* err)
+{
+    using Format = SummaryCommand::Format;
+    archive::Archive archive;
+    std::map<std::int32_t, QString> names;
+    QString error;
+    if (!openArchive(archive, query, err))
+        return kFileError;
+    if (!archive.names(&names, &error)) {
+        PrintLine(err, QStringLiteral("hlctl: ") + error);
+        return kFileError;
+    }
+    // An event begun the evening before the first day may run into it.
+    ArchiveQuery widened = query;
+    if (query.filter.from.isValid())
+        widened.filter.from = query.filter.from.addDays(-1);
+    std::optional<archive::PersonSummary> person;
+    std::int32_t ident = 0;
+    bool first = true;
+    if (format == Format::Csv && !put(QByteArrayLiteral("\xEF\xBB\xBF"), out))
+        return kFileError;
+    const auto flush = [&] {
+        if (!person || person->empty())
+            return true;
+        const QString heading =
+            SummaryHeading(PersonLabel(names, ident), ident, query.filter.from.isValid() ? query.filter.from : person->firstDay(),
+                           query.filter.to.isValid() ? query.filter.to : person->lastDay());
+        QByteArray text = first ? QByteArray() : QByteArrayLiteral("\n");
+        first = false;
+        if (format == Format::Tsv) {
+            std::string bytes;
+            terminal::ToCp1252(heading, &bytes);
+            text += QByteArray::fromStdString(bytes) + '\n';
+        } else {
+            text += (format == Format::Csv ? heading.toUtf8() + "\r" : heading.toLocal8Bit()) + '\n';
+        }
+        text += SummaryCommand::Tables(person->summary(period), person->keys(), format);
+        return put(text, out);
+    };
+    const int status = stream(archive, widened, [&](const archive::ArchiveRecord& r) {
+        if (!person || r.ident != ident) {
+            if (!flush())
+                return false;
+            person.emplace(query.filter.from, query.filter.to);
+            ident = r.ident;
+        }
+        person->add(r);
+        return true;
+    }, err);
+    return status == 0 && flush() && std::fflush(out) == 0 ? 0 : kFileError;
 }
 
 int ArchiveCommands::SetName(const ArchiveQuery& query, const QString& ident, const QString& name, std::FILE* err)

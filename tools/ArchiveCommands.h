@@ -4,10 +4,13 @@
 //             an event still running at its read shows "offen" as its duration
 //   totals    per ident, day and key: the time on that key that day ("+ offen" after it
 //             while an event of it still runs), with the ident's name
+//   summary   the sums of hlctl summary over every readout, one table per person under a
+//             heading line (name, ident, period); each row counts once
 //   name      gives an ident the name it is shown with; names lists them
 //   export    the closed rows of list as an ASCII export into a file ("-": standard output);
 //             open rows are left out (said on the error stream), as an export is paid from
 #include "archive/Archive.h"
+#include "tools/SummaryCommand.h"
 
 #include <QString>
 
@@ -32,6 +35,16 @@ public:
     // As hlctl export: the header only into an empty file, a file with data appended to
     // only with `append`.
     static int Export(const ArchiveQuery& query, const QString& target, bool append, std::FILE* out, std::FILE* err);
+
+    // Per ident with amounts in the filter's days, in ident order: a heading line (name,
+    // ident, period: the filter's days, else the first and last day with amounts), then the
+    // tables of SummaryCommand::Tables; an empty line between persons. Days outside --from
+    // and --to count nothing, also of an event that runs into them. Csv starts with a byte
+    // order mark.
+    static int Summary(const ArchiveQuery& query, hlminid::SummaryPeriod period, SummaryCommand::Format format,
+                       std::FILE* out, std::FILE* err);
+    // The heading line of a person's tables.
+    static QString SummaryHeading(const QString& name, std::int32_t ident, QDate from, QDate to);
 
     // `name` (empty: removed) for the ident in `ident`; exit status 2 for an ident that is no
     // number or a name the archive refuses, with the reason.
