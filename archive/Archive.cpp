@@ -17,7 +17,6 @@
 #include <QVariant>
 
 #include <atomic>
-#include <climits>
 #include <map>
 #include <set>
 #include <tuple>
@@ -464,12 +463,14 @@ bool Archive::select(const ArchiveFilter& filter, std::vector<ArchiveRecord>* re
 bool Archive::each(const ArchiveFilter& filter, const RowVisitor& visit, QString* error)
 {
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    QSqlQuery next(db), rows(db);
+    QSqlQuery first(db), next(db), rows(db);
+    first.setForwardOnly(true);
     next.setForwardOnly(true);
     rows.setForwardOnly(true);
-    if (!next.prepare(ArchiveQueries::FirstIdentAfter()) ||
+    if (!first.prepare(ArchiveQueries::FirstIdent()) || !next.prepare(ArchiveQueries::FirstIdentAfter()) ||
         !rows.prepare(ArchiveQueries::RowsOfIdent(filter.from.isValid(), filter.to.isValid()))) {
-        *error = sqlError(next.lastError().isValid() ? next.lastError() : rows.lastError());
+        *error = sqlError(first.lastError().isValid() ? first.lastError()
+                          : next.lastError().isValid() ? next.lastError() : rows.lastError());
         return false;
     }
     // The idents asked for, in order; else every ident of the archive, found one by one.
@@ -480,7 +481,8 @@ bool Archive::each(const ArchiveFilter& filter, const RowVisitor& visit, QString
         asked = {*filter.ident};
     }
     auto asked_ = asked.begin();
-    qint64 after = qint64{INT32_MIN} - 1;
+    bool any = false; // an ident found before: the next one is looked for after it
+    std::int32_t after = 0;
     for (;;) {
         std::int32_t ident = 0;
         if (!asked.empty()) {
@@ -488,16 +490,19 @@ bool Archive::each(const ArchiveFilter& filter, const RowVisitor& visit, QString
                 return true;
             ident = *asked_++;
         } else {
-            next.bindValue(QStringLiteral(":after"), after);
-            if (!next.exec() || !next.next()) {
-                *error = sqlError(next.lastError());
+            QSqlQuery& q = any ? next : first;
+            if (any)
+                next.bindValue(QStringLiteral(":after"), after);
+            if (!q.exec() || !q.next()) {
+                *error = sqlError(q.lastError());
                 return false;
             }
-            if (next.value(0).isNull())
+            if (q.value(0).isNull())
                 return true;
-            ident = static_cast<std::int32_t>(next.value(0).toLongLong());
+            ident = static_cast<std::int32_t>(q.value(0).toLongLong());
             after = ident;
-            next.finish();
+            any = true;
+            q.finish();
         }
         rows.bindValue(QStringLiteral(":ident"), ident);
         if (filter.from.isValid())

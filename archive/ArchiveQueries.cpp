@@ -7,6 +7,8 @@ QString ArchiveQueries::Columns()
     return QStringLiteral("r.id, r.ident, r.kind, r.start, r.code, r.seq, r.name, r.duration, r.readout, r.open");
 }
 
+QString ArchiveQueries::FirstIdent() { return QStringLiteral("SELECT MIN(ident) FROM records"); }
+
 QString ArchiveQueries::FirstIdentAfter() { return QStringLiteral("SELECT MIN(ident) FROM records WHERE ident > :after"); }
 
 QString ArchiveQueries::RowsOfIdent(bool from, bool to)

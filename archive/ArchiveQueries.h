@@ -12,6 +12,8 @@ class ArchiveQueries {
 public:
     // The columns every row query returns: id, then the columns of a StoredRow.
     static QString Columns();
+    // The smallest ident (NULL when none).
+    static QString FirstIdent();
     // The smallest ident above :after (NULL when none).
     static QString FirstIdentAfter();
     // The rows of :ident by start, then as stored; with :from and :to (start texts, the

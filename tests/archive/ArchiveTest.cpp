@@ -592,6 +592,7 @@ TEST_F(ArchiveTest, EveryReadIsServedByAnIndexInItsOrder)
         const char* what;
         QString statement;
     } reads[] = {
+        {"first ident", archive::ArchiveQueries::FirstIdent()},
         {"next ident", archive::ArchiveQueries::FirstIdentAfter()},
         {"all of an ident", archive::ArchiveQueries::RowsOfIdent(false, false)},
         {"a period", archive::ArchiveQueries::RowsOfIdent(true, true)},
