@@ -1,7 +1,8 @@
 // The archive at size: archives of 10k, 100k and 1M rows (more as arguments: bench_archive
 // 10000 3000000) of synthetic rows stored through Archive::store, then each query of
 // hlctl archive (list, totals, export, summary of one month) run as its own process, its
-// wall time and peak memory (maximum resident set) printed against the floor of the sqlite3
+// wall time and peak memory (maximum resident set, of a process not forked from the bench)
+// printed against the floor of the sqlite3
 // shell running the same SELECT on the same file into /dev/null; and the cost of one
 // export of the rows a collection adds (Archive::exportNew) to a file that has the rest.
 //
@@ -34,34 +35,55 @@ struct Run {
     long peakKb = -1;
 };
 
-// Runs `argv` with its output to /dev/null (stdin from `input` when given).
-Run measure(const std::vector<std::string>& argv, const std::string& input = {})
+// Runs `argv` with its output to /dev/null and returns its peak memory in KB (-1 when it
+// failed). Called in a small process of its own (--spawn): a child's maximum resident set
+// counts the memory of the process it was forked from, which must not be the bench's.
+long spawn(char** argv)
 {
-    QElapsedTimer timer;
-    timer.start();
     const pid_t pid = fork();
     if (pid == 0) {
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
-        if (!input.empty()) {
-            const int in = open(input.c_str(), O_RDONLY);
-            dup2(in, 0);
-        }
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
+        execvp(argv[0], argv);
         _exit(127);
     }
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    Run run;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-        run.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        run.peakKb = usage.ru_maxrss;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+}
+
+// Runs `argv` through this program's --spawn, timed.
+Run measure(const std::vector<std::string>& argv)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        std::vector<char*> args{const_cast<char*>("/proc/self/exe"), const_cast<char*>("--spawn")};
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv("/proc/self/exe", args.data());
+        _exit(127);
     }
+    close(fds[1]);
+    std::string answer;
+    char buffer[64];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Run run;
+    run.peakKb = std::atol(answer.c_str());
+    if (run.peakKb > 0)
+        run.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     return run;
 }
 
@@ -103,6 +125,10 @@ void row(const char* query, const Run& ours, const Run& floor)
 
 int main(int argc, char** argv)
 {
+    if (argc > 2 && std::string(argv[1]) == "--spawn") {
+        std::printf("%ld\n", spawn(argv + 2));
+        return 0;
+    }
     QCoreApplication app(argc, argv);
     std::vector<long> sizes{10'000, 100'000, 1'000'000};
     if (argc > 1) {
@@ -160,7 +186,7 @@ int main(int argc, char** argv)
             archive::ArchiveRecord r;
             r.ident = 10000001;
             r.code = 1;
-            r.start = QDateTime(QDate(2040, 1, 1), QTime(8, 0)).addSecs(60 * i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            r.start = QDateTime(QDate(2100, 1, 1), QTime(8, 0)).addSecs(60 * i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             r.duration = 60;
             r.readout = QStringLiteral("neu.hld");
             fresh.push_back(r);

@@ -288,6 +288,12 @@ int runArchive(Invocation& in)
         return refuse(QStringLiteral("In %1 gibt es kein Archiv (%2)")
                           .arg(QDir::toNativeSeparators(query.folder), archive::Archive::FileName()));
     const QString what = in.args.first();
+    // A query may wait long on a database server, or stream millions of rows: a signal ends
+    // it at once; it writes nothing but its output. An export into a file ends when done, as
+    // a cut one would leave part of its lines there.
+    std::optional<EndAtOnceOnSignal> endAtOnce;
+    if (what != QLatin1String("export") || in.args.value(1) == QLatin1String("-"))
+        endAtOnce.emplace();
     if (what == QLatin1String("export") && in.args.size() == 2)
         return ArchiveCommands::Export(query, in.args[1], in.flag("append"), in.out, in.err);
     if (in.args.size() == 1 && what == QLatin1String("list"))
