@@ -29,7 +29,7 @@ namespace archive {
 struct ArchiveFilter {
     QDate from, to; // days, inclusive
     std::optional<std::int32_t> ident;
-    std::vector<std::int32_t> idents; // when not empty: only these (and `ident`, when given)
+    std::vector<std::int32_t> idents = {}; // when not empty: only these (and `ident`, when given)
 };
 
 class Archive {
