@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -54,7 +55,7 @@ long spawn(char** argv)
 }
 
 // Runs `argv` through this program's --spawn, timed.
-Run measure(const std::vector<std::string>& argv)
+Run measureOnce(const std::vector<std::string>& argv)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -85,6 +86,18 @@ Run measure(const std::vector<std::string>& argv)
     if (run.peakKb > 0)
         run.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     return run;
+}
+
+// The best of three runs (the machine may be shared), and the largest peak.
+Run measure(const std::vector<std::string>& argv)
+{
+    Run best = measureOnce(argv);
+    for (int i = 0; i < 2 && best.seconds >= 0; ++i) {
+        const Run again = measureOnce(argv);
+        best.seconds = again.seconds >= 0 ? std::min(best.seconds, again.seconds) : -1;
+        best.peakKb = std::max(best.peakKb, again.peakKb);
+    }
+    return best;
 }
 
 // `count` rows over kIdents terminals: per terminal a working day of 16 key events every
