@@ -1,5 +1,6 @@
 #include "archive/Archive.h"
 
+#include "archive/ArchiveQueries.h"
 #include "archive/ArchiveSchema.h"
 #include "archive/DatabaseAddress.h"
 #include "archive/StoredRow.h"
@@ -28,8 +29,7 @@ constexpr int kExportLock = 0x484D; // the advisory lock key of an export file (
 
 QString sqlError(const QSqlError& e) { return WriteTransaction::ErrorText(e.text()); }
 
-const QString kColumns =
-    QStringLiteral("r.id, r.ident, r.kind, r.start, r.code, r.seq, r.name, r.duration, r.readout, r.open");
+const QString kColumns = ArchiveQueries::Columns();
 
 // The row of a query over kColumns; false, with *error naming the row, when it cannot be decoded.
 bool recordOf(const QSqlQuery& q, ArchiveRecord* record, QString* error)
@@ -285,16 +285,49 @@ bool Archive::noteFile(const QString& file, qint64 size, QString* error)
     return transaction.commit(error);
 }
 
+bool Archive::moveMark(qint64 file, qint64 from, qint64 to, QString* error)
+{
+    // The waiting rows now written leave the list; the open rows between the marks join it.
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    const struct {
+        QString sql;
+        bool range;
+    } steps[] = {
+        {QStringLiteral("DELETE FROM export_waiting WHERE file = :file AND EXISTS "
+                        "(SELECT 1 FROM export_rows e WHERE e.file = :file2 AND e.record = export_waiting.record)"),
+         false},
+        {QStringLiteral("INSERT INTO export_waiting (file, record) SELECT :file, id FROM records "
+                        "WHERE id > :from AND id <= :to AND open = 1 ON CONFLICT DO NOTHING"),
+         true},
+        {QStringLiteral("UPDATE export_files SET mark = :to WHERE id = :file"), false},
+    };
+    for (const auto& step : steps) {
+        QSqlQuery q(db);
+        if (!q.prepare(step.sql)) {
+            *error = sqlError(q.lastError());
+            return false;
+        }
+        q.bindValue(QStringLiteral(":file"), file);
+        if (step.sql.contains(QLatin1String(":file2")))
+            q.bindValue(QStringLiteral(":file2"), file);
+        if (step.range)
+            q.bindValue(QStringLiteral(":from"), from);
+        if (step.range || step.sql.startsWith(QLatin1String("UPDATE")))
+            q.bindValue(QStringLiteral(":to"), to);
+        if (!q.exec()) {
+            *error = sqlError(q.lastError());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Archive::exportNew(const QString& path, int* written, QString* error)
 {
     *written = 0;
     // The path alone names the file: the same file under another host name is the same file.
     const QString file = QFileInfo(path).absoluteFilePath();
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    const QString pending = QStringLiteral("SELECT %1 FROM records r WHERE r.open = 0 AND NOT EXISTS "
-                                           "(SELECT 1 FROM export_rows e WHERE e.file = :file AND e.record = r.id) "
-                                           "ORDER BY r.id")
-                                .arg(kColumns);
     if (!QFileInfo::exists(path)) {
         // Nothing new for a file not there yet: it is not made (no lone header).
         QSqlQuery any(db);
@@ -321,9 +354,20 @@ bool Archive::exportNew(const QString& path, int* written, QString* error)
     WriteTransaction transaction(db, postgres_);
     if (!transaction.started(error) || !transaction.lockKey(kExportLock, file, error))
         return false;
+    // PostgreSQL: writers that store rows are waited for, and wait, until this commits, so
+    // that no row with an id below the new mark is committed after it.
+    if (postgres_) {
+        QSqlQuery share(db);
+        if (!share.exec(QStringLiteral("LOCK TABLE records IN SHARE MODE"))) {
+            *error = sqlError(share.lastError());
+            return false;
+        }
+    }
     QSqlQuery known(db), rows(db), mark(db), length(db);
-    if (!known.prepare(QStringLiteral("SELECT id, length FROM export_files WHERE path = :path")) ||
-        !rows.prepare(pending) ||
+    rows.setForwardOnly(true);
+    if (!known.prepare(QStringLiteral("SELECT f.id, f.length, f.mark, (SELECT MAX(id) FROM records) FROM export_files f "
+                                      "WHERE f.path = :path")) ||
+        !rows.prepare(ArchiveQueries::PendingExport()) ||
         !mark.prepare(QStringLiteral("INSERT INTO export_rows (file, record) VALUES (:file, :record)")) ||
         !length.prepare(QStringLiteral("UPDATE export_files SET length = :length WHERE id = :file"))) {
         *error = sqlError(db.lastError());
@@ -336,9 +380,13 @@ bool Archive::exportNew(const QString& path, int* written, QString* error)
     }
     const qint64 fileId = known.value(0).toLongLong();
     const qint64 committed = known.value(1).toLongLong();
+    const qint64 lastMark = known.value(2).isNull() ? -1 : known.value(2).toLongLong();
+    const qint64 newMark = known.value(3).isNull() ? lastMark : known.value(3).toLongLong();
     known.finish();
 
-    rows.bindValue(QStringLiteral(":file"), fileId);
+    rows.bindValue(QStringLiteral(":mark"), lastMark);
+    for (const char* name : {":file", ":file2", ":file3"})
+        rows.bindValue(QLatin1String(name), fileId);
     if (!rows.exec()) {
         *error = sqlError(rows.lastError());
         return false;
@@ -382,6 +430,8 @@ bool Archive::exportNew(const QString& path, int* written, QString* error)
             return false;
         }
     }
+    if (!moveMark(fileId, lastMark, newMark, error))
+        return false;
     length.bindValue(QStringLiteral(":length"), size + bytes.size());
     length.bindValue(QStringLiteral(":file"), fileId);
     if (!length.exec()) {
@@ -406,35 +456,121 @@ bool Archive::exportNew(const QString& path, int* written, QString* error)
 
 bool Archive::select(const ArchiveFilter& filter, std::vector<ArchiveRecord>* records, QString* error)
 {
-    QString where = QStringLiteral("1 = 1");
-    if (filter.from.isValid())
-        where += QStringLiteral(" AND r.start >= :from");
-    if (filter.to.isValid())
-        where += QStringLiteral(" AND r.start < :to");
-    if (filter.ident)
-        where += QStringLiteral(" AND r.ident = :ident");
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    if (!q.prepare(QStringLiteral("SELECT %1 FROM records r WHERE %2 ORDER BY r.ident, r.start, r.id").arg(kColumns, where))) {
+    records->clear();
+    return each(filter, [&](const ArchiveRecord& r) { records->push_back(r); return true; }, error);
+}
+
+bool Archive::each(const ArchiveFilter& filter, const RowVisitor& visit, QString* error)
+{
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery first(db), next(db), rows(db);
+    first.setForwardOnly(true);
+    next.setForwardOnly(true);
+    rows.setForwardOnly(true);
+    if (!first.prepare(ArchiveQueries::FirstIdent()) || !next.prepare(ArchiveQueries::FirstIdentAfter()) ||
+        !rows.prepare(ArchiveQueries::RowsOfIdent(filter.from.isValid(), filter.to.isValid()))) {
+        *error = sqlError(first.lastError().isValid() ? first.lastError()
+                          : next.lastError().isValid() ? next.lastError() : rows.lastError());
+        return false;
+    }
+    // The idents asked for, in order; else every ident of the archive, found one by one.
+    std::set<std::int32_t> asked(filter.idents.begin(), filter.idents.end());
+    if (filter.ident) {
+        if (!asked.empty() && !asked.count(*filter.ident))
+            return true;
+        asked = {*filter.ident};
+    }
+    auto asked_ = asked.begin();
+    bool any = false; // an ident found before: the next one is looked for after it
+    std::int32_t after = 0;
+    for (;;) {
+        std::int32_t ident = 0;
+        if (!asked.empty()) {
+            if (asked_ == asked.end())
+                return true;
+            ident = *asked_++;
+        } else {
+            QSqlQuery& q = any ? next : first;
+            if (any)
+                next.bindValue(QStringLiteral(":after"), after);
+            if (!q.exec() || !q.next()) {
+                *error = sqlError(q.lastError());
+                return false;
+            }
+            if (q.value(0).isNull())
+                return true;
+            ident = static_cast<std::int32_t>(q.value(0).toLongLong());
+            after = ident;
+            any = true;
+            q.finish();
+        }
+        rows.bindValue(QStringLiteral(":ident"), ident);
+        if (filter.from.isValid())
+            rows.bindValue(QStringLiteral(":from"), filter.from.toString(Qt::ISODate));
+        if (filter.to.isValid())
+            rows.bindValue(QStringLiteral(":to"), filter.to.addDays(1).toString(Qt::ISODate));
+        if (!rows.exec()) {
+            *error = sqlError(rows.lastError());
+            return false;
+        }
+        while (rows.next()) {
+            ArchiveRecord record;
+            if (!recordOf(rows, &record, error))
+                return false;
+            if (!visit(record))
+                return false;
+        }
+        if (rows.lastError().isValid()) {
+            *error = sqlError(rows.lastError());
+            return false;
+        }
+        rows.finish();
+    }
+}
+
+bool Archive::setName(std::int32_t ident, const QString& name, QString* error)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.size() > kNameLength) {
+        *error = QStringLiteral("Archiv: Ein Name hat höchstens %1 Zeichen.").arg(kNameLength);
+        return false;
+    }
+    if (std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.category() == QChar::Other_Control; })) {
+        *error = QStringLiteral("Archiv: Ein Name darf keine Steuerzeichen (Tabulator, Zeilenumbruch ...) enthalten.");
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    WriteTransaction transaction(db, postgres_);
+    if (!transaction.started(error))
+        return false;
+    QSqlQuery q(db);
+    if (!q.prepare(trimmed.isEmpty() ? QStringLiteral("DELETE FROM persons WHERE ident = :ident")
+                                     : QStringLiteral("INSERT INTO persons (ident, name) VALUES (:ident, :name) "
+                                                      "ON CONFLICT (ident) DO UPDATE SET name = excluded.name"))) {
         *error = sqlError(q.lastError());
         return false;
     }
-    if (filter.from.isValid())
-        q.bindValue(QStringLiteral(":from"), filter.from.toString(Qt::ISODate));
-    if (filter.to.isValid())
-        q.bindValue(QStringLiteral(":to"), filter.to.addDays(1).toString(Qt::ISODate));
-    if (filter.ident)
-        q.bindValue(QStringLiteral(":ident"), *filter.ident);
+    q.bindValue(QStringLiteral(":ident"), ident);
+    if (!trimmed.isEmpty())
+        q.bindValue(QStringLiteral(":name"), trimmed);
     if (!q.exec()) {
         *error = sqlError(q.lastError());
         return false;
     }
-    records->clear();
-    while (q.next()) {
-        ArchiveRecord record;
-        if (!recordOf(q, &record, error))
-            return false;
-        records->push_back(std::move(record));
+    return transaction.commit(error);
+}
+
+bool Archive::names(std::map<std::int32_t, QString>* names, QString* error)
+{
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT ident, name FROM persons ORDER BY ident"))) {
+        *error = sqlError(q.lastError());
+        return false;
     }
+    names->clear();
+    while (q.next())
+        (*names)[static_cast<std::int32_t>(q.value(0).toLongLong())] = q.value(1).toString();
     if (q.lastError().isValid()) {
         *error = sqlError(q.lastError());
         return false;

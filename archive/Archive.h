@@ -8,6 +8,7 @@
 //                 code and seq, so that storing a readout twice adds nothing the second time
 //   export_files  the export files, each named by its path, with its committed length
 //   export_rows   which rows have been written to which export file
+//   persons       the name each ident is shown with
 //
 // Every change is one database transaction: it is there whole or not at all. Writers wait
 // for each other (SQLite: the write lock at the transaction's start, with a busy time-out;
@@ -18,6 +19,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -27,6 +29,7 @@ namespace archive {
 struct ArchiveFilter {
     QDate from, to; // days, inclusive
     std::optional<std::int32_t> ident;
+    std::vector<std::int32_t> idents = {}; // when not empty: only these (and `ident`, when given)
 };
 
 class Archive {
@@ -75,6 +78,20 @@ public:
     // The rows the filter lets through, by ident, start, then as stored. A row that cannot
     // be decoded (StoredRow) fails the query with its id.
     bool select(const ArchiveFilter& filter, std::vector<ArchiveRecord>* records, QString* error);
+    // The same rows one at a time, none held after `visit` returns: the memory it takes does
+    // not grow with the archive. `visit` returns false to stop; each then returns false with
+    // *error as it was. A database error or a row that cannot be decoded stops it too, with
+    // *error saying so; the rows visited before it stay visited.
+    using RowVisitor = std::function<bool(const ArchiveRecord&)>;
+    bool each(const ArchiveFilter& filter, const RowVisitor& visit, QString* error);
+
+    // Gives `ident` the name it is shown with, replacing the one it had; an empty name (after
+    // trimming) removes it, so that the ident shows its number again. A name with a control
+    // character or longer than kNameLength characters is refused with *error, nothing changed.
+    bool setName(std::int32_t ident, const QString& name, QString* error);
+    static constexpr int kNameLength = 80;
+    // Every ident that has a name, with it.
+    bool names(std::map<std::int32_t, QString>* names, QString* error);
 
     static QString FileName() { return QStringLiteral("archive.sqlite"); }
 
@@ -84,6 +101,10 @@ public:
 
 private:
     bool noteFile(const QString& file, qint64 size, QString* error);
+    // Moves the export mark of `file` from `from` to `to` (record ids), in the export's
+    // transaction: the open rows in between are noted as waiting for it, the waiting rows it
+    // has written are not any more.
+    bool moveMark(qint64 file, qint64 from, qint64 to, QString* error);
     bool closeEnded(const std::vector<ArchiveRecord>& records, int* closed, QString* error);
     QString connection_;
     bool postgres_ = false;

@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
+#include <iterator>
+
 namespace archive {
 
 namespace {
@@ -66,6 +69,39 @@ QStringList migrateFrom1(bool postgres)
                        QStringLiteral("DROP TABLE exported")};
 }
 
+// Version 3: persons, the name each ident is shown with (an ident without one shows its number).
+QStringList personsStep(bool)
+{
+    return {QStringLiteral("CREATE TABLE persons (ident INTEGER PRIMARY KEY, name TEXT NOT NULL)"),
+            QStringLiteral("UPDATE schema_version SET version = 3")};
+}
+
+// Version 4: indexes for the queries (ArchiveQueries): a listing in ident and start order, a
+// period of one ident, and the open rows of a terminal.
+QStringList indexStep(bool)
+{
+    return {QStringLiteral("CREATE INDEX records_ident_start ON records (ident, start, id)"),
+            QStringLiteral("CREATE INDEX records_open ON records (ident) WHERE open = 1"),
+            QStringLiteral("UPDATE schema_version SET version = 4")};
+}
+
+// Version 5: an export looks only at what is new to its file: mark, the highest record id
+// its last export looked at (NULL: none yet, all of the archive is looked at once), and
+// export_waiting, the rows it passed over then because they were still open.
+QStringList exportMarkStep(bool)
+{
+    return {QStringLiteral("ALTER TABLE export_files ADD COLUMN mark BIGINT"),
+            QStringLiteral("CREATE TABLE export_waiting (file BIGINT NOT NULL REFERENCES export_files (id), "
+                           "record BIGINT NOT NULL REFERENCES records (id), PRIMARY KEY (file, record))"),
+            QStringLiteral("UPDATE schema_version SET version = 5")};
+}
+
+// The steps from each version to the next, from version 2 on: the step at index i makes
+// version i + 3.
+using Step = QStringList (*)(bool postgres);
+constexpr Step kSteps[] = {personsStep, indexStep, exportMarkStep};
+static_assert(std::size(kSteps) == ArchiveSchema::kVersion - 2);
+
 } // namespace
 
 int ArchiveSchema::Version(QSqlDatabase db, QString* error)
@@ -106,7 +142,9 @@ bool ArchiveSchema::Prepare(QSqlDatabase db, bool postgres, QString* error)
     }
     if (version == kVersion)
         return transaction.commit(error);
-    const QStringList steps = version == 0 ? create(postgres) : migrateFrom1(postgres);
+    QStringList steps = version == 0 ? create(postgres) : version == 1 ? migrateFrom1(postgres) : QStringList();
+    for (int next = std::max(version, 2) + 1; next <= kVersion; ++next)
+        steps += kSteps[next - 3](postgres);
     return exec(db, steps, error) && transaction.commit(error);
 }
 

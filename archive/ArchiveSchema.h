@@ -5,6 +5,11 @@
 // in one transaction, under a lock, so that two programs opening one new or old archive at
 // once do it once.
 //
+// Version 5: version 4 and export_files.mark (the highest record id the file's last export
+// looked at), export_waiting (file, record: rows it passed over as still open).
+// Version 4: version 3 and the indexes of the queries (ArchiveQueries).
+// Version 3: version 2 and
+//   persons         (ident, name): the name an ident is shown with
 // Version 2:
 //   schema_version  (version)
 //   records         one row per event or day total, unique by ident, kind, start, code, seq;
@@ -22,7 +27,7 @@ namespace archive {
 
 class ArchiveSchema {
 public:
-    static constexpr int kVersion = 2;
+    static constexpr int kVersion = 5;
 
     // Creates the tables of an empty database, or brings an older archive to kVersion. False,
     // with *error the text for the user, on a database error and for an archive of a newer

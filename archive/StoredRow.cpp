@@ -34,6 +34,35 @@ bool text(const QVariant& value, QString* out)
     return true;
 }
 
+// The number of the `digits` digits at `at`; -1 when one of them is no digit.
+int number(const QString& text, qsizetype at, int digits)
+{
+    int n = 0;
+    for (int i = 0; i < digits; ++i) {
+        const char16_t c = text[at + i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+// "yyyy-MM-dd" of a day of the calendar; for an event followed by " HH:mm:ss" of a time of
+// the day. Looked at character by character: a listing checks every row.
+bool startValid(const QString& start, bool day)
+{
+    if (start.size() != (day ? 10 : 19) || start[4] != QLatin1Char('-') || start[7] != QLatin1Char('-'))
+        return false;
+    const int year = number(start, 0, 4), month = number(start, 5, 2), dayOfMonth = number(start, 8, 2);
+    if (year < 0 || month < 0 || dayOfMonth < 0 || !QDate(year, month, dayOfMonth).isValid())
+        return false;
+    if (day)
+        return true;
+    const int h = number(start, 11, 2), m = number(start, 14, 2), s = number(start, 17, 2);
+    return start[10] == QLatin1Char(' ') && start[13] == QLatin1Char(':') && start[16] == QLatin1Char(':') &&
+           h >= 0 && h < 24 && m >= 0 && m < 60 && s >= 0 && s < 60;
+}
+
 } // namespace
 
 bool StoredRow::decode(ArchiveRecord* record, QString* why) const
@@ -54,10 +83,7 @@ bool StoredRow::decode(ArchiveRecord* record, QString* why) const
     if (!text(start, &r.start))
         return bad("start");
     // Date and time apart: a local time that a clock change skips is still a stored time.
-    const bool startValid =
-        r.start.size() == (r.day ? 10 : 19) && QDate::fromString(r.start.left(10), Qt::ISODate).isValid() &&
-        (r.day || (r.start[10] == QLatin1Char(' ') && QTime::fromString(r.start.mid(11), QStringLiteral("HH:mm:ss")).isValid()));
-    if (!startValid)
+    if (!startValid(r.start, r.day))
         return bad("start");
     // A day row is a key's total; an event is a key (1..20) or a state, one byte of the log.
     if (!integer(code, r.day ? 1 : 0, r.day ? 20 : 255, &n))

@@ -3,14 +3,19 @@
 //   list      every row (events, day totals), in the export's line format under its header;
 //             an event still running at its read shows "offen" as its duration
 //   totals    per ident, day and key: the time on that key that day ("+ offen" after it
-//             while an event of it still runs)
+//             while an event of it still runs), with the ident's name
+//   summary   the sums of hlctl summary over every readout, one table per person under a
+//             heading line (name, ident, period); each row counts once
+//   name      gives an ident the name it is shown with; names lists them
 //   export    the closed rows of list as an ASCII export into a file ("-": standard output);
 //             open rows are left out (said on the error stream), as an export is paid from
 #include "archive/Archive.h"
+#include "tools/SummaryCommand.h"
 
 #include <QString>
 
 #include <cstdio>
+#include <map>
 
 namespace hlctl {
 
@@ -20,6 +25,8 @@ struct ArchiveQuery {
     archive::ArchiveFilter filter;
 };
 
+// list, totals and export stream the rows from the archive to their output: the memory they
+// take does not grow with the archive.
 class ArchiveCommands {
 public:
     // Exit status 0, or 2 when the archive cannot be read or the target not written.
@@ -29,13 +36,33 @@ public:
     // only with `append`.
     static int Export(const ArchiveQuery& query, const QString& target, bool append, std::FILE* out, std::FILE* err);
 
+    // Per ident with amounts in the filter's days, in ident order: a heading line (name,
+    // ident, period: the filter's days, else the first and last day with amounts), then the
+    // tables of SummaryCommand::Tables; an empty line between persons. Days outside --from
+    // and --to count nothing, also of an event that runs into them. Csv starts with a byte
+    // order mark.
+    static int Summary(const ArchiveQuery& query, hlminid::SummaryPeriod period, SummaryCommand::Format format,
+                       std::FILE* out, std::FILE* err);
+    // The heading line of a person's tables.
+    static QString SummaryHeading(const QString& name, std::int32_t ident, QDate from, QDate to);
+
+    // `name` (empty: removed) for the ident in `ident`; exit status 2 for an ident that is no
+    // number or a name the archive refuses, with the reason.
+    static int SetName(const ArchiveQuery& query, const QString& ident, const QString& name, std::FILE* err);
+    // "Ident-Nummer\tName" and a line per named ident.
+    static int Names(const ArchiveQuery& query, std::FILE* out, std::FILE* err);
+    // How an ident is shown: its name, or its number when it has none.
+    static QString PersonLabel(const std::map<std::int32_t, QString>& names, std::int32_t ident);
+
     // "TT.MM.JJJJ" or "JJJJ-MM-TT"; invalid for anything else.
     static QDate ParseDate(const QString& text);
     // The header of totals.
     static QByteArray TotalsHeader();
-    // The totals of `records`: key events and day totals summed per ident, day and key, in
-    // that order; states count nothing; a sum with an open event is marked "+ offen".
-    static QByteArray TotalsLines(const std::vector<archive::ArchiveRecord>& records);
+    // The totals of `records`, given in the archive's order (ident, start): key events and
+    // day totals summed per ident, day and key, in that order (TotalsStream); states count nothing; a sum with an open event is marked "+ offen". Each
+    // line names its ident as PersonLabel does.
+    static QByteArray TotalsLines(const std::vector<archive::ArchiveRecord>& records,
+                                  const std::map<std::int32_t, QString>& names = {});
 };
 
 } // namespace hlctl

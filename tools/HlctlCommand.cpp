@@ -150,6 +150,7 @@ struct Invocation {
     QStringList args;
     QStringList flags; // the command's own flags that were given, without dashes
     QMap<QString, QString> values; // the values of the command's options that take one
+    QMap<QString, QStringList> lists; // all values of an option given more than once
     std::FILE* out;
     std::FILE* err;
     const Program* program;
@@ -290,9 +291,9 @@ int runArchive(Invocation& in)
         if (!date->isValid())
             return refuse(QStringLiteral("--%1 erwartet TT.MM.JJJJ, nicht \"%2\"").arg(name, in.value(name)));
     }
-    if (in.values.contains("ident")) {
+    for (const QString& ident : in.lists.value("ident")) {
         bool ok = false;
-        query.filter.ident = in.value("ident").toInt(&ok);
+        query.filter.idents.push_back(ident.toInt(&ok));
         if (!ok)
             return refuse(QStringLiteral("--ident erwartet eine Ident-Nummer"));
     }
@@ -301,13 +302,35 @@ int runArchive(Invocation& in)
         return refuse(QStringLiteral("In %1 gibt es kein Archiv (%2)")
                           .arg(QDir::toNativeSeparators(query.folder), archive::Archive::FileName()));
     const QString what = in.args.first();
+    // A query may wait long on a database server, or stream millions of rows: a signal ends
+    // it at once; it writes nothing but its output. An export into a file ends when done, as
+    // a cut one would leave part of its lines there.
+    std::optional<EndAtOnceOnSignal> endAtOnce;
+    if (what != QLatin1String("export") || in.args.value(1) == QLatin1String("-"))
+        endAtOnce.emplace();
     if (what == QLatin1String("export") && in.args.size() == 2)
         return ArchiveCommands::Export(query, in.args[1], in.flag("append"), in.out, in.err);
     if (in.args.size() == 1 && what == QLatin1String("list"))
         return ArchiveCommands::List(query, in.out, in.err);
     if (in.args.size() == 1 && what == QLatin1String("totals"))
         return ArchiveCommands::Totals(query, in.out, in.err);
-    return refuse(QStringLiteral("archive erwartet list, totals oder export ZIEL"));
+    if (in.args.size() == 3 && what == QLatin1String("name"))
+        return ArchiveCommands::SetName(query, in.args[1], in.args[2], in.err);
+    if (in.args.size() == 1 && what == QLatin1String("names"))
+        return ArchiveCommands::Names(query, in.out, in.err);
+    if (in.args.size() == 1 && what == QLatin1String("summary")) {
+        const auto period = hlminid::PeriodFromWord(in.value("by", "day"));
+        if (!period)
+            return refuse(QStringLiteral("--by erwartet day, week oder month"));
+        const QMap<QString, SummaryCommand::Format> formats{{"text", SummaryCommand::Format::Text},
+                                                            {"tsv", SummaryCommand::Format::Tsv},
+                                                            {"csv", SummaryCommand::Format::Csv}};
+        const QString format = in.value("format", "text");
+        if (!formats.contains(format))
+            return refuse(QStringLiteral("--format erwartet text, tsv oder csv"));
+        return ArchiveCommands::Summary(query, *period, formats.value(format), in.out, in.err);
+    }
+    return refuse(QStringLiteral("archive erwartet list, totals, summary, export ZIEL, name IDENT NAME oder names"));
 }
 
 int runSummary(Invocation& in)
@@ -435,17 +458,23 @@ const std::vector<Command>& Commands()
                                          in.flag("delete"), in.flag("correct-date")},
                                         in.out, in.err);
          }},
-        {"archive", "--archive ORDNER [--database URL] list|totals|export ZIEL\n        "
-                    "[--from DATUM] [--to DATUM] [--ident N] [--append]",
+        {"archive", "--archive ORDNER [--database URL] list|totals|summary|export ZIEL\n        "
+                    "[--from DATUM] [--to DATUM] [--ident N]... [--append]\n        "
+                    "[--by day|week|month] [--format text|tsv|csv]\n        "
+                    "| name IDENT NAME | names",
          "das Archiv abfragen, tabulatorgetrennt: list alle Zeilen wie der\nASCII-Export, totals Zeit je Tag und "
-         "Taste, export die Zeilen\nvon list nach ZIEL (- : Standardausgabe)",
-         nullptr, 1, 2, "archive erwartet list, totals oder export ZIEL",
+         "Taste, summary Arbeitszeit\nje Person wie bei summary, export die Zeilen von list nach ZIEL\n(- : Standardausgabe); name gibt einer\nIdent-Nummer "
+         "einen Namen (\"\": keinen), names listet sie",
+         nullptr, 1, 3, "archive erwartet list, totals, summary, export ZIEL, name IDENT NAME oder names",
          {{"archive", "Archivordner", nullptr, "ORDNER"},
           {"database", "PostgreSQL statt SQLite (wie bei collect)", nullptr, "URL"},
           {"from", "ab diesem Tag (TT.MM.JJJJ oder JJJJ-MM-TT)", nullptr, "DATUM"},
           {"to", "bis zu diesem Tag einschließlich", nullptr, "DATUM"},
-          {"ident", "nur dieses Terminal", nullptr, "N"},
-          {"append", "export: an eine Datei, die schon Daten enthält, anhängen"}},
+          {"ident", "nur dieses Terminal (mehrmals: diese Terminals)", nullptr, "N"},
+          {"append", "export: an eine Datei, die schon Daten enthält, anhängen"},
+          {"by", "summary: day (Tag, Vorgabe), week, month", nullptr, "ZEITRAUM"},
+          {"format", "summary: text (Vorgabe), tsv, csv (UTF-8 mit BOM,\nSemikolons, Stunden mit Dezimalkomma)", nullptr,
+           "FORMAT"}},
          runArchive},
         {"summary", "DATEI [--by day|week|month] [--format text|tsv]",
          "Arbeitszeit einer .hld-Datei je F-Taste und Tag, Woche oder Monat", nullptr, 1, 1,
@@ -620,7 +649,7 @@ int HlctlCommand::runCommand(const QStringList& args, std::FILE* out, std::FILE*
         std::fprintf(out, "%s", Usage().toLocal8Bit().constData());
         return 0;
     }
-    Invocation in{{}, {}, {}, out, err, nullptr, std::nullopt, -1};
+    Invocation in{{}, {}, {}, {}, out, err, nullptr, std::nullopt, -1};
     if (parser.isSet(deviceOption)) {
         // An empty name would fall back to the configured port: not what was asked.
         if (parser.value(deviceOption).isEmpty())
@@ -666,8 +695,10 @@ int HlctlCommand::runCommand(const QStringList& args, std::FILE* out, std::FILE*
         if (!commandParser.isSet(flags[i]))
             continue;
         in.flags << command->flags[i].name;
-        if (!command->flags[i].valueName.isEmpty())
+        if (!command->flags[i].valueName.isEmpty()) {
             in.values[command->flags[i].name] = commandParser.value(flags[i]);
+            in.lists[command->flags[i].name] = commandParser.values(flags[i]);
+        }
         if (command->flags[i].program)
             in.program = command->flags[i].program;
     }

@@ -12,6 +12,38 @@ namespace {
 
 constexpr int kFileError = 2;
 
+// A cell of the minutes table ("%4d,%02d": minutes and hundredths) in hours, two decimals.
+QString hours(const QString& minutesCell)
+{
+    const double minutes = QString(minutesCell).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    return QString::number(minutes / 60.0, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString csvField(const QString& text)
+{
+    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')))
+        return text;
+    return QLatin1Char('"') + QString(text).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+// The minutes table as SummaryTable lays it out, its durations (the key columns and the
+// period's sum) in hours.
+QByteArray csv(const hlminid::TimeSummary& summary, const std::vector<hlminid::KeyColumn>& keys)
+{
+    const hlminid::SummaryTable table(summary, keys, hlminid::DurationStyle::Minutes);
+    const qsizetype durations = static_cast<qsizetype>(keys.size()) + 1;
+    QStringList lines;
+    for (std::size_t r = 0; r < table.cells().size(); ++r) {
+        QStringList cells;
+        for (qsizetype c = 0; c < table.cells()[r].size(); ++c) {
+            const QString& cell = table.cells()[r][c];
+            cells << (r > 0 && c >= 1 && c <= durations ? hours(cell) : csvField(cell));
+        }
+        lines << cells.join(QLatin1Char(';'));
+    }
+    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
 } // namespace
 
 int SummaryCommand::Run(const QString& file, hlminid::SummaryPeriod period, Format format, std::FILE* out,
@@ -24,7 +56,17 @@ int SummaryCommand::Run(const QString& file, hlminid::SummaryPeriod period, Form
         return kFileError;
     }
     const auto summary = hlminid::TimeSummary::FromImage(doc.image(), period, std::time(nullptr));
-    auto keys = hlminid::KeyColumnsOf(doc.image(), summary);
+    const QByteArray text = Tables(summary, hlminid::KeyColumnsOf(doc.image(), summary), format);
+    const bool written =
+        std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), out) == static_cast<std::size_t>(text.size());
+    return written && std::fflush(out) == 0 && !std::ferror(out) ? 0 : kFileError;
+}
+
+QByteArray SummaryCommand::Tables(const hlminid::TimeSummary& summary, std::vector<hlminid::KeyColumn> keys,
+                                  Format format)
+{
+    if (format == Format::Csv)
+        return csv(summary, keys);
     // A name's control bytes would act on the user's terminal: shown escaped in the text
     // table, laid out as shown; the TSV keeps the bytes.
     if (format == Format::Text)
@@ -43,9 +85,7 @@ int SummaryCommand::Run(const QString& file, hlminid::SummaryPeriod period, Form
                 text += line.toLocal8Bit() + '\n';
         }
     }
-    const bool written =
-        std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), out) == static_cast<std::size_t>(text.size());
-    return written && std::fflush(out) == 0 && !std::ferror(out) ? 0 : kFileError;
+    return text;
 }
 
 } // namespace hlctl

@@ -2,6 +2,8 @@
 // hlctl summary: the working time of a ".hld" file per key and per day, ISO week or month,
 // as an aligned table or as tab-separated lines for a spreadsheet.
 #include "readout/core/SummaryPeriod.h"
+#include "readout/core/SummaryTable.h"
+#include "readout/core/TimeSummary.h"
 
 #include <QString>
 
@@ -11,13 +13,19 @@ namespace hlctl {
 
 class SummaryCommand {
 public:
-    enum class Format { Text, Tsv };
+    enum class Format { Text, Tsv, Csv };
 
     // Two tables of the same sums: first in hours and minutes, then in minutes with
     // hundredths as the listing shows durations; in TSV separated by an empty line.
     // Returns 0, or 2 for a file that cannot be read or output that cannot be written.
     static int Run(const QString& file, hlminid::SummaryPeriod period, Format format, std::FILE* out,
                    std::FILE* err);
+
+    // The tables of Run for `summary` with the columns `keys`. Csv (for a spreadsheet as a
+    // German user opens it, the byte order mark left to the caller): one table, UTF-8,
+    // semicolons, hours as decimal numbers with a decimal comma, a field with a semicolon or
+    // a quote quoted.
+    static QByteArray Tables(const hlminid::TimeSummary& summary, std::vector<hlminid::KeyColumn> keys, Format format);
 };
 
 } // namespace hlctl

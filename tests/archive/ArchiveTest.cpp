@@ -1,4 +1,6 @@
 #include "archive/Archive.h"
+#include "archive/ArchiveQueries.h"
+#include "archive/ArchiveSchema.h"
 #include "archive/DatabaseAddress.h"
 #include "archive/StoredRow.h"
 
@@ -10,8 +12,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -498,13 +502,137 @@ TEST_F(ArchiveTest, AnArchiveOfTheFirstVersionIsMigratedInPlace)
 
     QVariant version;
     EXPECT_TRUE(rawSql(old.path(), {"SELECT version FROM schema_version"}, &version));
-    EXPECT_EQ(version.toInt(), 2);
+    EXPECT_EQ(version.toInt(), archive::ArchiveSchema::kVersion);
     EXPECT_FALSE(rawSql(old.path(), {"SELECT COUNT(*) FROM exported"}));
     // Opened again: nothing more to do, nothing changes.
     Archive again;
     ASSERT_TRUE(again.open(old.path(), {}, &error)) << error.toStdString();
     ASSERT_TRUE(again.exportNew(path, &n, &error));
     EXPECT_EQ(n, 0);
+}
+
+TEST_F(ArchiveTest, AnIdentHasOneNameUntilItIsRemoved)
+{
+    QString error;
+    ASSERT_TRUE(archive_.setName(1234, "  Müller, Anna ", &error)) << error.toStdString();
+    ASSERT_TRUE(archive_.setName(5, "Lager", &error)) << error.toStdString();
+    ASSERT_TRUE(archive_.setName(5, "Lager Süd", &error)) << error.toStdString();
+    ASSERT_TRUE(archive_.setName(77, "Weg", &error)) << error.toStdString();
+    ASSERT_TRUE(archive_.setName(77, " ", &error)) << error.toStdString();
+    const std::map<std::int32_t, QString> expected{{5, "Lager Süd"}, {1234, "Müller, Anna"}};
+    std::map<std::int32_t, QString> names;
+    ASSERT_TRUE(archive_.names(&names, &error)) << error.toStdString();
+    EXPECT_EQ(names, expected);
+
+    for (const QString& refused : {QString("Anna\tMüller"), QString("An\nna"), QString(Archive::kNameLength + 1, 'x')}) {
+        error.clear();
+        EXPECT_FALSE(archive_.setName(5, refused, &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+    ASSERT_TRUE(archive_.names(&names, &error));
+    EXPECT_EQ(names, expected);
+}
+
+TEST(ArchiveOpenTest, AnArchiveOfVersionTwoGainsNamesAndKeepsItsRows)
+{
+    // The tables as version 2 made them, with a row and an export note.
+    QTemporaryDir old;
+    ASSERT_TRUE(rawSql(old.path(),
+                       {"CREATE TABLE records (id INTEGER PRIMARY KEY AUTOINCREMENT, ident INTEGER NOT NULL, "
+                        "kind TEXT NOT NULL, start TEXT NOT NULL, code INTEGER NOT NULL, seq INTEGER NOT NULL, "
+                        "name TEXT NOT NULL, duration INTEGER NOT NULL, readout TEXT NOT NULL, "
+                        "open INTEGER NOT NULL DEFAULT 0, UNIQUE (ident, kind, start, code, seq))",
+                        "CREATE TABLE export_files (id INTEGER PRIMARY KEY AUTOINCREMENT, path TEXT NOT NULL UNIQUE, "
+                        "length BIGINT)",
+                        "CREATE TABLE export_rows (file BIGINT NOT NULL REFERENCES export_files (id), "
+                        "record BIGINT NOT NULL REFERENCES records (id), PRIMARY KEY (file, record))",
+                        "CREATE TABLE schema_version (version INTEGER NOT NULL)",
+                        "INSERT INTO schema_version (version) VALUES (2)",
+                        "INSERT INTO records (ident, kind, start, code, seq, name, duration, readout) "
+                        "VALUES (7, 'event', '1997-05-20 01:00:00', 1, 0, 'Büro', 3600, 'r.hld')"}));
+    Archive migrated;
+    QString error;
+    ASSERT_TRUE(migrated.open(old.path(), {}, &error)) << error.toStdString();
+    std::vector<ArchiveRecord> rows;
+    ASSERT_TRUE(migrated.select({}, &rows, &error)) << error.toStdString();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].duration, 3600u);
+    ASSERT_TRUE(migrated.setName(7, "Müller, Anna", &error)) << error.toStdString();
+    QVariant version;
+    EXPECT_TRUE(rawSql(old.path(), {"SELECT version FROM schema_version"}, &version));
+    EXPECT_EQ(version.toInt(), archive::ArchiveSchema::kVersion);
+}
+
+// The plan SQLite chooses for `statement`, one line per step.
+QStringList queryPlan(const QString& folder, const QString& statement)
+{
+    QStringList plan;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "plan");
+        db.setDatabaseName(QDir(folder).filePath(Archive::FileName()));
+        QSqlQuery q(db);
+        bool ok = db.open() && q.prepare("EXPLAIN QUERY PLAN " + statement);
+        QRegularExpressionMatchIterator names = QRegularExpression(":\\w+").globalMatch(statement);
+        while (names.hasNext())
+            q.bindValue(names.next().captured(), 1);
+        if (!ok || !q.exec())
+            plan << "failed: " + q.lastError().text();
+        while (q.next())
+            plan << q.value(3).toString();
+    }
+    QSqlDatabase::removeDatabase("plan");
+    return plan;
+}
+
+TEST_F(ArchiveTest, EveryReadIsServedByAnIndexInItsOrder)
+{
+    store(events());
+    store(days());
+    const struct {
+        const char* what;
+        QString statement;
+    } reads[] = {
+        {"first ident", archive::ArchiveQueries::FirstIdent()},
+        {"next ident", archive::ArchiveQueries::FirstIdentAfter()},
+        {"all of an ident", archive::ArchiveQueries::RowsOfIdent(false, false)},
+        {"a period", archive::ArchiveQueries::RowsOfIdent(true, true)},
+        {"from a day", archive::ArchiveQueries::RowsOfIdent(true, false)},
+        {"up to a day", archive::ArchiveQueries::RowsOfIdent(false, true)},
+    };
+    for (const auto& read : reads) {
+        const QStringList plan = queryPlan(dir_.path(), read.statement);
+        ASSERT_FALSE(plan.isEmpty()) << read.what;
+        for (const QString& step : plan) {
+            // A search through an index, never a scan of the table nor a sort of its own.
+            EXPECT_TRUE(step.startsWith("SEARCH") && step.contains("INDEX records_"))
+                << read.what << ": " << step.toStdString();
+            EXPECT_FALSE(step.contains("TEMP B-TREE")) << read.what << ": " << step.toStdString();
+        }
+    }
+    // An export reads the rows new to its file and the ones waiting for it, never the
+    // archive from its start.
+    const QStringList pending = queryPlan(dir_.path(), archive::ArchiveQueries::PendingExport());
+    ASSERT_FALSE(pending.isEmpty());
+    for (const QString& step : pending)
+        EXPECT_FALSE(step.startsWith("SCAN r") || step.startsWith("SCAN records")) << step.toStdString();
+    EXPECT_TRUE(pending.join('\n').contains("INTEGER PRIMARY KEY (rowid>?)")) << pending.join('\n').toStdString();
+
+    // The order stays that of ident, start, then as stored, also for a period and a set of idents.
+    std::vector<ArchiveRecord> all = select();
+    ASSERT_EQ(all.size(), 7u);
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const ArchiveRecord& a, const ArchiveRecord& b) {
+        return std::tie(a.ident, a.start) < std::tie(b.ident, b.start);
+    }));
+    ArchiveFilter some;
+    some.idents = {1234, 99};
+    some.from = QDate(1997, 5, 20);
+    some.to = QDate(1997, 5, 20);
+    std::vector<ArchiveRecord> expected;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(expected),
+                 [](const ArchiveRecord& r) { return r.ident == 1234; });
+    EXPECT_EQ(select(some), expected);
+    some.ident = 5;
+    EXPECT_TRUE(select(some).empty());
 }
 
 TEST(ArchiveOpenTest, AnArchiveOfANewerVersionIsLeftAlone)
@@ -555,6 +683,10 @@ TEST(StoredRowTest, RowsThisArchiveCannotHaveStoredAreRefused)
         {"start", [](archive::StoredRow& s) { s.start = QVariant("1997-05-20"); }},
         {"start", [](archive::StoredRow& s) { s.start = QVariant("1997-02-30 01:00:00"); }},
         {"start", [](archive::StoredRow& s) { s.start = QVariant("1997-05-20 25:00:00"); }},
+        {"start", [](archive::StoredRow& s) { s.start = QVariant("-997-05-20 01:00:00"); }},
+        {"start", [](archive::StoredRow& s) { s.start = QVariant("1997-05-20T01:00:00"); }},
+        {"start", [](archive::StoredRow& s) { s.start = QVariant("1997-05-20 01:6x:00"); }},
+        {"start", [](archive::StoredRow& s) { s.start = QVariant("0000-05-20 01:00:00"); }},
         {"start", [](archive::StoredRow& s) { s.start = QVariant(12); }},
         {"code", [](archive::StoredRow& s) { s.code = QVariant(256); }},
         {"code", [](archive::StoredRow& s) { s.code = QVariant(1.5); }},

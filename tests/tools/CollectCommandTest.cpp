@@ -280,7 +280,19 @@ TEST_F(CollectCommandTest, TheArchiveQueriedFromTheCommandLine)
 
     const CommandResult totals = hlctl({"archive", "--archive", folder_, "totals", "--from", "01.01.2000"});
     ASSERT_EQ(totals.status, 0) << totals.err;
-    EXPECT_EQ(totals.out.rfind("Ident-Nummer\tDatum\tF-Taste\tBenennung\tDauer\n", 0), 0u);
+    EXPECT_EQ(totals.out.rfind("Ident-Nummer\tName\tDatum\tF-Taste\tBenennung\tDauer\n", 0), 0u);
+    // Without a name the ident shows its number; with one, its name.
+    EXPECT_NE(totals.out.find(ident.rightJustified(8, ' ').toStdString() + "\t" + ident.toStdString() + "\t"),
+              std::string::npos) << totals.out;
+    ASSERT_EQ(hlctl({"archive", "--archive", folder_, "name", ident, "Müller, Anna"}).status, 0);
+    ASSERT_EQ(hlctl({"archive", "--archive", folder_, "name", "4711", "Lager"}).status, 0);
+    const CommandResult names = hlctl({"archive", "--archive", folder_, "names"});
+    const bool identFirst = image.GetIdentNumber() < 4711;
+    const std::string anna = ident.toStdString() + "\tMüller, Anna\n", lager = "4711\tLager\n";
+    EXPECT_EQ(names.out, "Ident-Nummer\tName\n" + (identFirst ? anna + lager : lager + anna));
+    const CommandResult named = hlctl({"archive", "--archive", folder_, "totals"});
+    EXPECT_NE(named.out.find(ident.rightJustified(8, ' ').toStdString() + "\tMüller, Anna\t"), std::string::npos)
+        << named.out;
 
     const struct {
         QStringList args;
@@ -290,6 +302,8 @@ TEST_F(CollectCommandTest, TheArchiveQueriedFromTheCommandLine)
         {{"archive", "--archive", folder_, "show"}, "archive erwartet list"},
         {{"archive", "--archive", folder_, "list", "--from", "32.01.2026"}, "--from erwartet"},
         {{"archive", "--archive", folder_, "list", "--ident", "x"}, "--ident erwartet"},
+        {{"archive", "--archive", folder_, "name", "x", "Anna"}, "keine Ident-Nummer"},
+        {{"archive", "--archive", folder_, "name", "5", "Anna\tB"}, "Steuerzeichen"},
         {{"archive", "--archive", dir_.filePath("leer"), "list"}, "gibt es kein Archiv"},
     };
     for (const auto& c : refused) {

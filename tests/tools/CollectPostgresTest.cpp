@@ -9,6 +9,7 @@
 #include "SimFixture.h"
 #include "archive/Archive.h"
 #include "link/Protocol.h"
+#include "readout/core/DataImage.h"
 #include "readout/core/ExportLines.h"
 #include "sim/Recording.h"
 
@@ -190,6 +191,35 @@ TEST_F(CollectPostgresTest, CollectsIntoAServerOnceAndDeletes)
     ASSERT_EQ(list.status, 0) << list.err;
     const std::size_t lines = static_cast<std::size_t>(std::count(list.out.begin(), list.out.end(), '\n'));
     EXPECT_GT(lines, 50u);
+
+    // The summary on the server is the one of an SQLite archive of the same readout.
+    QTemporaryDir local;
+    {
+        QStringList saved;
+        for (const QFileInfo& sub : QDir(dir.path()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+            for (const QFileInfo& f : QDir(sub.filePath()).entryInfoList(QDir::Files))
+                saved << f.filePath();
+        ASSERT_EQ(saved.size(), 1);
+        QFile file(saved.first());
+        hlminid::DataImage image;
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        ASSERT_EQ(file.read(reinterpret_cast<char*>(image.data()), hlminid::DataImage::kSize), hlminid::DataImage::kSize);
+        if (image.eventRecording())
+            image.DecodeEvents();
+        archive::Archive sqlite;
+        archive::Archive::Stored stored;
+        QString error;
+        ASSERT_TRUE(sqlite.open(local.path(), {}, &error) &&
+                    sqlite.store(archive::ReadoutRecords(image, "r.hld", std::time(nullptr)), &stored, &error))
+            << error.toStdString();
+    }
+    for (const char* by : {"day", "week"}) {
+        const CommandResult onServer = hlctl({"archive", "--database", server.url(), "summary", "--by", by});
+        const CommandResult inFile = hlctl({"archive", "--archive", local.path(), "summary", "--by", by});
+        ASSERT_EQ(onServer.status, 0) << onServer.err;
+        EXPECT_NE(onServer.out.find("Summe"), std::string::npos);
+        EXPECT_EQ(onServer.out, inFile.out) << by;
+    }
 
     const CommandResult again = hlctl(collect + QStringList{"--delete"});
     ASSERT_EQ(again.status, 0) << again.err;

@@ -514,3 +514,19 @@ TEST_F(HlctlFaultTest, ADatabaseServerThatNeverAnswersEndsTheCollectionAndTheTer
         EXPECT_EQ(endPointer(), end);
     }
 }
+
+TEST_F(HlctlFaultTest, AnArchiveQueryWaitingForItsServerEndsAtOnceOnSIGTERM)
+{
+    for (const char* query : {"list", "summary"}) {
+        SilentServer server;
+        Program client(hlctlPath(),
+                       {"archive", "--database",
+                        "postgresql://anna:geheim@127.0.0.1:" + std::to_string(server.port()) + "/lohn?connect_timeout=3600",
+                        query},
+                       options());
+        ASSERT_TRUE(server.connected());
+        client.signal(SIGTERM);
+        const ProgramResult r = waitAtMost(client, 30s);
+        EXPECT_EQ(r.signal, SIGTERM) << query << ": " << hltest::Describe(r);
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The rows of one person (one ident) fed to the readout core's sums (TimeSummary): each
+// event cut at midnight as a readout's events are (DayAmountsOf), each day total as the day
+// amount it is. Only the days from `from` to `to` count, so that a period cut by them counts
+// only its days inside. What it holds grows with the days and keys of the person, never with
+// the rows: the seconds of one key on one day are kept as one amount; each state stays an
+// occurrence of its own, as the sums count them.
+#include "archive/ArchiveRecord.h"
+#include "readout/core/SummaryTable.h"
+#include "readout/core/TimeSummary.h"
+
+#include <QDate>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace archive {
+
+class PersonSummary {
+public:
+    PersonSummary(QDate from, QDate to); // null: no bound
+
+    void add(const ArchiveRecord& r);
+
+    // No amount on a day that counts.
+    bool empty() const { return !first_.isValid(); }
+    hlminid::TimeSummary summary(hlminid::SummaryPeriod kind) const;
+    // The keys the rows name, each with its name as it was last, in key order.
+    std::vector<hlminid::KeyColumn> keys() const;
+    // The first and last day with an amount; null when none.
+    QDate firstDay() const { return first_; }
+    QDate lastDay() const { return last_; }
+
+private:
+    void take(const hlminid::DayAmount& amount);
+
+    QDate from_, to_, first_, last_;
+    std::map<std::pair<qint64, int>, std::uint64_t> keySeconds_; // (julian day, key) -> seconds
+    std::vector<hlminid::DayAmount> states_;
+    std::map<int, QString> names_;
+};
+
+} // namespace archive

@@ -1,0 +1,218 @@
+// The archive at size: archives of 10k, 100k and 1M rows (more as arguments: bench_archive
+// 10000 3000000) of synthetic rows stored through Archive::store, then each query of
+// hlctl archive (list, totals, export, summary of one month) run as its own process, its
+// wall time and peak memory (maximum resident set, of a process not forked from the bench)
+// printed against the floor of the sqlite3
+// shell running the same SELECT on the same file into /dev/null; and the cost of one
+// export of the rows a collection adds (Archive::exportNew) to a file that has the rest.
+//
+// The memory of a streamed query stays flat from 100k rows on; the time should stay within
+// 1.5 times the floor.
+#include "archive/Archive.h"
+#include "archive/ArchiveQueries.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kIdents = 20;
+
+struct Run {
+    double seconds = -1;
+    long peakKb = -1;
+};
+
+// Runs `argv` with its output to /dev/null and returns its peak memory in KB (-1 when it
+// failed). Called in a small process of its own (--spawn): a child's maximum resident set
+// counts the memory of the process it was forked from, which must not be the bench's.
+long spawn(char** argv)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        execvp(argv[0], argv);
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+}
+
+// Runs `argv` through this program's --spawn, timed.
+Run measureOnce(const std::vector<std::string>& argv)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        std::vector<char*> args{const_cast<char*>("/proc/self/exe"), const_cast<char*>("--spawn")};
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv("/proc/self/exe", args.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string answer;
+    char buffer[64];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Run run;
+    run.peakKb = std::atol(answer.c_str());
+    if (run.peakKb > 0)
+        run.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    return run;
+}
+
+// The best of three runs (the machine may be shared), and the largest peak.
+Run measure(const std::vector<std::string>& argv)
+{
+    Run best = measureOnce(argv);
+    for (int i = 0; i < 2 && best.seconds >= 0; ++i) {
+        const Run again = measureOnce(argv);
+        best.seconds = again.seconds >= 0 ? std::min(best.seconds, again.seconds) : -1;
+        best.peakKb = std::max(best.peakKb, again.peakKb);
+    }
+    return best;
+}
+
+// `count` rows over kIdents terminals: per terminal a working day of 16 key events every
+// 30 minutes from 08:00, day after day from 01.01.2020; key names as a terminal has them.
+bool build(archive::Archive& archive, long count, QString* error)
+{
+    const long perIdent = count / kIdents;
+    const QDateTime epoch(QDate(2020, 1, 1), QTime(8, 0));
+    std::vector<archive::ArchiveRecord> batch;
+    for (int ident = 1; ident <= kIdents; ++ident) {
+        for (long i = 0; i < perIdent; ++i) {
+            archive::ArchiveRecord r;
+            r.ident = 10000000 + ident;
+            r.code = 1 + static_cast<int>(i % 6);
+            r.name = QStringLiteral("Taste %1").arg(r.code);
+            r.start = epoch.addDays(i / 16).addSecs(1800 * (i % 16)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            r.duration = 1800;
+            r.readout = QStringLiteral("%1/2020-01-01_080000.hld").arg(r.ident);
+            batch.push_back(std::move(r));
+            if (batch.size() == 50000 || (ident == kIdents && i == perIdent - 1)) {
+                archive::Archive::Stored stored;
+                if (!archive.store(batch, &stored, error))
+                    return false;
+                batch.clear();
+            }
+        }
+    }
+    return true;
+}
+
+void row(const char* query, const Run& ours, const Run& floor)
+{
+    std::printf("  %-10s %8.3f s %8ld KB   sqlite3 %8.3f s %8ld KB   ratio %5.2f\n", query, ours.seconds, ours.peakKb,
+                floor.seconds, floor.peakKb, floor.seconds > 0 ? ours.seconds / floor.seconds : 0.0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 2 && std::string(argv[1]) == "--spawn") {
+        std::printf("%ld\n", spawn(argv + 2));
+        return 0;
+    }
+    QCoreApplication app(argc, argv);
+    std::vector<long> sizes{10'000, 100'000, 1'000'000};
+    if (argc > 1) {
+        sizes.clear();
+        for (int i = 1; i < argc; ++i)
+            sizes.push_back(std::atol(argv[i]));
+    }
+    const std::string hlctl = HL_HLCTL_PATH;
+    for (const long size : sizes) {
+        QTemporaryDir dir;
+        dir.setAutoRemove(!qEnvironmentVariableIsSet("HL_BENCH_KEEP")); // kept to look at, e.g. with perf
+        archive::Archive archive;
+        QString error;
+        QElapsedTimer timer;
+        timer.start();
+        if (!archive.open(dir.path(), {}, &error) || !build(archive, size, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        const double built = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        const std::string folder = dir.path().toStdString();
+        const std::string file = QDir(dir.path()).filePath(archive::Archive::FileName()).toStdString();
+        // One month in the middle of the recorded days.
+        const QDate middle = QDate(2020, 1, 1).addDays(size / kIdents / 16 / 2);
+        const QDate from(middle.year(), middle.month(), 1);
+        const QDate to = from.addMonths(1).addDays(-1);
+        std::printf("%ld rows (built in %.1f s), month %s:\n", size, built, qPrintable(from.toString("MM.yyyy")));
+        if (!dir.autoRemove())
+            std::printf("  in %s\n", folder.c_str());
+
+        const std::string all = "SELECT " + archive::ArchiveQueries::Columns().toStdString() +
+                                " FROM records r ORDER BY r.ident, r.start, r.id;";
+        const std::string month = "SELECT " + archive::ArchiveQueries::Columns().toStdString() +
+                                  " FROM records r WHERE r.start >= '" + from.toString(Qt::ISODate).toStdString() +
+                                  "' AND r.start < '" + to.addDays(1).toString(Qt::ISODate).toStdString() +
+                                  "' ORDER BY r.ident, r.start, r.id;";
+        const Run floorAll = measure({"sqlite3", "-readonly", file, all});
+        const Run floorMonth = measure({"sqlite3", "-readonly", file, month});
+        row("list", measure({hlctl, "archive", "--archive", folder, "list"}), floorAll);
+        row("totals", measure({hlctl, "archive", "--archive", folder, "totals"}), floorAll);
+        row("export", measure({hlctl, "archive", "--archive", folder, "export", "-"}), floorAll);
+        row("summary", measure({hlctl, "archive", "--archive", folder, "summary", "--by", "week", "--from",
+                                from.toString(Qt::ISODate).toStdString(), "--to", to.toString(Qt::ISODate).toStdString()}),
+            floorMonth);
+
+        // A collection's export: everything exported once, then 100 new rows.
+        int written = 0;
+        const QString target = QDir(dir.path()).filePath(QStringLiteral("export.txt"));
+        if (!archive.exportNew(target, &written, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        std::vector<archive::ArchiveRecord> fresh;
+        for (int i = 0; i < 100; ++i) {
+            archive::ArchiveRecord r;
+            r.ident = 10000001;
+            r.code = 1;
+            r.start = QDateTime(QDate(2100, 1, 1), QTime(8, 0)).addSecs(60 * i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            r.duration = 60;
+            r.readout = QStringLiteral("neu.hld");
+            fresh.push_back(r);
+        }
+        archive::Archive::Stored stored;
+        timer.restart();
+        if (!archive.store(fresh, &stored, &error) || !archive.exportNew(target, &written, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("  collect: store and export of 100 new rows %.3f s (%d written)\n",
+                    static_cast<double>(timer.nsecsElapsed()) / 1e9, written);
+        std::fflush(stdout);
+    }
+    return 0;
+}

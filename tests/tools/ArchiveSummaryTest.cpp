@@ -1,0 +1,157 @@
+// hlctl archive summary against the sums of the readouts it was collected from.
+#include "archive/Archive.h"
+#include "CommandOutput.h"
+#include "RecordedImage.h"
+#include "link/TerminalTime.h"
+#include "readout/core/DayAmount.h"
+#include "readout/core/SummaryTable.h"
+#include "readout/core/TimeSummary.h"
+#include "tools/ArchiveCommands.h"
+#include "tools/HlctlCommand.h"
+#include "tools/SummaryCommand.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+
+using hlminid::DataImage;
+using hlminid::WorkEvent;
+
+namespace {
+
+class ArchiveSummaryTest : public ::testing::Test {
+protected:
+    // Four weekly readouts of one terminal's recording, each of its last eight working days
+    // at a Friday evening, so that each holds the three days before the week once more:
+    // collected one after another.
+    void SetUp() override
+    {
+        const std::time_t now = hl::LocalTime(2026, 11, 27, 23, 0, 0);
+        recording_ = readouttest::RecordedImage(24, 7, hlsim::Storage::Events, now);
+        ident_ = recording_.GetIdentNumber();
+        const std::vector<archive::ArchiveRecord> rows = archive::ReadoutRecords(recording_, "r.hld", now);
+        archive::Archive archive;
+        QString error;
+        ASSERT_TRUE(archive.open(dir_.path(), {}, &error)) << error.toStdString();
+        std::size_t added = 0, held = 0;
+        for (int week = 0; week < 4; ++week) {
+            const QDate friday = QDate(2026, 11, 6).addDays(7 * week);
+            std::vector<archive::ArchiveRecord> readout;
+            for (const archive::ArchiveRecord& r : rows) {
+                const QDate day = QDate::fromString(r.start.left(10), Qt::ISODate);
+                if (day >= friday.addDays(-9) && day <= friday)
+                    readout.push_back(r);
+            }
+            archive::Archive::Stored stored;
+            ASSERT_TRUE(archive.store(readout, &stored, &error)) << error.toStdString();
+            ASSERT_EQ(stored.open, 0);
+            added += static_cast<std::size_t>(stored.added);
+            held += readout.size();
+        }
+        ASSERT_GT(held, added) << "the readouts must overlap";
+        ASSERT_TRUE(archive.setName(ident_, "Müller, Anna", &error)) << error.toStdString();
+    }
+
+    // The recording's events from the first readout's first day (28.10.2026) on, each once.
+    std::vector<WorkEvent> events() const
+    {
+        std::vector<WorkEvent> all;
+        for (const WorkEvent& e : hlminid::WorkEventsOf(recording_))
+            if (QDateTime::fromSecsSinceEpoch(e.start).date() >= QDate(2026, 10, 28))
+                all.push_back(e);
+        return all;
+    }
+
+    CommandResult summary(const QStringList& more)
+    {
+        return Capture([&](std::FILE* out, std::FILE* err) {
+            return hlctl::HlctlCommand::Run(QStringList{"archive", "--archive", dir_.path(), "summary"} + more, out, err);
+        });
+    }
+
+    // What hlctl summary shows of `summary`, with the readouts' key columns, under its heading.
+    QByteArray expected(const hlminid::TimeSummary& sums, QDate from, QDate to, hlctl::SummaryCommand::Format format) const
+    {
+        const QString heading = hlctl::ArchiveCommands::SummaryHeading("Müller, Anna", ident_, from, to);
+        QByteArray text = format == hlctl::SummaryCommand::Format::Csv ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+        text += format == hlctl::SummaryCommand::Format::Tsv ? heading.toLatin1()
+                                                              : heading.toUtf8();
+        text += format == hlctl::SummaryCommand::Format::Csv ? "\r\n" : "\n";
+        return text + hlctl::SummaryCommand::Tables(sums, hlminid::KeyColumnsOf(recording_, sums), format);
+    }
+
+    QTemporaryDir dir_;
+    DataImage recording_;
+    std::int32_t ident_ = 0;
+};
+
+} // namespace
+
+TEST_F(ArchiveSummaryTest, FourOverlappingReadoutsSumAsTheirEventsEachOnce)
+{
+    const std::vector<WorkEvent> all = events();
+    ASSERT_GT(all.size(), 100u);
+    const QDate first = QDateTime::fromSecsSinceEpoch(all.front().start).date();
+    const QDate last = QDateTime::fromSecsSinceEpoch(all.back().start).date();
+
+    for (const auto& [by, period] : {std::pair{"day", hlminid::SummaryPeriod::Day}, std::pair{"week", hlminid::SummaryPeriod::Week},
+                                     std::pair{"month", hlminid::SummaryPeriod::Month}}) {
+        for (const auto& [word, format] : {std::pair{"text", hlctl::SummaryCommand::Format::Text},
+                                           std::pair{"tsv", hlctl::SummaryCommand::Format::Tsv},
+                                           std::pair{"csv", hlctl::SummaryCommand::Format::Csv}}) {
+            const CommandResult r = summary({"--by", by, "--format", word});
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(QByteArray::fromStdString(r.out),
+                      expected(hlminid::TimeSummary::FromEvents(all, period), first, last, format))
+                << by << " " << word;
+        }
+    }
+}
+
+TEST_F(ArchiveSummaryTest, APeriodCutByFromAndToCountsItsDaysInside)
+{
+    // From a Wednesday to a Monday: the weeks at both ends are cut.
+    const QDate from(2026, 11, 11), to(2026, 11, 23);
+    std::vector<hlminid::DayAmount> inside;
+    for (const hlminid::DayAmount& a : hlminid::DayAmountsOf(events()))
+        if (a.day >= from && a.day <= to)
+            inside.push_back(a);
+    const CommandResult r = summary({"--by", "week", "--from", "11.11.2026", "--to", "2026-11-23", "--ident",
+                                     QString::number(ident_), "--format", "tsv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(QByteArray::fromStdString(r.out),
+              expected(hlminid::TimeSummary::FromDayAmounts(inside, hlminid::SummaryPeriod::Week), from, to,
+                       hlctl::SummaryCommand::Format::Tsv));
+    // Another ident holds nothing: no table at all.
+    EXPECT_EQ(summary({"--ident", "4711"}).out, "");
+    const CommandResult wrong = summary({"--format", "xls"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.err.find("--format erwartet"), std::string::npos);
+}
+
+TEST(ArchiveSummaryCsvTest, HoursWithADecimalCommaBetweenSemicolons)
+{
+    // 1 h 30 min on F1 on one day; a name with a semicolon is quoted.
+    QTemporaryDir dir;
+    archive::Archive archive;
+    QString error;
+    ASSERT_TRUE(archive.open(dir.path(), {}, &error));
+    archive::ArchiveRecord r;
+    r.ident = 3;
+    r.start = "2026-11-02 08:00:00";
+    r.code = 1;
+    r.name = "Büro;Lager";
+    r.duration = 5400;
+    r.readout = "r.hld";
+    archive::Archive::Stored stored;
+    ASSERT_TRUE(archive.store({r}, &stored, &error));
+    const CommandResult out = Capture([&](std::FILE* o, std::FILE* e) {
+        return hlctl::HlctlCommand::Run({"archive", "--archive", dir.path(), "summary", "--format", "csv"}, o, e);
+    });
+    ASSERT_EQ(out.status, 0) << out.err;
+    EXPECT_EQ(out.out, "\xEF\xBB\xBF" "3 (Ident-Nummer 3), 02.11.2026 bis 02.11.2026\r\n"
+                       "Zeitraum;\"F01 Büro;Lager\";Summe;U;Auto-U;Aus;Ein\r\n"
+                       "02.11.2026;1,50;1,50;0;0;0;0\r\n"
+                       "Summe;1,50;1,50;0;0;0;0\r\n");
+}
