@@ -16,6 +16,7 @@ void PersonSummary::add(const ArchiveRecord& r)
         take({QDate::fromString(r.start, Qt::ISODate), r.code, r.duration});
         return;
     }
+    events_ = true;
     const QDateTime start = QDateTime::fromString(r.start, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!start.isValid())
         return;

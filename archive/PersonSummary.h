@@ -28,6 +28,12 @@ public:
     hlminid::TimeSummary summary(hlminid::SummaryPeriod kind) const;
     // The keys the rows name, each with its name as it was last, in key order.
     std::vector<hlminid::KeyColumn> keys() const;
+    // The state columns of the person's table: left out when the rows hold day totals only
+    // (daily statistics records no states).
+    hlminid::StateColumns states() const
+    {
+        return events_ ? hlminid::StateColumns::Shown : hlminid::StateColumns::Left;
+    }
     // The first and last day with an amount; null when none.
     QDate firstDay() const { return first_; }
     QDate lastDay() const { return last_; }
@@ -39,6 +45,7 @@ private:
     std::map<std::pair<qint64, int>, std::uint64_t> keySeconds_; // (julian day, key) -> seconds
     std::vector<hlminid::DayAmount> states_;
     std::map<int, QString> names_;
+    bool events_ = false;
 };
 
 } // namespace archive

@@ -254,7 +254,7 @@ int ArchiveCommands::Summary(const ArchiveQuery& query, hlminid::SummaryPeriod p
         } else {
             text += (format == Format::Csv ? heading.toUtf8() + "\r" : heading.toLocal8Bit()) + '\n';
         }
-        text += SummaryCommand::Tables(person->summary(period), person->keys(), format);
+        text += SummaryCommand::Tables(person->summary(period), person->keys(), person->states(), format);
         return put(text, out);
     };
     const int status = stream(archive, widened, [&](const archive::ArchiveRecord& r) {

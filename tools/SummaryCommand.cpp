@@ -28,9 +28,10 @@ QString csvField(const QString& text)
 
 // The minutes table as SummaryTable lays it out, its durations (the key columns and the
 // period's sum) in hours.
-QByteArray csv(const hlminid::TimeSummary& summary, const std::vector<hlminid::KeyColumn>& keys)
+QByteArray csv(const hlminid::TimeSummary& summary, const std::vector<hlminid::KeyColumn>& keys,
+               hlminid::StateColumns states)
 {
-    const hlminid::SummaryTable table(summary, keys, hlminid::DurationStyle::Minutes);
+    const hlminid::SummaryTable table(summary, keys, hlminid::DurationStyle::Minutes, states);
     const qsizetype durations = static_cast<qsizetype>(keys.size()) + 1;
     QStringList lines;
     for (std::size_t r = 0; r < table.cells().size(); ++r) {
@@ -56,17 +57,18 @@ int SummaryCommand::Run(const QString& file, hlminid::SummaryPeriod period, Form
         return kFileError;
     }
     const auto summary = hlminid::TimeSummary::FromImage(doc.image(), period, std::time(nullptr));
-    const QByteArray text = Tables(summary, hlminid::KeyColumnsOf(doc.image(), summary), format);
+    const QByteArray text =
+        Tables(summary, hlminid::KeyColumnsOf(doc.image(), summary), hlminid::StateColumnsOf(doc.image()), format);
     const bool written =
         std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), out) == static_cast<std::size_t>(text.size());
     return written && std::fflush(out) == 0 && !std::ferror(out) ? 0 : kFileError;
 }
 
 QByteArray SummaryCommand::Tables(const hlminid::TimeSummary& summary, std::vector<hlminid::KeyColumn> keys,
-                                  Format format)
+                                  hlminid::StateColumns states, Format format)
 {
     if (format == Format::Csv)
-        return csv(summary, keys);
+        return csv(summary, keys, states);
     // A name's control bytes would act on the user's terminal: shown escaped in the text
     // table, laid out as shown; the TSV keeps the bytes.
     if (format == Format::Text)
@@ -74,7 +76,7 @@ QByteArray SummaryCommand::Tables(const hlminid::TimeSummary& summary, std::vect
             key.name = Escaped(key.name);
     QByteArray text;
     for (const auto style : {hlminid::DurationStyle::HoursMinutes, hlminid::DurationStyle::Minutes}) {
-        const hlminid::SummaryTable table(summary, keys, style, hlminid::StateColumnsOf(doc.image()));
+        const hlminid::SummaryTable table(summary, keys, style, states);
         if (!text.isEmpty())
             text += '\n';
         if (format == Format::Tsv) {

@@ -21,11 +21,13 @@ public:
     static int Run(const QString& file, hlminid::SummaryPeriod period, Format format, std::FILE* out,
                    std::FILE* err);
 
-    // The tables of Run for `summary` with the columns `keys`. Csv (for a spreadsheet as a
+    // The tables of Run for `summary` with the columns `keys`, the state columns as `states`
+    // says (left out where only day totals were recorded). Csv (for a spreadsheet as a
     // German user opens it, the byte order mark left to the caller): one table, UTF-8,
     // semicolons, hours as decimal numbers with a decimal comma, a field with a semicolon or
     // a quote quoted.
-    static QByteArray Tables(const hlminid::TimeSummary& summary, std::vector<hlminid::KeyColumn> keys, Format format);
+    static QByteArray Tables(const hlminid::TimeSummary& summary, std::vector<hlminid::KeyColumn> keys,
+                             hlminid::StateColumns states, Format format);
 };
 
 } // namespace hlctl

@@ -78,7 +78,8 @@ protected:
         text += format == hlctl::SummaryCommand::Format::Tsv ? heading.toLatin1()
                                                               : heading.toUtf8();
         text += format == hlctl::SummaryCommand::Format::Csv ? "\r\n" : "\n";
-        return text + hlctl::SummaryCommand::Tables(sums, hlminid::KeyColumnsOf(recording_, sums), format);
+        return text + hlctl::SummaryCommand::Tables(sums, hlminid::KeyColumnsOf(recording_, sums),
+                                                    hlminid::StateColumnsOf(recording_), format);
     }
 
     QTemporaryDir dir_;
