@@ -36,15 +36,22 @@ bool openArchive(archive::Archive& archive, const ArchiveQuery& query, std::FILE
     return false;
 }
 
-bool loadNames(const ArchiveQuery& query, std::map<std::int32_t, QString>* names, std::FILE* err)
+// Opens `archive` and reads the names of its idents; false after saying why not.
+bool openWithNames(archive::Archive& archive, const ArchiveQuery& query, std::map<std::int32_t, QString>* names,
+                   std::FILE* err)
 {
-    archive::Archive archive;
     QString error;
     if (openArchive(archive, query, err) && archive.names(names, &error))
         return true;
     if (!error.isEmpty())
         PrintLine(err, QStringLiteral("hlctl: ") + error);
     return false;
+}
+
+bool loadNames(const ArchiveQuery& query, std::map<std::int32_t, QString>* names, std::FILE* err)
+{
+    archive::Archive archive;
+    return openWithNames(archive, query, names, err);
 }
 
 bool put(const QByteArray& text, std::FILE* out)
@@ -171,13 +178,8 @@ int ArchiveCommands::Totals(const ArchiveQuery& query, std::FILE* out, std::FILE
 {
     archive::Archive archive;
     std::map<std::int32_t, QString> names;
-    QString error;
-    if (!openArchive(archive, query, err))
+    if (!openWithNames(archive, query, &names, err))
         return kFileError;
-    if (!archive.names(&names, &error)) {
-        PrintLine(err, QStringLiteral("hlctl: ") + error);
-        return kFileError;
-    }
     if (!put(TotalsHeader(), out))
         return kFileError;
     TotalsStream totals(names, [&](const QByteArray& line) { return put(line, out); });
@@ -223,13 +225,8 @@ int ArchiveCommands::Summary(const ArchiveQuery& query, hlminid::SummaryPeriod p
     using Format = SummaryCommand::Format;
     archive::Archive archive;
     std::map<std::int32_t, QString> names;
-    QString error;
-    if (!openArchive(archive, query, err))
+    if (!openWithNames(archive, query, &names, err))
         return kFileError;
-    if (!archive.names(&names, &error)) {
-        PrintLine(err, QStringLiteral("hlctl: ") + error);
-        return kFileError;
-    }
     // An event begun the evening before the first day may run into it.
     ArchiveQuery widened = query;
     if (query.filter.from.isValid())
