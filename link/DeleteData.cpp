@@ -2,15 +2,16 @@
 
 #include "link/RunOnPort.h"
 #include "link/TerminalExchanges.h"
+#include "terminal/RecordLayout.h"
 
 namespace hl {
 
 namespace {
 
-constexpr std::uint8_t kEventRecording = 0x08;  // in the configuration's flags byte
+namespace records = terminal::records;
+
 constexpr std::uint16_t kFirstBlock = 0x6160;   // the record memory's first 32-byte boundary
 constexpr std::uint16_t kLastCleared = 0x7FFE;  // the memory's last byte is never written
-constexpr std::uint16_t kDayRecordSize = 62;
 
 // Clears first..last (both inclusive) of the record memory as the terminal expects it:
 // single bytes up to the first 32-byte boundary, 32-byte clears of the whole blocks, single
@@ -63,7 +64,7 @@ void DeleteData(TransactionContext& job)
         std::uint8_t configuration[kBlockSize];
         if (const TransferCode code = ReadMemoryBlock(link, 0x60, configuration); code != TR_DONE)
             return code;
-        return ClearRecordMemory(job, link, configuration[0]);
+        return ClearRecordMemory(job, link, configuration[records::kFlags]);
     });
 }
 
@@ -71,8 +72,8 @@ TransferCode ClearRecordMemory(const TransactionContext& job, TerminalLink& link
 {
     int cleared = 0;
     std::uint16_t rest = kRecordStart;
-    if ((flags & kEventRecording) == 0) {
-        rest = kRecordStart + kDayRecordSize;
+    if ((flags & records::kEventRecordingFlag) == 0) {
+        rest = kRecordStart + records::kDayRecordSize;
         if (const TransferCode code = clearRange(job, link, kRecordStart, rest - 1, &cleared); code != TR_DONE)
             return code;
     }
