@@ -1,8 +1,8 @@
 // hlminid as a whole process, headless: --print-pdf of a full event log and of a new
 // document, files and names it refuses, and its settings kept apart from the setup program's.
 // The program under test is the built hlminid, or the one named by $HL_HLMINID.
-#include "FifoGuard.h"
 #include "ProgramRun.h"
+#include "SpecialFileRefusal.h"
 #include "RecordedImage.h"
 
 #include "link/TerminalTime.h"
@@ -17,7 +17,6 @@
 #include <QRegularExpression>
 
 #include <chrono>
-#include <optional>
 #include <thread>
 
 namespace {
@@ -293,22 +292,7 @@ TEST_F(HlminidProgramTest, RefusedFilesAndNamesLeaveTheOutputAlone)
 // refused at once with a message (a pipe without waiting for a writer), and an older PDF stays.
 TEST_F(HlminidProgramTest, PrintPdfReadsOnlyARegularFile)
 {
-    writeFile("alt.pdf", kOldContent);
-    for (const hltest::SpecialFile& source : hltest::SpecialFiles(path("nowhere/x"))) {
-        SCOPED_TRACE(source.name);
-        const std::string p = path(std::string("in-") + source.name);
-        if (!source.make(p))
-            continue; // a device node only root can make
-        std::optional<hltest::FifoGuard> guard;
-        if (source.type == S_IFIFO)
-            guard.emplace(p, 5);
-        const ProgramResult r = hlminid({"--print-pdf", path("alt.pdf"), p});
-        EXPECT_FALSE(guard && guard->needed()) << "waited for a writer";
-        EXPECT_EQ(r.exitCode, 1) << hltest::Describe(r);
-        const bool special = source.type == S_IFIFO || source.type == S_IFCHR || source.type == S_IFDIR;
-        EXPECT_NE(r.err.find(special ? "keine gewöhnliche Datei" : "Die Datei "), std::string::npos) << r.err;
-        EXPECT_EQ(readFile("alt.pdf"), kOldContent);
-    }
+    hltest::ExpectPrintPdfReadsOnlyARegularFile(folder_, [&](const std::vector<std::string>& args) { return hlminid(args); });
 }
 
 // The README's first command, scripts/demo.sh, shows the main job done: the simulator's week

@@ -1,14 +1,13 @@
 // hlmini as a whole process, headless: --print-pdf into places that are no regular file and
 // under a file-size limit, and command lines with names that are no valid text.
 // The program under test is the built hlmini, or the one named by $HL_HLMINI.
-#include "FifoGuard.h"
 #include "ProgramRun.h"
+#include "SpecialFileRefusal.h"
 
 #include "setup/core/SetupImage.h"
 
 #include <QByteArray>
 
-#include <optional>
 
 namespace {
 
@@ -74,22 +73,7 @@ TEST_F(HlminiProgramTest, PrintPdfReplacesOnlyARegularFile)
 // refused at once with a message (a pipe without waiting for a writer), and an older PDF stays.
 TEST_F(HlminiProgramTest, PrintPdfReadsOnlyARegularFile)
 {
-    writeFile("alt.pdf", kOldContent);
-    for (const hltest::SpecialFile& source : hltest::SpecialFiles(path("nowhere/x"))) {
-        SCOPED_TRACE(source.name);
-        const std::string p = path(std::string("in-") + source.name);
-        if (!source.make(p))
-            continue; // a device node only root can make
-        std::optional<hltest::FifoGuard> guard;
-        if (source.type == S_IFIFO)
-            guard.emplace(p, 5);
-        const ProgramResult r = hlmini({"--print-pdf", path("alt.pdf"), p});
-        EXPECT_FALSE(guard && guard->needed()) << "waited for a writer";
-        EXPECT_EQ(r.exitCode, 1) << hltest::Describe(r);
-        const bool special = source.type == S_IFIFO || source.type == S_IFCHR || source.type == S_IFDIR;
-        EXPECT_NE(r.err.find(special ? "keine gewöhnliche Datei" : "Die Datei "), std::string::npos) << r.err;
-        EXPECT_EQ(readFile("alt.pdf"), kOldContent);
-    }
+    hltest::ExpectPrintPdfReadsOnlyARegularFile(folder_, [&](const std::vector<std::string>& args) { return hlmini(args); });
 }
 
 TEST_F(HlminiProgramTest, PrintPdfUnderAFileSizeLimitFailsAndKeepsThePreviousFile)
