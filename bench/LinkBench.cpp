@@ -15,9 +15,9 @@
 // behind Debian's ser2net with the README's configuration; each with its ratio to the direct
 // port's setup write (--only "setup write" runs that row too).
 #include "link/DeleteData.h"
-#include "link/Protocol.h"
 #include "link/RunOnPort.h"
-#include "link/TerminalTime.h"
+#include "protocol/Protocol.h"
+#include "protocol/TerminalTime.h"
 #include "readout/core/DataImage.h"
 #include "setup/core/SetupTransactions.h"
 #include "sim/MemoryImage.h"

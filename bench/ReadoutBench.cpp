@@ -4,8 +4,8 @@
 // The read should last no longer than its bytes on the wire (10 bits a byte, echoes and
 // answers included: the wake-up, 32 blocks, the clock) plus the one read time-out that the
 // successful wake-up waits (300 ms). Printed as a ratio to that bound.
-#include "link/Protocol.h"
-#include "link/TerminalTime.h"
+#include "protocol/Protocol.h"
+#include "protocol/TerminalTime.h"
 #include "readout/core/DataImage.h"
 #include "readout/core/EventListing.h"
 #include "readout/core/ExportLines.h"

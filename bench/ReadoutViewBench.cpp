@@ -3,7 +3,7 @@
 // (scrolling); and printing all pages into a PDF. Then the Auswertung of files whose events
 // spread over ninety years (tens of thousands of days), printed per day: the time per row
 // stays the same from a quarter of the rows to all of them. Run with QT_QPA_PLATFORM=offscreen.
-#include "link/TerminalTime.h"
+#include "protocol/TerminalTime.h"
 #include "readout/core/CHLminiDDoc.h"
 #include "readout/core/EventListing.h"
 #include "readout/ui/CHLminiDView.h"

@@ -1,6 +1,6 @@
 #include "link/TcpSerialLine.h"
 
-#include "link/ServerGreeting.h"
+#include "protocol/ServerGreeting.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -26,9 +26,9 @@
 //   waits past its deadline, however fast the bytes keep coming.
 #include "link/DeviceAddress.h"
 #include "link/OpenError.h"
-#include "link/Rfc2217Client.h"
 #include "link/SerialLine.h"
-#include "link/TelnetDecoder.h"
+#include "protocol/Rfc2217Client.h"
+#include "protocol/TelnetDecoder.h"
 
 #include <chrono>
 #include <memory>

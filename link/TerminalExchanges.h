@@ -3,7 +3,7 @@
 // clock read, the writes that change the terminal's memory. Each wraps one command frame and
 // judges the terminal's answer, under the error contract of TerminalLink.h.
 #include "link/TerminalLink.h"
-#include "link/TerminalTime.h"
+#include "protocol/TerminalTime.h"
 
 namespace hl {
 

@@ -8,9 +8,9 @@
 #include "link/EchoMonitor.h"
 #include "link/LinkProfile.h"
 #include "link/OpenError.h"
-#include "link/Protocol.h"
 #include "link/SerialLine.h"
 #include "link/TransferJob.h"
+#include "protocol/Protocol.h"
 
 #include <atomic>
 #include <chrono>

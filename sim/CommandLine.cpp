@@ -1,6 +1,6 @@
 #include "sim/CommandLine.h"
 
-#include "link/ClockText.h"
+#include "protocol/ClockText.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -1,6 +1,6 @@
 #pragma once
 // Everything a simulated terminal is started with.
-#include "link/TerminalTime.h"
+#include "protocol/TerminalTime.h"
 #include "sim/Faults.h"
 #include "sim/MemoryImage.h"
 

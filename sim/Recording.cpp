@@ -1,7 +1,7 @@
 #include "sim/Recording.h"
 
-#include "link/Protocol.h"
-#include "link/TerminalTime.h"
+#include "protocol/Protocol.h"
+#include "protocol/TerminalTime.h"
 #include "terminal/RecordLayout.h"
 
 #include <algorithm>

@@ -12,9 +12,9 @@
 //
 // The settings matter: only a line at 9600 8N1 without flow control carries the terminal's
 // bytes (carriesTerminal); the transport drops the bytes of any other as garbage.
-#include "link/Rfc2217Client.h"
-#include "link/TelnetDecoder.h"
-#include "link/TelnetOptions.h"
+#include "protocol/Rfc2217Client.h"
+#include "protocol/TelnetDecoder.h"
+#include "protocol/TelnetOptions.h"
 
 #include <cstdint>
 #include <string>

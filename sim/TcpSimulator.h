@@ -14,7 +14,7 @@
 #include "sim/Rfc2217Server.h"
 #include "sim/TerminalSimulator.h"
 
-#include "link/TelnetDecoder.h"
+#include "protocol/TelnetDecoder.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,6 +1,6 @@
 #include "readout/core/DataImage.h"
 
-#include "link/Protocol.h"
+#include "protocol/Protocol.h"
 #include "terminal/Cp1252.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 //   0x4100        event table, 8 bytes an event: code, start (TerminalTime), 24-bit duration
 // Every value is decoded from these bytes when it is asked for. Counts that a file or a
 // terminal may hold out of range are clamped to what lies inside the image.
-#include "link/TerminalTime.h"
+#include "protocol/TerminalTime.h"
 #include "terminal/ConfigBlock.h"
 #include "terminal/RecordLayout.h"
 

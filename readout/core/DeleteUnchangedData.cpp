@@ -1,9 +1,9 @@
 #include "readout/core/DeleteUnchangedData.h"
 
 #include "link/DeleteData.h"
-#include "link/Protocol.h"
 #include "link/RunOnPort.h"
 #include "link/TerminalExchanges.h"
+#include "protocol/Protocol.h"
 #include "readout/core/DataImage.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "readout/core/RecordState.h"
 
-#include "link/Protocol.h"
 #include "link/RunOnPort.h"
 #include "link/TerminalExchanges.h"
+#include "protocol/Protocol.h"
 #include "terminal/ConfigBlock.h"
 
 #include <algorithm>

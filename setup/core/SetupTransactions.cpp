@@ -3,7 +3,7 @@
 #include "link/DeleteData.h"
 #include "link/RunOnPort.h"
 #include "link/TerminalExchanges.h"
-#include "link/TerminalTime.h"
+#include "protocol/TerminalTime.h"
 
 #include <cstdlib>
 

@@ -1,8 +1,8 @@
 #include "setup/ui/CHLminiView.h"
 
 #include "docview/MessageBox.h"
-#include "link/TerminalTime.h"
 #include "link/TransferTexts.h"
+#include "protocol/TerminalTime.h"
 #include "setup/core/CHLminiDoc.h"
 #include "setup/core/SetupReport.h"
 #include "setup/core/SetupTexts.h"

@@ -2,8 +2,8 @@
 
 #include "docview/DataExchange.h"
 #include "docview/DialogUnits.h"
-#include "link/ClockText.h"
-#include "link/TerminalTime.h"
+#include "protocol/ClockText.h"
+#include "protocol/TerminalTime.h"
 #include "setup/core/SetupTexts.h"
 
 #include <QLabel>

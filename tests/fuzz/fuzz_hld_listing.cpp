@@ -14,10 +14,10 @@
 // of each kind: the event count to the events given and at most kLines, the end pointer to
 // the memory given and at most kLines day records. Every line is drawn by the same code; a
 // listing of thousands of lines would make an input cost milliseconds, not microseconds.
+#include "protocol/Protocol.h"
 #include "readout/core/CHLminiDDoc.h"
 #include "readout/core/EventListing.h"
 #include "readout/core/ExportLines.h"
-#include "link/Protocol.h"
 #include "terminal/ConfigBlock.h"
 
 #include "InputFile.h"

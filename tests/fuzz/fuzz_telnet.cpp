@@ -3,9 +3,9 @@
 // it, and into the simulated server's side; what a server sends before the PC speaks (a
 // Telnet greeting, its message); and any data encoded and decoded again comes back unchanged.
 // Seeds in corpus/fuzz_telnet, the format's markers in dict/fuzz_telnet.dict.
-#include "link/Rfc2217Client.h"
-#include "link/ServerGreeting.h"
-#include "link/TelnetDecoder.h"
+#include "protocol/Rfc2217Client.h"
+#include "protocol/ServerGreeting.h"
+#include "protocol/TelnetDecoder.h"
 #include "sim/Rfc2217Server.h"
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 #include "SimFixture.h"
 
 #include "link/DeleteData.h"
-#include "link/Protocol.h"
+#include "protocol/Protocol.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "sim/PtySimulator.h"
 
-#include "link/Protocol.h"
+#include "protocol/Protocol.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "sim/Recording.h"
 
-#include "link/TerminalTime.h"
+#include "protocol/TerminalTime.h"
 #include "sim/CommandLine.h"
 
 #include <gtest/gtest.h>

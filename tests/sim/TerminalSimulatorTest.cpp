@@ -1,6 +1,6 @@
 #include "sim/TerminalSimulator.h"
 
-#include "link/Protocol.h"
+#include "protocol/Protocol.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The terminal's answer to CMD_READ_CLOCK for a given clock value: four bytes, then the sum.
-#include "link/Protocol.h"
-#include "link/TerminalTime.h"
+#include "protocol/Protocol.h"
+#include "protocol/TerminalTime.h"
 
 #include <vector>
 

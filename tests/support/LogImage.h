@@ -1,8 +1,8 @@
 #pragma once
 // Builds data images for the readout tests: a log in event recording or day records in
 // daily statistics, with the end pointer right after them.
-#include "link/Protocol.h"
-#include "link/TerminalTime.h"
+#include "protocol/Protocol.h"
+#include "protocol/TerminalTime.h"
 #include "readout/core/DataImage.h"
 
 #include <utility>

@@ -1,8 +1,8 @@
 #pragma once
 // The simulated terminal's faults that end a data read, with the final code each gives and
 // the number of blocks read before it (-1: the wake-up failed).
-#include "link/Protocol.h"
 #include "link/TransferJob.h"
+#include "protocol/Protocol.h"
 #include "sim/Faults.h"
 
 #include <vector>

@@ -1,8 +1,8 @@
 // hlctl archive summary against the sums of the readouts it was collected from.
 #include "archive/Archive.h"
+#include "protocol/TerminalTime.h"
 #include "CommandOutput.h"
 #include "RecordedImage.h"
-#include "link/TerminalTime.h"
 #include "readout/core/DayAmount.h"
 #include "readout/core/SummaryTable.h"
 #include "readout/core/TimeSummary.h"

@@ -1,6 +1,7 @@
 #include "tools/CollectCommand.h"
 #include "tools/HlctlCommand.h"
 
+#include "protocol/Protocol.h"
 #include "CommandOutput.h"
 #include "DamagedArchive.h"
 #include "LogImage.h"
@@ -8,7 +9,6 @@
 #include "RunTransaction.h"
 #include "SimFixture.h"
 #include "archive/Archive.h"
-#include "link/Protocol.h"
 #include "readout/core/DataImage.h"
 #include "readout/core/ExportLines.h"
 #include "sim/Recording.h"

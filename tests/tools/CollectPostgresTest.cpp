@@ -4,11 +4,11 @@
 // reason, where no server can be started.
 #include "tools/HlctlCommand.h"
 
+#include "protocol/Protocol.h"
 #include "CommandOutput.h"
 #include "LogImage.h"
 #include "SimFixture.h"
 #include "archive/Archive.h"
-#include "link/Protocol.h"
 #include "readout/core/DataImage.h"
 #include "readout/core/ExportLines.h"
 #include "sim/Recording.h"

@@ -4,8 +4,8 @@
 #include "ProgramRun.h"
 #include "SimFixture.h"
 
-#include "link/Protocol.h"
 #include "link/TransferTexts.h"
+#include "protocol/Protocol.h"
 #include "setup/core/SetupImage.h"
 
 #include <QByteArray>

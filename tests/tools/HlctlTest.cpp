@@ -5,8 +5,8 @@
 
 #include "link/PosixSerialLine.h"
 #include "link/PortSettings.h"
-#include "link/Protocol.h"
-#include "link/TerminalTime.h"
+#include "protocol/Protocol.h"
+#include "protocol/TerminalTime.h"
 #include "setup/core/SetupImage.h"
 #include "sim/PtySimulator.h"
 #include "tools/HlctlCommand.h"

@@ -4,8 +4,8 @@
 // output, the frames the terminal received, its memory afterwards and the file written.
 #include "CommandOutput.h"
 
-#include "link/Protocol.h"
-#include "link/TerminalTime.h"
+#include "protocol/Protocol.h"
+#include "protocol/TerminalTime.h"
 #include "sim/Config.h"
 #include "sim/TerminalSimulator.h"
 #include "tools/HlctlCommand.h"

@@ -8,7 +8,7 @@
 #include "link/DeleteData.h"
 #include "link/RunOnPort.h"
 #include "link/TcpSerialLine.h"
-#include "link/TerminalTime.h"
+#include "protocol/TerminalTime.h"
 #include "setup/core/SetupImage.h"
 #include "setup/core/SetupTransactions.h"
 #include "sim/PtySimulator.h"

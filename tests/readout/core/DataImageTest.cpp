@@ -1,7 +1,7 @@
 #include "readout/core/DataImage.h"
 
+#include "protocol/TerminalTime.h"
 #include "LogImage.h"
-#include "link/TerminalTime.h"
 
 #include <gtest/gtest.h>
 

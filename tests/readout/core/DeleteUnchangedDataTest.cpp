@@ -8,9 +8,9 @@
 #include "SimulatedLine.h"
 
 #include "link/DeleteData.h"
-#include "link/Protocol.h"
 #include "link/RunOnPort.h"
 #include "link/TerminalExchanges.h"
+#include "protocol/Protocol.h"
 #include "readout/core/DataImage.h"
 #include "readout/core/DeleteUnchangedData.h"
 #include "readout/core/ReadoutTransactions.h"

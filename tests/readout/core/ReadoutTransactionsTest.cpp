@@ -4,8 +4,8 @@
 #include "ReadFaults.h"
 
 #include "link/DeleteData.h"
-#include "link/Protocol.h"
-#include "link/TerminalTime.h"
+#include "protocol/Protocol.h"
+#include "protocol/TerminalTime.h"
 #include "readout/core/DataImage.h"
 #include "readout/core/DeleteUnchangedData.h"
 #include "readout/core/ReadoutTransactions.h"

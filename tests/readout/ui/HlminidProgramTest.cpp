@@ -5,7 +5,7 @@
 #include "SpecialFileRefusal.h"
 #include "RecordedImage.h"
 
-#include "link/TerminalTime.h"
+#include "protocol/TerminalTime.h"
 #include "readout/core/CHLminiDDoc.h"
 #include "readout/core/EventListing.h"
 #include "readout/core/SummaryTable.h"

@@ -1,9 +1,9 @@
+#include "protocol/Protocol.h"
+#include "protocol/TerminalTime.h"
 #include "ClockAnswer.h"
 #include "Reports.h"
 #include "ScriptedLine.h"
 #include "SimulatedLine.h"
-#include "link/Protocol.h"
-#include "link/TerminalTime.h"
 #include "setup/core/SetupTransactions.h"
 #include "sim/PtySimulator.h"
 

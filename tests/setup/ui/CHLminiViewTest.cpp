@@ -6,7 +6,7 @@
 #include "TextRecorder.h"
 
 #include "docview/MessageBox.h"
-#include "link/TerminalTime.h"
+#include "protocol/TerminalTime.h"
 #include "setup/core/CHLminiDoc.h"
 #include "setup/ui/CEditKonf.h"
 #include "setup/ui/CHLminiApp.h"

@@ -1,11 +1,11 @@
 // The three progress dialogs against a real worker and a simulated terminal on a
 // pseudo-terminal: what the user sees (boxes, bar, result) and what reaches the terminal.
+#include "protocol/TerminalTime.h"
 #include "MessageRecorder.h"
 #include "PortBoxes.h"
 #include "QuickProfile.h"
 #include "docview/MessageBox.h"
 #include "link/DeleteData.h"
-#include "link/TerminalTime.h"
 #include "link/TransferWorker.h"
 #include "setup/core/SetupImage.h"
 #include "setup/core/SetupTransactions.h"

@@ -1,8 +1,8 @@
 // The clock dialog: presets from the PC's time, the field checks in their order, and the
 // calendar time it hands on.
+#include "protocol/TerminalTime.h"
 #include "MessageRecorder.h"
 #include "docview/MessageBox.h"
-#include "link/TerminalTime.h"
 #include "setup/ui/CUhrStellenDlg.h"
 
 #include <QLineEdit>

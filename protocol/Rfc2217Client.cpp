@@ -1,4 +1,4 @@
-#include "link/Rfc2217Client.h"
+#include "protocol/Rfc2217Client.h"
 
 #include <algorithm>
 

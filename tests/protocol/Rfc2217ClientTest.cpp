@@ -1,5 +1,5 @@
 // The PC's side of RFC 2217 against byte tables and against the simulator's server side.
-#include "link/Rfc2217Client.h"
+#include "protocol/Rfc2217Client.h"
 #include "sim/Rfc2217Server.h"
 
 #include <gtest/gtest.h>

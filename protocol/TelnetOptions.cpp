@@ -1,4 +1,4 @@
-#include "link/TelnetOptions.h"
+#include "protocol/TelnetOptions.h"
 
 namespace hl {
 

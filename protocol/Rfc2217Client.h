@@ -9,8 +9,8 @@
 // Options: the PC offers COM-PORT-OPTION, BINARY and SUPPRESS-GO-AHEAD and asks the server
 // for BINARY and SUPPRESS-GO-AHEAD; it agrees to the server's ECHO; every other option is
 // declined (TelnetOptions).
-#include "link/TelnetDecoder.h"
-#include "link/TelnetOptions.h"
+#include "protocol/TelnetDecoder.h"
+#include "protocol/TelnetOptions.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "link/ServerGreeting.h"
+#include "protocol/ServerGreeting.h"
 
-#include "link/TelnetDecoder.h"
+#include "protocol/TelnetDecoder.h"
 
 namespace hl {
 

@@ -1,6 +1,6 @@
-#include "link/ClockText.h"
+#include "protocol/ClockText.h"
 
-#include "link/TerminalTime.h"
+#include "protocol/TerminalTime.h"
 
 namespace hl {
 

@@ -4,7 +4,7 @@
 // answered only when it changes an option's state, and an offer or request this side made
 // itself is taken as agreed without an answer, so two sides that both ask never loop. Options
 // outside the two sets are declined, once.
-#include "link/TelnetDecoder.h"
+#include "protocol/TelnetDecoder.h"
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,5 @@
-#include "link/ClockText.h"
-#include "link/TerminalTime.h"
+#include "protocol/ClockText.h"
+#include "protocol/TerminalTime.h"
 
 #include <gtest/gtest.h>
 

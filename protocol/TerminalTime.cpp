@@ -1,4 +1,4 @@
-#include "link/TerminalTime.h"
+#include "protocol/TerminalTime.h"
 
 namespace hl {
 

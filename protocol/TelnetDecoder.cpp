@@ -1,4 +1,4 @@
-#include "link/TelnetDecoder.h"
+#include "protocol/TelnetDecoder.h"
 
 namespace hl {
 

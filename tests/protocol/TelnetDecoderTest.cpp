@@ -1,4 +1,4 @@
-#include "link/TelnetDecoder.h"
+#include "protocol/TelnetDecoder.h"
 
 #include <gtest/gtest.h>
 
