@@ -4,6 +4,7 @@
 // The read should last no longer than its bytes on the wire (10 bits a byte, echoes and
 // answers included: the wake-up, 32 blocks, the clock) plus the one read time-out that the
 // successful wake-up waits (300 ms). Printed as a ratio to that bound.
+#include "base/TextLines.h"
 #include "protocol/Protocol.h"
 #include "protocol/TerminalTime.h"
 #include "readout/core/DataImage.h"
@@ -14,7 +15,6 @@
 #include "sim/PtySimulator.h"
 #include "sim/Recording.h"
 #include "MedianTime.h"
-#include "terminal/TextLines.h"
 #include "TimedTransaction.h"
 
 #include <QFontMetrics>

@@ -1,5 +1,6 @@
 #include "docview/Application.h"
 
+#include "base/AtomicFile.h"
 #include "docview/DocTemplate.h"
 #include "docview/Document.h"
 #include "docview/FocusKeeper.h"
@@ -7,7 +8,6 @@
 #include "docview/MessageBox.h"
 #include "docview/RawArguments.h"
 #include "docview/View.h"
-#include "terminal/AtomicFile.h"
 
 #include <QApplication>
 #include <QCoreApplication>

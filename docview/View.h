@@ -3,8 +3,8 @@
 // device, the window, the print preview, paper and PDF. It takes the commands that belong to
 // the document window (the subclass adds its own) and prints its content, on as many pages
 // as the subclass lays it out on. It does not scroll: ScrollView adds that.
+#include "base/TextCell.h"
 #include "docview/Document.h"
-#include "terminal/TextCell.h"
 
 #include <QPointer>
 #include <QWidget>

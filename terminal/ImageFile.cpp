@@ -1,6 +1,6 @@
 #include "terminal/ImageFile.h"
 
-#include "terminal/AtomicFile.h"
+#include "base/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>

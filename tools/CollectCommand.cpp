@@ -1,10 +1,10 @@
 #include "tools/CollectCommand.h"
 
 #include "archive/Archive.h"
+#include "base/AtomicFile.h"
 #include "readout/core/CHLminiDDoc.h"
 #include "readout/core/DeleteUnchangedData.h"
 #include "readout/core/ExportTarget.h"
-#include "terminal/AtomicFile.h"
 #include "tools/EndAtOnceOnSignal.h"
 #include "tools/Output.h"
 

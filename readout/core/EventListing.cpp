@@ -1,7 +1,7 @@
 #include "readout/core/EventListing.h"
 
+#include "base/TextLines.h"
 #include "readout/core/DataImage.h"
-#include "terminal/TextLines.h"
 
 #include <QHash>
 

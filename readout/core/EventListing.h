@@ -5,7 +5,7 @@
 // The durations and day totals keep their texts (with the blanks of their rule) and stand
 // right-aligned in their column, so their digits line up in any font; the day totals begin
 // a gap after the longest key text.
-#include "terminal/TextCell.h"
+#include "base/TextCell.h"
 
 #include <QSize>
 #include <QStringList>

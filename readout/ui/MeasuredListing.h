@@ -2,8 +2,8 @@
 // The listing of a readout laid out with one device's font metrics, grouped into lines: what
 // the view draws (only the lines that meet the area to paint), the scroll size it asks for
 // and the pages it prints on.
+#include "base/TextCell.h"
 #include "docview/View.h"
-#include "terminal/TextCell.h"
 
 #include <QSize>
 

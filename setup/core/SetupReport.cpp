@@ -1,7 +1,7 @@
 #include "setup/core/SetupReport.h"
 
+#include "base/TextLines.h"
 #include "setup/core/SetupImage.h"
-#include "terminal/TextLines.h"
 
 #include <algorithm>
 #include <initializer_list>

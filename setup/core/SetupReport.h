@@ -2,7 +2,7 @@
 // The one-page setup report, computed from the image alone. Where each text goes depends on
 // how wide the other texts are, so the caller passes the measure: font metrics for the
 // screen and the printer, character counts for text output.
-#include "terminal/TextCell.h"
+#include "base/TextCell.h"
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
+#include "base/AtomicFile.h"
 #include "terminal/ImageFile.h"
-#include "terminal/AtomicFile.h"
 
 #include "FifoGuard.h"
 #include "FileSizeLimit.h"

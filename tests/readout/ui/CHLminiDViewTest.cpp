@@ -5,11 +5,11 @@
 #include "RecordedImage.h"
 #include "TextRecorder.h"
 
+#include "base/TextLines.h"
 #include "readout/core/CHLminiDDoc.h"
 #include "readout/core/EventListing.h"
 #include "readout/ui/CHLminiDView.h"
 #include "readout/ui/MeasuredListing.h"
-#include "terminal/TextLines.h"
 
 #include <QApplication>
 #include <QDate>

@@ -1,4 +1,4 @@
-#include "terminal/TextLines.h"
+#include "base/TextLines.h"
 
 #include <algorithm>
 #include <map>

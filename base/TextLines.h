@@ -1,6 +1,6 @@
 #pragma once
 // Turning a measured layout into plain text lines, for output on a terminal or into a file.
-#include "terminal/TextCell.h"
+#include "base/TextCell.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "terminal/AtomicFile.h"
+#include "base/AtomicFile.h"
 
 #include <QTemporaryDir>
 
