@@ -22,8 +22,8 @@ QString DatabaseAddress::Shown(const QString& url)
 bool DatabaseAddress::Parse(const QString& url, DatabaseAddress* address, QString* error)
 {
     auto refuse = [&](const QString& why) {
-        *error = QStringLiteral("Archiv: --database erwartet postgresql://[BENUTZER[:PASSWORT]@][HOST][:PORT]/NAME, "
-                                "nicht \"%1\"%2")
+        *error = QStringLiteral("Archiv: Datenbankadresse postgresql://[BENUTZER[:PASSWORT]@][HOST][:PORT]/NAME "
+                                "erwartet, nicht \"%1\"%2")
                      .arg(Shown(url), why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why));
         return false;
     };

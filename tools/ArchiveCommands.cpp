@@ -30,6 +30,11 @@ constexpr int kFileError = 2;
 bool openArchive(archive::Archive& archive, const ArchiveQuery& query, std::FILE* err)
 {
     QString error;
+    // The archive speaks of the address; the user gave it as an option.
+    if (!archive::Archive::CheckAddress(query.database, &error)) {
+        PrintLine(err, QStringLiteral("hlctl: --database: ") + error);
+        return false;
+    }
     if (archive.open(query.folder, query.database, &error))
         return true;
     PrintLine(err, QStringLiteral("hlctl: ") + error);
@@ -271,9 +276,15 @@ int ArchiveCommands::SetName(const ArchiveQuery& query, const QString& ident, co
 {
     bool ok = false;
     const std::int32_t number = ident.toInt(&ok);
+    if (!ok) {
+        PrintLine(err, QStringLiteral("hlctl: Archiv: \"%1\" ist keine Ident-Nummer.").arg(ident));
+        return kFileError;
+    }
     archive::Archive archive;
-    QString error = QStringLiteral("Archiv: \"%1\" ist keine Ident-Nummer.").arg(ident);
-    if (ok && archive.open(query.folder, query.database, &error) && archive.setName(number, name, &error))
+    if (!openArchive(archive, query, err))
+        return kFileError;
+    QString error;
+    if (archive.setName(number, name, &error))
         return 0;
     PrintLine(err, QStringLiteral("hlctl: ") + error);
     return kFileError;

@@ -64,7 +64,7 @@ int CollectCommand::Run(const JobRunner& run, const CollectOptions& options, std
     // What can be refused without the terminal is refused before it is read.
     QString error;
     if (!archive::Archive::CheckAddress(options.database, &error)) {
-        PrintLine(err, QStringLiteral("hlctl: ") + error + QStringLiteral(" Nichts gelesen."));
+        PrintLine(err, QStringLiteral("hlctl: --database: ") + error + QStringLiteral(" Nichts gelesen."));
         return kFileError;
     }
     if (!options.exportFile.isEmpty()) {

@@ -730,6 +730,8 @@ TEST(DatabaseAddressTest, APasswordIsNeverShownBack)
         EXPECT_FALSE(archive::DatabaseAddress::Parse(url, &a, &error)) << url;
         EXPECT_FALSE(error.contains("geheim")) << error.toStdString();
         EXPECT_TRUE(error.contains("anna:***@")) << error.toStdString();
+        // The archive knows addresses, not the options of a program that gives them.
+        EXPECT_FALSE(error.contains("--")) << error.toStdString();
     }
     ASSERT_TRUE(archive::DatabaseAddress::Parse("postgresql://anna:ge%40heim@db.example:5433/lohn?connect_timeout=3", &a, &error));
     EXPECT_EQ(a.host, "db.example");

@@ -305,6 +305,8 @@ TEST_F(CollectCommandTest, TheArchiveQueriedFromTheCommandLine)
         {{"archive", "--archive", folder_, "name", "x", "Anna"}, "keine Ident-Nummer"},
         {{"archive", "--archive", folder_, "name", "5", "Anna\tB"}, "Steuerzeichen"},
         {{"archive", "--archive", dir_.filePath("leer"), "list"}, "gibt es kein Archiv"},
+        {{"archive", "--database", "mysql://anna@server/lohn", "list"}, "hlctl: --database: Archiv: Datenbankadresse"},
+        {{"archive", "--database", "mysql://anna@server/lohn", "name", "5", "Anna"}, "--database: Archiv: Datenbankadresse"},
     };
     for (const auto& c : refused) {
         const CommandResult r = hlctl(c.args);
@@ -372,7 +374,7 @@ TEST_F(CollectCommandTest, WhatCanBeRefusedWithoutTheTerminalIsRefusedBeforeTheR
         QStringList args;
         const char* why;
     } cases[] = {
-        {{"--database", "postgresql://anna:geheim@server:99999/lohn"}, "--database erwartet"},
+        {{"--database", "postgresql://anna:geheim@server:99999/lohn"}, "hlctl: --database: Archiv: Datenbankadresse"},
         {{"--database", "postgresql://anna:geheim@server/lohn?connect_timeout=x"}, "connect_timeout"},
         {{"--export", fifo}, "keine gewöhnliche Datei"},
         {{"--export", "/dev/null"}, "keine gewöhnliche Datei"},
