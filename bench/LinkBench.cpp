@@ -1,10 +1,8 @@
 // Every terminal transaction against the simulator paced at 9600 baud, against the bound
 // that the line and the protocol set; and the CPU that running hlmini and hlminid use while idle.
 //
-// The bound of a run is computed from the frames the simulated terminal received in it:
-// each command byte goes out and its echo comes back (two byte times), the answer's bytes
-// follow (one byte time each), and every wake-up lasts the read time-out it waits for
-// (its own five bytes lie within that time). A byte is 10 bits at 9600 baud.
+// The bound of a run is computed from the frames the simulated terminal received in it
+// (RowFigures.h); the idle figures come from IdlePrograms.h.
 //
 //   bench_link [--repeats N] [--adapter-latency MS] [--only TEXT] [--no-idle]
 //
@@ -18,41 +16,33 @@
 #include "link/RunOnPort.h"
 #include "protocol/Protocol.h"
 #include "protocol/TerminalTime.h"
-#include "readout/core/DataImage.h"
 #include "setup/core/SetupTransactions.h"
-#include "sim/MemoryImage.h"
 #include "sim/PtySimulator.h"
-#include "sim/Recording.h"
 #include "sim/TcpSimulator.h"
 
+#include "IdlePrograms.h"
+#include "RowFigures.h"
 #include "Ser2net.h"
+#include "TimedTransaction.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <poll.h>
 #include <string>
 #include <termios.h>
-#include <thread>
-#include <time.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr int kBaud = 9600;
-constexpr double kByteSeconds = 10.0 / kBaud;
+using Clock = RowFigures::Clock;
 
 struct BenchTransaction {
     const char* name;
@@ -84,122 +74,22 @@ std::vector<BenchTransaction> transactions()
 // hlctl's "info": the wake-up alone.
 void WakeOnly(hl::TransactionContext& job);
 
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// The time the line and the protocol need for `frames`, with the profile's read time-out.
-double boundSeconds(const std::vector<std::vector<std::uint8_t>>& frames, const hl::LinkProfile& profile,
-                    long* wireBytes)
+RowFigures measure(const BenchTransaction& t, const std::string& device, hlsim::TerminalSimulator& terminal, int repeats)
 {
-    double bound = 0;
-    long bytes = 0;
-    for (const auto& frame : frames) {
-        const int answer = hl::AnswerLength(frame[0]);
-        if (frame.size() == 1 && frame[0] == hl::CMD_WAKE_UP) {
-            bound += std::chrono::duration<double>(profile.readTimeout).count();
-            bytes += 1 + answer;
-            continue;
-        }
-        const long onWire = 2 * static_cast<long>(frame.size()) + answer;
-        bound += onWire * kByteSeconds;
-        bytes += onWire;
-    }
-    *wireBytes = bytes;
-    return bound;
-}
-
-// The machine's CPU time so far, all cores: busy and in all (from /proc/stat).
-struct CpuTimes {
-    double busy = 0, total = 0;
-    static CpuTimes Now()
-    {
-        CpuTimes t;
-        std::FILE* f = std::fopen("/proc/stat", "r");
-        if (!f)
-            return t;
-        unsigned long long v[8] = {};
-        if (std::fscanf(f, "cpu %llu %llu %llu %llu %llu %llu %llu %llu", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
-                        &v[6], &v[7]) == 8) {
-            for (unsigned long long x : v)
-                t.total += static_cast<double>(x);
-            t.busy = t.total - static_cast<double>(v[3] + v[4]); // less idle and I/O wait
-        }
-        std::fclose(f);
-        return t;
-    }
-};
-
-// CPU time that this process's other threads (the simulator's) have used so far: the
-// process's time less the calling thread's, which runs the client.
-double simulatorCpuSeconds()
-{
-    timespec process{}, self{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process);
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &self);
-    return static_cast<double>(process.tv_sec - self.tv_sec) + static_cast<double>(process.tv_nsec - self.tv_nsec) / 1e9;
-}
-
-struct Figures {
-    std::vector<double> runs;
-    double bound = 0;
-    long bytes = 0;
-    bool failed = false;
-    CpuTimes before = CpuTimes::Now(); // the machine's load while the row ran
-    double simulatorBefore = simulatorCpuSeconds();
-    Clock::time_point started = Clock::now();
-
-    double min() const { return *std::min_element(runs.begin(), runs.end()); }
-    double median() const
-    {
-        std::vector<double> sorted = runs;
-        std::sort(sorted.begin(), sorted.end());
-        const std::size_t n = sorted.size();
-        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-    }
-};
-
-void printRow(const char* name, const Figures& f)
-{
-    if (f.failed || f.runs.empty()) {
-        std::printf("%-24s failed\n", name);
-        return;
-    }
-    const CpuTimes after = CpuTimes::Now();
-    const double busy = after.total > f.before.total
-                            ? 100.0 * (after.busy - f.before.busy) / (after.total - f.before.total)
-                            : 0.0;
-    const double simulator =
-        100.0 * (simulatorCpuSeconds() - f.simulatorBefore) / std::max(seconds(Clock::now() - f.started), 1e-9);
-    std::printf("%-24s %7ld %9.3f %9.3f %9.3f %7.3f %7.3f %6.0f %6.1f\n", name, f.bytes, f.bound, f.min(), f.median(),
-                f.min() / f.bound, f.median() / f.bound, busy, simulator);
-    std::fflush(stdout);
-}
-
-Figures measure(const BenchTransaction& t, const std::string& device, hlsim::TerminalSimulator& terminal, int repeats)
-{
-    Figures f;
+    RowFigures f;
     for (int i = 0; i < repeats; ++i) {
         auto area = t.areaSize ? std::make_shared<hl::TransferArea>(t.areaSize, 0) : nullptr;
         if (area && t.fill)
             t.fill(*area);
-        int final = 0;
-        hl::TransactionContext job(t.profile);
-        job.device = device;
-        job.data = area;
-        job.post = [&](int code, int) {
-            if (hl::IsFinalCode(code))
-                final = code;
-        };
         terminal.clearLog();
-        const auto start = Clock::now();
-        (t.run ? t.run : WakeOnly)(job);
-        const double took = seconds(Clock::now() - start);
-        if (final != hl::TR_DONE && final != hl::TR_CLOCK_SET) {
-            std::fprintf(stderr, "%s: final code %d\n", t.name, final);
+        const TimedTransaction run = RunTimed(t.run ? t.run : WakeOnly, device, t.profile, area);
+        if (run.final != hl::TR_DONE && run.final != hl::TR_CLOCK_SET) {
+            std::fprintf(stderr, "%s: final code %d\n", t.name, run.final);
             f.failed = true;
             return f;
         }
-        f.runs.push_back(took);
-        f.bound = boundSeconds(terminal.frames(), t.profile, &f.bytes);
+        f.runs.push_back(run.seconds);
+        f.bound = BoundSeconds(terminal.frames(), t.profile, &f.bytes);
     }
     return f;
 }
@@ -219,8 +109,8 @@ void networkRows(const hlsim::Config& config, int repeats, const std::string& on
         std::abort();
     };
     auto row = [&](const std::string& name, const std::string& device, hlsim::TerminalSimulator& terminal) {
-        const Figures f = measure(setupWrite(), device, terminal, repeats);
-        printRow(name.c_str(), f);
+        const RowFigures f = measure(setupWrite(), device, terminal, repeats);
+        PrintRow(name.c_str(), f);
         if (!f.failed && !f.runs.empty() && direct > 0)
             std::printf("%-24s %.3f (median to the direct port's median)\n", "  ratio", f.median() / direct);
     };
@@ -265,9 +155,9 @@ void networkRows(const hlsim::Config& config, int repeats, const std::string& on
 
 // A client that does nothing but the protocol's byte pacing: each byte of `frames` write
 // frames waits for its echo, then the answer is read. Shows what the simulator itself adds.
-Figures idealClient(hlsim::PtySimulator& sim, int repeats, int frames)
+RowFigures idealClient(hlsim::PtySimulator& sim, int repeats, int frames)
 {
-    Figures f;
+    RowFigures f;
     const int fd = ::open(sim.devicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         f.failed = true;
@@ -300,91 +190,11 @@ Figures idealClient(hlsim::PtySimulator& sim, int repeats, int frames)
                 f.failed = ::write(fd, &frame.bytes[static_cast<std::size_t>(b)], 1) != 1 || !readExactly(&echo, 1);
             f.failed = f.failed || !readExactly(answer, 2);
         }
-        f.runs.push_back(seconds(Clock::now() - start));
-        f.bound = boundSeconds(sim.terminal().frames(), hl::LinkProfile::Setup(), &f.bytes);
+        f.runs.push_back(Seconds(Clock::now() - start));
+        f.bound = BoundSeconds(sim.terminal().frames(), hl::LinkProfile::Setup(), &f.bytes);
     }
     ::close(fd);
     return f;
-}
-
-// CPU time of every thread of process `pid` so far, in seconds (scheduler's nanoseconds).
-double processCpuSeconds(qint64 pid)
-{
-    double total = 0;
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile f(tasks.filePath(task) + QStringLiteral("/schedstat"));
-        if (f.open(QIODevice::ReadOnly))
-            total += QString::fromLatin1(f.readAll()).section(' ', 0, 0).toDouble() / 1e9;
-    }
-    return total;
-}
-
-// A program running headless with `document` open: its CPU over `span` once it has settled.
-void idleProgram(const char* name, const char* program, const QByteArray& document, const QString& suffix,
-                 std::chrono::seconds span)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("idle.") + suffix);
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(document) != document.size()) {
-            std::printf("idle %s: cannot write %s\n", name, qPrintable(path));
-            return;
-        }
-    }
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path()); // the user's settings stay untouched
-    process.setProcessEnvironment(env);
-    process.start(QString::fromUtf8(program), {path});
-    if (!process.waitForStarted(5000)) {
-        std::printf("idle %s: cannot start %s\n", name, program);
-        return;
-    }
-    std::this_thread::sleep_for(std::chrono::seconds(2)); // start-up, first paint
-    const double before = processCpuSeconds(process.processId());
-    std::this_thread::sleep_for(span);
-    const double used = processCpuSeconds(process.processId()) - before;
-    const bool running = process.state() == QProcess::Running;
-    process.kill();
-    process.waitForFinished(5000);
-    if (!running) {
-        std::printf("idle %s: ended early\n", name);
-        return;
-    }
-    std::printf("idle %s with a document open: %.3f ms CPU over %lld s (%.4f %%)\n", name, used * 1000.0,
-                static_cast<long long>(span.count()), used * 100.0 / static_cast<double>(span.count()));
-}
-
-// hlmini with the simulator's configuration, hlminid with a week of recordings listed.
-void idlePrograms(std::chrono::seconds span)
-{
-#ifdef HL_HLMINI_PATH
-    const hlsim::Memory memory = hlsim::DefaultMemory();
-    QByteArray setup(reinterpret_cast<const char*>(memory.data()), 512);
-    setup.append(QByteArray(562 - 512, '\0'));
-    idleProgram("hlmini", HL_HLMINI_PATH, setup, QStringLiteral("hlm"), span);
-#else
-    std::printf("idle hlmini: not built\n");
-#endif
-#ifdef HL_HLMINID_PATH
-    hlsim::Memory recorded = hlsim::DefaultMemory();
-    hlsim::RecordingOptions options;
-    options.days = 7;
-    options.now = std::time(nullptr);
-    hlsim::RecordDays(recorded, options);
-    hlminid::DataImage image;
-    std::copy(recorded.begin(), recorded.end(), image.data());
-    image.DecodeEvents();
-    idleProgram("hlminid", HL_HLMINID_PATH,
-                QByteArray(reinterpret_cast<const char*>(image.data()), hlminid::DataImage::kSize),
-                QStringLiteral("hld"), span);
-#else
-    std::printf("idle hlminid: not built\n");
-#endif
-    (void)span;
 }
 
 void WakeOnly(hl::TransactionContext& job)
@@ -437,18 +247,15 @@ int main(int argc, char** argv)
 
     std::printf("simulator at %d baud, adapter latency %d ms, %d repeats\n", kBaud, adapterLatency, repeats);
     printLoad("before");
-    // cpu%: how busy the machine's cores were during the row, this benchmark included;
-    // sim%: the simulator's share of one core over the row.
-    std::printf("%-24s %7s %9s %9s %9s %7s %7s %6s %6s\n", "transaction", "bytes", "bound s", "min s", "median s",
-                "min/b", "med/b", "cpu%", "sim%");
+    PrintHeader();
     if (only.empty() || std::string("ideal client").find(only) != std::string::npos)
-        printRow("ideal client, 200 writes", idealClient(sim, repeats, 200));
+        PrintRow("ideal client, 200 writes", idealClient(sim, repeats, 200));
     double directSetupWrite = 0;
     for (const BenchTransaction& t : transactions()) {
         if (!only.empty() && std::string(t.name).find(only) == std::string::npos)
             continue;
-        const Figures f = measure(t, sim.devicePath(), sim.terminal(), repeats);
-        printRow(t.name, f);
+        const RowFigures f = measure(t, sim.devicePath(), sim.terminal(), repeats);
+        PrintRow(t.name, f);
         if (std::string(t.name) == "setup write" && !f.failed && !f.runs.empty())
             directSetupWrite = f.median();
     }
@@ -456,6 +263,6 @@ int main(int argc, char** argv)
     networkRows(config, repeats, only, directSetupWrite);
     printLoad("after");
     if (idle)
-        idlePrograms(std::chrono::seconds(10));
+        IdlePrograms(std::chrono::seconds(10));
     return 0;
 }
