@@ -1,4 +1,4 @@
-# cmake -DBUILD_DIR=<build tree> -DCASES=<file> -P IncludeProbes.cmake
+# cmake -DBUILD_DIR=<build tree> -DCASES=<file> [-DONLY=/fast] -P IncludeProbes.cmake
 # Builds each probe target the file lists ("target library header YES|NO", one a line) and
 # fails unless every one builds or fails as listed; a failure counts only when the compiler
 # found no such header (any other error is the probe's own fault). Every wrong case is
@@ -10,7 +10,7 @@ foreach(line ${lines})
   list(GET fields 1 library)
   list(GET fields 2 header)
   list(GET fields 3 builds)
-  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${target}
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${target}${ONLY}
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   string(REPLACE "." "\\." pattern "${header}")
   # gcc: "fatal error: x/Y.h: No such file or directory"; clang: "fatal error: 'x/Y.h' file not found"
