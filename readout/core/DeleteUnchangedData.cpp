@@ -1,10 +1,9 @@
 #include "readout/core/DeleteUnchangedData.h"
 
 #include "link/DeleteData.h"
-#include "link/RunOnPort.h"
 #include "link/TerminalExchanges.h"
 #include "protocol/Protocol.h"
-#include "readout/core/DataImage.h"
+#include "readout/core/RecordState.h"
 
 #include <algorithm>
 
@@ -14,19 +13,10 @@ using namespace hl;
 
 void DeleteUnchangedData(TransactionContext& job)
 {
-    if (!job.areaHolds(static_cast<std::size_t>(DataImage::kMemorySize))) {
-        job.report(TR_LINE_ERROR);
-        return;
-    }
-    job.report(TR_PROGRESS, 2);
-    RunOnPort(job, [&](TerminalLink& link) -> int {
-        if (const TransferCode code = WakeTerminal(link); code != TR_DONE)
-            return code;
-        TransferArea& area = *job.data;
-        // What the collected readout holds, taken before any block read again replaces it.
-        const terminal::ConfigBlock collected(area.data());
-        const bool days = !collected.eventRecording();
-        const int end = collected.endPointer() - kMemoryStart;
+    RunOnWokenTerminal(job, [&](TerminalLink& link, TransferArea& area) -> int {
+        // Today's record as the collected readout holds it, taken before any block read again
+        // replaces it.
+        const auto [first, last] = TodaysRecord(area.data());
 
         bool changed = false;
         // Reads block k again and compares its bytes [from, to) (offsets in the memory).
@@ -45,10 +35,9 @@ void DeleteUnchangedData(TransactionContext& job)
         };
         if (const TransferCode code = compare(0, kEndPointerOffset, kEndPointerOffset + 2); code != TR_DONE)
             return code;
-        if (!changed && days && end >= DataImage::kRecords && end < DataImage::kMemorySize) {
-            const int last = std::min(end + DataImage::kDayRecordSize, DataImage::kMemorySize);
-            for (int k = end / kBlockSize; k <= (last - 1) / kBlockSize; ++k) {
-                if (const TransferCode code = compare(k, end, last); code != TR_DONE)
+        if (!changed) {
+            for (int k = first / kBlockSize; first < last && k <= (last - 1) / kBlockSize; ++k) {
+                if (const TransferCode code = compare(k, first, last); code != TR_DONE)
                     return code;
             }
         }

@@ -11,11 +11,7 @@ namespace hlminid {
 
 using namespace hl;
 
-namespace {
-
-// The bytes [first, end) of today's record in daily statistics: from the end pointer, cut at
-// the memory's end; empty in event recording or for an end pointer outside the record memory.
-std::pair<int, int> todaysRecord(const std::uint8_t* memory)
+std::pair<int, int> TodaysRecord(const std::uint8_t* memory)
 {
     const terminal::ConfigBlock config(memory);
     const int end = config.endPointer() - kMemoryStart;
@@ -24,9 +20,7 @@ std::pair<int, int> todaysRecord(const std::uint8_t* memory)
     return {end, std::min(end + DataImage::kDayRecordSize, DataImage::kMemorySize)};
 }
 
-} // namespace
-
-void ReadRecordState(TransactionContext& job)
+void RunOnWokenTerminal(TransactionContext& job, const std::function<int(TerminalLink&, TransferArea&)>& exchange)
 {
     if (!job.areaHolds(static_cast<std::size_t>(DataImage::kMemorySize))) {
         job.report(TR_LINE_ERROR);
@@ -36,11 +30,18 @@ void ReadRecordState(TransactionContext& job)
     RunOnPort(job, [&](TerminalLink& link) -> int {
         if (const TransferCode code = WakeTerminal(link); code != TR_DONE)
             return code;
+        return exchange(link, *job.data);
+    });
+}
+
+void ReadRecordState(TransactionContext& job)
+{
+    RunOnWokenTerminal(job, [&](TerminalLink& link, TransferArea& area) -> int {
         job.report(TR_PROGRESS, 4);
-        std::uint8_t* memory = job.data->data();
+        std::uint8_t* memory = area.data();
         if (const TransferCode code = ReadMemoryBlock(link, 0x60, memory); code != TR_DONE)
             return code;
-        const auto [first, last] = todaysRecord(memory);
+        const auto [first, last] = TodaysRecord(memory);
         for (int k = std::max(first / kBlockSize, 1); first < last && k <= (last - 1) / kBlockSize; ++k) {
             if (const TransferCode code =
                     ReadMemoryBlock(link, static_cast<std::uint8_t>(0x60 + k), memory + kBlockSize * k);
@@ -55,7 +56,7 @@ bool TerminalHoldsRecords(const std::uint8_t* memory)
 {
     if (terminal::ConfigBlock(memory).endPointer() != kRecordStart)
         return true;
-    const auto [first, last] = todaysRecord(memory);
+    const auto [first, last] = TodaysRecord(memory);
     return std::any_of(memory + first, memory + last, [](std::uint8_t b) { return b != 0; });
 }
 
@@ -65,7 +66,7 @@ bool ReadoutHoldsTerminalData(const DataImage& readout, const std::uint8_t* memo
     if (terminal.ident() != read.ident() || terminal.eventRecording() != read.eventRecording() ||
         terminal.endPointer() != read.endPointer())
         return false;
-    const auto [first, last] = todaysRecord(memory);
+    const auto [first, last] = TodaysRecord(memory);
     return std::equal(memory + first, memory + last, readout.data() + first);
 }
 
