@@ -19,6 +19,17 @@
 
 namespace hltest {
 
+// One step of a program driven by keys alone: its keys, then the title of the window that
+// must have the keyboard afterwards, so that no key is sent before the window it is meant
+// for has opened.
+struct KeyStep {
+    std::vector<std::string> keys; // a "type:" entry types its text
+    std::string active;            // a part of that window's title
+    // The whole title: for a box captioned with the program's name alone, which the main
+    // window's title contains too.
+    bool wholeTitle = false;
+};
+
 class Desktop {
 public:
     Desktop()
@@ -113,6 +124,23 @@ public:
         }
     }
 
+    // Sends each step's keys to process `pid` and waits up to 10 s for the step's window to
+    // have the keyboard; the first step whose window does not is a test failure naming the
+    // window that has it, and ends the steps.
+    void follow(long pid, const std::vector<KeyStep>& steps) const
+    {
+        for (const KeyStep& step : steps) {
+            SCOPED_TRACE(step.keys.front() + " ... -> " + step.active);
+            keys(step.keys);
+            const bool arrived = waitFor([&] {
+                const std::string title = activeTitle();
+                return activePid() == pid &&
+                       (step.wholeTitle ? title == step.active : title.find(step.active) != std::string::npos);
+            }, 10000);
+            ASSERT_TRUE(arrived) << describeActive();
+        }
+    }
+
     // The shown windows of process `pid` whose title matches `title` (a regular expression).
     std::vector<std::string> windows(long pid, const std::string& title) const
     {
@@ -172,6 +200,13 @@ private:
     std::string display_;
     bool ready_ = false;
 };
+
+// The program to run: the one the environment variable `variable` names, else `built`.
+inline std::string ProgramToRun(const char* variable, const char* built)
+{
+    const char* other = std::getenv(variable);
+    return other ? other : built;
+}
 
 // A program on `desktop` with its home and settings in the folder `home` of `folder`.
 inline ProgramOptions OnDesktop(const Desktop& desktop, const ByteNamedFolder& folder, const std::string& home)

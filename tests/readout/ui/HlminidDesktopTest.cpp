@@ -8,12 +8,6 @@
 
 namespace {
 
-std::string program(const char* variable, const char* built)
-{
-    const char* other = std::getenv(variable);
-    return other ? other : built;
-}
-
 class HlminidDesktopTest : public ::testing::Test {
 protected:
     hltest::Desktop desktop_;
@@ -29,20 +23,16 @@ TEST_F(HlminidDesktopTest, AfterBoxesAndDialogsTheKeysGoToTheReadoutProgram)
                           QByteArray("[Einstellungen]\nCom%20Num=1\nDevice1=") + QByteArray::fromStdString(folder_.path("kein-tty")) +
                       "\n");
 
-    hltest::Program setup(program("HL_HLMINI", HL_HLMINI), {}, hltest::OnDesktop(desktop_, folder_, "setup"));
+    hltest::Program setup(hltest::ProgramToRun("HL_HLMINI", HL_HLMINI), {},
+                          hltest::OnDesktop(desktop_, folder_, "setup"));
     ASSERT_TRUE(desktop_.activeIn(setup.pid(), "HLmini SetUp")) << desktop_.describeActive();
-    hltest::Program readout(program("HL_HLMINID", HL_HLMINID), {}, hltest::OnDesktop(desktop_, folder_, "readout"));
+    hltest::Program readout(hltest::ProgramToRun("HL_HLMINID", HL_HLMINID), {},
+                            hltest::OnDesktop(desktop_, folder_, "readout"));
     const std::string main = "Horalux Dere Daten auslesen";
     ASSERT_TRUE(desktop_.activeIn(readout.pid(), main)) << desktop_.describeActive();
 
-    // Each step: keys, then the window that must have the keyboard afterwards (its title), so
-    // that no key is sent before the window it is meant for has opened.
-    struct Step {
-        std::vector<std::string> keys; // a "type:" entry types its text
-        std::string active;
-    };
     const std::string shortFile = "type:" + folder_.path("kurz.hld");
-    const std::vector<Step> steps = {
+    const std::vector<hltest::KeyStep> steps = {
         // F10, three menus to the right: "Datentransfer", its first entry "Daten lesen"; a
         // port that cannot be opened ends it with a box.
         {{"F10", "Right", "Right", "Right", "Return"}, "Daten lesen"},
@@ -59,11 +49,7 @@ TEST_F(HlminidDesktopTest, AfterBoxesAndDialogsTheKeysGoToTheReadoutProgram)
         {{"ctrl+s"}, "Speichern unter"},
         {{"Escape"}, main},
     };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.keys.front() + " ... -> " + step.active);
-        desktop_.keys(step.keys);
-        ASSERT_TRUE(desktop_.activeIn(readout.pid(), step.active)) << desktop_.describeActive();
-    }
+    desktop_.follow(readout.pid(), steps);
 }
 
 } // namespace
