@@ -74,7 +74,8 @@ std::vector<BenchTransaction> transactions()
 // hlctl's "info": the wake-up alone.
 void WakeOnly(hl::TransactionContext& job);
 
-RowFigures measure(const BenchTransaction& t, const std::string& device, hlsim::TerminalSimulator& terminal, int repeats)
+RowFigures measure(const BenchTransaction& t, const std::string& device, hlsim::TerminalSimulator& terminal,
+                   int repeats)
 {
     RowFigures f;
     for (int i = 0; i < repeats; ++i) {

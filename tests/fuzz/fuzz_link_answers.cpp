@@ -2,9 +2,9 @@
 // transaction with bytes from the input, in pieces of any size, with time-outs and failing
 // system calls between, under either program's profile. Each transaction must end with
 // exactly one final code, as its last report, with progress values of 0..100 before it.
-#include "protocol/TerminalTime.h"
 #include "ScriptedLine.h"
 #include "link/DeleteData.h"
+#include "protocol/TerminalTime.h"
 #include "readout/core/DataImage.h"
 #include "readout/core/RecordState.h"
 #include "setup/core/SetupImage.h"

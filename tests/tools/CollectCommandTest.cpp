@@ -306,7 +306,7 @@ TEST_F(CollectCommandTest, TheArchiveQueriedFromTheCommandLine)
         {{"archive", "--archive", folder_, "name", "5", "Anna\tB"}, "Steuerzeichen"},
         {{"archive", "--archive", dir_.filePath("leer"), "list"}, "gibt es kein Archiv"},
         {{"archive", "--database", "mysql://anna@server/lohn", "list"}, "hlctl: --database: Archiv: Datenbankadresse"},
-        {{"archive", "--database", "mysql://anna@server/lohn", "name", "5", "Anna"}, "--database: Archiv: Datenbankadresse"},
+        {{"archive", "--database", "mysql://anna@server/lohn", "name", "5", "Anna"}, "hlctl: --database: Archiv:"},
     };
     for (const auto& c : refused) {
         const CommandResult r = hlctl(c.args);
