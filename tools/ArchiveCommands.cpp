@@ -57,11 +57,7 @@ bool loadNames(const ArchiveQuery& query, std::map<std::int32_t, QString>* names
     return openWithNames(archive, query, names, err);
 }
 
-bool put(const QByteArray& text, std::FILE* out)
-{
-    return std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), out) ==
-           static_cast<std::size_t>(text.size());
-}
+bool put(const QByteArray& text, std::FILE* out) { return WriteBytes(out, text); }
 
 int write(const QByteArray& text, std::FILE* out) { return put(text, out) && std::fflush(out) == 0 ? 0 : kFileError; }
 

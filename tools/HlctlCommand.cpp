@@ -83,7 +83,7 @@ int runCommand(const QStringList& args, std::FILE* out, std::FILE* err)
     if (!parser.parse(QStringList{QStringLiteral("hlctl")} + args))
         return usageError(optionError(parser, args));
     if (parser.isSet(helpOption)) {
-        std::fprintf(out, "%s", Usage().toLocal8Bit().constData());
+        WriteBytes(out, Usage().toLocal8Bit());
         return 0;
     }
     Invocation in{{}, {}, {}, {}, out, err, nullptr, std::nullopt, -1};
@@ -123,7 +123,7 @@ int runCommand(const QStringList& args, std::FILE* out, std::FILE* err)
     if (!commandParser.parse(QStringList{name} + rest))
         return usageError(optionError(commandParser, rest));
     if (commandParser.isSet(helpOption)) {
-        std::fprintf(out, "%s", CommandUsage(name).toLocal8Bit().constData());
+        WriteBytes(out, CommandUsage(name).toLocal8Bit());
         return 0;
     }
     in.args = commandParser.positionalArguments();

@@ -50,7 +50,7 @@ int info(Invocation& in)
     auto version = std::make_shared<TransferArea>(2, 0);
     const int final = in.run(Info, version);
     if (final == TR_DONE)
-        std::fprintf(in.out, "Version %d.%d\n", (*version)[0], (*version)[1]);
+        PrintLine(in.out, QStringLiteral("Version %1.%2").arg((*version)[0]).arg((*version)[1]));
     return ExitStatus(final);
 }
 
