@@ -10,7 +10,7 @@
 // link profile and the size of its transfer area (and optionally how to fill it). The rows
 // "setup write, tcp", "..., rfc2217" and "..., tcp nagle" run the setup write against the
 // simulator behind hlsim's network serial server on the loopback, the rows "..., ser2net"
-// behind Debian's ser2net with the README's configuration; each with its ratio to the direct
+// behind Debian's ser2net with the user guide's configuration; each with its ratio to the direct
 // port's setup write (--only "setup write" runs that row too).
 #include "link/DeleteData.h"
 #include "link/RunOnPort.h"
@@ -98,7 +98,7 @@ RowFigures measure(const BenchTransaction& t, const std::string& device, hlsim::
 // A setup write to the simulator behind a network serial server on the loopback, paced as
 // on the pseudo-terminal: what TCP and the Telnet layer add to the line. Through hlsim's own
 // servers (with Nagle's algorithm left on as well, as a ser2net accepter without nodelay) and,
-// where it is installed, through Debian's ser2net with the README's configuration in front of
+// where it is installed, through Debian's ser2net with the user guide's configuration in front of
 // the simulator's pseudo-terminal. Each row with its ratio to the direct port's median.
 void networkRows(const hlsim::Config& config, int repeats, const std::string& only, double direct)
 {
@@ -146,7 +146,7 @@ void networkRows(const hlsim::Config& config, int repeats, const std::string& on
     hltest::Ser2net ser2net;
     QString why;
     if (!raw.start(&error) || !telnet.start(&error) ||
-        !ser2net.start(QStringLiteral(HL_README), raw.devicePath(), telnet.devicePath(), &why)) {
+        !ser2net.start(QStringLiteral(HL_USER_GUIDE), raw.devicePath(), telnet.devicePath(), &why)) {
         std::printf("%-24s %s%s\n", "setup write, ser2net", error.c_str(), qPrintable(why));
         return;
     }

@@ -88,31 +88,46 @@ bool CommandLineInfo::Parse(const QStringList& arguments, CommandLineInfo* info,
     return true;
 }
 
+std::vector<CommandLineSwitch> CommandLineInfo::UsageEntries(const std::vector<CommandLineSwitch>& programSwitches)
+{
+    std::vector<CommandLineSwitch> entries{
+        {QStringLiteral("DATEI"), QStringLiteral("öffnet die Datei; ohne DATEI beginnt ein neues Dokument")},
+        {QStringLiteral("/p DATEI"), QStringLiteral("druckt die Datei auf dem Standarddrucker und endet")},
+        {QStringLiteral("/pt DATEI DRUCKER"), QStringLiteral("druckt die Datei auf dem Drucker DRUCKER und endet")},
+        {QStringLiteral("--print-pdf AUSGABE.pdf DATEI"),
+         QStringLiteral("schreibt die Datei als PDF nach AUSGABE.pdf und endet")},
+        {QStringLiteral("--device GERÄT"),
+         QStringLiteral("nimmt GERÄT als Gerät der gewählten Schnittstelle,\n"
+                        "nur für diesen Aufruf (wird nicht gespeichert): ein\n"
+                        "serielles Gerät (/dev/ttyUSB0) oder ein Seriell-Server\n"
+                        "im Netz, tcp://RECHNER:PORT oder rfc2217://RECHNER:PORT")},
+    };
+    entries.insert(entries.end(), programSwitches.begin(), programSwitches.end());
+    entries.push_back({QStringLiteral("-h, --help"), QStringLiteral("zeigt diese Hilfe und endet")});
+    return entries;
+}
+
 QString CommandLineInfo::Usage(const QString& program, const std::vector<CommandLineSwitch>& programSwitches)
 {
-    QString own;
-    for (const CommandLineSwitch& s : programSwitches)
-        own += s.usage;
+    // Each entry's help from column 21; a name too long for that stands on a line of its own.
+    constexpr int kColumn = 21;
+    const QString indent(kColumn, QLatin1Char(' '));
+    QString entries;
+    for (const CommandLineSwitch& entry : UsageEntries(programSwitches)) {
+        const QString head = QStringLiteral("  ") + entry.name;
+        entries += (head.size() < kColumn - 1 ? head.leftJustified(kColumn) : head + QLatin1Char('\n') + indent) +
+                   QString(entry.help).replace(QLatin1Char('\n'), QLatin1Char('\n') + indent) + QLatin1Char('\n');
+    }
     return QStringLiteral(
                "Aufruf: %1 [--device GERÄT] [DATEI]\n"
                "        %1 /p DATEI\n"
                "        %1 /pt DATEI DRUCKER\n"
                "        %1 --print-pdf AUSGABE.pdf DATEI\n"
                "\n"
-               "  DATEI              öffnet die Datei; ohne DATEI beginnt ein neues Dokument\n"
-               "  /p DATEI           druckt die Datei auf dem Standarddrucker und endet\n"
-               "  /pt DATEI DRUCKER  druckt die Datei auf dem Drucker DRUCKER und endet\n"
-               "  --print-pdf AUSGABE.pdf DATEI\n"
-               "                     schreibt die Datei als PDF nach AUSGABE.pdf und endet\n"
-               "  --device GERÄT     nimmt GERÄT als Gerät der gewählten Schnittstelle,\n"
-               "                     nur für diesen Aufruf (wird nicht gespeichert): ein\n"
-               "                     serielles Gerät (/dev/ttyUSB0) oder ein Seriell-Server\n"
-               "                     im Netz, tcp://RECHNER:PORT oder rfc2217://RECHNER:PORT\n"
                "%2"
-               "  -h, --help         zeigt diese Hilfe und endet\n"
                "\n"
                "Rückgabewert: 0 bei Erfolg, 1 bei einem Fehler, 2 bei falschem Aufruf.\n")
-        .arg(program, own);
+        .arg(program, entries);
 }
 
 } // namespace docview

@@ -45,6 +45,9 @@ struct CommandLineInfo {
     // The German usage text, `program` being the name the program was started by.
     // The program's own switches are listed after the common options.
     static QString Usage(const QString& program, const std::vector<CommandLineSwitch>& programSwitches = {});
+    // The options the usage explains, in its order: the common ones with the program's
+    // own switches before -h, --help.
+    static std::vector<CommandLineSwitch> UsageEntries(const std::vector<CommandLineSwitch>& programSwitches = {});
 };
 
 } // namespace docview

@@ -279,9 +279,6 @@ const std::vector<Option>& Options()
     return options;
 }
 
-// The long name of an option, with its dashes.
-std::string longName(const Option& option) { return "--" + option.names.last().toStdString(); }
-
 // Arguments are bytes: Latin-1 maps every byte to one character and back unchanged, so a
 // file name that is no valid text reaches the program as it was given.
 QString fromBytes(const std::string& bytes) { return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())); }
@@ -336,14 +333,14 @@ or SIGTERM.
 )";
     constexpr std::size_t kColumn = 22; // where the help of every option starts
     std::string section = "-";
-    for (const Option& option : Options()) {
+    for (const OptionHelp& option : OptionHelps()) {
         if (option.section != section) {
             section = option.section;
             text += section.empty() ? "\n" : "\n" + section + ":\n";
         }
-        std::string head = "  " + longName(option);
-        if (*option.valueName)
-            head += std::string(" ") + option.valueName;
+        std::string head = "  --" + option.names.back();
+        if (!option.valueName.empty())
+            head += " " + option.valueName;
         bool first = true;
         if (head.size() < kColumn - 1) {
             text += head + std::string(kColumn - head.size(), ' ') + option.help.front() + "\n";
@@ -361,6 +358,18 @@ Exit status: 0 after a clean stop, 1 when the memory file, the pseudo-terminal o
 the TCP port cannot be used, 2 on wrong usage.
 )";
     return text;
+}
+
+std::vector<OptionHelp> OptionHelps()
+{
+    std::vector<OptionHelp> helps;
+    for (const Option& option : Options()) {
+        OptionHelp& help = helps.emplace_back(OptionHelp{option.section, {}, option.valueName, {}});
+        for (const QString& name : option.names)
+            help.names.push_back(toBytes(name));
+        help.help.assign(option.help.begin(), option.help.end());
+    }
+    return helps;
 }
 
 } // namespace hlsim

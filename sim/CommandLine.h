@@ -28,4 +28,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* out, st
 // The text that --help prints.
 std::string HelpText();
 
+// An option as --help and the manual page explain it.
+struct OptionHelp {
+    std::string section;            // the group it is listed in; "" for the last, untitled one
+    std::vector<std::string> names; // without dashes: {"h", "help"}
+    std::string valueName;          // "" for a flag
+    std::vector<std::string> help;  // the lines of its help
+};
+// Every option, in the order of --help.
+std::vector<OptionHelp> OptionHelps();
+
 } // namespace hlsim

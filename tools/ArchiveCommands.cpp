@@ -5,6 +5,7 @@
 #include "readout/core/ExportLines.h"
 #include "readout/core/ExportTarget.h"
 #include "terminal/Cp1252.h"
+#include "tools/EndAtOnceOnSignal.h"
 #include "tools/Output.h"
 #include "tools/ReadoutCommands.h"
 #include "tools/TotalsStream.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 
 #include <functional>
 #include <optional>
@@ -26,6 +28,7 @@ namespace hlctl {
 namespace {
 
 constexpr int kFileError = 2;
+constexpr int kUsage = 2;
 
 bool openArchive(archive::Archive& archive, const ArchiveQuery& query, std::FILE* err)
 {
@@ -59,11 +62,7 @@ bool loadNames(const ArchiveQuery& query, std::map<std::int32_t, QString>* names
     return openWithNames(archive, query, names, err);
 }
 
-bool put(const QByteArray& text, std::FILE* out)
-{
-    return std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), out) ==
-           static_cast<std::size_t>(text.size());
-}
+bool put(const QByteArray& text, std::FILE* out) { return WriteBytes(out, text); }
 
 int write(const QByteArray& text, std::FILE* out) { return put(text, out) && std::fflush(out) == 0 ? 0 : kFileError; }
 
@@ -134,6 +133,67 @@ int exportToFile(const LineSource& lines, const QString& target, bool append, st
     if (!written)
         fail(error);
     return kFileError;
+}
+
+// The archive command: its options checked, then the word after them.
+int runArchive(Invocation& in)
+{
+    auto refuse = [&](const QString& why) {
+        PrintLine(in.err, QStringLiteral("hlctl: ") + why);
+        PrintLine(in.err, QStringLiteral("Hilfe: hlctl archive --help"));
+        return kUsage;
+    };
+    ArchiveQuery query{in.value("archive"), in.value("database"), {}};
+    if (query.folder.isEmpty() && query.database.isEmpty())
+        return refuse(QStringLiteral("archive braucht --archive ORDNER oder --database URL"));
+    for (const auto& [name, date] : {std::pair{QStringLiteral("from"), &query.filter.from},
+                                     std::pair{QStringLiteral("to"), &query.filter.to}}) {
+        if (!in.values.contains(name))
+            continue;
+        *date = ArchiveCommands::ParseDate(in.value(name));
+        if (!date->isValid())
+            return refuse(QStringLiteral("--%1 erwartet TT.MM.JJJJ, nicht \"%2\"").arg(name, in.value(name)));
+    }
+    for (const QString& ident : in.lists.value("ident")) {
+        bool ok = false;
+        query.filter.idents.push_back(ident.toInt(&ok));
+        if (!ok)
+            return refuse(QStringLiteral("--ident erwartet eine Ident-Nummer"));
+    }
+    // An archive folder that does not exist is not made here: a query creates nothing.
+    if (query.database.isEmpty() && !QFileInfo::exists(QDir(query.folder).filePath(archive::Archive::FileName())))
+        return refuse(QStringLiteral("In %1 gibt es kein Archiv (%2)")
+                          .arg(QDir::toNativeSeparators(query.folder), archive::Archive::FileName()));
+    const QString what = in.args.first();
+    // A query may wait long on a database server, or stream millions of rows: a signal ends
+    // it at once; it writes nothing but its output. An export into a file ends when done, as
+    // a cut one would leave part of its lines there.
+    std::optional<EndAtOnceOnSignal> endAtOnce;
+    if (what != QLatin1String("export") || in.args.value(1) == QLatin1String("-"))
+        endAtOnce.emplace();
+    if (what == QLatin1String("export") && in.args.size() == 2)
+        return ArchiveCommands::Export(query, in.args[1], in.flag("append"), in.out, in.err);
+    if (in.args.size() == 1 && what == QLatin1String("list"))
+        return ArchiveCommands::List(query, in.out, in.err);
+    if (in.args.size() == 1 && what == QLatin1String("totals"))
+        return ArchiveCommands::Totals(query, in.out, in.err);
+    if (in.args.size() == 3 && what == QLatin1String("name"))
+        return ArchiveCommands::SetName(query, in.args[1], in.args[2], in.err);
+    if (in.args.size() == 1 && what == QLatin1String("names"))
+        return ArchiveCommands::Names(query, in.out, in.err);
+    if (in.args.size() == 1 && what == QLatin1String("summary")) {
+        const auto period = hlminid::PeriodFromWord(in.value("by", "day"));
+        if (!period)
+            return refuse(QStringLiteral("--by erwartet day, week oder month"));
+        const QMap<QString, SummaryCommand::Format> formats{{"text", SummaryCommand::Format::Text},
+                                                            {"tsv", SummaryCommand::Format::Tsv},
+                                                            {"csv", SummaryCommand::Format::Csv}};
+        const QString format = in.value("format", "text");
+        if (!formats.contains(format))
+            return refuse(QStringLiteral("--format erwartet text, tsv oder csv"));
+        return ArchiveCommands::Summary(query, *period, formats.value(format), in.out, in.err);
+    }
+    return refuse(QStringLiteral("archive erwartet list, totals, summary, export ZIEL, name IDENT NAME oder names"));
 }
 
 } // namespace
@@ -299,6 +359,43 @@ int ArchiveCommands::Names(const ArchiveQuery& query, std::FILE* out, std::FILE*
     for (const auto& [ident, name] : names)
         text += QByteArray::number(ident) + '\t' + name.toUtf8() + '\n';
     return write(text, out);
+}
+
+std::vector<Command> ArchiveCommands::Rows()
+{
+    return {
+        {.name = "archive",
+         .arguments = "--archive ORDNER [--database URL] list|totals|summary|export ZIEL\n        "
+                      "[--from DATUM] [--to DATUM] [--ident N]... [--append]\n        "
+                      "[--by day|week|month] [--format text|tsv|csv]\n        "
+                      "| name IDENT NAME | names",
+         .summary = "das Archiv abfragen, tabulatorgetrennt: list alle Zeilen wie der\nASCII-Export, totals Zeit je Tag "
+                    "und Taste, summary Arbeitszeit\nje Person wie bei summary, export die Zeilen von list nach "
+                    "ZIEL\n(- : Standardausgabe); name gibt einer\nIdent-Nummer einen Namen (\"\": keinen), names "
+                    "listet sie",
+         .manual = "das Archiv abfragen, tabulatorgetrennt: list alle Zeilen im Format des ASCII-Exports, totals die "
+                   "Zeit je Terminal, Tag und Taste, export die Zeilen von list nach ZIEL. DATUM als TT.MM.JJJJ oder "
+                   "JJJJ-MM-TT, beide Grenzen einschließlich. Ein bei der Auslesung noch laufendes Ereignis steht als "
+                   "\"offen\" im Archiv, bis die nächste Sammlung des Terminals es beendet; erst dann wird es "
+                   "exportiert. summary: die Arbeitszeit aller Auslesungen wie summary, eine Tabelle je Person mit "
+                   "Name, Ident-Nummer und Zeitraum; jede Zeile zählt einmal, aus welcher Auslesung sie auch kam. "
+                   "name IDENT NAME setzt den Namen einer Ident-Nummer (der Person oder des Orts; leer: entfernen), "
+                   "names gibt alle Namen aus.",
+         .minArgs = 1,
+         .maxArgs = 3,
+         .argumentsError = "archive erwartet list, totals, summary, export ZIEL, name IDENT NAME oder names",
+         .flags = {{.name = "archive", .help = "Archivordner", .valueName = "ORDNER"},
+                   {.name = "database", .help = "PostgreSQL statt SQLite (wie bei collect)", .valueName = "URL"},
+                   {.name = "from", .help = "ab diesem Tag (TT.MM.JJJJ oder JJJJ-MM-TT)", .valueName = "DATUM"},
+                   {.name = "to", .help = "bis zu diesem Tag einschließlich", .valueName = "DATUM"},
+                   {.name = "ident", .help = "nur dieses Terminal (mehrmals: diese Terminals)", .valueName = "N"},
+                   {.name = "append", .help = "export: an eine Datei, die schon Daten enthält, anhängen"},
+                   {.name = "by", .help = "summary: day (Tag, Vorgabe), week, month", .valueName = "ZEITRAUM"},
+                   {.name = "format",
+                    .help = "summary: text (Vorgabe), tsv, csv (UTF-8 mit BOM,\nSemikolons, Stunden mit Dezimalkomma)",
+                    .valueName = "FORMAT"}},
+         .run = runArchive},
+    };
 }
 
 } // namespace hlctl

@@ -10,12 +10,14 @@
 //   export    the closed rows of list as an ASCII export into a file ("-": standard output);
 //             open rows are left out (said on the error stream), as an export is paid from
 #include "archive/Archive.h"
+#include "tools/Command.h"
 #include "tools/SummaryCommand.h"
 
 #include <QString>
 
 #include <cstdio>
 #include <map>
+#include <vector>
 
 namespace hlctl {
 
@@ -27,42 +29,46 @@ struct ArchiveQuery {
 
 // list, totals and export stream the rows from the archive to their output: the memory they
 // take does not grow with the archive.
-class ArchiveCommands {
-public:
-    // Exit status 0, or 2 when the archive cannot be read or the target not written.
-    static int List(const ArchiveQuery& query, std::FILE* out, std::FILE* err);
-    static int Totals(const ArchiveQuery& query, std::FILE* out, std::FILE* err);
-    // As hlctl export: the header only into an empty file, a file with data appended to
-    // only with `append`.
-    static int Export(const ArchiveQuery& query, const QString& target, bool append, std::FILE* out, std::FILE* err);
+namespace ArchiveCommands {
 
-    // Per ident with amounts in the filter's days, in ident order: a heading line (name,
-    // ident, period: the filter's days, else the first and last day with amounts), then the
-    // tables of SummaryCommand::Tables; an empty line between persons. Days outside --from
-    // and --to count nothing, also of an event that runs into them. Csv starts with a byte
-    // order mark.
-    static int Summary(const ArchiveQuery& query, hlminid::SummaryPeriod period, SummaryCommand::Format format,
-                       std::FILE* out, std::FILE* err);
-    // The heading line of a person's tables.
-    static QString SummaryHeading(const QString& name, std::int32_t ident, QDate from, QDate to);
+// The group's row: archive, with the checks of its options and its words.
+std::vector<Command> Rows();
 
-    // `name` (empty: removed) for the ident in `ident`; exit status 2 for an ident that is no
-    // number or a name the archive refuses, with the reason.
-    static int SetName(const ArchiveQuery& query, const QString& ident, const QString& name, std::FILE* err);
-    // "Ident-Nummer\tName" and a line per named ident.
-    static int Names(const ArchiveQuery& query, std::FILE* out, std::FILE* err);
-    // How an ident is shown: its name, or its number when it has none.
-    static QString PersonLabel(const std::map<std::int32_t, QString>& names, std::int32_t ident);
+// Exit status 0, or 2 when the archive cannot be read or the target not written.
+int List(const ArchiveQuery& query, std::FILE* out, std::FILE* err);
+int Totals(const ArchiveQuery& query, std::FILE* out, std::FILE* err);
+// As hlctl export: the header only into an empty file, a file with data appended to
+// only with `append`.
+int Export(const ArchiveQuery& query, const QString& target, bool append, std::FILE* out, std::FILE* err);
 
-    // "TT.MM.JJJJ" or "JJJJ-MM-TT"; invalid for anything else.
-    static QDate ParseDate(const QString& text);
-    // The header of totals.
-    static QByteArray TotalsHeader();
-    // The totals of `records`, given in the archive's order (ident, start): key events and
-    // day totals summed per ident, day and key, in that order (TotalsStream); states count nothing; a sum with an open event is marked "+ offen". Each
-    // line names its ident as PersonLabel does.
-    static QByteArray TotalsLines(const std::vector<archive::ArchiveRecord>& records,
-                                  const std::map<std::int32_t, QString>& names = {});
-};
+// Per ident with amounts in the filter's days, in ident order: a heading line (name,
+// ident, period: the filter's days, else the first and last day with amounts), then the
+// tables of SummaryCommand::Tables; an empty line between persons. Days outside --from
+// and --to count nothing, also of an event that runs into them. Csv starts with a byte
+// order mark.
+int Summary(const ArchiveQuery& query, hlminid::SummaryPeriod period, SummaryCommand::Format format, std::FILE* out,
+            std::FILE* err);
+// The heading line of a person's tables.
+QString SummaryHeading(const QString& name, std::int32_t ident, QDate from, QDate to);
+
+// `name` (empty: removed) for the ident in `ident`; exit status 2 for an ident that is no
+// number or a name the archive refuses, with the reason.
+int SetName(const ArchiveQuery& query, const QString& ident, const QString& name, std::FILE* err);
+// "Ident-Nummer\tName" and a line per named ident.
+int Names(const ArchiveQuery& query, std::FILE* out, std::FILE* err);
+// How an ident is shown: its name, or its number when it has none.
+QString PersonLabel(const std::map<std::int32_t, QString>& names, std::int32_t ident);
+
+// "TT.MM.JJJJ" or "JJJJ-MM-TT"; invalid for anything else.
+QDate ParseDate(const QString& text);
+// The header of totals.
+QByteArray TotalsHeader();
+// The totals of `records`, given in the archive's order (ident, start): key events and
+// day totals summed per ident, day and key, in that order (TotalsStream); states count nothing; a sum with an open event is marked "+ offen". Each
+// line names its ident as PersonLabel does.
+QByteArray TotalsLines(const std::vector<archive::ArchiveRecord>& records,
+                       const std::map<std::int32_t, QString>& names = {});
+
+} // namespace ArchiveCommands
 
 } // namespace hlctl

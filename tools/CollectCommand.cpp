@@ -19,6 +19,7 @@ namespace hlctl {
 namespace {
 
 constexpr int kFileError = 2;
+constexpr int kUsage = 2;
 
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
@@ -47,7 +48,53 @@ bool saveReadout(const hlminid::DataImage& image, const QString& folder, QString
     }
 }
 
+int runCollect(Invocation& in)
+{
+    if (in.value("archive").isEmpty()) {
+        PrintLine(in.err, QStringLiteral("hlctl: collect braucht --archive ORDNER"));
+        PrintLine(in.err, QStringLiteral("Hilfe: hlctl collect --help"));
+        return kUsage;
+    }
+    return CollectCommand::Run(in.runner(),
+                               {in.value("archive"), in.value("database"), in.value("export"), in.flag("delete"),
+                                in.flag("correct-date")},
+                               in.out, in.err);
+}
+
 } // namespace
+
+std::vector<Command> CollectCommand::Rows()
+{
+    return {
+        {.name = "collect",
+         .arguments = "--archive ORDNER [--database URL] [--export DATEI] [--delete]",
+         .summary = "alle Daten lesen, als ORDNER/IDENT/DATUM_ZEIT.hld sichern, ins\nArchiv übernehmen (jede Zeile "
+                    "einmal), neue Zeilen exportieren,\nmit --delete danach im Terminal löschen",
+         .manual = "die Sammlung für das Lohnbüro: liest alle Daten, sichert sie als "
+                   "ORDNER/IDENT/JJJJ-MM-TT_hh-mm-ss.hld (eine neue Datei, nie überschrieben), übernimmt jedes "
+                   "Ereignis bzw. jede Tagessumme genau einmal ins Archiv (SQLite-Datei ORDNER/archive.sqlite, oder "
+                   "mit --database postgresql://BENUTZER:PASSWORT@HOST:PORT/NAME ein PostgreSQL-Server), hängt mit "
+                   "--export die noch nicht exportierten Zeilen an den ASCII-Export an (Kopfzeile nur in eine neue "
+                   "Datei) und löscht mit --delete danach die Daten im Terminal - nur wenn alles vorher gelungen ist "
+                   "und das Terminal seit dem Lesen nichts aufgezeichnet hat; sonst bleiben die Daten im Terminal "
+                   "und die nächste Sammlung holt sie. Eine Wiederholung fügt nichts doppelt ein.",
+         .program = &ReadoutProgram(),
+         .argumentsError = "collect erwartet keine Argumente außer seinen Optionen",
+         .flags = {{.name = "archive", .help = "Archivordner (.hld-Dateien, archive.sqlite)", .valueName = "ORDNER"},
+                   {.name = "database",
+                    .help = "PostgreSQL statt SQLite:\npostgresql://BENUTZER:PASSWORT@HOST:PORT/NAME\n"
+                            "(?connect_timeout=SEKUNDEN: Wartezeit auf den Server,\nVorgabe 10)",
+                    .valueName = "URL"},
+                   {.name = "export",
+                    .help = "neue Zeilen an diesen ASCII-Export anhängen\n(Kopfzeile nur in eine neue Datei)",
+                    .valueName = "DATEI"},
+                   {.name = "delete",
+                    .help = "danach im Terminal löschen, wenn alles gesichert ist und\ndas Terminal seit dem Lesen "
+                            "nichts aufgezeichnet hat"},
+                   {.name = "correct-date", .help = "wie bei read-data"}},
+         .run = runCollect},
+    };
+}
 
 QString CollectCommand::FileName(std::time_t readTime)
 {

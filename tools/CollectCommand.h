@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <vector>
 
 namespace hlctl {
 
@@ -31,15 +32,19 @@ struct CollectOptions {
     bool correctDate = false;
 };
 
-class CollectCommand {
-public:
-    // Exit status: 0; the read's or the deletion's final code (6, 8, 9); 12 when the
-    // terminal recorded after the read and so keeps its data; 2 when the folder, the file,
-    // the archive or the export could not be written.
-    static int Run(const JobRunner& run, const CollectOptions& options, std::FILE* out, std::FILE* err);
+namespace CollectCommand {
 
-    // The file name of a readout read at `readTime` (local time): "YYYY-MM-DD_HH-MM-SS.hld".
-    static QString FileName(std::time_t readTime);
-};
+// The group's row: collect, with the check of its options.
+std::vector<Command> Rows();
+
+// Exit status: 0; the read's or the deletion's final code (6, 8, 9); 12 when the
+// terminal recorded after the read and so keeps its data; 2 when the folder, the file,
+// the archive or the export could not be written.
+int Run(const JobRunner& run, const CollectOptions& options, std::FILE* out, std::FILE* err);
+
+// The file name of a readout read at `readTime` (local time): "YYYY-MM-DD_HH-MM-SS.hld".
+QString FileName(std::time_t readTime);
+
+} // namespace CollectCommand
 
 } // namespace hlctl

@@ -11,26 +11,24 @@
 
 #include <memory>
 
-namespace hlctl {
+namespace hlctl::ReadoutCommands {
 
 namespace {
 
 constexpr int kFileError = 2;
-
-void print(std::FILE* f, const QString& text) { std::fprintf(f, "%s\n", text.toLocal8Bit().constData()); }
 
 bool load(hlminid::CHLminiDDoc& doc, const QString& file, std::FILE* err)
 {
     QString error;
     if (doc.loadFile(file, &error))
         return true;
-    print(err, file + QStringLiteral(": ") + error);
+    PrintLine(err, file + QStringLiteral(": ") + error);
     return false;
 }
 
 } // namespace
 
-int ReadoutCommands::Read(const JobRunner& run, bool correctDate, std::FILE* err, hlminid::CHLminiDDoc* doc)
+int Read(const JobRunner& run, bool correctDate, std::FILE* err, hlminid::CHLminiDDoc* doc)
 {
     auto area = std::make_shared<hl::TransferArea>(hlminid::DataImage::kSize, 0);
     const int final = run(hlminid::ReadData, area);
@@ -39,8 +37,8 @@ int ReadoutCommands::Read(const JobRunner& run, bool correctDate, std::FILE* err
     hlminid::DataImage read;
     std::copy(area->begin(), area->end(), read.data());
     doc->takeReadImage(&read, [&] {
-        print(err, QStringLiteral("Datum im Horalux ist gestört."));
-        print(err, correctDate ? QStringLiteral("Die Tage werden vom heutigen Tag an rückwärts datiert.")
+        PrintLine(err, QStringLiteral("Datum im Horalux ist gestört."));
+        PrintLine(err, correctDate ? QStringLiteral("Die Tage werden vom heutigen Tag an rückwärts datiert.")
                                : QStringLiteral("Die Tage tragen das Datum des Horalux; --correct-date datiert sie "
                                                 "vom heutigen Tag an rückwärts."));
         return correctDate;
@@ -48,7 +46,7 @@ int ReadoutCommands::Read(const JobRunner& run, bool correctDate, std::FILE* err
     return 0;
 }
 
-int ReadoutCommands::ReadData(const JobRunner& run, const QString& file, bool correctDate, std::FILE* err)
+int ReadData(const JobRunner& run, const QString& file, bool correctDate, std::FILE* err)
 {
     hlminid::CHLminiDDoc doc;
     doc.onNewDocument();
@@ -56,23 +54,23 @@ int ReadoutCommands::ReadData(const JobRunner& run, const QString& file, bool co
         return status;
     QString error;
     if (!doc.saveFile(file, &error)) {
-        print(err, error);
+        PrintLine(err, error);
         return kFileError;
     }
     return 0;
 }
 
-int ReadoutCommands::List(const QString& file, std::FILE* out, std::FILE* err)
+int List(const QString& file, std::FILE* out, std::FILE* err)
 {
     hlminid::CHLminiDDoc doc;
     if (!load(doc, file, err))
         return kFileError;
     for (const QString& line : hlminid::ListingLines(doc.image(), std::time(nullptr)))
-        print(out, Escaped(line)); // a key name's control bytes would act on the terminal
+        PrintLine(out, Escaped(line)); // a key name's control bytes would act on the terminal
     return std::fflush(out) == 0 && !std::ferror(out) ? 0 : kFileError;
 }
 
-int ReadoutCommands::Export(const QString& file, const QString& target, bool append, std::FILE* out, std::FILE* err)
+int Export(const QString& file, const QString& target, bool append, std::FILE* out, std::FILE* err)
 {
     hlminid::CHLminiDDoc doc;
     if (!load(doc, file, err))
@@ -80,14 +78,11 @@ int ReadoutCommands::Export(const QString& file, const QString& target, bool app
     return WriteExport(hlminid::ExportRows(doc.image(), std::time(nullptr)), target, append, out, err);
 }
 
-int ReadoutCommands::WriteExport(const QByteArray& rows, const QString& target, bool append, std::FILE* out,
+int WriteExport(const QByteArray& rows, const QString& target, bool append, std::FILE* out,
                                  std::FILE* err)
 {
     if (target == QLatin1String("-")) {
-        const QByteArray lines = hlminid::ExportHeader() + rows;
-        const bool written = std::fwrite(lines.constData(), 1, static_cast<std::size_t>(lines.size()), out) ==
-                             static_cast<std::size_t>(lines.size());
-        return written && std::fflush(out) == 0 ? 0 : kFileError;
+        return WriteBytes(out, hlminid::ExportHeader() + rows) && std::fflush(out) == 0 ? 0 : kFileError;
     }
     QString error;
     const auto result = hlminid::ExportFile::AppendRows(target, rows, [&] { return append; }, &error);
@@ -95,16 +90,54 @@ int ReadoutCommands::WriteExport(const QByteArray& rows, const QString& target, 
     case hlminid::ExportFile::Result::Written:
         return 0;
     case hlminid::ExportFile::Result::Declined:
-        print(err, target + QStringLiteral(": Die Datei enthält bereits Daten. Mit --append werden die neuen Daten "
+        PrintLine(err, target + QStringLiteral(": Die Datei enthält bereits Daten. Mit --append werden die neuen Daten "
                                            "angehängt; die Datei ist unverändert."));
         return kFileError;
     case hlminid::ExportFile::Result::OpenFailed:
     case hlminid::ExportFile::Result::WriteFailed:
         // Some texts name the file themselves.
-        print(err, error.contains(QDir::toNativeSeparators(target)) ? error : target + QStringLiteral(": ") + error);
+        PrintLine(err, error.contains(QDir::toNativeSeparators(target)) ? error : target + QStringLiteral(": ") + error);
         return kFileError;
     }
     return kFileError;
 }
 
-} // namespace hlctl
+std::vector<Command> Rows()
+{
+    return {
+        {.name = "read-data",
+         .arguments = "DATEI [--correct-date]",
+         .summary = "alle Daten lesen und als .hld-Datei speichern, wie HLminiD\nnach \"Daten lesen\"",
+         .manual = "alle Daten lesen und als .hld-Datei speichern, wie hlminid nach \"Daten lesen\".",
+         .program = &ReadoutProgram(),
+         .minArgs = 1,
+         .maxArgs = 1,
+         .argumentsError = "read-data erwartet eine Datei",
+         .flags = {{.name = "correct-date",
+                    .help = "bei gestörtem Datum im Horalux die Tage vom heutigen\nTag an rückwärts datieren"}},
+         .run = [](Invocation& in) {
+             return ReadData(in.runner(), in.args.first(), in.flag("correct-date"), in.err);
+         }},
+        {.name = "list",
+         .arguments = "DATEI",
+         .summary = "Ereignisliste oder Zeitkonten einer .hld-Datei ausgeben",
+         .manual = "Ereignisliste oder Zeitkonten einer .hld-Datei ausgeben.",
+         .minArgs = 1,
+         .maxArgs = 1,
+         .argumentsError = "list erwartet eine .hld-Datei",
+         .run = [](Invocation& in) { return List(in.args.first(), in.out, in.err); }},
+        {.name = "export",
+         .arguments = "DATEI ZIEL [--append]",
+         .summary = "ASCII-Export einer .hld-Datei in ZIEL (- : Standardausgabe);\nan eine Datei mit Daten wird nur "
+                    "mit --append angehängt",
+         .manual = "ASCII-Export (tabulatorgetrennt) einer .hld-Datei nach ZIEL (-: Standardausgabe); an eine Datei "
+                   "mit Daten wird nur mit --append angehängt.",
+         .minArgs = 2,
+         .maxArgs = 2,
+         .argumentsError = "export erwartet eine .hld-Datei und eine Zieldatei (- für die Standardausgabe)",
+         .flags = {{.name = "append", .help = "an eine Datei, die schon Daten enthält, anhängen"}},
+         .run = [](Invocation& in) { return Export(in.args[0], in.args[1], in.flag("append"), in.out, in.err); }},
+    };
+}
+
+} // namespace hlctl::ReadoutCommands

@@ -6,11 +6,12 @@
 
 #include <ctime>
 
-namespace hlctl {
+namespace hlctl::SummaryCommand {
 
 namespace {
 
 constexpr int kFileError = 2;
+constexpr int kUsage = 2;
 
 // A cell of the minutes table ("%4d,%02d": minutes and hundredths) in hours, two decimals.
 QString hours(const QString& minutesCell)
@@ -45,27 +46,39 @@ QByteArray csv(const hlminid::TimeSummary& summary, const std::vector<hlminid::K
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
 
+int runSummary(Invocation& in)
+{
+    const auto period = hlminid::PeriodFromWord(in.value("by", "day"));
+    if (!period) {
+        PrintLine(in.err, QStringLiteral("hlctl: --by erwartet day, week oder month"));
+        return kUsage;
+    }
+    const QString format = in.value("format", "text");
+    if (format != QLatin1String("text") && format != QLatin1String("tsv")) {
+        PrintLine(in.err, QStringLiteral("hlctl: --format erwartet text oder tsv"));
+        return kUsage;
+    }
+    return Run(in.args.first(), *period, format == QLatin1String("tsv") ? Format::Tsv : Format::Text, in.out, in.err);
+}
+
 } // namespace
 
-int SummaryCommand::Run(const QString& file, hlminid::SummaryPeriod period, Format format, std::FILE* out,
-                        std::FILE* err)
+int Run(const QString& file, hlminid::SummaryPeriod period, Format format, std::FILE* out, std::FILE* err)
 {
     hlminid::CHLminiDDoc doc;
     QString error;
     if (!doc.loadFile(file, &error)) {
-        std::fprintf(err, "%s\n", (file + QStringLiteral(": ") + error).toLocal8Bit().constData());
+        PrintLine(err, file + QStringLiteral(": ") + error);
         return kFileError;
     }
     const auto summary = hlminid::TimeSummary::FromImage(doc.image(), period, std::time(nullptr));
     const QByteArray text =
         Tables(summary, hlminid::KeyColumnsOf(doc.image(), summary), hlminid::StateColumnsOf(doc.image()), format);
-    const bool written =
-        std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), out) == static_cast<std::size_t>(text.size());
-    return written && std::fflush(out) == 0 && !std::ferror(out) ? 0 : kFileError;
+    return WriteBytes(out, text) && std::fflush(out) == 0 && !std::ferror(out) ? 0 : kFileError;
 }
 
-QByteArray SummaryCommand::Tables(const hlminid::TimeSummary& summary, std::vector<hlminid::KeyColumn> keys,
-                                  hlminid::StateColumns states, Format format)
+QByteArray Tables(const hlminid::TimeSummary& summary, std::vector<hlminid::KeyColumn> keys,
+                  hlminid::StateColumns states, Format format)
 {
     if (format == Format::Csv)
         return csv(summary, keys, states);
@@ -90,4 +103,27 @@ QByteArray SummaryCommand::Tables(const hlminid::TimeSummary& summary, std::vect
     return text;
 }
 
-} // namespace hlctl
+std::vector<Command> Rows()
+{
+    return {
+        {.name = "summary",
+         .arguments = "DATEI [--by day|week|month] [--format text|tsv]",
+         .summary = "Arbeitszeit einer .hld-Datei je F-Taste und Tag, Woche oder Monat",
+         .manual = "Arbeitszeit einer .hld-Datei je F-Taste und Tag, Kalenderwoche oder Monat, mit den Summen je "
+                   "Zeitraum und je Taste und der Zahl der Unterbrechungen (\"U\", \"Auto-U\") und der "
+                   "Aus-/Einschaltungen; in Stunden:Minuten und in Minuten mit Hundertsteln. tsv schreibt "
+                   "tabulatorgetrennt wie der ASCII-Export, für eine Tabellenkalkulation.",
+         .minArgs = 1,
+         .maxArgs = 1,
+         .argumentsError = "summary erwartet eine .hld-Datei",
+         .flags = {{.name = "by",
+                    .help = "Zeitraum: day (Tag, Vorgabe), week (Kalenderwoche),\nmonth (Monat)",
+                    .valueName = "ZEITRAUM"},
+                   {.name = "format",
+                    .help = "text (Tabelle, Vorgabe) oder tsv (Tabulatoren, für\neine Tabellenkalkulation)",
+                    .valueName = "FORMAT"}},
+         .run = runSummary},
+    };
+}
+
+} // namespace hlctl::SummaryCommand

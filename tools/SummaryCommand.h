@@ -4,30 +4,31 @@
 #include "readout/core/SummaryPeriod.h"
 #include "readout/core/SummaryTable.h"
 #include "readout/core/TimeSummary.h"
+#include "tools/Command.h"
 
 #include <QString>
 
 #include <cstdio>
+#include <vector>
 
-namespace hlctl {
+namespace hlctl::SummaryCommand {
 
-class SummaryCommand {
-public:
-    enum class Format { Text, Tsv, Csv };
+enum class Format { Text, Tsv, Csv };
 
-    // Two tables of the same sums: first in hours and minutes, then in minutes with
-    // hundredths as the listing shows durations; in TSV separated by an empty line.
-    // Returns 0, or 2 for a file that cannot be read or output that cannot be written.
-    static int Run(const QString& file, hlminid::SummaryPeriod period, Format format, std::FILE* out,
-                   std::FILE* err);
+// The group's row: summary, with the checks of its options.
+std::vector<Command> Rows();
 
-    // The tables of Run for `summary` with the columns `keys`, the state columns as `states`
-    // says (left out where only day totals were recorded). Csv (for a spreadsheet as a
-    // German user opens it, the byte order mark left to the caller): one table, UTF-8,
-    // semicolons, hours as decimal numbers with a decimal comma, a field with a semicolon or
-    // a quote quoted.
-    static QByteArray Tables(const hlminid::TimeSummary& summary, std::vector<hlminid::KeyColumn> keys,
-                             hlminid::StateColumns states, Format format);
-};
+// Two tables of the same sums: first in hours and minutes, then in minutes with
+// hundredths as the listing shows durations; in TSV separated by an empty line.
+// Returns 0, or 2 for a file that cannot be read or output that cannot be written.
+int Run(const QString& file, hlminid::SummaryPeriod period, Format format, std::FILE* out, std::FILE* err);
 
-} // namespace hlctl
+// The tables of Run for `summary` with the columns `keys`, the state columns as `states`
+// says (left out where only day totals were recorded). Csv (for a spreadsheet as a
+// German user opens it, the byte order mark left to the caller): one table, UTF-8,
+// semicolons, hours as decimal numbers with a decimal comma, a field with a semicolon or
+// a quote quoted.
+QByteArray Tables(const hlminid::TimeSummary& summary, std::vector<hlminid::KeyColumn> keys,
+                  hlminid::StateColumns states, Format format);
+
+} // namespace hlctl::SummaryCommand

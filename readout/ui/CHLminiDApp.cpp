@@ -28,9 +28,9 @@ CHLminiDApp::CHLminiDApp(QObject* parent)
 
 std::vector<docview::CommandLineSwitch> CHLminiDApp::CommandLineSwitches()
 {
-    return {{kSummary, QStringLiteral("  --summary          mit /p, /pt oder --print-pdf: druckt nach der Liste die\n"
-                                      "                     Auswertung je Tag; sonst öffnet es das Fenster\n"
-                                      "                     Auswertung neben der Liste\n")}};
+    return {{kSummary, QStringLiteral("mit /p, /pt oder --print-pdf: druckt nach der Liste die\n"
+                                      "Auswertung je Tag; sonst öffnet es das Fenster\n"
+                                      "Auswertung neben der Liste")}};
 }
 
 void CHLminiDApp::onStarted()

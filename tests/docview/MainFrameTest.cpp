@@ -704,8 +704,9 @@ TEST(CommandLineInfoTest, ParsesEveryForm)
         EXPECT_FALSE(error.isEmpty());
     }
 
-    // A program's own switch, anywhere, once however often given; listed in its usage.
-    const std::vector<CommandLineSwitch> own{{"--summary", "  --summary          mehr\n"}};
+    // A program's own switch, anywhere, once however often given; listed in its usage, its
+    // help's lines in the usage's column.
+    const std::vector<CommandLineSwitch> own{{"--summary", "mehr\nund mehr"}};
     struct SwitchCase {
         QStringList args;
         A action;
@@ -722,7 +723,8 @@ TEST(CommandLineInfoTest, ParsesEveryForm)
         EXPECT_EQ(info.file, "x.hlm");
         EXPECT_EQ(info.switches, c.switches);
     }
-    EXPECT_TRUE(CommandLineInfo::Usage("prog", own).contains("\n  --summary          mehr\n  -h, --help"));
+    EXPECT_TRUE(CommandLineInfo::Usage("prog", own)
+                    .contains("\n  --summary          mehr\n                     und mehr\n  -h, --help"));
     EXPECT_FALSE(CommandLineInfo::Usage("prog").contains("--summary"));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Debian's ser2net, started by a test or benchmark with the configuration README.md gives
-// users (its ```yaml block, the one source of it): the raw accepter in front of one device,
+// Debian's ser2net, started by a test or benchmark with the configuration the user guide
+// (docs/user-guide.md) gives users (its ```yaml block, the one source of it): the raw accepter in front of one device,
 // the telnet(rfc2217) accepter in front of another, each on a free port of the loopback
 // instead of 7000 and 7001. Stopped (SIGTERM, then SIGKILL) when the object goes.
 #include <QDir>
@@ -30,10 +30,10 @@ public:
                                                QStringLiteral("/sbin"), QStringLiteral("/usr/bin")});
     }
 
-    // The first ```yaml block of `readme` that configures an accepter; empty when there is none.
-    static QString ReadmeConfiguration(const QString& readme)
+    // The first ```yaml block of `guide` that configures an accepter; empty when there is none.
+    static QString GuideConfiguration(const QString& guide)
     {
-        QFile f(readme);
+        QFile f(guide);
         if (!f.open(QIODevice::ReadOnly))
             return {};
         const QString text = QString::fromUtf8(f.readAll());
@@ -49,25 +49,25 @@ public:
 
     ~Ser2net() { stop(); }
 
-    // Starts ser2net with the README's configuration, /dev/ttyUSB0 replaced by `rawDevice`,
+    // Starts ser2net with the user guide's configuration, /dev/ttyUSB0 replaced by `rawDevice`,
     // /dev/ttyUSB1 by `telnetDevice`, the ports 7000 and 7001 by free ones, and waits until it
     // listens on both. False with the reason in `error`.
-    bool start(const QString& readme, const std::string& rawDevice, const std::string& telnetDevice, QString* error)
+    bool start(const QString& guide, const std::string& rawDevice, const std::string& telnetDevice, QString* error)
     {
         auto fail = [&](const QString& why) {
             *error = why;
             stop();
             return false;
         };
-        QString yaml = ReadmeConfiguration(readme);
+        QString yaml = GuideConfiguration(guide);
         if (yaml.isEmpty())
-            return fail(QStringLiteral("no ser2net configuration in ") + readme);
+            return fail(QStringLiteral("no ser2net configuration in ") + guide);
         rawPort_ = freePort();
         telnetPort_ = freePort();
         const QString rawDevicePattern = QStringLiteral("/dev/ttyUSB0"), telnetDevicePattern = QStringLiteral("/dev/ttyUSB1");
         if (!yaml.contains(rawDevicePattern) || !yaml.contains(telnetDevicePattern) ||
             !yaml.contains(QStringLiteral(",7000\n")) || !yaml.contains(QStringLiteral(",7001\n")))
-            return fail(QStringLiteral("the README's configuration no longer names /dev/ttyUSB0, /dev/ttyUSB1, 7000, 7001"));
+            return fail(QStringLiteral("the user guide's configuration no longer names /dev/ttyUSB0, /dev/ttyUSB1, 7000, 7001"));
         yaml.replace(rawDevicePattern, QString::fromStdString(rawDevice))
             .replace(telnetDevicePattern, QString::fromStdString(telnetDevice))
             .replace(QStringLiteral(",7000\n"), QStringLiteral(",%1\n").arg(rawPort_))

@@ -1,4 +1,4 @@
-// The real network serial server: Debian's ser2net with the configuration README.md gives
+// The real network serial server: Debian's ser2net with the configuration the user guide gives
 // users, in front of simulated terminals on pseudo-terminals. Every hlctl transaction through
 // its raw and its telnet(rfc2217) accepter gives what the direct port gives; a second client
 // is refused while a transfer runs. Skipped only where ser2net is not installed
@@ -30,7 +30,7 @@ struct Ser2netFixture {
             return;
         }
         QString why;
-        ok = server.start(QStringLiteral(HL_README), raw.devicePath(), telnet.devicePath(), &why);
+        ok = server.start(QStringLiteral(HL_USER_GUIDE), raw.devicePath(), telnet.devicePath(), &why);
         if (!ok)
             ADD_FAILURE() << why.toStdString();
     }
