@@ -4,6 +4,7 @@
 
 #include "archive/ArchiveQueries.h"
 #include "archive/RowCursor.h"
+#include "archive/StoredRow.h"
 #include "archive/WriteTransaction.h"
 
 #include <QSqlDatabase>
@@ -11,6 +12,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <limits>
 #include <set>
 
 namespace archive {
@@ -18,6 +20,26 @@ namespace archive {
 namespace {
 
 QString sqlError(const QSqlError& e) { return WriteTransaction::ErrorText(e.text()); }
+
+// The ident `found` (the smallest one of the rows left) as a number; false, with *error
+// naming a row that holds it, when it is none an ident can be: such a row would otherwise be
+// passed over, or found again and again.
+bool identOf(const QSqlDatabase& db, const QVariant& found, std::int32_t* ident, QString* error)
+{
+    QByteArray bytes;
+    const StoredValue value = StoredRow::ValueOf(found, &bytes);
+    if (value.type == StoredValue::Type::Integer && value.integer >= std::numeric_limits<std::int32_t>::min() &&
+        value.integer <= std::numeric_limits<std::int32_t>::max()) {
+        *ident = static_cast<std::int32_t>(value.integer);
+        return true;
+    }
+    QSqlQuery row(db);
+    row.prepare(QStringLiteral("SELECT MIN(id) FROM records WHERE ident = :ident"));
+    row.bindValue(QStringLiteral(":ident"), found);
+    const QString id = row.exec() && row.next() ? row.value(0).toString() : QString();
+    *error = QStringLiteral("Archiv: Die Zeile %1 der Tabelle records ist beschädigt (Spalte ident).").arg(id);
+    return false;
+}
 
 } // namespace
 
@@ -64,12 +86,14 @@ bool Archive::each(const ArchiveFilter& filter, const RowVisitor& visit, QString
                 *error = sqlError(q.lastError());
                 return false;
             }
-            if (q.value(0).isNull())
+            const QVariant found = q.value(0);
+            q.finish();
+            if (found.isNull())
                 return true;
-            ident = static_cast<std::int32_t>(q.value(0).toLongLong());
+            if (!identOf(db, found, &ident, error))
+                return false;
             after = ident;
             any = true;
-            q.finish();
         }
         rows.bind(QStringLiteral(":ident"), ident);
         if (filter.from.isValid())
