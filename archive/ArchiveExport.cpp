@@ -170,7 +170,7 @@ bool Archive::exportNew(const QString& path, int* written, QString* error)
         if (step == RowCursor::Step::End)
             break;
         ids.push_back(id);
-        lines += record.exportLine();
+        record.appendExportLine(&lines);
     }
     rows.finish();
 
