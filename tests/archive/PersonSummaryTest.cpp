@@ -59,6 +59,8 @@ TEST(PersonSummaryTest, SumsAsAReadoutAcrossMidnightAndTheClockChanges)
         {"over days", {{"2026-03-02 20:00:00", 3, 3 * 86400}}},
         {"a day of 23 hours", {{"2026-03-29 00:30:00", 1, 3600}, {"2026-03-29 01:30:00", 1, 7200},
                                {"2026-03-29 22:00:00", 2, 7200}}},
+        // 22 hours from 01:30 end at 00:30 the next day: the clock skipped an hour.
+        {"past the skipped hour into the next day", {{"2026-03-29 01:30:00", 1, 22 * 3600}}},
         {"a day of 25 hours", {{"2026-10-25 01:30:00", 1, 3 * 3600}, {"2026-10-25 22:30:00", 2, 2 * 3600},
                                {"2026-10-25 23:00:00", 0x33, 0}}},
         {"the day before a clock change", {{"2026-03-28 23:00:00", 1, 3 * 3600}}},
