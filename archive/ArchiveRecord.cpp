@@ -1,22 +1,16 @@
 #include "archive/ArchiveRecord.h"
 
 #include "readout/core/DataImage.h"
-#include "readout/core/ExportLines.h"
 #include "terminal/Cp1252.h"
 
+#include <algorithm>
+#include <charconv>
 #include <map>
 #include <tuple>
 
 namespace archive {
 
 namespace {
-
-QByteArray cp1252(const QString& text)
-{
-    std::string bytes;
-    terminal::ToCp1252(text, &bytes); // names come from Windows-1252 bytes, so every one fits
-    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
 
 QString isoDateTime(std::time_t t)
 {
@@ -30,7 +24,90 @@ QString isoDateTime(std::time_t t)
 // "dd.mm.yyyy" to "yyyy-mm-dd".
 QString isoDate(const QString& dotted) { return dotted.mid(6) + '-' + dotted.mid(3, 2) + '-' + dotted.left(2); }
 
+// The fields of the export's lines (ExportEventLine, ExportDayLine), written straight into
+// the line: the ident right-justified in 8 places.
+void appendIdent(std::int32_t ident, QByteArray* out)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, ident).ptr;
+    const auto n = static_cast<qsizetype>(end - digits);
+    if (n < 8)
+        out->append(8 - n, ' ');
+    out->append(digits, n);
+}
+
+// "F01 " ... "F19 ", "F20", as FKeyLabels.
+void appendKeyLabel(int code, QByteArray* out)
+{
+    code = std::clamp(code, 1, 20);
+    const char label[] = {'F', static_cast<char>('0' + code / 10), static_cast<char>('0' + code % 10), ' '};
+    out->append(label, code < 20 ? 4 : 3);
+}
+
+// The characters of `start` at `at`, `count` of them (ASCII, as every stored start is).
+void appendChars(const QString& start, qsizetype at, qsizetype count, QByteArray* out)
+{
+    for (qsizetype i = at; i < at + count && i < start.size(); ++i)
+        out->append(static_cast<char>(start[i].unicode()));
+}
+
+// "dd.mm.yyyy" of `start`.
+void appendDay(const QString& start, QByteArray* out)
+{
+    appendChars(start, 8, 2, out);
+    out->append('.');
+    appendChars(start, 5, 2, out);
+    out->append('.');
+    appendChars(start, 0, 4, out);
+}
+
+// An export line of `r`; with `openText` "offen" in place of the duration.
+void appendLine(const ArchiveRecord& r, bool openText, QByteArray* out)
+{
+    appendIdent(r.ident, out);
+    out->append('\t');
+    const bool key = r.code >= 1 && r.code <= 20;
+    if (!r.day && !key) {
+        out->append(hlminid::StateWord(r.code).toLatin1());
+        out->append("\t\t", 2);
+        appendDay(r.start, out);
+        out->append('\t');
+        appendChars(r.start, 11, 8, out);
+        out->append("\t\n", 2);
+        return;
+    }
+    appendKeyLabel(r.code, out);
+    out->append('\t');
+    std::string name;
+    terminal::ToCp1252(r.name, &name); // names come from Windows-1252 bytes, so every one fits
+    out->append(name.data(), static_cast<qsizetype>(name.size()));
+    out->append('\t');
+    appendDay(r.start, out);
+    out->append('\t');
+    if (!r.day)
+        appendChars(r.start, 11, 8, out);
+    out->append('\t');
+    if (openText)
+        out->append(kOpenText);
+    else
+        AppendDuration(r.duration, out);
+    out->append('\n');
+}
+
 } // namespace
+
+void AppendDuration(std::uint64_t seconds, QByteArray* out)
+{
+    char minutes[24];
+    const auto end = std::to_chars(minutes, minutes + sizeof minutes, seconds / 60).ptr;
+    const auto n = static_cast<qsizetype>(end - minutes);
+    if (n < 4)
+        out->append(4 - n, ' ');
+    out->append(minutes, n);
+    const auto hundredths = static_cast<int>(((seconds % 60) * 100 + 30) / 60);
+    const char tail[] = {',', static_cast<char>('0' + hundredths / 10), static_cast<char>('0' + hundredths % 10)};
+    out->append(tail, 3);
+}
 
 QByteArray ArchiveRecord::dayText() const
 {
@@ -39,21 +116,21 @@ QByteArray ArchiveRecord::dayText() const
 
 QByteArray ArchiveRecord::exportLine() const
 {
-    if (day)
-        return hlminid::ExportDayLine(ident, code - 1, cp1252(name), dayText(), duration);
-    return hlminid::ExportEventLine(ident, code, cp1252(name), dayText() + '\t' + start.mid(11).toLatin1(),
-                                    duration);
+    QByteArray line;
+    appendExportLine(&line);
+    return line;
 }
 
 QByteArray ArchiveRecord::listLine() const
 {
-    QByteArray line = exportLine();
-    if (!open)
-        return line;
-    // The duration is the last field.
-    line.truncate(line.lastIndexOf('\t') + 1);
-    return line + kOpenText + '\n';
+    QByteArray line;
+    appendListLine(&line);
+    return line;
 }
+
+void ArchiveRecord::appendExportLine(QByteArray* out) const { appendLine(*this, false, out); }
+
+void ArchiveRecord::appendListLine(QByteArray* out) const { appendLine(*this, open, out); }
 
 std::vector<ArchiveRecord> ReadoutRecords(const hlminid::DataImage& image, const QString& readout, std::time_t now)
 {

@@ -35,10 +35,18 @@ struct ArchiveRecord {
     QByteArray exportLine() const;
     // The same for a listing: an open row shows "offen" where the duration would be.
     QByteArray listLine() const;
+    // The same lines appended to *out, byte for byte: a listing writes millions of them into
+    // one buffer, none made apart.
+    void appendExportLine(QByteArray* out) const;
+    void appendListLine(QByteArray* out) const;
 };
 
 // The text a listing shows for the duration of an open row.
 inline constexpr char kOpenText[] = "offen";
+
+// Appends a duration as the export's lines show it: minutes in at least 4 places, a comma,
+// hundredths of a minute (DataImage::FormatDuration).
+void AppendDuration(std::uint64_t seconds, QByteArray* out);
 
 // The rows of a readout: one per event (event recording) or per day and key (daily
 // statistics), in listing order. `now` dates a date-corrected readout without a read time.

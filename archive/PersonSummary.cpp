@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include <ctime>
+
 namespace archive {
 
 PersonSummary::PersonSummary(QDate from, QDate to) : from_(from), to_(to) {}
@@ -17,6 +19,8 @@ void PersonSummary::add(const ArchiveRecord& r)
         return;
     }
     events_ = true;
+    if (takeWithinDay(r))
+        return;
     const QDateTime start = QDateTime::fromString(r.start, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!start.isValid())
         return;
@@ -28,26 +32,96 @@ void PersonSummary::add(const ArchiveRecord& r)
         take(amount);
 }
 
+bool PersonSummary::takeWithinDay(const ArchiveRecord& r)
+{
+    // "yyyy-MM-dd HH:mm:ss"
+    const QString& s = r.start;
+    if (s.size() != 19)
+        return false;
+    int fields[6];
+    constexpr int at[6] = {0, 5, 8, 11, 14, 17}, digits[6] = {4, 2, 2, 2, 2, 2};
+    for (int f = 0; f < 6; ++f) {
+        int n = 0;
+        for (int i = at[f]; i < at[f] + digits[f]; ++i) {
+            const char16_t c = s[i].unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            n = n * 10 + (c - u'0');
+        }
+        fields[f] = n;
+    }
+    const QDate day(fields[0], fields[1], fields[2]);
+    const int second = fields[3] * 3600 + fields[4] * 60 + fields[5];
+    const bool key = r.code >= 1 && r.code <= 20;
+    if (!day.isValid() || fields[3] > 23 || fields[4] > 59 || fields[5] > 59 ||
+        (key && second + static_cast<qint64>(r.duration) > 86400) || !fullDay(day))
+        return false;
+    // As DayAmountsOf: a key event's seconds on its day; a state one occurrence.
+    take({day, r.code, key ? r.duration : 0});
+    return true;
+}
+
+bool PersonSummary::fullDay(QDate day)
+{
+    if (day == asked_)
+        return askedFull_;
+    // Local midnight of the day and of the next, as DayAmountsOf finds them.
+    auto midnight = [](QDate d) {
+        std::tm f{};
+        f.tm_year = d.year() - 1900;
+        f.tm_mon = d.month() - 1;
+        f.tm_mday = d.day();
+        f.tm_isdst = -1;
+        return std::mktime(&f);
+    };
+    const std::time_t begin = midnight(day), end = midnight(day.addDays(1));
+    asked_ = day;
+    askedFull_ = begin != -1 && end != -1 && end - begin == 86400;
+    return askedFull_;
+}
+
 void PersonSummary::take(const hlminid::DayAmount& amount)
 {
     if (!amount.day.isValid() || (from_.isValid() && amount.day < from_) || (to_.isValid() && amount.day > to_))
         return;
-    if (amount.code >= 1 && amount.code <= 20)
-        keySeconds_[{amount.day.toJulianDay(), amount.code}] += amount.seconds;
-    else
+    if (amount.code >= 1 && amount.code <= 20) {
+        const qint64 julian = amount.day.toJulianDay();
+        if (julian != current_) {
+            keepDay();
+            current_ = julian;
+        }
+        const auto k = static_cast<std::size_t>(amount.code - 1);
+        currentSeconds_[k] += amount.seconds;
+        currentUsed_[k] = true;
+    } else {
         states_.push_back(amount);
+    }
     if (!first_.isValid() || amount.day < first_)
         first_ = amount.day;
     if (!last_.isValid() || amount.day > last_)
         last_ = amount.day;
 }
 
+void PersonSummary::keepDay()
+{
+    for (std::size_t k = 0; k < currentSeconds_.size(); ++k) {
+        if (currentUsed_[k])
+            keySeconds_[{current_, static_cast<int>(k) + 1}] += currentSeconds_[k];
+        currentSeconds_[k] = 0;
+        currentUsed_[k] = false;
+    }
+}
+
 hlminid::TimeSummary PersonSummary::summary(hlminid::SummaryPeriod kind) const
 {
     std::vector<hlminid::DayAmount> amounts = states_;
-    amounts.reserve(amounts.size() + keySeconds_.size());
+    amounts.reserve(amounts.size() + keySeconds_.size() + currentSeconds_.size());
     for (const auto& [dayKey, seconds] : keySeconds_)
         amounts.push_back({QDate::fromJulianDay(dayKey.first), dayKey.second, seconds});
+    // The day the rows ended at; the sums add a day's amounts of one key up.
+    for (std::size_t k = 0; k < currentSeconds_.size(); ++k)
+        if (currentUsed_[k])
+            amounts.push_back({QDate::fromJulianDay(current_), static_cast<int>(k) + 1, currentSeconds_[k]});
     return hlminid::TimeSummary::FromDayAmounts(amounts, kind);
 }
 

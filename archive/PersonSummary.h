@@ -11,6 +11,7 @@
 
 #include <QDate>
 
+#include <array>
 #include <map>
 #include <utility>
 #include <vector>
@@ -39,10 +40,24 @@ public:
     QDate lastDay() const { return last_; }
 
 private:
+    // An event that lies within one day of 24 hours taken as it is, without the C library's
+    // time conversions; false for any other (cut at midnight, a day of a clock change, a
+    // start that is no stored time), which DayAmountsOf then cuts.
+    bool takeWithinDay(const ArchiveRecord& r);
+    // Whether the local day is 24 hours long, the last day asked for remembered.
+    bool fullDay(QDate day);
     void take(const hlminid::DayAmount& amount);
+    void keepDay(); // the current day's key seconds into keySeconds_
 
     QDate from_, to_, first_, last_;
     std::map<std::pair<qint64, int>, std::uint64_t> keySeconds_; // (julian day, key) -> seconds
+    // The seconds per key of the day the rows are at (they come in start order), kept apart
+    // until the next day begins: one map entry per day and key, not one look-up per row.
+    qint64 current_ = 0; // julian day; 0 none
+    std::array<std::uint64_t, 20> currentSeconds_{};
+    std::array<bool, 20> currentUsed_{};
+    QDate asked_;         // the day fullDay() last looked at
+    bool askedFull_ = false;
     std::vector<hlminid::DayAmount> states_;
     std::map<int, QString> names_;
     bool events_ = false;

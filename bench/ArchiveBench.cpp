@@ -1,9 +1,15 @@
-// The archive at size: archives of 10k, 100k and 1M rows (more as arguments: bench_archive
-// 10000 3000000) of synthetic rows stored through Archive::store, then each query of
-// hlctl archive (list, totals, export, summary of one month) run as its own process, its
-// wall time and peak memory (maximum resident set, of a process not forked from the bench)
-// printed against the floor of the sqlite3
-// shell running the same SELECT on the same file into /dev/null; and the cost of one
+// The archive at size: archives of 10k, 100k, 1M and 3M rows (others as arguments:
+// bench_archive 10000 100000) of synthetic rows stored through Archive::store, then each
+// query of hlctl archive run as its own process, printed as a table against the floor of the
+// sqlite3 shell running the same SELECT on the same file into /dev/null:
+//
+//   list, totals, export   every row                 floor: all rows in ident, start order
+//   summary                every row, by month       floor: the same
+//   month                  one month, by week        floor: that month's rows
+//
+// Each as wall time and as processor time (user + system: on a shared machine the wall time
+// also counts the waiting for a processor), with the ratio of each to the floor's, and peak
+// memory (maximum resident set, of a process not forked from the bench). Then the cost of one
 // export of the rows a collection adds (Archive::exportNew) to a file that has the rest.
 //
 // The memory of a streamed query stays flat from 100k rows on; the time should stay within
@@ -33,13 +39,15 @@ constexpr int kIdents = 20;
 
 struct Run {
     double seconds = -1;
+    double cpu = -1; // user + system
     long peakKb = -1;
 };
 
-// Runs `argv` with its output to /dev/null and returns its peak memory in KB (-1 when it
-// failed). Called in a small process of its own (--spawn): a child's maximum resident set
-// counts the memory of the process it was forked from, which must not be the bench's.
-long spawn(char** argv)
+// Runs `argv` with its output to /dev/null and prints its peak memory in KB (-1 when it
+// failed) and its processor seconds. Called in a small process of its own (--spawn): a
+// child's maximum resident set counts the memory of the process it was forked from, which
+// must not be the bench's.
+void spawn(char** argv)
 {
     const pid_t pid = fork();
     if (pid == 0) {
@@ -51,7 +59,9 @@ long spawn(char** argv)
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    std::printf("%ld %f\n", WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1L,
+                seconds(usage.ru_utime) + seconds(usage.ru_stime));
 }
 
 // Runs `argv` through this program's --spawn, timed.
@@ -82,8 +92,7 @@ Run measureOnce(const std::vector<std::string>& argv)
     int status = 0;
     waitpid(pid, &status, 0);
     Run run;
-    run.peakKb = std::atol(answer.c_str());
-    if (run.peakKb > 0)
+    if (std::sscanf(answer.c_str(), "%ld %lf", &run.peakKb, &run.cpu) == 2 && run.peakKb > 0)
         run.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     return run;
 }
@@ -95,6 +104,7 @@ Run measure(const std::vector<std::string>& argv)
     for (int i = 0; i < 2 && best.seconds >= 0; ++i) {
         const Run again = measureOnce(argv);
         best.seconds = again.seconds >= 0 ? std::min(best.seconds, again.seconds) : -1;
+        best.cpu = std::min(best.cpu, again.cpu);
         best.peakKb = std::max(best.peakKb, again.peakKb);
     }
     return best;
@@ -128,10 +138,19 @@ bool build(archive::Archive& archive, long count, QString* error)
     return true;
 }
 
-void row(const char* query, const Run& ours, const Run& floor)
+void header()
 {
-    std::printf("  %-10s %8.3f s %8ld KB   sqlite3 %8.3f s %8ld KB   ratio %5.2f\n", query, ours.seconds, ours.peakKb,
-                floor.seconds, floor.peakKb, floor.seconds > 0 ? ours.seconds / floor.seconds : 0.0);
+    std::printf("%9s  %-8s %9s %9s %6s  %8s %8s %6s  %9s %9s\n", "rows", "query", "wall s", "floor s", "ratio",
+                "cpu s", "floor s", "ratio", "peak KB", "floor KB");
+}
+
+void row(long size, const char* query, const Run& ours, const Run& floor)
+{
+    const auto ratio = [](double a, double b) { return a >= 0 && b > 0 ? a / b : 0.0; };
+    std::printf("%9ld  %-8s %9.3f %9.3f %6.2f  %8.3f %8.3f %6.2f  %9ld %9ld\n", size, query, ours.seconds,
+                floor.seconds, ratio(ours.seconds, floor.seconds), ours.cpu, floor.cpu, ratio(ours.cpu, floor.cpu),
+                ours.peakKb, floor.peakKb);
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -139,17 +158,18 @@ void row(const char* query, const Run& ours, const Run& floor)
 int main(int argc, char** argv)
 {
     if (argc > 2 && std::string(argv[1]) == "--spawn") {
-        std::printf("%ld\n", spawn(argv + 2));
+        spawn(argv + 2);
         return 0;
     }
     QCoreApplication app(argc, argv);
-    std::vector<long> sizes{10'000, 100'000, 1'000'000};
+    std::vector<long> sizes{10'000, 100'000, 1'000'000, 3'000'000};
     if (argc > 1) {
         sizes.clear();
         for (int i = 1; i < argc; ++i)
             sizes.push_back(std::atol(argv[i]));
     }
     const std::string hlctl = HL_HLCTL_PATH;
+    header();
     for (const long size : sizes) {
         QTemporaryDir dir;
         dir.setAutoRemove(!qEnvironmentVariableIsSet("HL_BENCH_KEEP")); // kept to look at, e.g. with perf
@@ -168,9 +188,9 @@ int main(int argc, char** argv)
         const QDate middle = QDate(2020, 1, 1).addDays(size / kIdents / 16 / 2);
         const QDate from(middle.year(), middle.month(), 1);
         const QDate to = from.addMonths(1).addDays(-1);
-        std::printf("%ld rows (built in %.1f s), month %s:\n", size, built, qPrintable(from.toString("MM.yyyy")));
-        if (!dir.autoRemove())
-            std::printf("  in %s\n", folder.c_str());
+        std::fprintf(stderr, "%ld rows built in %.1f s, month %s%s%s\n", size, built,
+                     qPrintable(from.toString("MM.yyyy")), dir.autoRemove() ? "" : ", in ",
+                     dir.autoRemove() ? "" : folder.c_str());
 
         const std::string all = "SELECT " + archive::ArchiveQueries::Columns().toStdString() +
                                 " FROM records r ORDER BY r.ident, r.start, r.id;";
@@ -180,11 +200,13 @@ int main(int argc, char** argv)
                                   "' ORDER BY r.ident, r.start, r.id;";
         const Run floorAll = measure({"sqlite3", "-readonly", file, all});
         const Run floorMonth = measure({"sqlite3", "-readonly", file, month});
-        row("list", measure({hlctl, "archive", "--archive", folder, "list"}), floorAll);
-        row("totals", measure({hlctl, "archive", "--archive", folder, "totals"}), floorAll);
-        row("export", measure({hlctl, "archive", "--archive", folder, "export", "-"}), floorAll);
-        row("summary", measure({hlctl, "archive", "--archive", folder, "summary", "--by", "week", "--from",
-                                from.toString(Qt::ISODate).toStdString(), "--to", to.toString(Qt::ISODate).toStdString()}),
+        row(size, "list", measure({hlctl, "archive", "--archive", folder, "list"}), floorAll);
+        row(size, "totals", measure({hlctl, "archive", "--archive", folder, "totals"}), floorAll);
+        row(size, "export", measure({hlctl, "archive", "--archive", folder, "export", "-"}), floorAll);
+        row(size, "summary", measure({hlctl, "archive", "--archive", folder, "summary", "--by", "month"}), floorAll);
+        row(size, "month",
+            measure({hlctl, "archive", "--archive", folder, "summary", "--by", "week", "--from",
+                     from.toString(Qt::ISODate).toStdString(), "--to", to.toString(Qt::ISODate).toStdString()}),
             floorMonth);
 
         // A collection's export: everything exported once, then 100 new rows.
@@ -210,9 +232,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
-        std::printf("  collect: store and export of 100 new rows %.3f s (%d written)\n",
-                    static_cast<double>(timer.nsecsElapsed()) / 1e9, written);
-        std::fflush(stdout);
+        std::fprintf(stderr, "%ld rows: collect, store and export of 100 new rows %.3f s (%d written)\n", size,
+                     static_cast<double>(timer.nsecsElapsed()) / 1e9, written);
     }
     return 0;
 }

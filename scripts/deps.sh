@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n libqt6printsupport6 qt6-charts-dev libqt6charts6
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool openbox imagemagick poppler-utils fonts-dejavu-core
-  libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins postgresql sqlite3
+  libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins postgresql sqlite3 libsqlite3-dev
   dpkg-dev desktop-file-utils man-db
   ser2net
 )

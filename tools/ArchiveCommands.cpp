@@ -29,6 +29,9 @@ namespace {
 
 constexpr int kFileError = 2;
 constexpr int kUsage = 2;
+// The lines of a listing or an export are gathered into pieces of this size, each written
+// at once.
+constexpr qsizetype kPiece = 1 << 20;
 
 bool openArchive(archive::Archive& archive, const ArchiveQuery& query, std::FILE* err)
 {
@@ -79,7 +82,8 @@ int stream(archive::Archive& archive, const ArchiveQuery& query, const archive::
     return kFileError;
 }
 
-// Where export lines go, and the run that feeds them there; each returns as stream() does.
+// Where export lines go, a piece of whole lines at a time, and the run that feeds them
+// there; each returns as stream() does.
 using StreamSink = std::function<bool(const QByteArray&)>;
 using LineSource = std::function<int(const StreamSink&)>;
 
@@ -96,7 +100,6 @@ int exportToStream(const LineSource& lines, std::FILE* out)
 // back to where it was (a file made here is removed), so it holds all the lines or none.
 int exportToFile(const LineSource& lines, const QString& target, bool append, std::FILE* err)
 {
-    constexpr qsizetype kPiece = 1 << 20;
     const bool existed = QFileInfo::exists(target) || QFileInfo(target).isSymLink();
     hlminid::ExportTarget file;
     QString error;
@@ -234,9 +237,18 @@ int ArchiveCommands::List(const ArchiveQuery& query, std::FILE* out, std::FILE* 
     archive::Archive archive;
     if (!openArchive(archive, query, err))
         return kFileError;
-    if (!put(hlminid::ExportHeader(), out))
-        return kFileError;
-    return stream(archive, query, [&](const archive::ArchiveRecord& r) { return put(r.listLine(), out); }, err);
+    QByteArray piece = hlminid::ExportHeader();
+    piece.reserve(kPiece + 4096);
+    const int status = stream(archive, query, [&](const archive::ArchiveRecord& r) {
+        r.appendListLine(&piece);
+        if (piece.size() < kPiece)
+            return true;
+        const bool written = put(piece, out);
+        piece.resize(0); // the buffer is kept
+        return written;
+    }, err);
+    // The rows read before a failure are listed too.
+    return put(piece, out) && std::fflush(out) == 0 ? status : kFileError;
 }
 
 int ArchiveCommands::Totals(const ArchiveQuery& query, std::FILE* out, std::FILE* err)
@@ -245,11 +257,19 @@ int ArchiveCommands::Totals(const ArchiveQuery& query, std::FILE* out, std::FILE
     std::map<std::int32_t, QString> names;
     if (!openWithNames(archive, query, &names, err))
         return kFileError;
-    if (!put(TotalsHeader(), out))
-        return kFileError;
-    TotalsStream totals(names, [&](const QByteArray& line) { return put(line, out); });
+    QByteArray piece = TotalsHeader();
+    piece.reserve(kPiece + 4096);
+    TotalsStream totals(names, [&](const QByteArray& line) {
+        piece += line;
+        if (piece.size() < kPiece)
+            return true;
+        const bool written = put(piece, out);
+        piece.resize(0); // the buffer is kept
+        return written;
+    });
     const int status = stream(archive, query, [&](const archive::ArchiveRecord& r) { return totals.add(r); }, err);
-    return status == 0 && totals.finish() && std::fflush(out) == 0 ? 0 : kFileError;
+    const bool finished = status == 0 && totals.finish();
+    return put(piece, out) && finished && std::fflush(out) == 0 ? 0 : kFileError;
 }
 
 int ArchiveCommands::Export(const ArchiveQuery& query, const QString& target, bool append, std::FILE* out,
@@ -260,13 +280,21 @@ int ArchiveCommands::Export(const ArchiveQuery& query, const QString& target, bo
         return kFileError;
     int open = 0;
     const auto lines = [&](const StreamSink& sink) {
-        return stream(archive, query, [&](const archive::ArchiveRecord& r) {
+        QByteArray piece;
+        piece.reserve(kPiece + 4096);
+        const int status = stream(archive, query, [&](const archive::ArchiveRecord& r) {
             if (r.open) {
                 ++open;
                 return true;
             }
-            return sink(r.exportLine());
+            r.appendExportLine(&piece);
+            if (piece.size() < kPiece)
+                return true;
+            const bool taken = sink(piece);
+            piece.resize(0); // the buffer is kept
+            return taken;
         }, err);
+        return status != 0 || piece.isEmpty() || sink(piece) ? status : kFileError;
     };
     const int status = target == QLatin1String("-") ? exportToStream(lines, out) : exportToFile(lines, target, append, err);
     if (open > 0)

@@ -17,13 +17,13 @@ bool TotalsStream::add(const archive::ArchiveRecord& r)
 {
     if (r.code < 1 || r.code > 20)
         return true;
-    const QString day = r.start.left(10);
+    const QStringView day = QStringView(r.start).left(10);
     if (any_ && (r.ident != ident_ || day != day_) && !finish())
         return false;
     if (!any_) {
         any_ = true;
         ident_ = r.ident;
-        day_ = day;
+        day_ = day.toString();
         dayText_ = r.dayText();
     }
     Total& total = keys_[static_cast<std::size_t>(r.code - 1)];
@@ -39,21 +39,33 @@ bool TotalsStream::finish()
     if (!any_)
         return true;
     any_ = false;
-    const auto named = names_.find(ident_);
-    const QByteArray label = named != names_.end() ? named->second.toUtf8() : QByteArray::number(ident_);
+    if (prefix_.isEmpty() || prefixIdent_ != ident_) {
+        const auto named = names_.find(ident_);
+        prefix_ = QByteArray::number(ident_).rightJustified(8, ' ') + '\t' +
+                  (named != names_.end() ? named->second.toUtf8() : QByteArray::number(ident_)) + '\t';
+        prefixIdent_ = ident_;
+    }
+    std::string name;
     for (std::size_t k = 0; k < keys_.size(); ++k) {
         Total& total = keys_[k];
         if (!total.used)
             continue;
-        std::string name;
+        name.clear(); // a name with no byte for a character is left empty, as always
         terminal::ToCp1252(total.name, &name);
-        const QByteArray line = QByteArray::number(ident_).rightJustified(8, ' ') + '\t' + label + '\t' + dayText_ +
-                                '\t' + hlminid::FKeyLabels(static_cast<int>(k)).toLatin1() + '\t' +
-                                QByteArray::fromStdString(name) + '\t' +
-                                hlminid::DataImage::FormatDuration(total.seconds).toLatin1() +
-                                (total.open ? QByteArray(" + ") + archive::kOpenText : QByteArray()) + '\n';
+        line_.resize(0);
+        line_ += prefix_;
+        line_ += dayText_;
+        line_ += '\t';
+        line_ += hlminid::FKeyLabels(static_cast<int>(k)).toLatin1();
+        line_ += '\t';
+        line_.append(name.data(), static_cast<qsizetype>(name.size()));
+        line_ += '\t';
+        archive::AppendDuration(total.seconds, &line_);
+        if (total.open)
+            line_ += QByteArrayLiteral(" + ") + archive::kOpenText;
+        line_ += '\n';
         total = Total{};
-        if (!emit_(line))
+        if (!emit_(line_))
             return false;
     }
     return true;

@@ -40,6 +40,10 @@ private:
     QString day_;
     QByteArray dayText_;
     std::array<Total, 20> keys_{};
+    // The start of the lines of one ident ("ident\tname\t"), made when the ident is new.
+    QByteArray prefix_;
+    std::int32_t prefixIdent_ = 0;
+    QByteArray line_; // the line being written, its buffer kept from line to line
 };
 
 } // namespace hlctl

@@ -2,12 +2,14 @@
 #include "archive/ArchiveQueries.h"
 #include "archive/ArchiveSchema.h"
 #include "archive/DatabaseAddress.h"
+#include "archive/SqliteHandle.h"
 #include "archive/StoredRow.h"
 
 #include "DamagedArchive.h"
 #include "LogImage.h"
 #include "readout/core/ExportFile.h"
 #include "readout/core/ExportLines.h"
+#include "terminal/Cp1252.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <limits>
 #include <thread>
 
 #include <sys/wait.h>
@@ -165,6 +168,43 @@ TEST(ArchiveRecordTest, RowsGiveTheLinesOfTheExport)
     EXPECT_EQ(rows[0], (ArchiveRecord{1234, false, 1, "1997-05-20 01:00:00", 0, "Büro", 3600, "r.hld"}));
     EXPECT_EQ(rows[2], (ArchiveRecord{1234, false, 0x35, "1997-05-20 02:30:00", 0, "", 0, "r.hld"}));
     EXPECT_EQ(recordsOf(days())[3], (ArchiveRecord{5, true, 2, "1997-05-21", 0, "Pause", 30, "r.hld"}));
+}
+
+TEST(ArchiveRecordTest, LinesWrittenInPlaceAreTheExportsLines)
+{
+    // Every field at its edges: idents wider than their 8 places and negative, the key
+    // without a space after its label, each state, names in Windows-1252, durations of no
+    // minute, of a rounded hundredth and of the largest a row holds.
+    const ArchiveRecord rows[] = {
+        {1234, false, 1, "1997-05-20 01:00:00", 0, "B\u00fcro \u20ac", 3600, "r.hld"},
+        {-7, false, 19, "2026-12-31 23:59:59", 0, "", 59, "r.hld"},
+        {123456789, false, 20, "2026-01-01 00:00:00", 0, "Zwanzig", 4294967295u, "r.hld"},
+        {std::numeric_limits<std::int32_t>::min(), false, 0x33, "2026-01-02 03:04:05", 0, "", 0, "r.hld"},
+        {5, false, 0x34, "2026-01-02 03:04:05", 0, "", 0, "r.hld"},
+        {5, false, 0x35, "2026-01-02 03:04:05", 0, "", 0, "r.hld"},
+        {5, false, 0x37, "2026-01-02 03:04:05", 0, "", 0, "r.hld"},
+        {5, false, 0xC8, "2026-01-02 03:04:05", 0, "", 0, "r.hld"},
+        {5, true, 1, "2026-02-28", 0, "Pause", 61, "r.hld"},
+        {5, true, 20, "2026-02-28", 0, "\u0160", 30, "r.hld"},
+    };
+    for (const ArchiveRecord& r : rows) {
+        std::string name;
+        ASSERT_TRUE(terminal::ToCp1252(r.name, &name));
+        const QByteArray date = r.dayText();
+        const QByteArray expected =
+            r.day ? hlminid::ExportDayLine(r.ident, r.code - 1, QByteArray::fromStdString(name), date, r.duration)
+                  : hlminid::ExportEventLine(r.ident, r.code, QByteArray::fromStdString(name),
+                                             date + '\t' + r.start.mid(11).toLatin1(), r.duration);
+        EXPECT_EQ(r.exportLine(), expected) << r.start.toStdString();
+        QByteArray line = "before\n";
+        r.appendListLine(&line);
+        EXPECT_EQ(line, "before\n" + expected) << r.start.toStdString();
+    }
+    ArchiveRecord open = rows[0];
+    open.open = true;
+    open.duration = 0;
+    EXPECT_EQ(open.listLine(), "    1234\tF01 \tB\xFCro \x80\t20.05.1997\t01:00:00\toffen\n");
+    EXPECT_EQ(open.exportLine(), "    1234\tF01 \tB\xFCro \x80\t20.05.1997\t01:00:00\t   0,00\n");
 }
 
 TEST(ArchiveRecordTest, RowsAlikeInOneReadoutAreCounted)
@@ -662,6 +702,53 @@ TEST_F(ArchiveTest, ADamagedIndexIsFoundBeforeAnythingIsStored)
     EXPECT_FALSE(damaged.check(&error));
     EXPECT_TRUE(error.contains("beschädigt")) << error.toStdString();
     EXPECT_TRUE(error.contains(".recover")) << error.toStdString();
+}
+
+TEST_F(ArchiveTest, AStoredValueOfAnyKindIsCheckedAsItIsRead)
+{
+    // Values another program wrote into the file, of each of SQLite's kinds, in row 2 of
+    // three (ident 1234: F1 01:00, F2 "Lager" 02:00, "Aus" 02:30). A row that cannot be taken
+    // stops the reading with its number, after the rows before it; none is passed over.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "handle");
+        db.setDatabaseName(QDir(dir_.path()).filePath(Archive::FileName()));
+        ASSERT_TRUE(db.open());
+        EXPECT_NE(archive::SqliteHandle::Of(db), nullptr) << "rows would be read through Qt SQL, a QVariant per value";
+    }
+    QSqlDatabase::removeDatabase("handle");
+    const struct {
+        const char* column;
+        const char* value;
+    } cases[] = {
+        {"ident", "1.5"}, {"ident", "'x'"}, {"ident", "X'01'"}, {"ident", "1099511627776"},
+        {"kind", "X'6576656E74'"}, {"kind", "'week'"},
+        {"start", "X'313939372D30352D32302030323A30303A3030'"}, {"start", "19970520"},
+        {"code", "2.5"}, {"code", "'x'"}, {"seq", "-1"}, {"name", "X'4C61676572'"},
+        {"duration", "1.5"}, {"duration", "4294967296"}, {"readout", "X'72'"}, {"open", "2"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        {
+            Archive writer;
+            QString error;
+            Archive::Stored stored;
+            ASSERT_TRUE(writer.open(dir.path(), {}, &error) && writer.store(recordsOf(events()), &stored, &error));
+        }
+        ASSERT_TRUE(rawSql(dir.path(), {QString("UPDATE records SET %1 = %2 WHERE id = 2").arg(c.column, c.value)}))
+            << c.column << " = " << c.value;
+        Archive reader;
+        QString error;
+        ASSERT_TRUE(reader.open(dir.path(), {}, &error)) << error.toStdString();
+        std::vector<QString> seen;
+        EXPECT_FALSE(reader.each({}, [&](const ArchiveRecord& r) { seen.push_back(r.start); return true; }, &error))
+            << c.column << " = " << c.value;
+        EXPECT_EQ(error, QString("Archiv: Die Zeile 2 der Tabelle records ist beschädigt (Spalte %1).").arg(c.column))
+            << c.value;
+        // (A spoiled ident or start moves the row elsewhere in the order.)
+        if (QLatin1String(c.column) != QLatin1String("ident") && QLatin1String(c.column) != QLatin1String("start")) {
+            EXPECT_EQ(seen, std::vector<QString>{"1997-05-20 01:00:00"}) << c.column << " = " << c.value;
+        }
+    }
 }
 
 TEST(StoredRowTest, RowsThisArchiveCannotHaveStoredAreRefused)

@@ -1,0 +1,151 @@
+// Storing a readout: its rows added once, grown rows brought up to date, open rows that a
+// later readout ends closed.
+#include "archive/Archive.h"
+
+#include "archive/WriteTransaction.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace archive {
+
+namespace {
+
+QString sqlError(const QSqlError& e) { return WriteTransaction::ErrorText(e.text()); }
+
+QString kindOf(const ArchiveRecord& r) { return r.day ? QStringLiteral("day") : QStringLiteral("event"); }
+
+QDateTime startTime(const QString& start) { return QDateTime::fromString(start, QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+} // namespace
+
+bool Archive::store(const std::vector<ArchiveRecord>& records, Stored* stored, QString* error)
+{
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    WriteTransaction transaction(db, postgres_);
+    if (!transaction.started(error))
+        return false;
+    // An event that was still running, or the day being recorded, has grown since it was
+    // stored: its duration is brought up to date, an open event closed; the row and its
+    // readout stay. A closed row is never opened again.
+    QSqlQuery grow(db), insert(db);
+    if (!grow.prepare(QStringLiteral("UPDATE records SET duration = :duration, open = :open WHERE ident = :ident "
+                                     "AND kind = :kind AND start = :start AND code = :code AND seq = :seq "
+                                     "AND (duration < :duration2 OR (open = 1 AND :open2 = 0))")) ||
+        !insert.prepare(QStringLiteral("INSERT INTO records (ident, kind, start, code, seq, name, duration, readout, open) "
+                                       "VALUES (:ident, :kind, :start, :code, :seq, :name, :duration, :readout, :open) "
+                                       "ON CONFLICT (ident, kind, start, code, seq) DO NOTHING"))) {
+        *error = sqlError(grow.lastError().isValid() ? grow.lastError() : insert.lastError());
+        return false;
+    }
+    Stored counts;
+    for (const ArchiveRecord& r : records) {
+        const auto duration = static_cast<qint64>(r.duration);
+        const int open = r.open ? 1 : 0;
+        for (QSqlQuery* q : {&grow, &insert}) {
+            q->bindValue(QStringLiteral(":ident"), r.ident);
+            q->bindValue(QStringLiteral(":kind"), kindOf(r));
+            q->bindValue(QStringLiteral(":start"), r.start);
+            q->bindValue(QStringLiteral(":code"), r.code);
+            q->bindValue(QStringLiteral(":seq"), r.seq);
+            q->bindValue(QStringLiteral(":duration"), duration);
+            q->bindValue(QStringLiteral(":open"), open);
+        }
+        grow.bindValue(QStringLiteral(":duration2"), duration);
+        grow.bindValue(QStringLiteral(":open2"), open);
+        if (!grow.exec()) {
+            *error = sqlError(grow.lastError());
+            return false;
+        }
+        counts.completed += std::max(grow.numRowsAffected(), 0);
+        // A state has no name: an empty text, never NULL.
+        insert.bindValue(QStringLiteral(":name"), r.name.isNull() ? QStringLiteral("") : r.name);
+        insert.bindValue(QStringLiteral(":readout"), r.readout);
+        if (!insert.exec()) {
+            *error = sqlError(insert.lastError());
+            return false;
+        }
+        counts.added += std::max(insert.numRowsAffected(), 0);
+    }
+    int closed = 0;
+    if (!closeEnded(records, &closed, error))
+        return false;
+    counts.completed += closed;
+    std::set<std::int32_t> idents;
+    for (const ArchiveRecord& r : records)
+        idents.insert(r.ident);
+    QSqlQuery open(db);
+    open.prepare(QStringLiteral("SELECT COUNT(*) FROM records WHERE ident = :ident AND open = 1"));
+    for (const std::int32_t ident : idents) {
+        open.bindValue(QStringLiteral(":ident"), ident);
+        if (!open.exec() || !open.next()) {
+            *error = sqlError(open.lastError());
+            return false;
+        }
+        counts.open += open.value(0).toInt();
+    }
+    open.finish();
+    if (!transaction.commit(error))
+        return false;
+    *stored = counts;
+    return true;
+}
+
+bool Archive::closeEnded(const std::vector<ArchiveRecord>& records, int* closed, QString* error)
+{
+    // The rows of this readout by terminal, and the starts of its events in log order.
+    std::map<std::int32_t, std::set<std::tuple<bool, QString, int, int>>> held;
+    std::map<std::int32_t, std::vector<QString>> starts;
+    for (const ArchiveRecord& r : records) {
+        held[r.ident].insert({r.day, r.start, r.code, r.seq});
+        if (!r.day)
+            starts[r.ident].push_back(r.start);
+    }
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery open(db), close(db);
+    if (!open.prepare(QStringLiteral("SELECT id, start, code, seq FROM records WHERE ident = :ident AND kind = 'event' "
+                                     "AND open = 1")) ||
+        !close.prepare(QStringLiteral("UPDATE records SET duration = :duration, open = 0 WHERE id = :id AND open = 1"))) {
+        *error = sqlError(open.lastError().isValid() ? open.lastError() : close.lastError());
+        return false;
+    }
+    for (const auto& [ident, events] : starts) {
+        open.bindValue(QStringLiteral(":ident"), ident);
+        if (!open.exec()) {
+            *error = sqlError(open.lastError());
+            return false;
+        }
+        std::vector<std::pair<qint64, qint64>> ends; // id, seconds
+        while (open.next()) {
+            const QString start = open.value(1).toString();
+            if (held[ident].count({false, start, open.value(2).toInt(), open.value(3).toInt()}))
+                continue; // still in the terminal: this readout's own row tells its state
+            const auto next = std::find_if(events.begin(), events.end(), [&](const QString& s) { return s >= start; });
+            const QDateTime from = startTime(start);
+            if (next == events.end() || !from.isValid())
+                continue;
+            const qint64 seconds = from.secsTo(startTime(*next));
+            ends.emplace_back(open.value(0).toLongLong(), std::clamp<qint64>(seconds, 0, 0xFFFFFFFF));
+        }
+        for (const auto& [id, seconds] : ends) {
+            close.bindValue(QStringLiteral(":duration"), seconds);
+            close.bindValue(QStringLiteral(":id"), id);
+            if (!close.exec()) {
+                *error = sqlError(close.lastError());
+                return false;
+            }
+            *closed += std::max(close.numRowsAffected(), 0);
+        }
+    }
+    return true;
+}
+
+} // namespace archive

@@ -1,0 +1,105 @@
+#include "archive/PersonSummary.h"
+
+#include "readout/core/DataImage.h"
+#include "readout/core/TimeSummary.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+using archive::ArchiveRecord;
+using archive::PersonSummary;
+
+namespace {
+
+struct Event {
+    const char* start; // local "yyyy-MM-dd HH:mm:ss"
+    int code;
+    std::uint32_t seconds;
+};
+
+// The rows of one person, in start order, as the archive hands them over.
+std::vector<ArchiveRecord> rowsOf(const std::vector<Event>& events)
+{
+    std::vector<ArchiveRecord> rows;
+    for (const Event& e : events)
+        rows.push_back({7, false, e.code, e.start, 0, e.code <= 20 ? QStringLiteral("Büro") : QString(), e.seconds,
+                        QStringLiteral("r.hld"), false});
+    return rows;
+}
+
+// The same events as a readout's sums take them.
+std::vector<hlminid::WorkEvent> workEventsOf(const std::vector<Event>& events)
+{
+    std::vector<hlminid::WorkEvent> work;
+    for (const Event& e : events)
+        work.push_back({e.code,
+                        static_cast<std::time_t>(
+                            QDateTime::fromString(e.start, QStringLiteral("yyyy-MM-dd HH:mm:ss")).toSecsSinceEpoch()),
+                        e.seconds});
+    return work;
+}
+
+} // namespace
+
+TEST(PersonSummaryTest, SumsAsAReadoutAcrossMidnightAndTheClockChanges)
+{
+    // German local time: the sums cut at local midnight, on days of 23 and 25 hours too.
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const struct {
+        const char* what;
+        std::vector<Event> events;
+    } cases[] = {
+        {"within days", {{"2026-03-02 08:00:00", 1, 3600}, {"2026-03-02 12:00:00", 0x35, 99}, {"2026-03-03 08:00:00", 2, 60}}},
+        {"to midnight and past it", {{"2026-03-02 23:00:00", 1, 3600}, {"2026-03-03 23:30:00", 1, 3600}}},
+        {"over days", {{"2026-03-02 20:00:00", 3, 3 * 86400}}},
+        {"a day of 23 hours", {{"2026-03-29 00:30:00", 1, 3600}, {"2026-03-29 01:30:00", 1, 7200},
+                               {"2026-03-29 22:00:00", 2, 7200}}},
+        // 22 hours from 01:30 end at 00:30 the next day: the clock skipped an hour.
+        {"past the skipped hour into the next day", {{"2026-03-29 01:30:00", 1, 22 * 3600}}},
+        {"a day of 25 hours", {{"2026-10-25 01:30:00", 1, 3 * 3600}, {"2026-10-25 22:30:00", 2, 2 * 3600},
+                               {"2026-10-25 23:00:00", 0x33, 0}}},
+        {"the day before a clock change", {{"2026-03-28 23:00:00", 1, 3 * 3600}}},
+    };
+    for (const auto& c : cases) {
+        for (const auto period : {hlminid::SummaryPeriod::Day, hlminid::SummaryPeriod::Week}) {
+            PersonSummary person({}, {});
+            for (const ArchiveRecord& r : rowsOf(c.events))
+                person.add(r);
+            const hlminid::TimeSummary ours = person.summary(period);
+            const hlminid::TimeSummary theirs = hlminid::TimeSummary::FromEvents(workEventsOf(c.events), period);
+            ASSERT_EQ(ours.rows().size(), theirs.rows().size()) << c.what;
+            for (std::size_t i = 0; i < ours.rows().size(); ++i) {
+                const hlminid::SummaryRow &a = ours.rows()[i], &b = theirs.rows()[i];
+                EXPECT_EQ(a.start, b.start) << c.what;
+                EXPECT_EQ(a.keySeconds, b.keySeconds) << c.what << " " << b.start.toString().toStdString();
+                EXPECT_EQ(a.stateCounts, b.stateCounts) << c.what;
+            }
+            EXPECT_EQ(ours.totals().seconds, theirs.totals().seconds) << c.what;
+        }
+    }
+}
+
+TEST(PersonSummaryTest, RowsOfADayMetAgainAddUp)
+{
+    // Rows of one day that come apart (a day total between its events, a later readout's
+    // row) count once each, on their day, and the bounds cut the days outside.
+    PersonSummary person(QDate(2026, 3, 3), QDate(2026, 3, 4));
+    for (const ArchiveRecord& r : rowsOf({{"2026-03-02 08:00:00", 1, 600},
+                                          {"2026-03-03 08:00:00", 1, 600},
+                                          {"2026-03-04 08:00:00", 1, 60},
+                                          {"2026-03-03 09:00:00", 1, 1200},
+                                          {"2026-03-05 08:00:00", 1, 60}}))
+        person.add(r);
+    const hlminid::TimeSummary sums = person.summary(hlminid::SummaryPeriod::Day);
+    ASSERT_EQ(sums.rows().size(), 2u);
+    EXPECT_EQ(sums.rows()[0].start, QDate(2026, 3, 3));
+    EXPECT_EQ(sums.rows()[0].keySeconds[0], 1800u);
+    EXPECT_EQ(sums.rows()[1].keySeconds[0], 60u);
+    EXPECT_EQ(person.firstDay(), QDate(2026, 3, 3));
+    EXPECT_EQ(person.lastDay(), QDate(2026, 3, 4));
+}
