@@ -9,6 +9,7 @@
 #include "tools/ReadoutCommands.h"
 #include "tools/TotalsStream.h"
 #include "archive/PersonSummary.h"
+#include "spreadsheet/SummaryXlsx.h"
 #include "terminal/Cp1252.h"
 
 #include <QDir>
@@ -265,6 +266,54 @@ int ArchiveCommands::Summary(const ArchiveQuery& query, hlminid::SummaryPeriod p
         return true;
     }, err);
     return status == 0 && flush() && std::fflush(out) == 0 ? 0 : kFileError;
+}
+
+int ArchiveCommands::SummaryXlsx(const ArchiveQuery& query, hlminid::SummaryPeriod period, const QString& output,
+                                 std::FILE* err)
+{
+    archive::Archive archive;
+    std::map<std::int32_t, QString> names;
+    if (!openWithNames(archive, query, &names, err))
+        return kFileError;
+    // An event begun the evening before the first day may run into it.
+    ArchiveQuery widened = query;
+    if (query.filter.from.isValid())
+        widened.filter.from = query.filter.from.addDays(-1);
+    spreadsheet::XlsxWorkbook book;
+    std::optional<archive::PersonSummary> person;
+    std::int32_t ident = 0;
+    bool any = false;
+    const auto flush = [&] {
+        if (!person || person->empty())
+            return;
+        any = true;
+        const QString label = PersonLabel(names, ident);
+        const QString heading =
+            SummaryHeading(label, ident, query.filter.from.isValid() ? query.filter.from : person->firstDay(),
+                           query.filter.to.isValid() ? query.filter.to : person->lastDay());
+        const QString sheet = label == QString::number(ident) ? label : QStringLiteral("%1 %2").arg(ident).arg(label);
+        spreadsheet::SummaryXlsx::Add(book, sheet, heading, person->summary(period), person->keys(), person->states());
+    };
+    const int status = stream(archive, widened, [&](const archive::ArchiveRecord& r) {
+        if (!person || r.ident != ident) {
+            flush();
+            person.emplace(query.filter.from, query.filter.to);
+            ident = r.ident;
+        }
+        person->add(r);
+        return true;
+    }, err);
+    if (status != 0)
+        return status;
+    flush();
+    if (!any)
+        book.set(book.addSheet(QStringLiteral("Auswertung")), 0, 0,
+                 spreadsheet::XlsxCell::Text(QStringLiteral("Keine Arbeitszeit in der Auswahl.")));
+    QString error;
+    if (book.save(output, &error))
+        return 0;
+    PrintLine(err, QStringLiteral("hlctl: ") + error);
+    return kFileError;
 }
 
 int ArchiveCommands::SetName(const ArchiveQuery& query, const QString& ident, const QString& name, std::FILE* err)

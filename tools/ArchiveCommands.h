@@ -43,6 +43,12 @@ public:
     // order mark.
     static int Summary(const ArchiveQuery& query, hlminid::SummaryPeriod period, SummaryCommand::Format format,
                        std::FILE* out, std::FILE* err);
+    // The same sums as an .xlsx file at `output` (bytes of a file name, replaced only when it
+    // is a regular file, and only whole): a worksheet per person with the heading line above
+    // the table; without any amounts one sheet that says so. 2 after saying why the archive
+    // could not be read or the file not written, which then is as it was.
+    static int SummaryXlsx(const ArchiveQuery& query, hlminid::SummaryPeriod period, const QString& output,
+                           std::FILE* err);
     // The heading line of a person's tables.
     static QString SummaryHeading(const QString& name, std::int32_t ident, QDate from, QDate to);
 

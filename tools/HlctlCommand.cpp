@@ -306,7 +306,8 @@ int runArchive(Invocation& in)
     // it at once; it writes nothing but its output. An export into a file ends when done, as
     // a cut one would leave part of its lines there.
     std::optional<EndAtOnceOnSignal> endAtOnce;
-    if (what != QLatin1String("export") || in.args.value(1) == QLatin1String("-"))
+    // Nor does a spreadsheet: its file is written whole at the end.
+    if ((what != QLatin1String("export") || in.args.value(1) == QLatin1String("-")) && !in.values.contains("output"))
         endAtOnce.emplace();
     if (what == QLatin1String("export") && in.args.size() == 2)
         return ArchiveCommands::Export(query, in.args[1], in.flag("append"), in.out, in.err);
@@ -326,8 +327,15 @@ int runArchive(Invocation& in)
                                                             {"tsv", SummaryCommand::Format::Tsv},
                                                             {"csv", SummaryCommand::Format::Csv}};
         const QString format = in.value("format", "text");
+        // A spreadsheet is binary: it goes into a file, never to the output stream.
+        if (format == QLatin1String("xlsx") && in.values.contains("output"))
+            return ArchiveCommands::SummaryXlsx(query, *period, in.value("output"), in.err);
+        if (format == QLatin1String("xlsx"))
+            return refuse(QStringLiteral("--format xlsx braucht --output DATEI"));
+        if (in.values.contains("output"))
+            return refuse(QStringLiteral("--output gilt nur mit --format xlsx"));
         if (!formats.contains(format))
-            return refuse(QStringLiteral("--format erwartet text, tsv oder csv"));
+            return refuse(QStringLiteral("--format erwartet text, tsv, csv oder xlsx"));
         return ArchiveCommands::Summary(query, *period, formats.value(format), in.out, in.err);
     }
     return refuse(QStringLiteral("archive erwartet list, totals, summary, export ZIEL, name IDENT NAME oder names"));
@@ -460,7 +468,7 @@ const std::vector<Command>& Commands()
          }},
         {"archive", "--archive ORDNER [--database URL] list|totals|summary|export ZIEL\n        "
                     "[--from DATUM] [--to DATUM] [--ident N]... [--append]\n        "
-                    "[--by day|week|month] [--format text|tsv|csv]\n        "
+                    "[--by day|week|month] [--format text|tsv|csv|xlsx] [--output DATEI]\n        "
                     "| name IDENT NAME | names",
          "das Archiv abfragen, tabulatorgetrennt: list alle Zeilen wie der\nASCII-Export, totals Zeit je Tag und "
          "Taste, summary Arbeitszeit\nje Person wie bei summary, export die Zeilen von list nach ZIEL\n(- : Standardausgabe); name gibt einer\nIdent-Nummer "
@@ -473,8 +481,9 @@ const std::vector<Command>& Commands()
           {"ident", "nur dieses Terminal (mehrmals: diese Terminals)", nullptr, "N"},
           {"append", "export: an eine Datei, die schon Daten enthält, anhängen"},
           {"by", "summary: day (Tag, Vorgabe), week, month", nullptr, "ZEITRAUM"},
-          {"format", "summary: text (Vorgabe), tsv, csv (UTF-8 mit BOM,\nSemikolons, Stunden mit Dezimalkomma)", nullptr,
-           "FORMAT"}},
+          {"format", "summary: text (Vorgabe), tsv, csv (UTF-8 mit BOM,\nSemikolons, Stunden mit Dezimalkomma), xlsx (mit --output)",
+           nullptr, "FORMAT"},
+          {"output", "summary --format xlsx: die Tabellenkalkulation in diese\nDatei (je Person ein Blatt)", nullptr, "DATEI"}},
          runArchive},
         {"summary", "DATEI [--by day|week|month] [--format text|tsv]",
          "Arbeitszeit einer .hld-Datei je F-Taste und Tag, Woche oder Monat", nullptr, 1, 1,
