@@ -142,7 +142,8 @@ bool XlsxWorkbook::save(const QString& path, QString* error) const
     QTemporaryDir folder;
     if (!folder.isValid())
         return fail(QStringLiteral("Kein Platz für eine vorläufige Datei (%1).").arg(folder.errorString()));
-    const QByteArray file = QFile::encodeName(folder.filePath(QStringLiteral("book.xlsx")));
+    const QString built = folder.filePath(QStringLiteral("book.xlsx"));
+    const QByteArray file = QFile::encodeName(built);
     QByteArray tmp = QFile::encodeName(folder.path());
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;
@@ -212,11 +213,11 @@ bool XlsxWorkbook::save(const QString& path, QString* error) const
         return fail(Message(status));
     if (closed != LXW_NO_ERROR)
         return fail(Message(closed));
-    QFile built(QString::fromLocal8Bit(file));
-    if (!built.open(QIODevice::ReadOnly))
-        return fail(built.errorString());
-    const QByteArray bytes = built.readAll();
-    if (bytes.isEmpty() || built.error() != QFileDevice::NoError)
+    QFile made(built);
+    if (!made.open(QIODevice::ReadOnly))
+        return fail(made.errorString());
+    const QByteArray bytes = made.readAll();
+    if (bytes.isEmpty() || made.error() != QFileDevice::NoError)
         return fail(QStringLiteral("Die vorläufige Datei konnte nicht gelesen werden."));
     QString reason;
     if (!terminal::AtomicFile::Write(path, bytes, &reason))

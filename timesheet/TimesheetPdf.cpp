@@ -99,8 +99,7 @@ bool WriteTimesheetPdf(const std::vector<worktime::MonthSheet>& sheets, const QS
     } else {
         QByteArray bytes;
         QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!Draw(sheets, &buffer) || bytes.isEmpty())
+        if (!buffer.open(QIODevice::WriteOnly) || !Draw(sheets, &buffer) || bytes.isEmpty())
             reason = QStringLiteral("Der Stundenzettel konnte nicht gezeichnet werden.");
         else if (terminal::AtomicFile::Write(path, bytes, &reason))
             return true;
