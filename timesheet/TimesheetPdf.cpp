@@ -1,11 +1,111 @@
 #include "timesheet/TimesheetPdf.h"
 
+#include "base/AtomicFile.h"
+#include "timesheet/SheetPages.h"
+#include "timesheet/SheetTable.h"
+#include "worktime/SheetText.h"
+
+#include <QBuffer>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
 namespace timesheet {
 
-bool WriteTimesheetPdf(const std::vector<worktime::MonthSheet>&, const QString&, QString* error)
+namespace {
+
+constexpr int kResolution = 1200; // device units per inch
+// Below this size a portrait page is too small to read: the sheet turns to landscape.
+constexpr double kPortraitLeast = 7.5;
+
+QPageLayout PageLayout(QPageLayout::Orientation orientation)
 {
+    return QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(15, 12, 15, 10), QPageLayout::Millimeter);
+}
+
+// Draws every sheet; false when the PDF could not be made.
+bool Draw(const std::vector<worktime::MonthSheet>& sheets, QIODevice* out)
+{
+    QPdfWriter writer(out);
+    writer.setResolution(kResolution);
+    writer.setTitle(QStringLiteral("Stundenzettel"));
+    writer.setCreator(QStringLiteral("hlminid"));
+    QFont base(QStringLiteral("DejaVu Sans"));
+    // Without ligatures ("ff" as one glyph) the text reads back as written.
+    base.setStyleStrategy(QFont::PreferNoShaping);
+    std::vector<SheetTable> tables;
+    for (const worktime::MonthSheet& sheet : sheets)
+        tables.push_back(SheetTable::Of(sheet));
+    // Portrait while every sheet's table is readable on it; else the whole file landscape.
+    const int portraitWidth = PageLayout(QPageLayout::Portrait).paintRectPixels(kResolution).width();
+    bool portrait = true;
+    for (const SheetTable& t : tables)
+        portrait = portrait && SheetPages::FittingPoints(t, base, &writer, portraitWidth) >= kPortraitLeast;
+    const QPageLayout layout = PageLayout(portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+    if (!writer.setPageLayout(layout))
+        return false;
+    const QRect paint = layout.paintRectPixels(kResolution);
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    const QFontMetrics footerMetrics(base, &writer);
+    bool firstPage = true;
+    for (std::size_t s = 0; s < sheets.size(); ++s) {
+        QFont font = base;
+        font.setPointSizeF(SheetPages::FittingPoints(tables[s], base, &writer, paint.width()));
+        const int footer = QFontMetrics(font, &writer).height() * 2;
+        const SheetPages pages(sheets[s], tables[s], font, &writer, paint.width(), paint.height() - footer);
+        painter.setFont(font);
+        for (int page = 0; page < pages.pages(); ++page) {
+            if (!firstPage && !writer.newPage())
+                return false;
+            firstPage = false;
+            bool top = true;
+            for (const SheetPages::PlacedBlock& placed : pages.placed()) {
+                if (placed.page != page)
+                    continue;
+                // A table going on from the page before: its header again.
+                if (top && page > 0 && placed.block->tableRow)
+                    pages.header().draw(painter, 0);
+                top = false;
+                placed.block->draw(painter, placed.y);
+            }
+            // "Seite n von N": the pages of this person's sheet, so that each sheet stands
+            // alone when handed out.
+            const QFontMetrics metrics(font, &writer);
+            const QString number = QStringLiteral("Seite %1 von %2").arg(page + 1).arg(pages.pages());
+            const QString who = QStringLiteral("Stundenzettel %1, %2")
+                                    .arg(PersonTitle(sheets[s]), MonthTitle(sheets[s].year, sheets[s].month));
+            const int baseline = paint.height() - metrics.descent();
+            painter.drawText(QPoint(0, baseline), who);
+            painter.drawText(QPoint(paint.width() - metrics.horizontalAdvance(number), baseline), number);
+        }
+    }
+    return painter.end();
+}
+
+} // namespace
+
+bool WriteTimesheetPdf(const std::vector<worktime::MonthSheet>& sheets, const QString& path, QString* error)
+{
+    QString reason;
+    if (sheets.empty()) {
+        reason = QStringLiteral("Es gibt keinen Stundenzettel zu schreiben.");
+    } else if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        reason = QStringLiteral("Der Stundenzettel braucht eine Anwendung mit Qt Gui.");
+    } else {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        if (!buffer.open(QIODevice::WriteOnly) || !Draw(sheets, &buffer) || bytes.isEmpty())
+            reason = QStringLiteral("Der Stundenzettel konnte nicht gezeichnet werden.");
+        else if (terminal::AtomicFile::Write(path, bytes, &reason))
+            return true;
+    }
     if (error)
-        *error = QStringLiteral("Der Stundenzettel kann noch nicht geschrieben werden.");
+        *error = QStringLiteral("%1: %2").arg(path, reason);
     return false;
 }
 

@@ -10,6 +10,7 @@
 #include "tools/ReadoutCommands.h"
 #include "tools/TotalsStream.h"
 #include "archive/PersonSummary.h"
+#include "spreadsheet/SummaryXlsx.h"
 #include "terminal/Cp1252.h"
 
 #include <QDir>
@@ -172,7 +173,8 @@ int runArchive(Invocation& in)
     // it at once; it writes nothing but its output. An export into a file ends when done, as
     // a cut one would leave part of its lines there.
     std::optional<EndAtOnceOnSignal> endAtOnce;
-    if (what != QLatin1String("export") || in.args.value(1) == QLatin1String("-"))
+    // Nor does a spreadsheet: its file is written whole at the end.
+    if ((what != QLatin1String("export") || in.args.value(1) == QLatin1String("-")) && !in.values.contains("output"))
         endAtOnce.emplace();
     if (what == QLatin1String("export") && in.args.size() == 2)
         return ArchiveCommands::Export(query, in.args[1], in.flag("append"), in.out, in.err);
@@ -192,8 +194,15 @@ int runArchive(Invocation& in)
                                                             {"tsv", SummaryCommand::Format::Tsv},
                                                             {"csv", SummaryCommand::Format::Csv}};
         const QString format = in.value("format", "text");
+        // A spreadsheet is binary: it goes into a file, never to the output stream.
+        if (format == QLatin1String("xlsx") && in.values.contains("output"))
+            return ArchiveCommands::SummaryXlsx(query, *period, in.value("output"), in.err);
+        if (format == QLatin1String("xlsx"))
+            return refuse(QStringLiteral("--format xlsx braucht --output DATEI"));
+        if (in.values.contains("output"))
+            return refuse(QStringLiteral("--output gilt nur mit --format xlsx"));
         if (!formats.contains(format))
-            return refuse(QStringLiteral("--format erwartet text, tsv oder csv"));
+            return refuse(QStringLiteral("--format erwartet text, tsv, csv oder xlsx"));
         return ArchiveCommands::Summary(query, *period, formats.value(format), in.out, in.err);
     }
     return refuse(QStringLiteral("archive erwartet list, totals, summary, export ZIEL, name IDENT NAME oder names"));
@@ -360,6 +369,54 @@ int ArchiveCommands::Summary(const ArchiveQuery& query, hlminid::SummaryPeriod p
     return status == 0 && flush() && std::fflush(out) == 0 ? 0 : kFileError;
 }
 
+int ArchiveCommands::SummaryXlsx(const ArchiveQuery& query, hlminid::SummaryPeriod period, const QString& output,
+                                 std::FILE* err)
+{
+    archive::Archive archive;
+    std::map<std::int32_t, QString> names;
+    if (!openWithNames(archive, query, &names, err))
+        return kFileError;
+    // An event begun the evening before the first day may run into it.
+    ArchiveQuery widened = query;
+    if (query.filter.from.isValid())
+        widened.filter.from = query.filter.from.addDays(-1);
+    spreadsheet::XlsxWorkbook book;
+    std::optional<archive::PersonSummary> person;
+    std::int32_t ident = 0;
+    bool any = false;
+    const auto flush = [&] {
+        if (!person || person->empty())
+            return;
+        any = true;
+        const QString label = PersonLabel(names, ident);
+        const QString heading =
+            SummaryHeading(label, ident, query.filter.from.isValid() ? query.filter.from : person->firstDay(),
+                           query.filter.to.isValid() ? query.filter.to : person->lastDay());
+        const QString sheet = label == QString::number(ident) ? label : QStringLiteral("%1 %2").arg(ident).arg(label);
+        spreadsheet::SummaryXlsx::Add(book, sheet, heading, person->summary(period), person->keys(), person->states());
+    };
+    const int status = stream(archive, widened, [&](const archive::ArchiveRecord& r) {
+        if (!person || r.ident != ident) {
+            flush();
+            person.emplace(query.filter.from, query.filter.to);
+            ident = r.ident;
+        }
+        person->add(r);
+        return true;
+    }, err);
+    if (status != 0)
+        return status;
+    flush();
+    if (!any)
+        book.set(book.addSheet(QStringLiteral("Auswertung")), 0, 0,
+                 spreadsheet::XlsxCell::Text(QStringLiteral("Keine Arbeitszeit in der Auswahl.")));
+    QString error;
+    if (book.save(output, &error))
+        return 0;
+    PrintLine(err, QStringLiteral("hlctl: ") + error);
+    return kFileError;
+}
+
 int ArchiveCommands::SetName(const ArchiveQuery& query, const QString& ident, const QString& name, std::FILE* err)
 {
     bool ok = false;
@@ -395,7 +452,7 @@ std::vector<Command> ArchiveCommands::Rows()
         {.name = "archive",
          .arguments = "--archive ORDNER [--database URL] list|totals|summary|export ZIEL\n        "
                       "[--from DATUM] [--to DATUM] [--ident N]... [--append]\n        "
-                      "[--by day|week|month] [--format text|tsv|csv]\n        "
+                      "[--by day|week|month] [--format text|tsv|csv|xlsx] [--output DATEI]\n        "
                       "| name IDENT NAME | names",
          .summary = "das Archiv abfragen, tabulatorgetrennt: list alle Zeilen wie der\nASCII-Export, totals Zeit je Tag "
                     "und Taste, summary Arbeitszeit\nje Person wie bei summary, export die Zeilen von list nach "
@@ -420,8 +477,12 @@ std::vector<Command> ArchiveCommands::Rows()
                    {.name = "append", .help = "export: an eine Datei, die schon Daten enthält, anhängen"},
                    {.name = "by", .help = "summary: day (Tag, Vorgabe), week, month", .valueName = "ZEITRAUM"},
                    {.name = "format",
-                    .help = "summary: text (Vorgabe), tsv, csv (UTF-8 mit BOM,\nSemikolons, Stunden mit Dezimalkomma)",
-                    .valueName = "FORMAT"}},
+                    .help = "summary: text (Vorgabe), tsv, csv (UTF-8 mit BOM,\nSemikolons, Stunden mit Dezimalkomma), "
+                            "xlsx (mit --output)",
+                    .valueName = "FORMAT"},
+                   {.name = "output",
+                    .help = "summary --format xlsx: die Tabellenkalkulation in diese\nDatei (je Person ein Blatt)",
+                    .valueName = "DATEI"}},
          .run = runArchive},
     };
 }

@@ -33,6 +33,11 @@ namespace ArchiveCommands {
 
 // The group's row: archive, with the checks of its options and its words.
 std::vector<Command> Rows();
+// The same sums as an .xlsx file at `output` (bytes of a file name, replaced only when it
+// is a regular file, and only whole): a worksheet per person with the heading line above
+// the table; without any amounts one sheet that says so. 2 after saying why the archive
+// could not be read or the file not written, which then is as it was.
+int SummaryXlsx(const ArchiveQuery& query, hlminid::SummaryPeriod period, const QString& output, std::FILE* err);
 
 // Exit status 0, or 2 when the archive cannot be read or the target not written.
 int List(const ArchiveQuery& query, std::FILE* out, std::FILE* err);

@@ -1,0 +1,50 @@
+#pragma once
+// A workbook of typed tables written as an .xlsx file (libxlsxwriter). The cells are kept
+// until save(), which writes the whole file at once through a temporary file, so a failure
+// anywhere leaves the previous file as it was.
+#include "spreadsheet/XlsxCell.h"
+
+#include <QString>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace spreadsheet {
+
+class XlsxWorkbook {
+public:
+    // A new worksheet named `wanted` as far as a sheet name allows (at most 31 characters,
+    // none of []:*?/\, unique in the workbook: a number is added); returns its index.
+    int addSheet(const QString& wanted);
+    // The name the sheet was given.
+    QString sheetName(int sheet) const { return sheets_.at(static_cast<std::size_t>(sheet)).name; }
+
+    // Sets a cell (rows and columns from 0); a later set replaces it.
+    void set(int sheet, int row, int column, const XlsxCell& cell);
+    // Bold text, for headings and header rows.
+    void setBold(int sheet, int row, int column, const QString& text);
+
+    // Writes the workbook to `path` (bytes of a file name, used as they are): built in a
+    // temporary folder, then put in place by terminal::AtomicFile, which replaces only a
+    // regular file. Returns false with `error` set (German, for the user) when nothing was
+    // written; an existing file at `path` is then unchanged. A workbook without a sheet is
+    // refused.
+    bool save(const QString& path, QString* error) const;
+
+    // "A1" of a row and column (from 0).
+    static QString CellName(int row, int column);
+
+private:
+    struct Entry {
+        XlsxCell cell;
+        bool bold = false;
+    };
+    struct Sheet {
+        QString name;
+        std::map<std::pair<int, int>, Entry> cells;
+    };
+    std::vector<Sheet> sheets_;
+};
+
+} // namespace spreadsheet

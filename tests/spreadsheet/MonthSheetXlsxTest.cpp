@@ -1,0 +1,140 @@
+// The month sheets as a spreadsheet, read back with openpyxl: every cell's value, type and
+// number format; the totals as formulas over the days whose stored results are the
+// hand-summed figures, and the sum of each duration column in the file equal to its total.
+#include "spreadsheet/MonthSheetXlsx.h"
+
+#include "MonthSheets.h"
+#include "XlsxCells.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using hltest::Hm;
+using hltest::XlsxExpect;
+
+XlsxExpect Text(const QString& t) { return {QStringLiteral("text"), t}; }
+XlsxExpect Text(const char* t) { return Text(QString::fromUtf8(t)); }
+XlsxExpect Duration(std::int64_t s) { return {QStringLiteral("duration"), double(s), QStringLiteral("[h]:mm")}; }
+XlsxExpect Hours(double h) { return {QStringLiteral("number"), h, QStringLiteral("0.00")}; }
+XlsxExpect Formula(const char* f, const XlsxExpect& result)
+{
+    return {QStringLiteral("formula"), QString::fromLatin1(f), result.format, result.type, result.value};
+}
+
+// The cells of a sheet's day rows (from row 6), as a reader must find them: weekday as
+// text, the date a date, start and end clock times, durations in [h]:mm, the difference in
+// decimal hours; `columns` the letters from Pause to Vermerk.
+void AddDays(std::map<QString, XlsxExpect>& cells, const worktime::MonthSheet& m, const QStringList& columns)
+{
+    static const char* const weekdays[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
+    int row = 6;
+    for (const worktime::SheetDay& d : m.days) {
+        const auto at = [&](const QString& column) { return column + QString::number(row); };
+        cells[at(QStringLiteral("A"))] = Text(weekdays[d.date.dayOfWeek() - 1]);
+        cells[at(QStringLiteral("B"))] = {QStringLiteral("datetime"),
+                                          d.date.toString(Qt::ISODate) + QStringLiteral("T00:00:00"),
+                                          QStringLiteral("dd.mm.yyyy")};
+        if (d.firstStart)
+            cells[at(QStringLiteral("C"))] = {QStringLiteral("time"), d.firstStart->toString(Qt::ISODate), QStringLiteral("hh:mm")};
+        if (d.lastEnd)
+            cells[at(QStringLiteral("D"))] = {QStringLiteral("time"), d.lastEnd->toString(Qt::ISODate), QStringLiteral("hh:mm")};
+        int c = 0;
+        cells[at(columns[c++])] = Duration(d.breakSeconds);
+        for (const std::int64_t a : d.activitySeconds)
+            cells[at(columns[c++])] = Duration(a);
+        cells[at(columns[c++])] = Duration(d.workedSeconds);
+        cells[at(columns[c++])] = Duration(d.targetSeconds);
+        cells[at(columns[c++])] = Duration(d.creditedSeconds);
+        cells[at(columns[c++])] = Hours(double(d.differenceSeconds) / 3600);
+        ++row;
+    }
+}
+
+class MonthSheetXlsxTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+};
+
+TEST_F(MonthSheetXlsxTest, EveryCellOfTwoPersonsMonths)
+{
+    const QString path = dir.filePath(QStringLiteral("november.xlsx"));
+    QString error;
+    const worktime::MonthSheet erika = hltest::ErikaNovember();
+    const worktime::MonthSheet max = hltest::MaxNovember();
+    ASSERT_TRUE(spreadsheet::MonthSheetXlsx::Write({erika, max}, path, &error)) << error.toStdString();
+    const hltest::XlsxBook book = hltest::ReadXlsx(path);
+    ASSERT_TRUE(book.error.isEmpty()) << book.error.toStdString();
+    EXPECT_EQ(book.sheets, (QStringList{QStringLiteral("12 Erika Muster"), QStringLiteral("7 Max Beispiel")}));
+
+    // Erika: Pause E, Büro F, Montage G, Ist H, Soll I, Gutschrift J, Differenz K, Vermerk L.
+    std::map<QString, XlsxExpect> cells = {
+        {"A1", Text("Schreinerei Holzwurm GmbH")},
+        {"A2", Text("Stundenzettel November 2026")},
+        {"A3", Text("Erika Muster (Ident-Nummer 12)")},
+        {"A5", Text("Tag")}, {"B5", Text("Datum")}, {"C5", Text("Beginn")}, {"D5", Text("Ende")},
+        {"E5", Text("Pause")}, {"F5", Text("Büro")}, {"G5", Text("Montage")}, {"H5", Text("Ist")},
+        {"I5", Text("Soll")}, {"J5", Text("Gutschrift")}, {"K5", Text("Differenz (Stunden)")}, {"L5", Text("Vermerk")},
+        {"L10", Text("Urlaub")},
+        {"L11", Text("prüfen (1)")},
+        {"L23", Text("Feiertag: Buß- und Bettag")},
+        {"L25", Text("Krank")},
+        {"L29", Text("prüfen (2, 3)")},
+        // The month, summed by hand (see the fixture).
+        {"A36", Text("Summe")},
+        {"E36", Formula("=SUM(E6:E35)", Duration(Hm(8, 15)))},
+        {"F36", Formula("=SUM(F6:F35)", Duration(Hm(126, 15)))},
+        {"G36", Formula("=SUM(G6:G35)", Duration(Hm(10, 0)))},
+        {"H36", Formula("=SUM(H6:H35)", Duration(Hm(136, 15)))},
+        {"I36", Formula("=SUM(I6:I35)", Duration(Hm(152, 0)))},
+        {"J36", Formula("=SUM(J6:J35)", Duration(Hm(14, 0)))},
+        {"K36", Formula("=SUM(K6:K35)", Hours(-1.75))},
+        {"A38", Text("Saldo Vormonat")},
+        {"K38", Hours(10)},
+        {"A39", Text("Saldo")},
+        {"K39", Formula("=K38+K36", Hours(8.25))},
+        {"A41", Text("(1) 06.11.2026: Der Tag hat kein „Aus“.")},
+        {"A42", Text("(2) 24.11.2026: Mehr als 10 Stunden Arbeit.")},
+        {"A43", Text("(3) 24.11.2026: Ruhezeit unter 11 Stunden.")},
+    };
+    AddDays(cells, erika, QString("E F G H I J K").split(' '));
+    hltest::ExpectSheet(book, QStringLiteral("12 Erika Muster"), cells);
+
+    // Max: a key without a name is named by its number. Pause E, F02 F, Ist G, Soll H,
+    // Gutschrift I, Differenz J, Vermerk K.
+    std::map<QString, XlsxExpect> maxCells = {
+        {"A1", Text("Schreinerei Holzwurm GmbH")},
+        {"A2", Text("Stundenzettel November 2026")},
+        {"A3", Text("Max Beispiel (Ident-Nummer 7)")},
+        {"A5", Text("Tag")}, {"B5", Text("Datum")}, {"C5", Text("Beginn")}, {"D5", Text("Ende")},
+        {"E5", Text("Pause")}, {"F5", Text("F02")}, {"G5", Text("Ist")}, {"H5", Text("Soll")},
+        {"I5", Text("Gutschrift")}, {"J5", Text("Differenz (Stunden)")}, {"K5", Text("Vermerk")},
+        {"A36", Text("Summe")},
+        {"E36", Formula("=SUM(E6:E35)", Duration(Hm(2, 30)))},
+        {"F36", Formula("=SUM(F6:F35)", Duration(Hm(40, 15)))},
+        {"G36", Formula("=SUM(G6:G35)", Duration(Hm(40, 15)))},
+        {"H36", Formula("=SUM(H6:H35)", Duration(Hm(40, 0)))},
+        {"I36", Formula("=SUM(I6:I35)", Duration(0))},
+        {"J36", Formula("=SUM(J6:J35)", Hours(0.25))},
+        {"A38", Text("Saldo Vormonat")},
+        {"J38", Hours(-2.5)},
+        {"A39", Text("Saldo")},
+        {"J39", Formula("=J38+J36", Hours(-2.25))},
+    };
+    AddDays(maxCells, max, QString("E F G H I J").split(' '));
+    hltest::ExpectSheet(book, QStringLiteral("7 Max Beispiel"), maxCells);
+
+    // The spreadsheet adds the durations as they stand in the file to its totals.
+    const auto& sheet = book.cells.at(QStringLiteral("12 Erika Muster"));
+    for (const char* column : {"E", "F", "G", "H", "I", "J"}) {
+        SCOPED_TRACE(column);
+        double sum = 0;
+        for (int row = 6; row <= 35; ++row)
+            sum += sheet.at(QString::fromLatin1(column) + QString::number(row)).value.toDouble();
+        EXPECT_NEAR(sum, sheet.at(QString::fromLatin1(column) + QStringLiteral("36")).cachedValue.toDouble(), 1e-3);
+    }
+}
+
+} // namespace

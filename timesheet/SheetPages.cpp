@@ -1,0 +1,209 @@
+#include "timesheet/SheetPages.h"
+
+#include "worktime/SheetText.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace timesheet {
+
+namespace {
+
+QFont Bold(QFont font)
+{
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+std::vector<int> SheetPages::ColumnWidths(const SheetTable& t, const QFont& font, const QPaintDevice* device)
+{
+    std::vector<int> widths(static_cast<std::size_t>(t.titles.size()), 0);
+    const auto widen = [&](const QStringList& row, const QFontMetrics& metrics) {
+        for (qsizetype c = 0; c < row.size() && c < t.titles.size(); ++c)
+            widths[static_cast<std::size_t>(c)] =
+                std::max(widths[static_cast<std::size_t>(c)], metrics.horizontalAdvance(row[c]));
+    };
+    const QFontMetrics metrics(font, device);
+    for (const QStringList& row : t.header)
+        widen(row, metrics);
+    for (const QStringList& row : t.days)
+        widen(row, metrics);
+    widen(t.totals, QFontMetrics(Bold(font), device));
+    return widths;
+}
+
+int SheetPages::Gap(const QFont& font, const QPaintDevice* device)
+{
+    return QFontMetrics(font, device).horizontalAdvance(QStringLiteral("   "));
+}
+
+int SheetPages::TableWidth(const SheetTable& t, const QFont& font, const QPaintDevice* device)
+{
+    const std::vector<int> widths = ColumnWidths(t, font, device);
+    int total = 0;
+    for (const int w : widths)
+        total += w;
+    return total + Gap(font, device) * static_cast<int>(std::max<std::size_t>(widths.size(), 1) - 1);
+}
+
+double SheetPages::FittingPoints(const SheetTable& t, QFont font, const QPaintDevice* device, int width)
+{
+    double points = kLargestPoints;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        font.setPointSizeF(points);
+        const int needed = TableWidth(t, font, device);
+        if (needed <= width || points <= kSmallestPoints)
+            break;
+        points = std::max(kSmallestPoints, points * width / needed * 0.98);
+    }
+    return points;
+}
+
+SheetPages::SheetPages(const worktime::MonthSheet& sheet, SheetTable table, const QFont& font,
+                       const QPaintDevice* device, int width, int bodyHeight)
+    : sheet_(sheet), table_(std::move(table)), font_(font), device_(device), width_(width)
+{
+    const QFontMetrics metrics(font_, device_);
+    line_ = metrics.height() * 11 / 10;
+    ascent_ = metrics.ascent() + (line_ - metrics.height()) / 2;
+    gap_ = Gap(font_, device_);
+    const std::vector<int> widths = ColumnWidths(table_, font_, device_);
+    int x = 0;
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+        const int left = x;
+        x += widths[c];
+        columns_.push_back({left, x});
+        x += gap_;
+    }
+    tableRight_ = columns_.empty() ? 0 : columns_.back().second;
+    build();
+    place(bodyHeight);
+}
+
+void SheetPages::text(QPainter& p, int x, int y, const QString& s) const { p.drawText(QPoint(x, y + ascent_), s); }
+
+void SheetPages::row(QPainter& p, int y, const QStringList& cells) const
+{
+    const QFontMetrics metrics(p.font(), p.device());
+    for (qsizetype c = 0; c < cells.size() && c < static_cast<qsizetype>(columns_.size()); ++c) {
+        const auto [left, right] = columns_[static_cast<std::size_t>(c)];
+        const bool alignLeft = table_.left[static_cast<std::size_t>(c)];
+        text(p, alignLeft ? left : right - metrics.horizontalAdvance(cells[c]), y, cells[c]);
+    }
+}
+
+void SheetPages::build()
+{
+    const int lh = line_;
+    QFont large = font_;
+    large.setPointSizeF(font_.pointSizeF() * 1.5);
+    large.setBold(true);
+    const int largeLine = QFontMetrics(large, device_).height() * 11 / 10;
+    const int largeAscent = QFontMetrics(large, device_).ascent();
+    blocks_.push_back({lh, false, [this](QPainter& p, int y) { text(p, 0, y, sheet_.officeName); }});
+    blocks_.push_back({largeLine, false, [this, large, largeAscent](QPainter& p, int y) {
+                           p.save();
+                           p.setFont(large);
+                           const QString title = QStringLiteral("Stundenzettel");
+                           p.drawText(QPoint(0, y + largeAscent), title);
+                           const QString month = MonthTitle(sheet_.year, sheet_.month);
+                           p.drawText(QPoint(width_ - QFontMetrics(large, p.device()).horizontalAdvance(month),
+                                             y + largeAscent),
+                                      month);
+                           p.restore();
+                       }});
+    blocks_.push_back({lh * 2, false, [this](QPainter& p, int y) { text(p, 0, y, PersonTitle(sheet_)); }});
+    const int headerLines = static_cast<int>(table_.header.size());
+    header_ = {lh * headerLines + lh / 4, false, [this, lh, headerLines](QPainter& p, int y) {
+                   for (int l = 0; l < headerLines; ++l)
+                       row(p, y + l * lh, table_.header[static_cast<std::size_t>(l)]);
+                   p.drawLine(0, y + headerLines * lh + lh / 8, tableRight_, y + headerLines * lh + lh / 8);
+               }};
+    blocks_.push_back(header_);
+    for (std::size_t d = 0; d < table_.days.size(); ++d)
+        blocks_.push_back({lh, true, [this, d, lh](QPainter& p, int y) {
+                               if (table_.weekend[d])
+                                   p.fillRect(QRect(0, y, tableRight_, lh), QColor(235, 235, 235));
+                               row(p, y, table_.days[d]);
+                           }});
+    blocks_.push_back({lh + lh / 3, true, [this, lh](QPainter& p, int y) {
+                           p.drawLine(0, y + lh / 6, tableRight_, y + lh / 6);
+                           p.save();
+                           p.setFont(Bold(font_));
+                           row(p, y + lh / 3, table_.totals);
+                           p.restore();
+                       }});
+    // The balance: carried in, and after this month.
+    const QString before = SignedHoursMinutes(sheet_.balanceBeforeSeconds);
+    const QString after = SignedHoursMinutes(sheet_.balanceAfterSeconds);
+    blocks_.push_back({lh * 3, false, [this, before, after, lh](QPainter& p, int y) {
+                           const QFontMetrics metrics(p.font(), p.device());
+                           const int labelWidth =
+                               metrics.horizontalAdvance(QStringLiteral("Saldo Vormonat")) + gap_ * 2;
+                           const int valueWidth = std::max(metrics.horizontalAdvance(before),
+                                                           metrics.horizontalAdvance(after));
+                           text(p, 0, y + lh, QStringLiteral("Saldo Vormonat"));
+                           text(p, labelWidth + valueWidth - metrics.horizontalAdvance(before), y + lh, before);
+                           QFont bold = font_;
+                           bold.setBold(true);
+                           p.save();
+                           p.setFont(bold);
+                           text(p, 0, y + 2 * lh, QStringLiteral("Saldo"));
+                           text(p, labelWidth + valueWidth - QFontMetrics(bold, p.device()).horizontalAdvance(after),
+                                y + 2 * lh, after);
+                           p.restore();
+                       }});
+    if (table_.rounded)
+        blocks_.push_back({lh, false, [this](QPainter& p, int y) {
+                               text(p, 0, y,
+                                    QStringLiteral("Zeiten auf Minuten gerundet; die Summen aus den genauen Zeiten."));
+                           }});
+    // A note as long as it is: wrapped at the page's width, never cut.
+    const QFontMetrics metrics(font_, device_);
+    for (qsizetype n = 0; n < table_.notes.size(); ++n) {
+        const QRect bounds = metrics.boundingRect(QRect(0, 0, width_, 1 << 20), Qt::TextWordWrap, table_.notes[n]);
+        const int height = std::max(lh, bounds.height() + (lh - metrics.height()));
+        blocks_.push_back({height, false, [this, n](QPainter& p, int y) {
+                               p.drawText(QRect(0, y, width_, 1 << 20), Qt::TextWordWrap, table_.notes[n]);
+                           }});
+    }
+    // The signatures: a line for the date and one for the signature, for each side.
+    blocks_.push_back({lh * 5, false, [this, lh](QPainter& p, int y) {
+                           const int half = width_ / 2;
+                           const int dateWidth = std::min(half / 3, QFontMetrics(p.font(), p.device())
+                                                                            .horizontalAdvance(QStringLiteral("00.00.0000")) * 2);
+                           const int lineY = y + lh * 3;
+                           for (const auto& [x, who] : {std::pair{0, QStringLiteral("Mitarbeiter")},
+                                                        std::pair{half, QStringLiteral("Vorgesetzter")}}) {
+                               const int signLeft = x + dateWidth + gap_ * 2;
+                               const int signRight = x + half - gap_ * 4;
+                               p.drawLine(x, lineY, x + dateWidth, lineY);
+                               p.drawLine(signLeft, lineY, signRight, lineY);
+                               text(p, x, lineY + lh / 6, QStringLiteral("Datum"));
+                               text(p, signLeft, lineY + lh / 6, who);
+                           }
+                       }});
+}
+
+// Blocks go down the page; one that the page's end would cut begins the next page, a
+// table row there below the header drawn again.
+void SheetPages::place(int bodyHeight)
+{
+    int page = 0;
+    int y = 0;
+    for (const Block& b : blocks_) {
+        if (y > 0 && y + b.height > bodyHeight) {
+            ++page;
+            y = b.tableRow ? header_.height : 0;
+        }
+        placed_.push_back({&b, page, y});
+        y += b.height;
+    }
+    pages_ = page + 1;
+}
+
+} // namespace timesheet

@@ -1,0 +1,27 @@
+#pragma once
+// One sheet's table as text: the header in lines (a key above its name, a long name in two
+// lines), a row per day, the totals; which columns are left-aligned; the notes of the
+// flagged days. QtCore only: the page layout measures these texts.
+#include "worktime/MonthSheet.h"
+
+#include <QStringList>
+
+#include <vector>
+
+namespace timesheet {
+
+struct SheetTable {
+    std::vector<QStringList> header; // the column titles last
+    QStringList titles;
+    std::vector<bool> left;
+    std::vector<QStringList> days;
+    std::vector<bool> weekend;
+    QStringList totals;
+    QStringList notes;
+    bool rounded = false; // a duration shown differs from its exact seconds
+
+    // The table of `sheet`.
+    static SheetTable Of(const worktime::MonthSheet& sheet);
+};
+
+} // namespace timesheet
