@@ -21,6 +21,7 @@
 #include "tools/Output.h"
 #include "tools/ReadoutCommands.h"
 #include "tools/SummaryCommand.h"
+#include "tools/WorktimeCommands.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -308,6 +309,8 @@ int runArchive(Invocation& in)
     std::optional<EndAtOnceOnSignal> endAtOnce;
     if (what != QLatin1String("export") || in.args.value(1) == QLatin1String("-"))
         endAtOnce.emplace();
+    if (WorktimeCommands::Handles(what, in.flags))
+        return WorktimeCommands::Run({query, in.args, in.values, in.flags}, in.out, in.err);
     if (what == QLatin1String("export") && in.args.size() == 2)
         return ArchiveCommands::Export(query, in.args[1], in.flag("append"), in.out, in.err);
     if (in.args.size() == 1 && what == QLatin1String("list"))
@@ -461,20 +464,33 @@ const std::vector<Command>& Commands()
         {"archive", "--archive ORDNER [--database URL] list|totals|summary|export ZIEL\n        "
                     "[--from DATUM] [--to DATUM] [--ident N]... [--append]\n        "
                     "[--by day|week|month] [--format text|tsv|csv]\n        "
-                    "| name IDENT NAME | names",
+                    "| name IDENT NAME | names\n        "
+                    "| plan IDENT --from DATUM \"Mo-Do=8:00 Fr=6:00\" [--remove] | plans\n        "
+                    "| holiday land KÜRZEL | holiday add DATUM NAME | holiday remove DATUM\n        "
+                    "| holidays | absence IDENT DATUM[..DATUM] Urlaub|Krank [--remove]\n        "
+                    "| absences | balance IDENT [--from DATUM H:MM] | office [NAME]\n        "
+                    "| summary --soll | check | timesheet --month MM.JJJJ DATEI.pdf",
          "das Archiv abfragen, tabulatorgetrennt: list alle Zeilen wie der\nASCII-Export, totals Zeit je Tag und "
          "Taste, summary Arbeitszeit\nje Person wie bei summary, export die Zeilen von list nach ZIEL\n(- : Standardausgabe); name gibt einer\nIdent-Nummer "
-         "einen Namen (\"\": keinen), names listet sie",
-         nullptr, 1, 3, "archive erwartet list, totals, summary, export ZIEL, name IDENT NAME oder names",
+         "einen Namen (\"\": keinen), names listet sie;\nSollzeit: plan setzt den Wochenplan einer Person ab --from, "
+         "holiday\ndas Bundesland und Betriebsfeiertage, absence Urlaub und Krank,\nbalance den Anfangssaldo, office "
+         "den Namen des Büros; summary\n--soll zeigt Ist, Soll, Differenz und Saldo, check die Tage, die\n"
+         "geprüft werden müssen (Ende-Status 1, wenn es welche gibt),\ntimesheet schreibt die Stundenzettel eines "
+         "Monats als PDF",
+         nullptr, 1, 4, "archive erwartet list, totals, summary, export ZIEL, name IDENT NAME, names oder einen Befehl der "
+                        "Sollzeit (hlctl archive --help)",
          {{"archive", "Archivordner", nullptr, "ORDNER"},
           {"database", "PostgreSQL statt SQLite (wie bei collect)", nullptr, "URL"},
-          {"from", "ab diesem Tag (TT.MM.JJJJ oder JJJJ-MM-TT)", nullptr, "DATUM"},
+          {"from", "ab diesem Tag (TT.MM.JJJJ oder JJJJ-MM-TT); plan,\nbalance: der Tag, ab dem es gilt", nullptr, "DATUM"},
           {"to", "bis zu diesem Tag einschließlich", nullptr, "DATUM"},
           {"ident", "nur dieses Terminal (mehrmals: diese Terminals)", nullptr, "N"},
           {"append", "export: an eine Datei, die schon Daten enthält, anhängen"},
           {"by", "summary: day (Tag, Vorgabe), week, month", nullptr, "ZEITRAUM"},
           {"format", "summary: text (Vorgabe), tsv, csv (UTF-8 mit BOM,\nSemikolons, Stunden mit Dezimalkomma)", nullptr,
-           "FORMAT"}},
+           "FORMAT"},
+          {"soll", WorktimeCommands::Options()[0].help},
+          {"month", WorktimeCommands::Options()[1].help, nullptr, WorktimeCommands::Options()[1].valueName},
+          {"remove", WorktimeCommands::Options()[2].help}},
          runArchive},
         {"summary", "DATEI [--by day|week|month] [--format text|tsv]",
          "Arbeitszeit einer .hld-Datei je F-Taste und Tag, Woche oder Monat", nullptr, 1, 1,

@@ -8,20 +8,12 @@ using namespace worktimetest;
 
 namespace {
 
-archive::ReadoutNote note(const char* readout, const char* readAt, QDate first, bool full = false)
-{
-    const QDateTime at = QDateTime::fromString(QString::fromLatin1(readAt), "yyyy-MM-dd HH:mm:ss");
-    return {QString::fromLatin1(readout), 9, at, first, at.date(), full ? 2615 : 40, 0, full};
-}
-
 class WorktimeChecksTest : public WorktimeFixture {
 protected:
-    void SetUp() override
+    void storeFixture(const FlagFixture& fixture)
     {
-        WorktimeFixture::SetUp();
         QString error;
-        ASSERT_TRUE(book_.setPlan(9, {QDate(2026, 1, 1), {8 * kHour, 8 * kHour, 8 * kHour, 8 * kHour, 8 * kHour, 0, 0}},
-                                  &error));
+        ASSERT_TRUE(StoreFixture(archive_, fixture, &error)) << error.toStdString();
     }
     std::vector<worktime::FlaggedDay> check(QDate from = {}, QDate to = {})
     {
@@ -36,33 +28,13 @@ protected:
         EXPECT_TRUE(evaluation.check(filter, &flagged, &error)) << error.toStdString();
         return flagged;
     }
-    void addNote(const archive::ReadoutNote& n)
-    {
-        QString error;
-        ASSERT_TRUE(book_.noteReadout(n, &error)) << error.toStdString();
-    }
 };
 
 } // namespace
 
 TEST_F(WorktimeChecksTest, EachKindOfDayToLookAtIsFlaggedWithItsReason)
 {
-    store({
-        // Mon: no "Aus" before Tuesday's first key.
-        Event(9, "2026-11-02 08:00:00", 1, 4 * kHour),
-        // Tue: 11 hours, ended.
-        Event(9, "2026-11-03 07:00:00", 1, 11 * kHour), Event(9, "2026-11-03 18:00:00", kAus),
-        // Wed: begun at 04:00, 10 hours after Tuesday's end.
-        Event(9, "2026-11-04 04:00:00", 1, 4 * kHour), Event(9, "2026-11-04 08:00:00", kAus),
-        // Mon 09.: a normal day; Tue 10.: still running at the read.
-        Event(9, "2026-11-09 08:00:00", 1, 2 * kHour), Event(9, "2026-11-09 10:00:00", kAus),
-        Event(9, "2026-11-10 08:00:00", 2, 0, true),
-    });
-    // The first readout ends on Wednesday 04.11., the second begins on Monday 09.11.: Thursday
-    // and Friday are workdays no readout holds; its memory was full.
-    addNote(note("9/a.hld", "2026-11-04 17:00:00", QDate(2026, 11, 2)));
-    addNote(note("9/b.hld", "2026-11-10 12:00:00", QDate(2026, 11, 9), true));
-
+    storeFixture(OneOfEachFlag());
     const struct {
         QDate date;
         const char* says;
@@ -103,21 +75,7 @@ TEST_F(WorktimeChecksTest, EachKindOfDayToLookAtIsFlaggedWithItsReason)
 
 TEST_F(WorktimeChecksTest, OrdinaryWeeksAreNotFlagged)
 {
-    store({
-        // A day with a break, a day over midnight ended after it, a weekend without work,
-        // exactly 10 hours, exactly 11 hours of rest.
-        Event(9, "2026-11-02 08:00:00", 1, 4 * kHour), Event(9, "2026-11-02 12:00:00", kBreak),
-        Event(9, "2026-11-02 12:30:00", 2, 4 * kHour), Event(9, "2026-11-02 16:30:00", kAus),
-        Event(9, "2026-11-03 20:00:00", 1, 5 * kHour), Event(9, "2026-11-04 01:00:00", kAus),
-        Event(9, "2026-11-05 07:00:00", 1, 10 * kHour), Event(9, "2026-11-05 17:00:00", kAus),
-        Event(9, "2026-11-06 04:00:00", 1, 2 * kHour), Event(9, "2026-11-06 06:00:00", kAus),
-        Event(9, "2026-11-09 08:00:00", 1, 2 * kHour), Event(9, "2026-11-09 10:00:00", kAus),
-    });
-    // Readouts that overlap, and one that begins on the workday after the last one's read
-    // day (a weekend between: no workday missing).
-    addNote(note("9/a.hld", "2026-11-04 17:00:00", QDate(2026, 11, 2)));
-    addNote(note("9/b.hld", "2026-11-06 17:00:00", QDate(2026, 11, 3)));
-    addNote(note("9/c.hld", "2026-11-10 12:00:00", QDate(2026, 11, 9)));
+    storeFixture(OrdinaryWeeks());
     const std::vector<worktime::FlaggedDay> flagged = check();
     for (const worktime::FlaggedDay& f : flagged)
         ADD_FAILURE() << f.date.toString(Qt::ISODate).toStdString() << ": " << f.reason.toStdString();
