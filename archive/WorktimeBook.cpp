@@ -253,6 +253,18 @@ bool WorktimeBook::openingBalances(std::map<std::int32_t, OpeningBalance>* balan
                 error);
 }
 
+bool WorktimeBook::span(std::int32_t ident, QDate* first, QDate* last, QString* error)
+{
+    *first = *last = QDate();
+    return read(archive_, QStringLiteral("SELECT MIN(start), MAX(start) FROM records WHERE ident = :ident"),
+                {{":ident", ident}},
+                [&](const QSqlQuery& q) {
+                    *first = QDate::fromString(q.value(0).toString().left(10), Qt::ISODate);
+                    *last = QDate::fromString(q.value(1).toString().left(10), Qt::ISODate);
+                },
+                error);
+}
+
 bool WorktimeBook::idents(QDate from, QDate to, std::vector<std::int32_t>* idents, QString* error)
 {
     idents->clear();

@@ -78,6 +78,8 @@ public:
     bool setOpeningBalance(std::int32_t ident, const OpeningBalance& balance, QString* error);
     bool openingBalances(std::map<std::int32_t, OpeningBalance>* balances, QString* error);
 
+    // The first and last day with a row of `ident`; both null when it has none.
+    bool span(std::int32_t ident, QDate* first, QDate* last, QString* error);
     // The idents with rows from `from` to `to` (null: no bound), in order.
     bool idents(QDate from, QDate to, std::vector<std::int32_t>* idents, QString* error);
 

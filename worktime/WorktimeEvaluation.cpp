@@ -28,18 +28,9 @@ bool WorktimeEvaluation::balanceStart(std::int32_t ident, archive::OpeningBalanc
         return true;
     }
     // Without an opening balance: 0 at the start of the month of the first row.
-    QDate first;
-    archive::ArchiveFilter filter;
-    filter.ident = ident;
-    QString why;
-    archive_.each(filter, [&](const archive::ArchiveRecord& r) {
-        first = QDate::fromString(r.start.left(10), Qt::ISODate);
+    QDate first, last;
+    if (!archive::WorktimeBook(archive_).span(ident, &first, &last, error))
         return false;
-    }, &why);
-    if (!why.isEmpty()) {
-        *error = why;
-        return false;
-    }
     *any = first.isValid();
     if (*any)
         *start = {QDate(first.year(), first.month(), 1), 0};
