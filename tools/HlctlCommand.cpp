@@ -468,13 +468,13 @@ const std::vector<Command>& Commands()
                     "| plan IDENT --from DATUM \"Mo-Do=8:00 Fr=6:00\" [--remove] | plans\n        "
                     "| holiday land KÜRZEL | holiday add DATUM NAME | holiday remove DATUM\n        "
                     "| holidays | absence IDENT DATUM[..DATUM] Urlaub|Krank [--remove]\n        "
-                    "| absences | balance IDENT [--from DATUM H:MM] | office [NAME]\n        "
+                    "| absences | balance IDENT [--from DATUM [--] [-]H:MM] | office [NAME]\n        "
                     "| summary --soll | check | timesheet --month MM.JJJJ DATEI.pdf",
          "das Archiv abfragen, tabulatorgetrennt: list alle Zeilen wie der\nASCII-Export, totals Zeit je Tag und "
          "Taste, summary Arbeitszeit\nje Person wie bei summary, export die Zeilen von list nach ZIEL\n(- : Standardausgabe); name gibt einer\nIdent-Nummer "
          "einen Namen (\"\": keinen), names listet sie;\nSollzeit: plan setzt den Wochenplan einer Person ab --from, "
          "holiday\ndas Bundesland und Betriebsfeiertage, absence Urlaub und Krank,\nbalance den Anfangssaldo, office "
-         "den Namen des Büros; summary\n--soll zeigt Ist, Soll, Differenz und Saldo, check die Tage, die\n"
+         "den Namen des Büros (ein negativer Saldo nach --:\nbalance 7 --from 01.01.2026 -- -4:15); summary\n--soll zeigt Ist, Soll, Differenz und Saldo, check die Tage, die\n"
          "geprüft werden müssen (Ende-Status 1, wenn es welche gibt),\ntimesheet schreibt die Stundenzettel eines "
          "Monats als PDF",
          nullptr, 1, 4, "archive erwartet list, totals, summary, export ZIEL, name IDENT NAME, names oder einen Befehl der "

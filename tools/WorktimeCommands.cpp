@@ -226,7 +226,7 @@ int balance(Context& c)
     }
     std::int64_t seconds = 0;
     if (args.size() != 3 || !worktime::Hours::Parse(args[2], &seconds))
-        return usage(c.err, QStringLiteral("balance erwartet den Saldo als H:MM, z.B. 12:30 oder -4:15"));
+        return usage(c.err, QStringLiteral("balance erwartet den Saldo als H:MM, z.B. 12:30, oder negativ nach --: -- -4:15"));
     if (!c.call.query.filter.from.isValid())
         return usage(c.err, QStringLiteral("balance braucht --from DATUM, den Tag, zu dessen Beginn der Saldo gilt"));
     return c.done(book.setOpeningBalance(ident, {c.call.query.filter.from, seconds}, &error), error);

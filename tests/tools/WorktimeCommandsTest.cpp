@@ -216,6 +216,7 @@ TEST_F(WorktimeCommandsTest, SettingsAreShownAsSetAndWrongOnesRefused)
     ok({"holiday", "land", "by"});
     ok({"absence", "5", "03.08.2026..05.08.2026", "Urlaub"});
     ok({"absence", "5", "04.08.2026", "--remove"});
+    ok({"balance", "6", "--from", "01.01.2026", "--", "-4:15"});
     const struct {
         QStringList args;
         const char* out;
@@ -228,6 +229,7 @@ TEST_F(WorktimeCommandsTest, SettingsAreShownAsSetAndWrongOnesRefused)
          "Bundesland: BY Bayern\nDatum\tArt\tName\n24.12.2026\tBetrieb\tHeiligabend\n25.12.2026\tFeiertag\t1. Weihnachtstag\n"
          "26.12.2026\tFeiertag\t2. Weihnachtstag\n"},
         {{"balance", "5"}, "5: kein Anfangssaldo (der Saldo beginnt mit 0:00 im ersten Monat mit Daten)\n"},
+        {{"balance", "6"}, "6: Anfangssaldo -4:15 zu Beginn des 01.01.2026\n"},
     };
     for (const auto& s : shown) {
         const CommandResult r = archive(s.args);
