@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <type_traits>
 #include <utility>
 
 namespace archive {
@@ -15,6 +16,7 @@ namespace {
 
 constexpr std::int64_t kDay = 24 * 3600;
 constexpr int kSettingLength = 200;
+constexpr std::int64_t kMaxBalance = 100LL * 366 * kDay;
 
 QString iso(QDate day) { return day.toString(Qt::ISODate); }
 QDate dayOf(const QVariant& value) { return QDate::fromString(value.toString(), Qt::ISODate); }
@@ -63,13 +65,25 @@ bool read(Archive& archive, const QString& sql, const Bindings& bindings, Row ro
         *error = WriteTransaction::ErrorText(q.lastError().text());
         return false;
     }
-    while (q.next())
-        row(q);
+    while (q.next()) {
+        if constexpr (std::is_same_v<decltype(row(q)), bool>) {
+            if (!row(q))
+                return false;
+        } else {
+            row(q);
+        }
+    }
     if (q.lastError().isValid()) {
         *error = WriteTransaction::ErrorText(q.lastError().text());
         return false;
     }
     return true;
+}
+
+// The text for a row of `table` that this program could not have written.
+QString damaged(const QString& table, const QString& what)
+{
+    return QStringLiteral("Archiv: Eine Zeile der Tabelle %1 ist beschädigt (%2).").arg(table, what);
 }
 
 bool hasControl(const QString& text)
@@ -130,10 +144,19 @@ bool WorktimeBook::plans(std::map<std::int32_t, std::vector<WeekPlan>>* plans, Q
                 {},
                 [&](const QSqlQuery& q) {
                     WeekPlan plan{dayOf(q.value(1)), {}};
-                    for (int i = 0; i < 7; ++i)
-                        plan.seconds[static_cast<std::size_t>(i)] = q.value(2 + i).toLongLong();
-                    if (plan.validFrom.isValid())
+                    bool ok = plan.validFrom.isValid();
+                    for (int i = 0; i < 7; ++i) {
+                        bool number = false;
+                        const std::int64_t seconds = q.value(2 + i).toLongLong(&number);
+                        ok = ok && number && seconds >= 0 && seconds <= kDay;
+                        plan.seconds[static_cast<std::size_t>(i)] = seconds;
+                    }
+                    if (!ok)
+                        *error = damaged(QStringLiteral("work_plans"), QStringLiteral("Ident-Nummer %1, ab \"%2\"")
+                                                                           .arg(q.value(0).toString(), q.value(1).toString()));
+                    else
                         (*plans)[static_cast<std::int32_t>(q.value(0).toLongLong())].push_back(plan);
+                    return ok;
                 },
                 error);
 }
@@ -182,8 +205,13 @@ bool WorktimeBook::companyHolidays(std::map<QDate, QString>* days, QString* erro
     days->clear();
     return read(archive_, QStringLiteral("SELECT day, name FROM company_holidays ORDER BY day"), {},
                 [&](const QSqlQuery& q) {
-                    if (const QDate day = dayOf(q.value(0)); day.isValid())
-                        (*days)[day] = q.value(1).toString();
+                    const QDate day = dayOf(q.value(0));
+                    if (!day.isValid()) {
+                        *error = damaged(QStringLiteral("company_holidays"), QStringLiteral("Tag \"%1\"").arg(q.value(0).toString()));
+                        return false;
+                    }
+                    (*days)[day] = q.value(1).toString();
+                    return true;
                 },
                 error);
 }
@@ -223,8 +251,13 @@ bool WorktimeBook::absences(std::optional<std::int32_t> ident, std::map<std::pai
                 [&](const QSqlQuery& q) {
                     const QString kind = q.value(2).toString();
                     const QDate day = dayOf(q.value(1));
-                    if (day.isValid() && (kind == Vacation() || kind == Sick()))
-                        (*days)[{static_cast<std::int32_t>(q.value(0).toLongLong()), day}] = kind;
+                    if (!day.isValid() || (kind != Vacation() && kind != Sick())) {
+                        *error = damaged(QStringLiteral("absences"), QStringLiteral("Ident-Nummer %1, Tag \"%2\"")
+                                                                         .arg(q.value(0).toString(), q.value(1).toString()));
+                        return false;
+                    }
+                    (*days)[{static_cast<std::int32_t>(q.value(0).toLongLong()), day}] = kind;
+                    return true;
                 },
                 error);
 }
@@ -233,6 +266,10 @@ bool WorktimeBook::setOpeningBalance(std::int32_t ident, const OpeningBalance& b
 {
     if (!balance.day.isValid()) {
         *error = QStringLiteral("Archiv: Ein Anfangssaldo braucht den Tag, an dessen Beginn er gilt.");
+        return false;
+    }
+    if (balance.seconds < -kMaxBalance || balance.seconds > kMaxBalance) {
+        *error = QStringLiteral("Archiv: Ein Anfangssaldo liegt innerhalb von 100 Jahren.");
         return false;
     }
     return write(archive_,
@@ -247,8 +284,17 @@ bool WorktimeBook::openingBalances(std::map<std::int32_t, OpeningBalance>* balan
     balances->clear();
     return read(archive_, QStringLiteral("SELECT ident, day, seconds FROM opening_balances"), {},
                 [&](const QSqlQuery& q) {
-                    if (const QDate day = dayOf(q.value(1)); day.isValid())
-                        (*balances)[static_cast<std::int32_t>(q.value(0).toLongLong())] = {day, q.value(2).toLongLong()};
+                    bool number = false;
+                    const QDate day = dayOf(q.value(1));
+                    const std::int64_t seconds = q.value(2).toLongLong(&number);
+                    // A balance beyond a hundred years of days is no balance anyone entered.
+                    if (!day.isValid() || !number || seconds < -kMaxBalance || seconds > kMaxBalance) {
+                        *error = damaged(QStringLiteral("opening_balances"),
+                                         QStringLiteral("Ident-Nummer %1").arg(q.value(0).toString()));
+                        return false;
+                    }
+                    (*balances)[static_cast<std::int32_t>(q.value(0).toLongLong())] = {day, seconds};
+                    return true;
                 },
                 error);
 }

@@ -245,3 +245,53 @@ TEST(CollectionNoteTest, AFullMemoryIsToldAtItsExactBound)
         EXPECT_TRUE(note.firstDay.isValid()) << c.what;
     }
 }
+
+TEST(WorktimeBookDamageTest, ARowThisProgramCouldNotHaveWrittenFailsTheReadWithItsTable)
+{
+    const struct {
+        const char* insert;
+        const char* table;
+        std::function<bool(WorktimeBook&, QString*)> read;
+    } cases[] = {
+        {"INSERT INTO work_plans VALUES (3, '2026-01-01', 90000, 0, 0, 0, 0, 0, 0)", "work_plans",
+         [](WorktimeBook& b, QString* e) {
+             std::map<std::int32_t, std::vector<WeekPlan>> p;
+             return b.plans(&p, e);
+         }},
+        {"INSERT INTO work_plans VALUES (3, 'gestern', 0, 0, 0, 0, 0, 0, 0)", "work_plans",
+         [](WorktimeBook& b, QString* e) {
+             std::map<std::int32_t, std::vector<WeekPlan>> p;
+             return b.plans(&p, e);
+         }},
+        {"INSERT INTO absences VALUES (3, '2026-08-03', 'Frei')", "absences",
+         [](WorktimeBook& b, QString* e) {
+             std::map<std::pair<std::int32_t, QDate>, QString> d;
+             return b.absences(std::nullopt, &d, e);
+         }},
+        {"INSERT INTO company_holidays VALUES ('2026-02-30', 'Nie')", "company_holidays",
+         [](WorktimeBook& b, QString* e) {
+             std::map<QDate, QString> d;
+             return b.companyHolidays(&d, e);
+         }},
+        {"INSERT INTO opening_balances VALUES (3, '2026-01-01', 'viel')", "opening_balances",
+         [](WorktimeBook& b, QString* e) {
+             std::map<std::int32_t, archive::OpeningBalance> d;
+             return b.openingBalances(&d, e);
+         }},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        {
+            Archive a;
+            QString error;
+            ASSERT_TRUE(a.open(dir.path(), {}, &error)) << error.toStdString();
+        }
+        ASSERT_TRUE(rawSql(dir.path(), {c.insert})) << c.insert;
+        Archive a;
+        QString error;
+        ASSERT_TRUE(a.open(dir.path(), {}, &error)) << error.toStdString();
+        WorktimeBook book(a);
+        EXPECT_FALSE(c.read(book, &error)) << c.insert;
+        EXPECT_TRUE(error.contains(QString("Tabelle ") + c.table + " ist beschädigt")) << error.toStdString();
+    }
+}
