@@ -11,6 +11,8 @@
 #include "worktime/Hours.h"
 
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -284,4 +286,33 @@ TEST_F(WorktimeCommandsTest, AWriterThatFailsIsSaidAndTheStatusIs2)
     const CommandResult empty = archive({"timesheet", "--month", "01.2026", "monat.pdf"});
     EXPECT_EQ(empty.status, 2);
     EXPECT_NE(empty.err.find("keine Person Daten"), std::string::npos) << empty.err;
+}
+
+TEST_F(WorktimeCommandsTest, TheTimesheetRunsInAProcessWithoutADisplay)
+{
+    {
+        archive::Archive a;
+        QString error;
+        ASSERT_TRUE(a.open(dir_.path(), {}, &error) && StoreFixture(a, OrdinaryWeeks(), &error)) << error.toStdString();
+    }
+    QProcess hlctl;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(name);
+    hlctl.setProcessEnvironment(environment);
+    const QString pdf = dir_.filePath("november.pdf");
+    hlctl.start(HL_HLCTL, {"archive", "--archive", dir_.path(), "timesheet", "--month", "11.2026", pdf});
+    ASSERT_TRUE(hlctl.waitForFinished(60000));
+    const QByteArray err = hlctl.readAllStandardError();
+    ASSERT_EQ(hlctl.exitStatus(), QProcess::NormalExit) << err.toStdString();
+    // Written, or refused by the writer with its reason: never a display it could not open.
+    if (hlctl.exitCode() == 0) {
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+    } else {
+        EXPECT_EQ(hlctl.exitCode(), 2);
+        EXPECT_TRUE(err.contains("hlctl: ")) << err.toStdString();
+    }
+    EXPECT_FALSE(err.contains("display")) << err.toStdString();
 }
