@@ -16,6 +16,8 @@ bool TargetCalendar::load(archive::Archive& archive, QString* error)
 TargetDay TargetCalendar::day(std::int32_t ident, QDate date) const
 {
     TargetDay result;
+    if (!date.isValid())
+        return result;
     auto [year, inserted] = holidays_.try_emplace(date.year());
     if (inserted)
         for (const Holiday& holiday : PublicHolidays::Of(date.year(), land_))
