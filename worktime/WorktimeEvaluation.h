@@ -54,8 +54,8 @@ public:
 
 private:
     struct Evaluated;
-    // The days from `from` to `to` of `ident`, each a SheetDay without flags, and the
-    // balance at the start of `from`. `withChecks` adds the flags of the days' checks.
+    // The days from `from` to `to` of `ident`, each a SheetDay without flags, the balance
+    // at the start of `from`, and the day facts the checks look at.
     bool evaluate(std::int32_t ident, QDate from, QDate to, Evaluated* result, QString* error);
     bool balanceStart(std::int32_t ident, archive::OpeningBalance* start, bool* any, QString* error);
     bool workday(std::int32_t ident, QDate date) const;
