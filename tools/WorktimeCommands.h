@@ -26,7 +26,7 @@ namespace hlctl {
 struct WorktimeOption {
     QString name;
     QString help;
-    QString valueName; // empty for a switch
+    QString valueName = QString(); // empty for a switch
 };
 
 // What the command line gave a working-time command: `args` from the subcommand's name on.

@@ -162,7 +162,8 @@ TEST(HoursTest, TextAndParse)
     for (const auto& c : parses) {
         std::int64_t seconds = -1;
         EXPECT_EQ(worktime::Hours::Parse(c.text, &seconds), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(seconds, c.seconds) << c.text;
+        }
     }
 }
