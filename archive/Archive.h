@@ -95,6 +95,11 @@ public:
 
     static QString FileName() { return QStringLiteral("archive.sqlite"); }
 
+    // The open database, for the archive's other tables (WorktimeBook): its Qt SQL
+    // connection name and whether it is PostgreSQL.
+    QString connectionName() const { return connection_; }
+    bool postgres() const { return postgres_; }
+
     // For fault injection in tests: called in exportNew after the lines are synced and
     // before the commit.
     void setBeforeExportCommit(std::function<void()> hook) { beforeExportCommit_ = std::move(hook); }

@@ -96,10 +96,37 @@ QStringList exportMarkStep(bool)
             QStringLiteral("UPDATE schema_version SET version = 5")};
 }
 
+// Version 6: what working time is measured against. Days are "yyyy-MM-dd", durations seconds.
+//   work_plans        (ident, valid_from, mo..su): a person's target per weekday from a day on,
+//                     until the next plan of the ident
+//   settings          (name, value): "land" (the Bundesland's code), "office" (the office's name)
+//   company_holidays  (day, name): days the office is closed, target 0
+//   absences          (ident, day, kind): "Urlaub" or "Krank", the day's target counted as worked
+//   opening_balances  (ident, day, seconds): the overtime balance at the start of that day
+//   readouts          (readout, ident, read_at, first_day, last_day, entries, day_records, full):
+//                     what each collected readout held, for the checks of gaps and a full memory
+QStringList worktimeStep(bool)
+{
+    return {QStringLiteral("CREATE TABLE work_plans (ident INTEGER NOT NULL, valid_from TEXT NOT NULL, "
+                           "mo INTEGER NOT NULL, tu INTEGER NOT NULL, we INTEGER NOT NULL, th INTEGER NOT NULL, "
+                           "fr INTEGER NOT NULL, sa INTEGER NOT NULL, su INTEGER NOT NULL, PRIMARY KEY (ident, valid_from))"),
+            QStringLiteral("CREATE TABLE settings (name TEXT PRIMARY KEY, value TEXT NOT NULL)"),
+            QStringLiteral("CREATE TABLE company_holidays (day TEXT PRIMARY KEY, name TEXT NOT NULL)"),
+            QStringLiteral("CREATE TABLE absences (ident INTEGER NOT NULL, day TEXT NOT NULL, kind TEXT NOT NULL, "
+                           "PRIMARY KEY (ident, day))"),
+            QStringLiteral("CREATE TABLE opening_balances (ident INTEGER PRIMARY KEY, day TEXT NOT NULL, "
+                           "seconds BIGINT NOT NULL)"),
+            QStringLiteral("CREATE TABLE readouts (readout TEXT PRIMARY KEY, ident INTEGER NOT NULL, "
+                           "read_at TEXT NOT NULL, first_day TEXT, last_day TEXT, entries INTEGER NOT NULL, "
+                           "day_records INTEGER NOT NULL, full_memory INTEGER NOT NULL)"),
+            QStringLiteral("CREATE INDEX readouts_ident ON readouts (ident, read_at)"),
+            QStringLiteral("UPDATE schema_version SET version = 6")};
+}
+
 // The steps from each version to the next, from version 2 on: the step at index i makes
 // version i + 3.
 using Step = QStringList (*)(bool postgres);
-constexpr Step kSteps[] = {personsStep, indexStep, exportMarkStep};
+constexpr Step kSteps[] = {personsStep, indexStep, exportMarkStep, worktimeStep};
 static_assert(std::size(kSteps) == ArchiveSchema::kVersion - 2);
 
 } // namespace

@@ -5,6 +5,9 @@
 // in one transaction, under a lock, so that two programs opening one new or old archive at
 // once do it once.
 //
+// Version 6: version 5 and the tables of working time against target time: weekly plans,
+// settings, company holidays, absences, opening balances, and what each readout held
+// (ArchiveSchema.cpp lists them).
 // Version 5: version 4 and export_files.mark (the highest record id the file's last export
 // looked at), export_waiting (file, record: rows it passed over as still open).
 // Version 4: version 3 and the indexes of the queries (ArchiveQueries).
@@ -27,7 +30,7 @@ namespace archive {
 
 class ArchiveSchema {
 public:
-    static constexpr int kVersion = 5;
+    static constexpr int kVersion = 6;
 
     // Creates the tables of an empty database, or brings an older archive to kVersion. False,
     // with *error the text for the user, on a database error and for an archive of a newer

@@ -9,9 +9,9 @@
 #include "tools/Output.h"
 #include "tools/ReadoutCommands.h"
 #include "tools/TotalsStream.h"
+#include "tools/WorktimeCommands.h"
 #include "archive/PersonSummary.h"
 #include "spreadsheet/SummaryXlsx.h"
-#include "terminal/Cp1252.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,6 +176,8 @@ int runArchive(Invocation& in)
     // Nor does a spreadsheet: its file is written whole at the end.
     if ((what != QLatin1String("export") || in.args.value(1) == QLatin1String("-")) && !in.values.contains("output"))
         endAtOnce.emplace();
+    if (WorktimeCommands::Handles(what, in.flags))
+        return WorktimeCommands::Run({query, in.args, in.values, in.flags}, in.out, in.err);
     if (what == QLatin1String("export") && in.args.size() == 2)
         return ArchiveCommands::Export(query, in.args[1], in.flag("append"), in.out, in.err);
     if (in.args.size() == 1 && what == QLatin1String("list"))
@@ -453,11 +455,20 @@ std::vector<Command> ArchiveCommands::Rows()
          .arguments = "--archive ORDNER [--database URL] list|totals|summary|export ZIEL\n        "
                       "[--from DATUM] [--to DATUM] [--ident N]... [--append]\n        "
                       "[--by day|week|month] [--format text|tsv|csv|xlsx] [--output DATEI]\n        "
-                      "| name IDENT NAME | names",
+                      "| name IDENT NAME | names\n        "
+                      "| plan IDENT --from DATUM \"Mo-Do=8:00 Fr=6:00\" [--remove] | plans\n        "
+                      "| holiday land KÜRZEL | holiday add DATUM NAME | holiday remove DATUM\n        "
+                      "| holidays | absence IDENT DATUM[..DATUM] Urlaub|Krank [--remove]\n        "
+                      "| absences | balance IDENT [--from DATUM [--] [-]H:MM] | office [NAME]\n        "
+                      "| summary --soll | check | timesheet --month MM.JJJJ DATEI.pdf",
          .summary = "das Archiv abfragen, tabulatorgetrennt: list alle Zeilen wie der\nASCII-Export, totals Zeit je Tag "
                     "und Taste, summary Arbeitszeit\nje Person wie bei summary, export die Zeilen von list nach "
                     "ZIEL\n(- : Standardausgabe); name gibt einer\nIdent-Nummer einen Namen (\"\": keinen), names "
-                    "listet sie",
+                    "listet sie;\nSollzeit: plan setzt den Wochenplan einer Person ab --from, holiday\ndas Bundesland "
+                    "und Betriebsfeiertage, absence Urlaub und Krank,\nbalance den Anfangssaldo, office den Namen des "
+                    "Büros (ein negativer Saldo nach --:\nbalance 7 --from 01.01.2026 -- -4:15); summary\n--soll zeigt "
+                    "Ist, Soll, Differenz und Saldo, check die Tage, die\ngeprüft werden müssen (Ende-Status 1, wenn es "
+                    "welche gibt),\ntimesheet schreibt die Stundenzettel eines Monats als PDF",
          .manual = "das Archiv abfragen, tabulatorgetrennt: list alle Zeilen im Format des ASCII-Exports, totals die "
                    "Zeit je Terminal, Tag und Taste, export die Zeilen von list nach ZIEL. DATUM als TT.MM.JJJJ oder "
                    "JJJJ-MM-TT, beide Grenzen einschließlich. Ein bei der Auslesung noch laufendes Ereignis steht als "
@@ -465,13 +476,21 @@ std::vector<Command> ArchiveCommands::Rows()
                    "exportiert. summary: die Arbeitszeit aller Auslesungen wie summary, eine Tabelle je Person mit "
                    "Name, Ident-Nummer und Zeitraum; jede Zeile zählt einmal, aus welcher Auslesung sie auch kam. "
                    "name IDENT NAME setzt den Namen einer Ident-Nummer (der Person oder des Orts; leer: entfernen), "
-                   "names gibt alle Namen aus.",
+                   "names gibt alle Namen aus. Sollzeit: plan setzt den Wochenplan einer Person ab --from (spätere Pläne "
+                   "ändern frühere Monate nicht), holiday das Bundesland und Betriebsfeiertage, absence Urlaub und "
+                   "Krank (die Sollzeit zählt als gearbeitet), balance den Anfangssaldo, office den Namen des Büros "
+                   "auf dem Stundenzettel; summary --soll zeigt Ist, Soll, Differenz und Saldo, check die Tage, die "
+                   "geprüft werden müssen (Ende-Status 1, wenn es welche gibt), timesheet schreibt die "
+                   "Stundenzettel eines Monats als PDF.",
          .minArgs = 1,
-         .maxArgs = 3,
-         .argumentsError = "archive erwartet list, totals, summary, export ZIEL, name IDENT NAME oder names",
+         .maxArgs = 4,
+         .argumentsError = "archive erwartet list, totals, summary, export ZIEL, name IDENT NAME, names oder einen "
+                           "Befehl der Sollzeit (hlctl archive --help)",
          .flags = {{.name = "archive", .help = "Archivordner", .valueName = "ORDNER"},
                    {.name = "database", .help = "PostgreSQL statt SQLite (wie bei collect)", .valueName = "URL"},
-                   {.name = "from", .help = "ab diesem Tag (TT.MM.JJJJ oder JJJJ-MM-TT)", .valueName = "DATUM"},
+                   {.name = "from",
+                    .help = "ab diesem Tag (TT.MM.JJJJ oder JJJJ-MM-TT); plan,\nbalance: der Tag, ab dem es gilt",
+                    .valueName = "DATUM"},
                    {.name = "to", .help = "bis zu diesem Tag einschließlich", .valueName = "DATUM"},
                    {.name = "ident", .help = "nur dieses Terminal (mehrmals: diese Terminals)", .valueName = "N"},
                    {.name = "append", .help = "export: an eine Datei, die schon Daten enthält, anhängen"},
@@ -482,7 +501,12 @@ std::vector<Command> ArchiveCommands::Rows()
                     .valueName = "FORMAT"},
                    {.name = "output",
                     .help = "summary --format xlsx: die Tabellenkalkulation in diese\nDatei (je Person ein Blatt)",
-                    .valueName = "DATEI"}},
+                    .valueName = "DATEI"},
+                   {.name = "soll", .help = WorktimeCommands::Options()[0].help},
+                   {.name = "month",
+                    .help = WorktimeCommands::Options()[1].help,
+                    .valueName = WorktimeCommands::Options()[1].valueName},
+                   {.name = "remove", .help = WorktimeCommands::Options()[2].help}},
          .run = runArchive},
     };
 }

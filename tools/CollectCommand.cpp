@@ -1,6 +1,7 @@
 #include "tools/CollectCommand.h"
 
 #include "archive/Archive.h"
+#include "archive/CollectionNote.h"
 #include "base/AtomicFile.h"
 #include "readout/core/CHLminiDDoc.h"
 #include "readout/core/DeleteUnchangedData.h"
@@ -149,8 +150,10 @@ int CollectCommand::Run(const JobRunner& run, const CollectOptions& options, std
     endAtOnce.emplace();
     archive::Archive archive;
     archive::Archive::Stored stored;
+    const std::vector<archive::ArchiveRecord> records = archive::ReadoutRecords(image, relative, std::time(nullptr));
+    const archive::ReadoutNote note = archive::CollectionNote::Of(image, records, relative, std::time(nullptr));
     if (!archive.open(options.folder, options.database, &error) || !archive.check(&error) ||
-        !archive.store(archive::ReadoutRecords(image, relative, std::time(nullptr)), &stored, &error)) {
+        !archive.store(records, &stored, &error) || !archive::CollectionNote::Record(archive, note, &error)) {
         PrintLine(err, QStringLiteral("hlctl: ") + error);
         PrintLine(err, QStringLiteral("hlctl: Nicht archiviert; die Auslesung ist in %1 gesichert. %2").arg(saved, keep));
         return kFileError;
@@ -160,6 +163,9 @@ int CollectCommand::Run(const JobRunner& run, const CollectOptions& options, std
                                          : QStringLiteral(", %1 offen (läuft noch; die nächste Sammlung beendet es, "
                                                           "erst dann wird es exportiert)")
                                                .arg(stored.open)));
+
+    if (const QString full = archive::CollectionNote::FullText(note); !full.isEmpty())
+        PrintLine(out, QStringLiteral("Achtung: ") + full);
 
     // 4. Export.
     if (!options.exportFile.isEmpty()) {

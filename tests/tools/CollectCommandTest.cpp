@@ -9,6 +9,8 @@
 #include "RunTransaction.h"
 #include "SimFixture.h"
 #include "archive/Archive.h"
+#include "archive/WorktimeBook.h"
+#include "protocol/Protocol.h"
 #include "readout/core/DataImage.h"
 #include "readout/core/ExportLines.h"
 #include "sim/Recording.h"
@@ -389,4 +391,33 @@ TEST_F(CollectCommandTest, WhatCanBeRefusedWithoutTheTerminalIsRefusedBeforeTheR
         EXPECT_EQ(terminal().bytesReceived(), 0u) << c.why;
     }
     EXPECT_TRUE(saved().isEmpty());
+}
+
+TEST_F(CollectCommandTest, AFullMemoryIsSaidAndNotedForTheChecks)
+{
+    const struct {
+        hlsim::Storage storage;
+        int days;
+        const char* says; // empty: nothing said
+    } cases[] = {
+        {hlsim::Storage::Events, 7, ""},
+        {hlsim::Storage::Events, 300, "(2615 Einträge)"},
+        {hlsim::Storage::Days, 200, "(126 Tagessätze)"},
+    };
+    for (const auto& c : cases) {
+        QDir(folder_).removeRecursively();
+        recordDays(c.storage, c.days);
+        const CommandResult run = collect();
+        ASSERT_EQ(run.status, 0) << run.err;
+        const bool said = run.out.find("Achtung: Der Speicher des Terminals war voll") != std::string::npos;
+        EXPECT_EQ(said, *c.says != '\0') << c.days << ": " << run.out;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << c.days << ": " << run.out;
+        archive::Archive a;
+        std::vector<archive::ReadoutNote> notes;
+        QString error;
+        ASSERT_TRUE(a.open(folder_, {}, &error) && archive::WorktimeBook(a).readouts(&notes, &error)) << error.toStdString();
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes[0].full, *c.says != '\0') << c.days;
+        EXPECT_EQ(notes[0].readout, saved().first());
+    }
 }

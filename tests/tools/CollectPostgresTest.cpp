@@ -220,6 +220,23 @@ TEST_F(CollectPostgresTest, CollectsIntoAServerOnceAndDeletes)
         EXPECT_NE(onServer.out.find("Summe"), std::string::npos);
         EXPECT_EQ(onServer.out, inFile.out) << by;
     }
+    // So is the summary against target time, with the same settings in both.
+    const QStringList settings[] = {{"holiday", "land", "SN"},
+                                    {"holiday", "add", QDate::currentDate().toString("dd.MM.yyyy"), "Betriebsausflug"},
+                                    {"plan", "10000001", "--from", "01.01.2000", "Mo-Do=8:00 Fr=6:00"},
+                                    {"absence", "10000001", QDate::currentDate().addDays(-1).toString("dd.MM.yyyy"), "Krank"},
+                                    {"balance", "10000001", "--from", "01.01.2000", "--", "-2:30"}};
+    for (const QStringList& setting : settings) {
+        for (const QStringList& where : {QStringList{"--database", server.url()}, QStringList{"--archive", local.path()}}) {
+            const CommandResult set = hlctl(QStringList{"archive"} + where + setting);
+            ASSERT_EQ(set.status, 0) << setting.join(' ').toStdString() << ": " << set.err;
+        }
+    }
+    const CommandResult sollOnServer = hlctl({"archive", "--database", server.url(), "summary", "--soll", "--by", "week"});
+    ASSERT_EQ(sollOnServer.status, 0) << sollOnServer.err;
+    EXPECT_EQ(sollOnServer.out, hlctl({"archive", "--archive", local.path(), "summary", "--soll", "--by", "week"}).out);
+    const CommandResult check = hlctl({"archive", "--database", server.url(), "check"});
+    EXPECT_NE(check.status, 2) << check.err;
 
     const CommandResult again = hlctl(collect + QStringList{"--delete"});
     ASSERT_EQ(again.status, 0) << again.err;

@@ -1,0 +1,59 @@
+#include "archive/CollectionNote.h"
+
+#include "protocol/Protocol.h"
+#include "readout/core/DataImage.h"
+
+#include <algorithm>
+
+namespace archive {
+
+ReadoutNote CollectionNote::Of(const hlminid::DataImage& image, const std::vector<ArchiveRecord>& records,
+                               const QString& readout, std::time_t now)
+{
+    using hlminid::DataImage;
+    ReadoutNote note;
+    note.readout = readout;
+    note.ident = image.GetIdentNumber();
+    const std::int64_t read = image.readTime();
+    const std::time_t at = read != 0 ? static_cast<std::time_t>(read)
+                           : image.clockRead() ? hl::TerminalTimeToTime(image.readClock())
+                                               : now;
+    note.readAt = QDateTime::fromSecsSinceEpoch(at).toLocalTime();
+    note.lastDay = note.readAt.date();
+    for (const ArchiveRecord& r : records) {
+        const QDate day = QDate::fromString(r.start.left(10), Qt::ISODate);
+        if (day.isValid() && (!note.firstDay.isValid() || day < note.firstDay))
+            note.firstDay = day;
+    }
+    if (image.eventRecording()) {
+        const int end = std::min(image.config().endPointer() - hl::kMemoryStart, DataImage::kLogEnd);
+        note.entries = end <= DataImage::kRecords
+                           ? 0
+                           : (end - DataImage::kRecords + DataImage::kEntrySize - 1) / DataImage::kEntrySize;
+        note.full = note.entries >= DataImage::kMaxEntries;
+    } else {
+        note.dayRecords = image.GetDayCount();
+        note.full = note.dayRecords >= DataImage::kMaxDays;
+    }
+    return note;
+}
+
+bool CollectionNote::Record(Archive& archive, const ReadoutNote& note, QString* error)
+{
+    return WorktimeBook(archive).noteReadout(note, error);
+}
+
+QString CollectionNote::FullText(const ReadoutNote& note)
+{
+    if (!note.full)
+        return {};
+    return note.dayRecords > 0
+               ? QStringLiteral("Der Speicher des Terminals war voll (%1 Tagessätze): die ältesten Tage können "
+                                "verloren sein.")
+                     .arg(note.dayRecords)
+               : QStringLiteral("Der Speicher des Terminals war voll (%1 Einträge): die ältesten Einträge können "
+                                "verloren sein.")
+                     .arg(note.entries);
+}
+
+} // namespace archive

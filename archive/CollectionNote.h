@@ -1,0 +1,30 @@
+#pragma once
+// What a collection notes about the readout it stored, besides its rows: when it was read,
+// which days it covers and whether the terminal's memory was full (2615 log entries, or 126
+// day records), so that the oldest records may have been lost. The checks of the working
+// time read these notes (gaps between readouts, a full memory).
+#include "archive/Archive.h"
+#include "archive/WorktimeBook.h"
+
+#include <ctime>
+#include <vector>
+
+namespace hlminid {
+class DataImage;
+}
+
+namespace archive {
+
+class CollectionNote {
+public:
+    // The note of `image`, stored as `readout` with `records` (ReadoutRecords); `now` dates a
+    // readout without the PC's read time.
+    static ReadoutNote Of(const hlminid::DataImage& image, const std::vector<ArchiveRecord>& records,
+                          const QString& readout, std::time_t now);
+    // Notes it in the archive; false with *error when it could not.
+    static bool Record(Archive& archive, const ReadoutNote& note, QString* error);
+    // The warning a collection gives for a readout whose memory was full; empty when it was not.
+    static QString FullText(const ReadoutNote& note);
+};
+
+} // namespace archive

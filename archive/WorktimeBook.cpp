@@ -1,0 +1,365 @@
+#include "archive/WorktimeBook.h"
+
+#include "archive/WriteTransaction.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <type_traits>
+#include <utility>
+
+namespace archive {
+
+namespace {
+
+constexpr std::int64_t kDay = 24 * 3600;
+constexpr int kSettingLength = 200;
+constexpr std::int64_t kMaxBalance = 100LL * 366 * kDay;
+
+QString iso(QDate day) { return day.toString(Qt::ISODate); }
+QDate dayOf(const QVariant& value) { return QDate::fromString(value.toString(), Qt::ISODate); }
+
+using Bindings = std::vector<std::pair<QString, QVariant>>;
+
+// Runs `statements`, each with its bindings, in one write transaction.
+bool write(Archive& archive, const std::vector<std::pair<QString, Bindings>>& statements, QString* error,
+           int* changed = nullptr)
+{
+    QSqlDatabase db = QSqlDatabase::database(archive.connectionName(), false);
+    WriteTransaction transaction(db, archive.postgres());
+    if (!transaction.started(error))
+        return false;
+    for (const auto& [sql, bindings] : statements) {
+        QSqlQuery q(db);
+        if (!q.prepare(sql)) {
+            *error = WriteTransaction::ErrorText(q.lastError().text());
+            return false;
+        }
+        for (const auto& [name, value] : bindings)
+            q.bindValue(name, value);
+        if (!q.exec()) {
+            *error = WriteTransaction::ErrorText(q.lastError().text());
+            return false;
+        }
+        if (changed)
+            *changed += std::max(q.numRowsAffected(), 0);
+    }
+    return transaction.commit(error);
+}
+
+// Runs a query and hands each row to `row`.
+template <typename Row>
+bool read(Archive& archive, const QString& sql, const Bindings& bindings, Row row, QString* error)
+{
+    QSqlQuery q(QSqlDatabase::database(archive.connectionName(), false));
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        *error = WriteTransaction::ErrorText(q.lastError().text());
+        return false;
+    }
+    for (const auto& [name, value] : bindings)
+        q.bindValue(name, value);
+    if (!q.exec()) {
+        *error = WriteTransaction::ErrorText(q.lastError().text());
+        return false;
+    }
+    while (q.next()) {
+        if constexpr (std::is_same_v<decltype(row(q)), bool>) {
+            if (!row(q))
+                return false;
+        } else {
+            row(q);
+        }
+    }
+    if (q.lastError().isValid()) {
+        *error = WriteTransaction::ErrorText(q.lastError().text());
+        return false;
+    }
+    return true;
+}
+
+// The text for a row of `table` that this program could not have written.
+QString damaged(const QString& table, const QString& what)
+{
+    return QStringLiteral("Archiv: Eine Zeile der Tabelle %1 ist beschädigt (%2).").arg(table, what);
+}
+
+bool hasControl(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+} // namespace
+
+bool WorktimeBook::setPlan(std::int32_t ident, const WeekPlan& plan, QString* error)
+{
+    if (!plan.validFrom.isValid()) {
+        *error = QStringLiteral("Archiv: Ein Wochenplan braucht den Tag, ab dem er gilt.");
+        return false;
+    }
+    for (const std::int64_t seconds : plan.seconds) {
+        if (seconds < 0 || seconds > kDay) {
+            *error = QStringLiteral("Archiv: Die Sollzeit eines Tages liegt zwischen 0:00 und 24:00.");
+            return false;
+        }
+    }
+    Bindings bindings{{":ident", ident}, {":from", iso(plan.validFrom)}};
+    const char* days[] = {":mo", ":tu", ":we", ":th", ":fr", ":sa", ":su"};
+    for (std::size_t i = 0; i < 7; ++i)
+        bindings.emplace_back(QLatin1String(days[i]), static_cast<qint64>(plan.seconds[i]));
+    return write(archive_,
+                 {{QStringLiteral("DELETE FROM work_plans WHERE ident = :ident AND valid_from = :from"),
+                   {{":ident", ident}, {":from", iso(plan.validFrom)}}},
+                  {QStringLiteral("INSERT INTO work_plans (ident, valid_from, mo, tu, we, th, fr, sa, su) "
+                                  "VALUES (:ident, :from, :mo, :tu, :we, :th, :fr, :sa, :su)"),
+                   bindings}},
+                 error);
+}
+
+bool WorktimeBook::removePlan(std::int32_t ident, QDate from, QString* error)
+{
+    int changed = 0;
+    if (!write(archive_,
+               {{QStringLiteral("DELETE FROM work_plans WHERE ident = :ident AND valid_from = :from"),
+                 {{":ident", ident}, {":from", iso(from)}}}},
+               error, &changed))
+        return false;
+    if (changed == 0) {
+        *error = QStringLiteral("Archiv: Die Ident-Nummer %1 hat keinen Wochenplan ab dem %2.")
+                     .arg(ident)
+                     .arg(from.toString(QStringLiteral("dd.MM.yyyy")));
+        return false;
+    }
+    return true;
+}
+
+bool WorktimeBook::plans(std::map<std::int32_t, std::vector<WeekPlan>>* plans, QString* error)
+{
+    plans->clear();
+    return read(archive_,
+                QStringLiteral("SELECT ident, valid_from, mo, tu, we, th, fr, sa, su FROM work_plans "
+                               "ORDER BY ident, valid_from"),
+                {},
+                [&](const QSqlQuery& q) {
+                    WeekPlan plan{dayOf(q.value(1)), {}};
+                    bool ok = plan.validFrom.isValid();
+                    for (int i = 0; i < 7; ++i) {
+                        bool number = false;
+                        const std::int64_t seconds = q.value(2 + i).toLongLong(&number);
+                        ok = ok && number && seconds >= 0 && seconds <= kDay;
+                        plan.seconds[static_cast<std::size_t>(i)] = seconds;
+                    }
+                    if (!ok)
+                        *error = damaged(QStringLiteral("work_plans"), QStringLiteral("Ident-Nummer %1, ab \"%2\"")
+                                                                           .arg(q.value(0).toString(), q.value(1).toString()));
+                    else
+                        (*plans)[static_cast<std::int32_t>(q.value(0).toLongLong())].push_back(plan);
+                    return ok;
+                },
+                error);
+}
+
+bool WorktimeBook::setSetting(const QString& name, const QString& value, QString* error)
+{
+    const QString trimmed = value.trimmed();
+    if (trimmed.size() > kSettingLength || hasControl(trimmed)) {
+        *error = QStringLiteral("Archiv: Eine Einstellung hat höchstens %1 Zeichen und keine Steuerzeichen.")
+                     .arg(kSettingLength);
+        return false;
+    }
+    std::vector<std::pair<QString, Bindings>> statements{
+        {QStringLiteral("DELETE FROM settings WHERE name = :name"), {{":name", name}}}};
+    if (!trimmed.isEmpty())
+        statements.push_back({QStringLiteral("INSERT INTO settings (name, value) VALUES (:name, :value)"),
+                              {{":name", name}, {":value", trimmed}}});
+    return write(archive_, statements, error);
+}
+
+bool WorktimeBook::setting(const QString& name, QString* value, QString* error)
+{
+    value->clear();
+    return read(archive_, QStringLiteral("SELECT value FROM settings WHERE name = :name"), {{":name", name}},
+                [&](const QSqlQuery& q) { *value = q.value(0).toString(); }, error);
+}
+
+bool WorktimeBook::setCompanyHoliday(QDate day, const QString& name, QString* error)
+{
+    const QString trimmed = name.trimmed();
+    if (!day.isValid() || trimmed.size() > kSettingLength || hasControl(trimmed)) {
+        *error = QStringLiteral("Archiv: Ein Betriebsfeiertag braucht ein gültiges Datum und einen Namen ohne "
+                                "Steuerzeichen.");
+        return false;
+    }
+    std::vector<std::pair<QString, Bindings>> statements{
+        {QStringLiteral("DELETE FROM company_holidays WHERE day = :day"), {{":day", iso(day)}}}};
+    if (!trimmed.isEmpty())
+        statements.push_back({QStringLiteral("INSERT INTO company_holidays (day, name) VALUES (:day, :name)"),
+                              {{":day", iso(day)}, {":name", trimmed}}});
+    return write(archive_, statements, error);
+}
+
+bool WorktimeBook::companyHolidays(std::map<QDate, QString>* days, QString* error)
+{
+    days->clear();
+    return read(archive_, QStringLiteral("SELECT day, name FROM company_holidays ORDER BY day"), {},
+                [&](const QSqlQuery& q) {
+                    const QDate day = dayOf(q.value(0));
+                    if (!day.isValid()) {
+                        *error = damaged(QStringLiteral("company_holidays"), QStringLiteral("Tag \"%1\"").arg(q.value(0).toString()));
+                        return false;
+                    }
+                    (*days)[day] = q.value(1).toString();
+                    return true;
+                },
+                error);
+}
+
+bool WorktimeBook::setAbsence(std::int32_t ident, QDate from, QDate to, const QString& kind, QString* error)
+{
+    if (!kind.isEmpty() && kind != Vacation() && kind != Sick()) {
+        *error = QStringLiteral("Archiv: Eine Abwesenheit ist \"%1\" oder \"%2\", nicht \"%3\".")
+                     .arg(Vacation(), Sick(), kind);
+        return false;
+    }
+    if (!from.isValid() || !to.isValid() || to < from || from.daysTo(to) > 366) {
+        *error = QStringLiteral("Archiv: Der Zeitraum einer Abwesenheit ist ein Tag oder Tage bis höchstens "
+                                "ein Jahr, der erste nicht nach dem letzten.");
+        return false;
+    }
+    std::vector<std::pair<QString, Bindings>> statements{
+        {QStringLiteral("DELETE FROM absences WHERE ident = :ident AND day >= :from AND day <= :to"),
+         {{":ident", ident}, {":from", iso(from)}, {":to", iso(to)}}}};
+    for (QDate day = from; !kind.isEmpty() && day <= to; day = day.addDays(1))
+        statements.push_back({QStringLiteral("INSERT INTO absences (ident, day, kind) VALUES (:ident, :day, :kind)"),
+                              {{":ident", ident}, {":day", iso(day)}, {":kind", kind}}});
+    return write(archive_, statements, error);
+}
+
+bool WorktimeBook::absences(std::optional<std::int32_t> ident, std::map<std::pair<std::int32_t, QDate>, QString>* days,
+                            QString* error)
+{
+    days->clear();
+    Bindings bindings;
+    if (ident)
+        bindings.emplace_back(QStringLiteral(":ident"), *ident);
+    return read(archive_,
+                ident ? QStringLiteral("SELECT ident, day, kind FROM absences WHERE ident = :ident ORDER BY day")
+                      : QStringLiteral("SELECT ident, day, kind FROM absences ORDER BY ident, day"),
+                bindings,
+                [&](const QSqlQuery& q) {
+                    const QString kind = q.value(2).toString();
+                    const QDate day = dayOf(q.value(1));
+                    if (!day.isValid() || (kind != Vacation() && kind != Sick())) {
+                        *error = damaged(QStringLiteral("absences"), QStringLiteral("Ident-Nummer %1, Tag \"%2\"")
+                                                                         .arg(q.value(0).toString(), q.value(1).toString()));
+                        return false;
+                    }
+                    (*days)[{static_cast<std::int32_t>(q.value(0).toLongLong()), day}] = kind;
+                    return true;
+                },
+                error);
+}
+
+bool WorktimeBook::setOpeningBalance(std::int32_t ident, const OpeningBalance& balance, QString* error)
+{
+    if (!balance.day.isValid()) {
+        *error = QStringLiteral("Archiv: Ein Anfangssaldo braucht den Tag, an dessen Beginn er gilt.");
+        return false;
+    }
+    if (balance.seconds < -kMaxBalance || balance.seconds > kMaxBalance) {
+        *error = QStringLiteral("Archiv: Ein Anfangssaldo liegt innerhalb von 100 Jahren.");
+        return false;
+    }
+    return write(archive_,
+                 {{QStringLiteral("DELETE FROM opening_balances WHERE ident = :ident"), {{":ident", ident}}},
+                  {QStringLiteral("INSERT INTO opening_balances (ident, day, seconds) VALUES (:ident, :day, :seconds)"),
+                   {{":ident", ident}, {":day", iso(balance.day)}, {":seconds", static_cast<qint64>(balance.seconds)}}}},
+                 error);
+}
+
+bool WorktimeBook::openingBalances(std::map<std::int32_t, OpeningBalance>* balances, QString* error)
+{
+    balances->clear();
+    return read(archive_, QStringLiteral("SELECT ident, day, seconds FROM opening_balances"), {},
+                [&](const QSqlQuery& q) {
+                    bool number = false;
+                    const QDate day = dayOf(q.value(1));
+                    const std::int64_t seconds = q.value(2).toLongLong(&number);
+                    // A balance beyond a hundred years of days is no balance anyone entered.
+                    if (!day.isValid() || !number || seconds < -kMaxBalance || seconds > kMaxBalance) {
+                        *error = damaged(QStringLiteral("opening_balances"),
+                                         QStringLiteral("Ident-Nummer %1").arg(q.value(0).toString()));
+                        return false;
+                    }
+                    (*balances)[static_cast<std::int32_t>(q.value(0).toLongLong())] = {day, seconds};
+                    return true;
+                },
+                error);
+}
+
+bool WorktimeBook::span(std::int32_t ident, QDate* first, QDate* last, QString* error)
+{
+    *first = *last = QDate();
+    return read(archive_, QStringLiteral("SELECT MIN(start), MAX(start) FROM records WHERE ident = :ident"),
+                {{":ident", ident}},
+                [&](const QSqlQuery& q) {
+                    *first = QDate::fromString(q.value(0).toString().left(10), Qt::ISODate);
+                    *last = QDate::fromString(q.value(1).toString().left(10), Qt::ISODate);
+                },
+                error);
+}
+
+bool WorktimeBook::idents(QDate from, QDate to, std::vector<std::int32_t>* idents, QString* error)
+{
+    idents->clear();
+    QString sql = QStringLiteral("SELECT DISTINCT ident FROM records WHERE 1 = 1");
+    Bindings bindings;
+    if (from.isValid()) {
+        sql += QStringLiteral(" AND start >= :from");
+        bindings.emplace_back(QStringLiteral(":from"), iso(from));
+    }
+    if (to.isValid()) {
+        sql += QStringLiteral(" AND start < :to");
+        bindings.emplace_back(QStringLiteral(":to"), iso(to.addDays(1)));
+    }
+    return read(archive_, sql + QStringLiteral(" ORDER BY ident"), bindings,
+                [&](const QSqlQuery& q) { idents->push_back(static_cast<std::int32_t>(q.value(0).toLongLong())); }, error);
+}
+
+bool WorktimeBook::noteReadout(const ReadoutNote& note, QString* error)
+{
+    const auto dayOrNull = [](QDate day) { return day.isValid() ? QVariant(iso(day)) : QVariant(QMetaType(QMetaType::QString)); };
+    return write(archive_,
+                 {{QStringLiteral("INSERT INTO readouts (readout, ident, read_at, first_day, last_day, entries, "
+                                  "day_records, full_memory) VALUES (:readout, :ident, :read, :first, :last, :entries, "
+                                  ":days, :full) ON CONFLICT (readout) DO NOTHING"),
+                   {{":readout", note.readout},
+                    {":ident", note.ident},
+                    {":read", note.readAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+                    {":first", dayOrNull(note.firstDay)},
+                    {":last", dayOrNull(note.lastDay)},
+                    {":entries", note.entries},
+                    {":days", note.dayRecords},
+                    {":full", note.full ? 1 : 0}}}},
+                 error);
+}
+
+bool WorktimeBook::readouts(std::vector<ReadoutNote>* notes, QString* error)
+{
+    notes->clear();
+    return read(archive_,
+                QStringLiteral("SELECT readout, ident, read_at, first_day, last_day, entries, day_records, full_memory "
+                               "FROM readouts ORDER BY ident, read_at, readout"),
+                {},
+                [&](const QSqlQuery& q) {
+                    notes->push_back({q.value(0).toString(), static_cast<std::int32_t>(q.value(1).toLongLong()),
+                                      QDateTime::fromString(q.value(2).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                      dayOf(q.value(3)), dayOf(q.value(4)), q.value(5).toInt(), q.value(6).toInt(),
+                                      q.value(7).toInt() != 0});
+                },
+                error);
+}
+
+} // namespace archive

@@ -1,0 +1,318 @@
+// hlctl archive's working-time commands: a month of four persons recorded by the simulator,
+// summed by hand against the plans; the checks; the settings' commands and their refusals.
+#include "tools/HlctlCommand.h"
+#include "tools/WorktimeCommands.h"
+
+#include "CommandOutput.h"
+#include "RecordedImage.h"
+#include "WorktimeRows.h"
+#include "archive/Archive.h"
+#include "readout/core/DayAmount.h"
+#include "worktime/Hours.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace worktimetest;
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& texts, std::ostream* os) { *os << '[' << texts.join('|').toStdString() << ']'; }
+
+namespace {
+
+QString hm(std::int64_t seconds) { return worktime::Hours::Text(seconds); }
+
+class WorktimeCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        archive::Archive archive;
+        QString error;
+        ASSERT_TRUE(archive.open(dir_.path(), {}, &error)) << error.toStdString();
+    }
+    void TearDown() override { hlctl::WorktimeCommands::SetTimesheetWriter({}); }
+
+    CommandResult archive(const QStringList& args)
+    {
+        return Capture([&](std::FILE* out, std::FILE* err) {
+            return hlctl::HlctlCommand::Run(QStringList{"archive", "--archive", dir_.path()} + args, out, err);
+        });
+    }
+    void ok(const QStringList& args)
+    {
+        const CommandResult r = archive(args);
+        ASSERT_EQ(r.status, 0) << args.join(' ').toStdString() << ": " << r.err;
+    }
+
+    QTemporaryDir dir_;
+};
+
+void setIdent(hlminid::DataImage& image, std::uint32_t ident)
+{
+    for (int i = 0; i < 4; ++i)
+        image[13 + i] = static_cast<std::uint8_t>(ident >> (8 * (3 - i)));
+}
+
+// The key time of `image` in November 2026, summed by the readout core.
+std::int64_t novemberKeyTime(const hlminid::DataImage& image)
+{
+    std::int64_t seconds = 0;
+    for (const hlminid::DayAmount& a : hlminid::DayAmountsOf(hlminid::WorkEventsOf(image)))
+        if (a.code >= 1 && a.code <= 20 && a.day.year() == 2026 && a.day.month() == 11)
+            seconds += static_cast<std::int64_t>(a.seconds);
+    return seconds;
+}
+
+// The cells of the line starting with `first` in tab-separated `text`.
+QStringList cellsOf(const std::string& text, const QString& first)
+{
+    for (const QString& line : QString::fromStdString(text).split('\n'))
+        if (line.startsWith(first + '\t'))
+            return line.split('\t');
+    return {};
+}
+
+} // namespace
+
+// November 2026 in Sachsen: Buß- und Bettag on Wednesday 18.11., 21 weekdays of which 20
+// are owed. Four persons recorded on every weekday by the simulator (the holiday and the
+// Krank day too, which count as worked besides); Soll, credit, difference and balance
+// summed by hand, Ist as the readout core sums the recording:
+//   101 Mo-Fr 8:00                        20 x 8:00                        = 160:00
+//   102 Mo-Do 8:00, Fr 6:00; Krank 10.11. (5 Mo + 4 Di + 3 Mi + 4 Do) x 8:00 + 4 x 6:00 = 152:00, 8:00 credited
+//   103 Mo-Fr 4:00 (6:00 only from 01.12.) 20 x 4:00                        = 80:00
+//   104 Mo, Mi, Fr 7:30; opening +10:00   (5 Mo + 3 Mi + 4 Fr) x 7:30       = 90:00
+TEST_F(WorktimeCommandsTest, AMonthOfFourPersonsAgainstTheirPlans)
+{
+    const std::time_t now = hl::LocalTime(2026, 11, 30, 23, 0, 0);
+    const struct {
+        std::uint32_t ident;
+        const char* plan;
+        const char* worked; // the recording's key time in November, as the readout core sums it
+        const char* soll;
+        const char* credited;
+        const char* difference;
+        const char* before;
+        const char* after;
+    } persons[] = {
+        {101, "Mo-Fr=8:00", "197:27", "160:00", "0:00", "37:27", "0:00", "37:27"},
+        {102, "Mo-Do=8:00 Fr=6:00", "197:49", "152:00", "8:00", "53:49", "0:00", "53:49"},
+        {103, "Mo-Fr=4:00", "198:45", "80:00", "0:00", "118:45", "0:00", "118:45"},
+        {104, "Mo=7:30 Mi=7:30 Fr=7:30", "196:10", "90:00", "0:00", "106:10", "10:00", "116:10"},
+    };
+    {
+        archive::Archive a;
+        QString error;
+        ASSERT_TRUE(a.open(dir_.path(), {}, &error));
+        for (const auto& p : persons) {
+            hlminid::DataImage image = readouttest::RecordedImage(21, p.ident, hlsim::Storage::Events, now);
+            setIdent(image, p.ident);
+            EXPECT_EQ(hm(novemberKeyTime(image)), p.worked) << p.ident;
+            archive::Archive::Stored stored;
+            ASSERT_TRUE(a.store(archive::ReadoutRecords(image, QString::number(p.ident) + "/r.hld", now), &stored, &error))
+                << error.toStdString();
+        }
+    }
+    ok({"holiday", "land", "SN"});
+    for (const auto& p : persons)
+        ok({"plan", QString::number(p.ident), "--from", "01.10.2026", p.plan});
+    ok({"plan", "103", "--from", "01.12.2026", "Mo-Fr=6:00"});
+    ok({"absence", "102", "10.11.2026", "Krank"});
+    ok({"balance", "104", "--from", "01.11.2026", "10:00"});
+    ok({"name", "101", "Müller, Anna"});
+
+    const CommandResult summary =
+        archive({"summary", "--soll", "--by", "month", "--from", "01.11.2026", "--to", "30.11.2026", "--format", "tsv"});
+    ASSERT_EQ(summary.status, 0) << summary.err;
+    const QStringList blocks = QString::fromStdString(summary.out).split("\n\n");
+    ASSERT_EQ(blocks.size(), 4) << summary.out;
+    for (std::size_t i = 0; i < std::size(persons); ++i) {
+        const auto& p = persons[i];
+        const std::string block = blocks[static_cast<qsizetype>(i)].toStdString();
+        EXPECT_NE(block.find("(Ident-Nummer " + std::to_string(p.ident) + "), 01.11.2026 bis 30.11.2026"), std::string::npos)
+            << block;
+        // Ist shows the credited time as worked.
+        std::int64_t worked = 0, credited = 0;
+        ASSERT_TRUE(worktime::Hours::Parse(p.worked, &worked) && worktime::Hours::Parse(p.credited, &credited));
+        EXPECT_EQ(cellsOf(block, "Summe"), (QStringList{"Summe", hm(worked + credited), p.soll, p.difference, p.after}))
+            << block;
+    }
+    EXPECT_NE(summary.out.find("Müller, Anna (Ident-Nummer 101)"), std::string::npos) << summary.out;
+
+    // The timesheets get the same numbers, one sheet per person.
+    std::vector<worktime::MonthSheet> sheets;
+    hlctl::WorktimeCommands::SetTimesheetWriter([&](const std::vector<worktime::MonthSheet>& s, const QString& path, QString*) {
+        sheets = s;
+        EXPECT_EQ(path, "monat.pdf");
+        return true;
+    });
+    ok({"office", "Praxis Dr. Weiß"});
+    ok({"timesheet", "--month", "11.2026", "monat.pdf"});
+    ASSERT_EQ(sheets.size(), std::size(persons));
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        const auto& p = persons[i];
+        const worktime::MonthSheet& s = sheets[i];
+        EXPECT_EQ(s.ident, static_cast<int>(p.ident));
+        EXPECT_EQ(s.officeName, "Praxis Dr. Weiß");
+        EXPECT_EQ(s.days.size(), 30u);
+        EXPECT_EQ(hm(s.workedSeconds), p.worked) << p.ident;
+        EXPECT_EQ(hm(s.targetSeconds), p.soll) << p.ident;
+        EXPECT_EQ(hm(s.creditedSeconds), p.credited) << p.ident;
+        EXPECT_EQ(hm(s.differenceSeconds), p.difference) << p.ident;
+        EXPECT_EQ(hm(s.balanceBeforeSeconds), p.before) << p.ident;
+        EXPECT_EQ(hm(s.balanceAfterSeconds), p.after) << p.ident;
+        EXPECT_EQ(s.days[17].holidayName, "Buß- und Bettag");
+    }
+    EXPECT_EQ(sheets[0].personName, "Müller, Anna");
+    EXPECT_EQ(sheets[1].days[9].marks & worktime::Sick, unsigned{worktime::Sick});
+
+    // --ident chooses the persons.
+    ok({"timesheet", "--month", "11.2026", "--ident", "103", "monat.pdf"});
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets[0].ident, 103);
+}
+
+TEST_F(WorktimeCommandsTest, CheckFindsEachKindOfDayAndNothingInOrdinaryWeeks)
+{
+    const struct {
+        FlagFixture fixture;
+        int status;
+        std::vector<const char*> lines; // date and a part of the reason
+    } cases[] = {
+        {OneOfEachFlag(), 1,
+         {"02.11.2026\tKein \"Aus\"", "03.11.2026\tMehr als 10 Stunden", "04.11.2026\tRuhezeit von nur 10:00",
+          "05.11.2026\tLücke", "06.11.2026\tLücke", "09.11.2026\tDer Speicher des Terminals war",
+          "10.11.2026\tBeim Auslesen lief noch"}},
+        {OrdinaryWeeks(), 0, {}},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        {
+            archive::Archive a;
+            QString error;
+            ASSERT_TRUE(a.open(dir.path(), {}, &error) && StoreFixture(a, c.fixture, &error)) << error.toStdString();
+        }
+        const CommandResult r = Capture([&](std::FILE* out, std::FILE* err) {
+            return hlctl::HlctlCommand::Run({"archive", "--archive", dir.path(), "check"}, out, err);
+        });
+        EXPECT_EQ(r.status, c.status) << r.out << r.err;
+        const QStringList lines = QString::fromStdString(r.out).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), static_cast<qsizetype>(c.lines.size()) + 1) << r.out;
+        EXPECT_EQ(lines[0], "Ident-Nummer\tName\tDatum\tGrund");
+        for (std::size_t i = 0; i < c.lines.size(); ++i)
+            EXPECT_TRUE(lines[static_cast<qsizetype>(i) + 1].startsWith(QString("9\t9\t") + QString::fromUtf8(c.lines[i])))
+                << lines[static_cast<qsizetype>(i) + 1].toStdString();
+    }
+}
+
+TEST_F(WorktimeCommandsTest, SettingsAreShownAsSetAndWrongOnesRefused)
+{
+    ok({"plan", "5", "--from", "01.01.2026", "Mo-Do=8:00, Fr=6:00"});
+    ok({"plan", "5", "--from", "2026-07-01", "Mo-Fr=4:30"});
+    ok({"plan", "6", "--from", "01.01.2026", "Sa=3:00 So=3:00"});
+    ok({"holiday", "add", "24.12.2026", "Heiligabend"});
+    ok({"holiday", "land", "by"});
+    ok({"absence", "5", "03.08.2026..05.08.2026", "Urlaub"});
+    ok({"absence", "5", "04.08.2026", "--remove"});
+    ok({"balance", "6", "--from", "01.01.2026", "--", "-4:15"});
+    const struct {
+        QStringList args;
+        const char* out;
+    } shown[] = {
+        {{"plans"},
+         "Ident-Nummer\tName\tab\tSollzeiten\n5\t5\t01.01.2026\tMo-Do=8:00 Fr=6:00\n5\t5\t01.07.2026\tMo-Fr=4:30\n"
+         "6\t6\t01.01.2026\tSa-So=3:00\n"},
+        {{"absences"}, "Ident-Nummer\tName\tDatum\tAbwesenheit\n5\t5\t03.08.2026\tUrlaub\n5\t5\t05.08.2026\tUrlaub\n"},
+        {{"holidays", "--from", "01.12.2026", "--to", "31.12.2026"},
+         "Bundesland: BY Bayern\nDatum\tArt\tName\n24.12.2026\tBetrieb\tHeiligabend\n25.12.2026\tFeiertag\t1. Weihnachtstag\n"
+         "26.12.2026\tFeiertag\t2. Weihnachtstag\n"},
+        {{"balance", "5"}, "5: kein Anfangssaldo (der Saldo beginnt mit 0:00 im ersten Monat mit Daten)\n"},
+        {{"balance", "6"}, "6: Anfangssaldo -4:15 zu Beginn des 01.01.2026\n"},
+    };
+    for (const auto& s : shown) {
+        const CommandResult r = archive(s.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, s.out) << s.args.join(' ').toStdString();
+    }
+
+    const struct {
+        QStringList args;
+        const char* says;
+    } refused[] = {
+        {{"plan", "5", "Mo=8:00"}, "--from"},
+        {{"plan", "5", "--from", "01.01.2026", "Mo=25:00"}, "keine Sollzeit"},
+        {{"plan", "5", "--from", "01.01.2026", "Mo-Fr=8:00 Fr=6:00"}, "Fr ist schon genannt"},
+        {{"plan", "5", "--from", "01.01.2026", "Fr-Mo=8:00"}, "von Mo nach So"},
+        {{"plan", "x", "--from", "01.01.2026", "Mo=8:00"}, "Ident-Nummer"},
+        {{"plan", "5", "--from", "01.02.2026", "--remove"}, "keinen Wochenplan"},
+        {{"holiday", "land", "XY"}, "unbekannt"},
+        {{"holiday", "add", "31.02.2026", "Nie"}, "holiday erwartet"},
+        {{"absence", "5", "05.08.2026..03.08.2026", "Urlaub"}, "Zeitraum"},
+        {{"absence", "5", "03.08.2026", "Frei"}, "\"Frei\""},
+        {{"balance", "5", "--from", "01.01.2026", "zehn"}, "H:MM"},
+        {{"balance", "5", "10:00"}, "--from"},
+        {{"timesheet", "monat.pdf"}, "--month"},
+        {{"timesheet", "--month", "13.2026", "monat.pdf"}, "--month"},
+    };
+    for (const auto& r : refused) {
+        const CommandResult result = archive(r.args);
+        EXPECT_EQ(result.status, 2) << r.args.join(' ').toStdString();
+        EXPECT_NE(result.err.find(r.says), std::string::npos) << r.args.join(' ').toStdString() << ": " << result.err;
+    }
+    // Nothing of that changed what was set.
+    EXPECT_EQ(archive({"plans"}).out, shown[0].out);
+    EXPECT_EQ(archive({"absences"}).out, shown[1].out);
+}
+
+TEST_F(WorktimeCommandsTest, AWriterThatFailsIsSaidAndTheStatusIs2)
+{
+    {
+        archive::Archive a;
+        QString error;
+        ASSERT_TRUE(a.open(dir_.path(), {}, &error) && StoreFixture(a, OrdinaryWeeks(), &error)) << error.toStdString();
+    }
+    hlctl::WorktimeCommands::SetTimesheetWriter([](const std::vector<worktime::MonthSheet>&, const QString&, QString* e) {
+        *e = "Die Datei ist schreibgeschützt.";
+        return false;
+    });
+    const CommandResult r = archive({"timesheet", "--month", "11.2026", "monat.pdf"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("Die Datei ist schreibgeschützt."), std::string::npos) << r.err;
+    // A month without data writes nothing.
+    const CommandResult empty = archive({"timesheet", "--month", "01.2026", "monat.pdf"});
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_NE(empty.err.find("keine Person Daten"), std::string::npos) << empty.err;
+}
+
+TEST_F(WorktimeCommandsTest, TheTimesheetRunsInAProcessWithoutADisplay)
+{
+    {
+        archive::Archive a;
+        QString error;
+        ASSERT_TRUE(a.open(dir_.path(), {}, &error) && StoreFixture(a, OrdinaryWeeks(), &error)) << error.toStdString();
+    }
+    QProcess hlctl;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(name);
+    hlctl.setProcessEnvironment(environment);
+    const QString pdf = dir_.filePath("november.pdf");
+    hlctl.start(HL_HLCTL, {"archive", "--archive", dir_.path(), "timesheet", "--month", "11.2026", pdf});
+    ASSERT_TRUE(hlctl.waitForFinished(60000));
+    const QByteArray err = hlctl.readAllStandardError();
+    ASSERT_EQ(hlctl.exitStatus(), QProcess::NormalExit) << err.toStdString();
+    // Written, or refused by the writer with its reason: never a display it could not open.
+    if (hlctl.exitCode() == 0) {
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+    } else {
+        EXPECT_EQ(hlctl.exitCode(), 2);
+        EXPECT_TRUE(err.contains("hlctl: ")) << err.toStdString();
+    }
+    EXPECT_FALSE(err.contains("display")) << err.toStdString();
+}

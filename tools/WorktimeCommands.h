@@ -1,0 +1,61 @@
+#pragma once
+// hlctl archive: working time against target time.
+//   plan IDENT --from DATUM "Mo-Do=8:00 Fr=6:00"   a weekly plan from a day on (--remove: away)
+//   plans                                           every plan
+//   holiday land CODE | add DATUM NAME | remove DATUM, holidays   the Bundesland, company days
+//   absence IDENT DATUM[..DATUM] Urlaub|Krank (--remove), absences
+//   balance IDENT --from DATUM H:MM                 the opening overtime balance
+//   office [NAME]                                   the office's name on the timesheet
+//   summary --soll                                  Ist, Soll, Differenz, Saldo per period
+//   check                                           the days to look at; exit 1 when any
+//   timesheet --month MM.JJJJ [--ident N]... DATEI.pdf
+#include "tools/ArchiveCommands.h"
+#include "worktime/MonthSheet.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace hlctl {
+
+// An option the working-time commands add to `archive`'s.
+struct WorktimeOption {
+    QString name;
+    QString help;
+    QString valueName = QString(); // empty for a switch
+};
+
+// What the command line gave a working-time command: `args` from the subcommand's name on.
+struct WorktimeCall {
+    ArchiveQuery query; // --from/--to/--ident already read into its filter
+    QStringList args;
+    QMap<QString, QString> values;
+    QStringList flags;
+};
+
+namespace WorktimeCommands {
+
+const std::vector<WorktimeOption>& Options();
+// Whether `subcommand` (with `flags`) is one of these.
+bool Handles(const QString& subcommand, const QStringList& flags);
+// Exit status: 0; 1 from check when a day is flagged; 2 for wrong usage, a refused value
+// or an archive that cannot be read or written, after saying why.
+int Run(const WorktimeCall& call, std::FILE* out, std::FILE* err);
+
+// "Mo-Do=8:00 Fr=6:00" (Mo Di Mi Do Fr Sa So; a day not named owes 0) to seconds per
+// weekday; false with *error for anything else.
+bool ParsePlan(const QString& text, std::array<std::int64_t, 7>* seconds, QString* error);
+// The plan as ParsePlan reads it, the days of equal target joined: "Mo-Do=8:00 Fr=6:00".
+QString PlanText(const std::array<std::int64_t, 7>& seconds);
+
+// The timesheet writer (timesheet::WriteTimesheetPdf); tests put their own.
+using TimesheetWriter = std::function<bool(const std::vector<worktime::MonthSheet>&, const QString&, QString*)>;
+void SetTimesheetWriter(TimesheetWriter writer);
+
+} // namespace WorktimeCommands
+
+} // namespace hlctl

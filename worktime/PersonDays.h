@@ -1,0 +1,46 @@
+#pragma once
+// The days of one person (one ident) from the archive's rows, given in the archive's order
+// (start, then as stored): per day the time per key, cut at midnight as the sums cut it
+// (DayAmountsOf), the first start, the "Aus" that ends the day, and what the checks need.
+// Day totals (daily statistics) give the time per key only.
+//
+// A day ends with "Aus": the day of a key event is open-ended when no "Aus" follows its last
+// key event before the next day's first key event (or the end of the rows). An event still
+// running at its read (an open row) is not open-ended: it is `running`.
+//
+// Only days from `from` to `to` are kept; the rows given should reach a day beyond both, so
+// that an event from the evening before and an "Aus" after midnight are seen.
+#include "archive/ArchiveRecord.h"
+#include "worktime/DayWork.h"
+
+#include <map>
+
+namespace worktime {
+
+class PersonDays {
+public:
+    PersonDays(QDate from, QDate to); // null: no bound
+
+    void add(const archive::ArchiveRecord& r);
+    // Closes the last day; call once after the last row.
+    void finish();
+
+    const std::map<QDate, DayWork>& days() const { return days_; }
+    // The keys' names as the rows last gave them.
+    const std::map<int, QString>& keyNames() const { return names_; }
+    // The first and last day with any row; null when none.
+    QDate firstDay() const { return first_; }
+    QDate lastDay() const { return last_; }
+
+private:
+    DayWork& day(QDate date);
+    bool inside(QDate date) const;
+
+    QDate from_, to_, first_, last_;
+    std::map<QDate, DayWork> days_;
+    std::map<int, QString> names_;
+    QDate pending_; // the day of the last key event not yet followed by "Aus"
+    bool pendingOpen_ = false;
+};
+
+} // namespace worktime

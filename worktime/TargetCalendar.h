@@ -1,0 +1,51 @@
+#pragma once
+// What a person owes on a day and why: the target from the weekly plan valid that day, 0 on
+// a public holiday of the archive's Bundesland or a company holiday; on a day marked
+// "Urlaub" or "Krank" the target counts as worked. Loaded once from the archive
+// (WorktimeBook), then asked without the database.
+#include "archive/WorktimeBook.h"
+
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace worktime {
+
+struct TargetDay {
+    std::int64_t targetSeconds = 0;
+    std::int64_t creditedSeconds = 0; // the target, on an absence day
+    unsigned marks = 0;                // DayMark bits
+    QString holidayName;
+};
+
+class TargetCalendar {
+public:
+    // Reads plans, settings, company holidays, absences and opening balances; false with
+    // *error when the archive could not be read.
+    bool load(archive::Archive& archive, QString* error);
+
+    TargetDay day(std::int32_t ident, QDate date) const;
+    // Whether `ident` has a weekly plan at all.
+    bool hasPlan(std::int32_t ident) const { return plans_.count(ident) != 0; }
+    std::optional<archive::OpeningBalance> opening(std::int32_t ident) const;
+    QString land() const { return land_; }
+    QString office() const { return office_; }
+
+    // For a calendar not read from an archive (tests, the window's preview).
+    void setPlans(std::map<std::int32_t, std::vector<archive::WeekPlan>> plans) { plans_ = std::move(plans); }
+    void setLand(const QString& land) { land_ = land; }
+
+private:
+    std::map<std::int32_t, std::vector<archive::WeekPlan>> plans_;
+    std::map<QDate, QString> companyHolidays_;
+    std::map<std::pair<std::int32_t, QDate>, QString> absences_;
+    std::map<std::int32_t, archive::OpeningBalance> openings_;
+    QString land_, office_;
+    mutable std::map<int, std::map<QDate, QString>> holidays_; // per year, filled when asked
+};
+
+} // namespace worktime

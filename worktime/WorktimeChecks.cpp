@@ -1,0 +1,74 @@
+#include "worktime/WorktimeChecks.h"
+
+#include "worktime/Hours.h"
+
+namespace worktime {
+
+namespace {
+
+QString dotted(QDate day) { return day.toString(QStringLiteral("dd.MM.yyyy")); }
+
+bool inside(QDate day, QDate from, QDate to)
+{
+    return (!from.isValid() || day >= from) && (!to.isValid() || day <= to);
+}
+
+} // namespace
+
+void WorktimeChecks::OfDays(std::int32_t ident, const std::map<QDate, DayWork>& days, std::vector<FlaggedDay>* flagged)
+{
+    for (const auto& [date, day] : days) {
+        const auto flag = [&, date = date](const QString& reason) { flagged->push_back({ident, date, reason}); };
+        if (day.openEnd)
+            flag(QStringLiteral("Kein \"Aus\" nach der letzten Tätigkeit: Das Ende des Arbeitstags fehlt."));
+        for (const QString& running : day.running)
+            flag(QStringLiteral("Beim Auslesen lief noch %1; bis eine spätere Auslesung es beendet, zählt es 0:00 Std.")
+                     .arg(running));
+        if (day.workedSeconds > kMaxWork)
+            flag(QStringLiteral("Mehr als 10 Stunden Arbeitszeit: %1 Std.").arg(Hours::Text(day.workedSeconds)));
+        const auto before = days.find(date.addDays(-1));
+        if (!day.carriedOver && day.workStart.isValid() && before != days.end() && before->second.workEnd.isValid()) {
+            const qint64 rest = before->second.workEnd.secsTo(day.workStart);
+            if (rest >= 0 && rest < kMinRest)
+                flag(QStringLiteral("Ruhezeit von nur %1 Std. seit dem Arbeitsende am Vortag um %2 Uhr "
+                                    "(mindestens 11 Std.).")
+                         .arg(Hours::Text(rest), before->second.workEnd.toString(QStringLiteral("HH:mm"))));
+        }
+    }
+}
+
+void WorktimeChecks::OfReadouts(const std::vector<archive::ReadoutNote>& notes, const Workday& workday, QDate from,
+                                QDate to, std::vector<FlaggedDay>* flagged)
+{
+    const archive::ReadoutNote* previous = nullptr;
+    QDate reach; // the last day the readouts of the terminal so far cover
+    for (const archive::ReadoutNote& note : notes) {
+        if (!previous || previous->ident != note.ident)
+            reach = QDate();
+        if (note.full && note.firstDay.isValid() && inside(note.firstDay, from, to))
+            flagged->push_back(
+                {note.ident, note.firstDay,
+                 QStringLiteral("Der Speicher des Terminals war bei der Auslesung vom %1 voll (%2): Was vor dem %3 "
+                                "aufgezeichnet wurde, kann verloren sein.")
+                     .arg(dotted(note.readAt.date()),
+                          note.dayRecords > 0 ? QStringLiteral("%1 Tagessätze").arg(note.dayRecords)
+                                              : QStringLiteral("%1 Einträge").arg(note.entries),
+                          dotted(note.firstDay))});
+        if (reach.isValid() && note.firstDay.isValid()) {
+            for (QDate day = reach.addDays(1); day < note.firstDay; day = day.addDays(1)) {
+                if (inside(day, from, to) && workday(note.ident, day))
+                    flagged->push_back(
+                        {note.ident, day,
+                         QStringLiteral("Lücke in den Auslesungen: Keine Auslesung enthält diesen Arbeitstag (die "
+                                        "Auslesung vom %1 endet am %2, die vom %3 beginnt am %4).")
+                             .arg(dotted(previous->readAt.date()), dotted(reach), dotted(note.readAt.date()),
+                                  dotted(note.firstDay))});
+            }
+        }
+        if (note.lastDay.isValid() && (!reach.isValid() || note.lastDay > reach))
+            reach = note.lastDay;
+        previous = &note;
+    }
+}
+
+} // namespace worktime

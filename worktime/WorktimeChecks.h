@@ -1,0 +1,46 @@
+#pragma once
+// The days a careful payroll clerk must look at, each with a German sentence saying why:
+//   - a day whose last key event was never followed by "Aus" (the end of the day is missing);
+//   - a key event still running at the read (it counts 0 until a later readout ends it);
+//   - more than 10 hours of work on a day (the legal limit);
+//   - less than 11 hours of rest between the end of one day's work and the next day's start;
+//   - a gap in the readouts: workdays between two readouts of a terminal that no readout
+//     covers (the later one begins after them);
+//   - a readout whose memory was full: the records before its first day may be lost.
+#include "archive/WorktimeBook.h"
+#include "worktime/DayWork.h"
+
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace worktime {
+
+struct FlaggedDay {
+    std::int32_t ident = 0;
+    QDate date;
+    QString reason;
+    bool operator==(const FlaggedDay&) const = default;
+};
+
+class WorktimeChecks {
+public:
+    static constexpr std::int64_t kMaxWork = 10 * 3600;
+    static constexpr std::int64_t kMinRest = 11 * 3600;
+
+    // The checks of one person's days (PersonDays), in date order.
+    static void OfDays(std::int32_t ident, const std::map<QDate, DayWork>& days, std::vector<FlaggedDay>* flagged);
+
+    // Whether a person owes work on a day (a gap of readouts counts only such days).
+    using Workday = std::function<bool(std::int32_t ident, QDate date)>;
+    // The checks of the readouts' notes (ordered by ident and read time, as WorktimeBook
+    // gives them), for the days from `from` to `to` (null: no bound).
+    static void OfReadouts(const std::vector<archive::ReadoutNote>& notes, const Workday& workday, QDate from, QDate to,
+                           std::vector<FlaggedDay>* flagged);
+};
+
+} // namespace worktime
