@@ -1,15 +1,10 @@
 #include "tools/CollectCommand.h"
 
-#include "archive/Archive.h"
+#include "archive/CollectReadout.h"
 #include "readout/core/CHLminiDDoc.h"
 #include "readout/core/DeleteUnchangedData.h"
-#include "readout/core/ExportTarget.h"
-#include "terminal/AtomicFile.h"
 #include "tools/EndAtOnceOnSignal.h"
 #include "tools/Output.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 #include <memory>
 #include <optional>
@@ -20,62 +15,18 @@ namespace {
 
 constexpr int kFileError = 2;
 
-QString native(const QString& path) { return QDir::toNativeSeparators(path); }
-
-// Saves the readout as a new file in `folder`/<ident>/; *relative is its name below `folder`.
-bool saveReadout(const hlminid::DataImage& image, const QString& folder, QString* relative, QString* error)
-{
-    const QString identFolder = QString::number(image.GetIdentNumber());
-    if (!QDir(folder).mkpath(identFolder)) {
-        *error = QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(native(QDir(folder).filePath(identFolder)));
-        return false;
-    }
-    const QString base = CollectCommand::FileName(static_cast<std::time_t>(image.readTime()));
-    const QByteArray bytes(reinterpret_cast<const char*>(image.data()), hlminid::DataImage::kSize);
-    // A second readout in the same second gets "_2", "_3", ...: no file is ever replaced.
-    for (int n = 1;; ++n) {
-        *relative = identFolder + QLatin1Char('/') +
-                    (n == 1 ? base : base.chopped(4) + QStringLiteral("_%1.hld").arg(n));
-        const QString path = QDir(folder).filePath(*relative);
-        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
-            continue;
-        QString reason;
-        if (terminal::AtomicFile::WriteNew(path, bytes, &reason))
-            return true;
-        *error = QStringLiteral("%1: %2").arg(native(path), reason);
-        return false;
-    }
-}
-
 } // namespace
 
-QString CollectCommand::FileName(std::time_t readTime)
-{
-    std::tm fields{};
-    localtime_r(&readTime, &fields);
-    char text[32];
-    const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S.hld", &fields);
-    return QString::fromLatin1(text, static_cast<qsizetype>(n));
-}
+QString CollectCommand::FileName(std::time_t readTime) { return archive::CollectReadout::FileName(readTime); }
 
 int CollectCommand::Run(const JobRunner& run, const CollectOptions& options, std::FILE* out, std::FILE* err)
 {
-    const QString keep = QStringLiteral("Die Daten bleiben im Terminal.");
+    using Part = archive::CollectReadout::Refusal::Part;
+    const archive::CollectTarget target{options.folder, options.database, options.exportFile};
     // What can be refused without the terminal is refused before it is read.
-    QString error;
-    if (!archive::Archive::CheckAddress(options.database, &error)) {
-        PrintLine(err, QStringLiteral("hlctl: ") + error + QStringLiteral(" Nichts gelesen."));
-        return kFileError;
-    }
-    if (!options.exportFile.isEmpty()) {
-        if (const QString refusal = hlminid::ExportTarget::Refusal(options.exportFile); !refusal.isEmpty()) {
-            PrintLine(err, QStringLiteral("hlctl: --export: ") + refusal + QStringLiteral(" Nichts gelesen."));
-            return kFileError;
-        }
-    }
-    if (!QDir().mkpath(options.folder)) {
-        PrintLine(err, QStringLiteral("hlctl: Der Archivordner %1 kann nicht angelegt werden; nichts gelesen.")
-                           .arg(native(options.folder)));
+    if (const auto refusal = archive::CollectReadout::Check(target); refusal.part != Part::None) {
+        PrintLine(err, (refusal.part == Part::Export ? QStringLiteral("hlctl: --export: ") : QStringLiteral("hlctl: ")) +
+                           refusal.text);
         return kFileError;
     }
 
@@ -86,46 +37,18 @@ int CollectCommand::Run(const JobRunner& run, const CollectOptions& options, std
         return status;
     const hlminid::DataImage& image = doc.image();
 
-    // 2. Save.
-    QString relative;
-    if (!saveReadout(image, options.folder, &relative, &error)) {
-        PrintLine(err, QStringLiteral("hlctl: Gelesen, aber nicht gesichert: ") + error + QLatin1Char(' ') + keep);
-        return kFileError;
-    }
-    const QString saved = native(QDir(options.folder).filePath(relative));
-    PrintLine(out, QStringLiteral("Gesichert: %1").arg(saved));
-
-    // 3. Archive: only into a sound one. A signal from here to the end of the export ends
-    // the process at once: a server that never answers must not hold it, and every step
-    // here is whole or not at all (the export's bookkeeping included).
+    // 2.-4. Save, archive, export. A signal meanwhile ends the process at once: a server
+    // that never answers must not hold it, and every step here is whole or not at all (the
+    // export's bookkeeping included).
     std::optional<EndAtOnceOnSignal> endAtOnce;
     endAtOnce.emplace();
-    archive::Archive archive;
-    archive::Archive::Stored stored;
-    if (!archive.open(options.folder, options.database, &error) || !archive.check(&error) ||
-        !archive.store(archive::ReadoutRecords(image, relative, std::time(nullptr)), &stored, &error)) {
+    const archive::CollectReport report = archive::CollectReadout::Store(image, target, std::time(nullptr));
+    for (const QString& line : report.lines)
+        PrintLine(out, line);
+    for (const QString& error : report.errors)
         PrintLine(err, QStringLiteral("hlctl: ") + error);
-        PrintLine(err, QStringLiteral("hlctl: Nicht archiviert; die Auslesung ist in %1 gesichert. %2").arg(saved, keep));
+    if (!report.complete(target))
         return kFileError;
-    }
-    PrintLine(out, QStringLiteral("Archiv: %1 neue Zeilen, %2 vervollständigt").arg(stored.added).arg(stored.completed) +
-                       (stored.open == 0 ? QString()
-                                         : QStringLiteral(", %1 offen (läuft noch; die nächste Sammlung beendet es, "
-                                                          "erst dann wird es exportiert)")
-                                               .arg(stored.open)));
-
-    // 4. Export.
-    if (!options.exportFile.isEmpty()) {
-        int written = 0;
-        if (!archive.exportNew(options.exportFile, &written, &error)) {
-            PrintLine(err, QStringLiteral("hlctl: ") + error);
-            PrintLine(err, QStringLiteral("hlctl: Nicht exportiert; gesichert und archiviert ist die Auslesung. "
-                                          "Der nächste Export schreibt die Zeilen. ") + keep);
-            return kFileError;
-        }
-        PrintLine(out, QStringLiteral("Export: %1 Zeilen an %2 angehängt").arg(written).arg(native(options.exportFile)));
-    }
-
     endAtOnce.reset();
 
     // 5. Delete.
