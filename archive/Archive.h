@@ -101,6 +101,7 @@ public:
 
 private:
     // Their statements of their own, each served by the index of ident and start.
+    friend class ArchivePersons;
     friend class PersonSummaries;
     bool noteFile(const QString& file, qint64 size, QString* error);
     // Moves the export mark of `file` from `from` to `to` (record ids), in the export's
