@@ -1,7 +1,6 @@
 #include "archive/PersonSummaries.h"
 
 #include "archive/ArchiveQueries.h"
-#include "archive/StoredRow.h"
 #include "archive/WriteTransaction.h"
 #include "readout/core/SummaryCsv.h"
 
@@ -11,8 +10,6 @@
 #include <algorithm>
 #include <optional>
 #include <set>
-#include <tuple>
-#include <vector>
 
 namespace archive {
 
@@ -37,21 +34,26 @@ QString withinDay()
         .arg(kWithinDay);
 }
 
-// Per day, code, kind and name: the rows' summed seconds, their number and the last start.
-QString summedRows(bool from, bool to)
+// Per day and code: the summed seconds, the number of rows and of events among them; each key
+// event that may run past midnight in a group of its own (its id in the last column, else 0)
+// with its start, to be cut here.
+QString sums(bool from, bool to)
 {
-    return QStringLiteral("SELECT substr(start, 1, 10), code, kind, name, SUM(duration), COUNT(*), MAX(start) "
-                          "FROM records WHERE ident = :ident%1 AND (kind = 'day' OR code < 1 OR code > 20 OR %2) "
-                          "GROUP BY substr(start, 1, 10), code, kind, name")
-        .arg(range(from, to), withinDay());
+    const QString whole =
+        QStringLiteral("CASE WHEN kind = 'event' AND code >= 1 AND code <= 20 AND NOT (%1) THEN id ELSE 0 END")
+            .arg(withinDay());
+    return QStringLiteral("SELECT substr(start, 1, 10), code, SUM(duration), COUNT(*), "
+                          "SUM(CASE WHEN kind = 'event' THEN 1 ELSE 0 END), MIN(start), %1 "
+                          "FROM records WHERE ident = :ident%2 GROUP BY substr(start, 1, 10), code, %1")
+        .arg(whole, range(from, to));
 }
 
-// The key events that may run past midnight, whole.
-QString longRows(bool from, bool to)
+// The name of key :code in its last row.
+QString lastName(bool from, bool to)
 {
-    return QStringLiteral("SELECT %1 FROM records r WHERE ident = :ident%2 AND kind = 'event' AND code >= 1 "
-                          "AND code <= 20 AND NOT (%3) ORDER BY start, id")
-        .arg(ArchiveQueries::Columns(), range(from, to), withinDay());
+    return QStringLiteral("SELECT name FROM records WHERE ident = :ident AND code = :code%1 "
+                          "ORDER BY start DESC, id DESC LIMIT 1")
+        .arg(range(from, to));
 }
 
 bool failed(const QSqlQuery& q, QString* error)
@@ -68,61 +70,65 @@ bool PersonSummaries::Sum(Archive& archive, std::int32_t ident, const ArchiveFil
     QSqlDatabase db = QSqlDatabase::database(archive.connection_, false);
     // An event begun the evening before the first day may run into it.
     const QDate from = filter.from.isValid() ? filter.from.addDays(-1) : QDate();
-    QSqlQuery summed(db), whole(db);
+    QSqlQuery summed(db), named(db);
     summed.setForwardOnly(true);
-    whole.setForwardOnly(true);
-    if (!summed.prepare(summedRows(from.isValid(), filter.to.isValid())))
+    named.setForwardOnly(true);
+    if (!summed.prepare(sums(from.isValid(), filter.to.isValid())))
         return failed(summed, error);
-    if (!whole.prepare(longRows(from.isValid(), filter.to.isValid())))
-        return failed(whole, error);
-    for (QSqlQuery* q : {&summed, &whole}) {
-        q->bindValue(QStringLiteral(":ident"), ident);
+    if (!named.prepare(lastName(from.isValid(), filter.to.isValid())))
+        return failed(named, error);
+    const auto bind = [&](QSqlQuery& q) {
+        q.bindValue(QStringLiteral(":ident"), ident);
         if (from.isValid())
-            q->bindValue(QStringLiteral(":from"), from.toString(Qt::ISODate));
+            q.bindValue(QStringLiteral(":from"), from.toString(Qt::ISODate));
         if (filter.to.isValid())
-            q->bindValue(QStringLiteral(":to"), filter.to.addDays(1).toString(Qt::ISODate));
-        if (!q->exec())
-            return failed(*q, error);
-    }
-    // The keys' names as the rows name them last, in start order.
-    std::vector<std::tuple<QString, int, QString>> names; // (start, code, name)
+            q.bindValue(QStringLiteral(":to"), filter.to.addDays(1).toString(Qt::ISODate));
+    };
+    bind(summed);
+    if (!summed.exec())
+        return failed(summed, error);
+    std::set<int> keys;
     while (summed.next()) {
         const QDate day = QDate::fromString(summed.value(0).toString(), Qt::ISODate);
-        bool codeOk = false, secondsOk = false, countOk = false;
+        bool codeOk = false, secondsOk = false, countOk = false, eventsOk = false;
         const int code = summed.value(1).toInt(&codeOk);
-        const QString kind = summed.value(2).toString();
-        const qlonglong seconds = summed.value(4).toLongLong(&secondsOk);
-        const int count = summed.value(5).toInt(&countOk);
-        if (!day.isValid() || !codeOk || !secondsOk || !countOk || seconds < 0 ||
-            (kind != QLatin1String("day") && kind != QLatin1String("event"))) {
+        const qlonglong seconds = summed.value(2).toLongLong(&secondsOk);
+        const int count = summed.value(3).toInt(&countOk);
+        const int events = summed.value(4).toInt(&eventsOk);
+        if (!day.isValid() || !codeOk || !secondsOk || !countOk || !eventsOk || seconds < 0) {
             *error = QStringLiteral("Archiv: Zeilen der Ident-Nummer %1 vom %2 sind beschädigt.")
                          .arg(ident)
                          .arg(summed.value(0).toString());
             return false;
         }
-        person->addSummed(day, code, static_cast<std::uint64_t>(seconds), count, kind == QLatin1String("event"));
-        names.emplace_back(summed.value(6).toString(), code, summed.value(3).toString());
+        if (code >= 1 && code <= 20)
+            keys.insert(code);
+        if (summed.value(6).toLongLong() == 0) {
+            person->addSummed(day, code, static_cast<std::uint64_t>(seconds), count, events > 0);
+            continue;
+        }
+        // A key event that may run past midnight: cut as a readout's are.
+        ArchiveRecord event;
+        event.ident = ident;
+        event.code = code;
+        event.start = summed.value(5).toString();
+        event.duration = static_cast<std::uint32_t>(seconds);
+        person->add(event);
     }
     if (summed.lastError().isValid())
         return failed(summed, error);
-    while (whole.next()) {
-        StoredRow stored{whole.value(1), whole.value(2), whole.value(3), whole.value(4), whole.value(5),
-                         whole.value(6), whole.value(7), whole.value(8), whole.value(9)};
-        ArchiveRecord record;
-        QString why;
-        if (!stored.decode(&record, &why)) {
-            *error = QStringLiteral("Archiv: Zeile %1: %2").arg(whole.value(0).toString(), why);
-            return false;
-        }
-        person->add(record);
-        names.emplace_back(record.start, record.code, record.name);
+    summed.finish();
+    bind(named);
+    for (const int code : keys) {
+        named.bindValue(QStringLiteral(":code"), code);
+        if (!named.exec())
+            return failed(named, error);
+        if (named.next())
+            person->nameKey(code, named.value(0).toString());
+        if (named.lastError().isValid())
+            return failed(named, error);
+        named.finish();
     }
-    if (whole.lastError().isValid())
-        return failed(whole, error);
-    std::stable_sort(names.begin(), names.end(),
-                     [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
-    for (const auto& [start, code, name] : names)
-        person->nameKey(code, name);
     return true;
 }
 
