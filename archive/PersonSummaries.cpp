@@ -1,6 +1,7 @@
 #include "archive/PersonSummaries.h"
 
 #include "archive/ArchiveQueries.h"
+#include "archive/StoredRow.h"
 #include "archive/WriteTransaction.h"
 #include "readout/core/SummaryCsv.h"
 
@@ -8,6 +9,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -15,37 +17,30 @@ namespace archive {
 
 namespace {
 
-// A key event whose start (wall clock) and duration stay this many seconds short of midnight
-// ends on its day whatever the clock does that night (a day of a clock change is 23 hours
-// at the least): its seconds are summed by the database. Any other key event is cut at
-// midnight here, as a readout's are.
-constexpr int kWithinDay = 23 * 3600;
-
 QString range(bool from, bool to)
 {
     return (from ? QStringLiteral(" AND start >= :from") : QString()) + (to ? QStringLiteral(" AND start < :to") : QString());
 }
 
-QString withinDay()
-{
-    return QStringLiteral("(CASE WHEN kind = 'event' THEN CAST(substr(start, 12, 2) AS INTEGER) * 3600 + "
-                          "CAST(substr(start, 15, 2) AS INTEGER) * 60 + CAST(substr(start, 18, 2) AS INTEGER) "
-                          "ELSE 0 END) + duration < %1")
-        .arg(kWithinDay);
-}
-
-// Per day and code: the summed seconds, the number of rows and of events among them; each key
-// event that may run past midnight in a group of its own (its id in the last column, else 0)
-// with its start, to be cut here.
+// Per day and code: the summed seconds, the number of rows and of events among them, each
+// row on the day of its start.
 QString sums(bool from, bool to)
 {
-    const QString whole =
-        QStringLiteral("CASE WHEN kind = 'event' AND code >= 1 AND code <= 20 AND NOT (%1) THEN id ELSE 0 END")
-            .arg(withinDay());
     return QStringLiteral("SELECT substr(start, 1, 10), code, SUM(duration), COUNT(*), "
-                          "SUM(CASE WHEN kind = 'event' THEN 1 ELSE 0 END), MIN(start), %1 "
-                          "FROM records WHERE ident = :ident%2 GROUP BY substr(start, 1, 10), code, %1")
-        .arg(whole, range(from, to));
+                          "SUM(CASE WHEN kind = 'event' THEN 1 ELSE 0 END) FROM records WHERE ident = :ident%1 "
+                          "GROUP BY substr(start, 1, 10), code")
+        .arg(range(from, to));
+}
+
+// The key events that may run past midnight, whole: those that end within an hour of it by
+// the clock of their start hour, or later (a day of a clock change is 23 hours long at the
+// least). Their seconds are taken back from the day of their start and cut here, as a
+// readout's are. (A day total's start has no hour: " 00" gives it one.)
+QString longEvents(bool from, bool to)
+{
+    return QStringLiteral("SELECT %1 FROM records r WHERE ident = :ident%2 AND kind = 'event' AND code >= 1 "
+                          "AND code <= 20 AND duration >= 79200 - CAST(substr(start || ' 00', 12, 2) AS INTEGER) * 3600")
+        .arg(ArchiveQueries::Columns(), range(from, to));
 }
 
 // The name of key :code in its last row.
@@ -70,55 +65,77 @@ bool PersonSummaries::Sum(Archive& archive, std::int32_t ident, const ArchiveFil
     QSqlDatabase db = QSqlDatabase::database(archive.connection_, false);
     // An event begun the evening before the first day may run into it.
     const QDate from = filter.from.isValid() ? filter.from.addDays(-1) : QDate();
-    QSqlQuery summed(db), named(db);
-    summed.setForwardOnly(true);
-    named.setForwardOnly(true);
+    QSqlQuery summed(db), whole(db), named(db);
+    for (QSqlQuery* q : {&summed, &whole, &named})
+        q->setForwardOnly(true);
     if (!summed.prepare(sums(from.isValid(), filter.to.isValid())))
         return failed(summed, error);
+    if (!whole.prepare(longEvents(from.isValid(), filter.to.isValid())))
+        return failed(whole, error);
     if (!named.prepare(lastName(from.isValid(), filter.to.isValid())))
         return failed(named, error);
-    const auto bind = [&](QSqlQuery& q) {
-        q.bindValue(QStringLiteral(":ident"), ident);
+    for (QSqlQuery* q : {&summed, &whole, &named}) {
+        q->bindValue(QStringLiteral(":ident"), ident);
         if (from.isValid())
-            q.bindValue(QStringLiteral(":from"), from.toString(Qt::ISODate));
+            q->bindValue(QStringLiteral(":from"), from.toString(Qt::ISODate));
         if (filter.to.isValid())
-            q.bindValue(QStringLiteral(":to"), filter.to.addDays(1).toString(Qt::ISODate));
+            q->bindValue(QStringLiteral(":to"), filter.to.addDays(1).toString(Qt::ISODate));
+    }
+
+    // The long events first: cut here, and their seconds kept apart from their day's sum.
+    if (!whole.exec())
+        return failed(whole, error);
+    struct Taken {
+        qlonglong seconds = 0;
+        int rows = 0;
     };
-    bind(summed);
+    std::map<std::pair<QString, int>, Taken> cut; // (day, code) -> what the long events took out
+    while (whole.next()) {
+        const StoredRow stored{whole.value(1), whole.value(2), whole.value(3), whole.value(4), whole.value(5),
+                               whole.value(6), whole.value(7), whole.value(8), whole.value(9)};
+        ArchiveRecord record;
+        QString why;
+        if (!stored.decode(&record, &why)) {
+            *error = QStringLiteral("Archiv: Zeile %1: %2").arg(whole.value(0).toString(), why);
+            return false;
+        }
+        person->add(record);
+        Taken& taken = cut[{record.start.left(10), record.code}];
+        taken.seconds += record.duration;
+        ++taken.rows;
+    }
+    if (whole.lastError().isValid())
+        return failed(whole, error);
+    whole.finish();
+
     if (!summed.exec())
         return failed(summed, error);
     std::set<int> keys;
     while (summed.next()) {
-        const QDate day = QDate::fromString(summed.value(0).toString(), Qt::ISODate);
+        const QString dayText = summed.value(0).toString();
+        const QDate day = QDate::fromString(dayText, Qt::ISODate);
         bool codeOk = false, secondsOk = false, countOk = false, eventsOk = false;
         const int code = summed.value(1).toInt(&codeOk);
-        const qlonglong seconds = summed.value(2).toLongLong(&secondsOk);
+        qlonglong seconds = summed.value(2).toLongLong(&secondsOk);
         const int count = summed.value(3).toInt(&countOk);
         const int events = summed.value(4).toInt(&eventsOk);
         if (!day.isValid() || !codeOk || !secondsOk || !countOk || !eventsOk || seconds < 0) {
-            *error = QStringLiteral("Archiv: Zeilen der Ident-Nummer %1 vom %2 sind beschädigt.")
-                         .arg(ident)
-                         .arg(summed.value(0).toString());
+            *error = QStringLiteral("Archiv: Zeilen der Ident-Nummer %1 vom %2 sind beschädigt.").arg(ident).arg(dayText);
             return false;
         }
         if (code >= 1 && code <= 20)
             keys.insert(code);
-        if (summed.value(6).toLongLong() == 0) {
-            person->addSummed(day, code, static_cast<std::uint64_t>(seconds), count, events > 0);
-            continue;
+        if (const auto taken = cut.find({dayText, code}); taken != cut.end()) {
+            if (taken->second.rows == count)
+                continue; // the day's rows of the key were all long events
+            seconds -= taken->second.seconds;
         }
-        // A key event that may run past midnight: cut as a readout's are.
-        ArchiveRecord event;
-        event.ident = ident;
-        event.code = code;
-        event.start = summed.value(5).toString();
-        event.duration = static_cast<std::uint32_t>(seconds);
-        person->add(event);
+        person->addSummed(day, code, static_cast<std::uint64_t>(seconds), count, events > 0);
     }
     if (summed.lastError().isValid())
         return failed(summed, error);
     summed.finish();
-    bind(named);
+
     for (const int code : keys) {
         named.bindValue(QStringLiteral(":code"), code);
         if (!named.exec())

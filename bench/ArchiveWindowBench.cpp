@@ -54,6 +54,16 @@ bool build(archive::Archive& archive, long count, QString* error)
     return true;
 }
 
+// The process's CPU time so far (user and system), in seconds: on a shared machine the
+// wall time of a run counts the other programs' share of the cores too.
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 long peakKb()
 {
     rusage usage{};
@@ -94,10 +104,11 @@ int main(int argc, char** argv)
             }
         }
         const double built = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        double best = -1;
+        double best = -1, bestCpu = -1;
         int rows = 0;
         for (int run = 0; run < 3; ++run) {
             timer.restart();
+            const double cpu = cpuSeconds();
             hlminid::ArchiveDocument doc;
             hlminid::ArchiveLocation location;
             location.folder = folder;
@@ -122,11 +133,13 @@ int main(int argc, char** argv)
                 std::printf("  open %.1f ms, sums %.1f ms, window %.1f ms, drawing %.1f ms\n", opened / 1e6,
                             (summed - opened) / 1e6, (made - summed) / 1e6, seconds * 1000 - made / 1e6);
             best = best < 0 ? seconds : std::min(best, seconds);
+            const double used = cpuSeconds() - cpu;
+            bestCpu = bestCpu < 0 ? used : std::min(bestCpu, used);
             rows = static_cast<int>(view.evaluation().cells.size());
         }
         std::printf("%9ld rows (built in %5.1f s): first drawing of 2020, %d persons per month: %7.1f ms "
-                    "(%d table rows), peak memory %ld KB\n",
-                    size, built, kIdents, best * 1000, rows, peakKb());
+                    "(CPU %6.1f ms; %d table rows), peak memory %ld KB\n",
+                    size, built, kIdents, best * 1000, bestCpu * 1000, rows, peakKb());
         std::fflush(stdout);
     }
     return 0;

@@ -48,6 +48,7 @@ ArchiveOpenDialog::ArchiveOpenDialog(const ArchiveLocation& location, QWidget* p
     grid->addWidget(password_, 2, 1, 1, 2);
     grid->addWidget(buttons, 3, 0, 1, 3);
     grid->setColumnMinimumWidth(1, 320);
+    grid->setSizeConstraint(QLayout::SetFixedSize); // a dialog of fixed size, as the program's others
 
     (location.isServer() ? server_ : local_)->setChecked(true);
     connect(local_, &QRadioButton::toggled, this, &ArchiveOpenDialog::updateControls);
@@ -55,6 +56,14 @@ ArchiveOpenDialog::ArchiveOpenDialog(const ArchiveLocation& location, QWidget* p
     connect(buttons, &QDialogButtonBox::accepted, this, &ArchiveOpenDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &ArchiveOpenDialog::reject);
     updateControls();
+}
+
+void ArchiveOpenDialog::showEvent(QShowEvent* event)
+{
+    docview::Dialog::showEvent(event);
+    QLineEdit* first = !server_->isChecked() ? folder_ : address_->text().isEmpty() ? address_ : password_;
+    first->setFocus();
+    first->selectAll();
 }
 
 void ArchiveOpenDialog::updateControls()

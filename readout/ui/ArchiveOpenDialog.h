@@ -27,6 +27,10 @@ public:
     QLineEdit* passwordEdit() const { return password_; }
     QRadioButton* serverChoice() const { return server_; }
 
+protected:
+    // The focus goes to what is still to be typed: the folder, or the server's password.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void chooseFolder();
     void updateControls();

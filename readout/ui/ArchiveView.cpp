@@ -147,6 +147,7 @@ ArchiveView::ArchiveView(ArchiveDocument* document, hl::TransferWorker& worker, 
     results->addWidget(chartView_);
     results->setStretchFactor(0, 1);
     results->setStretchFactor(1, 1);
+    results->setSizes({360, 360}); // the chart as high as the table
 
     auto* right = new QWidget(page);
     auto* rightLayout = new QVBoxLayout(right);
@@ -170,6 +171,8 @@ ArchiveView::ArchiveView(ArchiveDocument* document, hl::TransferWorker& worker, 
     split->addWidget(right);
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
+    // The persons' five columns in sight; the rest to the table and the chart.
+    split->setSizes({480, 720});
 
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(split);

@@ -47,6 +47,7 @@ const std::vector<ArchiveRecord> kRows = {
     row(2001, "2026-10-25 01:30:00", 1, 3 * 3600, "Office"),    // over the hour the clock repeats
     row(2001, "2026-10-25 23:59:59", 1, 30 * 3600, "Office"),   // over a whole day
     row(2001, "2026-10-27 22:00:00", 3, 7200, "Pause"),         // ends at midnight exactly
+    row(2001, "2026-10-27 23:00:00", 3, 0, "Pause", false, true), // open beside it
     row(2001, "2026-10-28 08:00:00", 3, 0, "Pause", false, true), // still running
     row(2002, "2026-12-01", 1, 28800, "Büro", true),
     row(2002, "2026-12-01", 2, 3600, "Kunde", true),
