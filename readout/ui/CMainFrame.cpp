@@ -52,7 +52,7 @@ FrameDefinition CMainFrame::Definition()
          QStringLiteral("Daten im ASCII-Format für Weiterverarbeitung mit Excel exportieren\nASCII-Export")},
         {ID_AUSWERTUNG, QStringLiteral("Arbeitszeit auswerten"),
          QStringLiteral("Arbeitszeit je Taste und Tag, Woche oder Monat als Tabelle und Balkendiagramm\nAuswertung")},
-        {ID_ARCHIV_OEFFNEN, QStringLiteral("Archiv öffnen…"),
+        {ID_ARCHIV_OEFFNEN, QStringLiteral("&Archiv öffnen…"),
          QStringLiteral("Archiv der eingesammelten Auslesungen öffnen: Ordner oder PostgreSQL-Server\nArchiv öffnen")},
         {ArchiveView::ID_JETZT_EINSAMMELN, QStringLiteral("Jetzt einsammeln"),
          QStringLiteral("Daten aus dem Horalux Dere lesen und ins geöffnete Archiv einsammeln\nJetzt einsammeln")},

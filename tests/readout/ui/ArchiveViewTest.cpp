@@ -15,6 +15,7 @@
 #include "readout/core/CHLminiDDoc.h"
 #include "readout/core/ReadoutTransactions.h"
 #include "readout/ui/ArchiveDocument.h"
+#include "readout/ui/ArchiveOpenDialog.h"
 #include "readout/ui/ArchiveView.h"
 #include "readout/ui/CChildFrame.h"
 #include "readout/ui/CHLminiDView.h"
@@ -27,6 +28,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -326,6 +328,65 @@ TEST(ArchiveLocationTest, RecentListNeverKeepsThePassword)
         EXPECT_EQ(address.user, "zeit");
         EXPECT_EQ(address.host, "db.firma");
     }
+}
+
+// The program's window: an archive opened goes to the recent list as its folder; a server
+// from the recent list is asked for its password again, and stays in the list when the
+// user cancels.
+TEST(ArchiveRecentTest, ReopeningAsksForThePasswordAgain)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("archiv"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        archive::Archive archive;
+        QString error;
+        ASSERT_TRUE(archive.open(folder, {}, &error)) << error.toStdString();
+    }
+    hl::TransferWorker worker{hl::LinkProfile::Readout(), ReadoutJobs()};
+    docview::DocTemplate docTemplate(
+        QStringLiteral("HLmini"), QStringLiteral("Dateityp HLmini (*.hld)"), QStringLiteral("hld"),
+        [] { return new CHLminiDDoc; },
+        [&worker](docview::Document* d) { return new CHLminiDView(static_cast<CHLminiDDoc*>(d), worker, {}); },
+        [] { return new CChildFrame; });
+    CMainFrame frame(docTemplate, worker);
+    for (const QString& entry : frame.recentFiles().files()) // of an earlier run
+        frame.recentFiles().remove(entry);
+    const QString server = QStringLiteral("postgresql://zeit@db.firma/archiv");
+    frame.recentFiles().add(server);
+    MessageRecorder boxes;
+
+    // "Archiv öffnen…" with a folder.
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<ArchiveOpenDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->folderEdit()->setText(folder);
+        dialog->accept();
+    });
+    ASSERT_TRUE(frame.runCommand(CMainFrame::ID_ARCHIV_OEFFNEN));
+    ASSERT_NE(dynamic_cast<ArchiveDocument*>(frame.activeDocument()), nullptr);
+    EXPECT_EQ(frame.recentFiles().files(), (QStringList{QDir::cleanPath(folder), server}));
+
+    // The server again: its address shown, the password asked for in an empty password field.
+    QString shownAddress, shownPassword;
+    bool passwordFocused = false, hidden = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<ArchiveOpenDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shownAddress = dialog->addressEdit()->text();
+        shownPassword = dialog->passwordEdit()->text();
+        passwordFocused = dialog->focusWidget() == dialog->passwordEdit();
+        hidden = dialog->passwordEdit()->echoMode() == QLineEdit::Password;
+        dialog->reject();
+    });
+    ASSERT_TRUE(frame.runCommand(docview::ID_FILE_MRU_FIRST + 1));
+    EXPECT_EQ(shownAddress, server);
+    EXPECT_EQ(shownPassword, QString());
+    EXPECT_TRUE(passwordFocused);
+    EXPECT_TRUE(hidden);
+    EXPECT_EQ(frame.recentFiles().files(), (QStringList{QDir::cleanPath(folder), server}));
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 // "Archiv > Jetzt einsammeln" in the program's window, against the simulated terminal.
