@@ -105,6 +105,9 @@ public:
     void setBeforeExportCommit(std::function<void()> hook) { beforeExportCommit_ = std::move(hook); }
 
 private:
+    // Their statements of their own, each served by the index of ident and start.
+    friend class ArchivePersons;
+    friend class PersonSummaries;
     bool noteFile(const QString& file, qint64 size, QString* error);
     // Moves the export mark of `file` from `from` to `to` (record ids), in the export's
     // transaction: the open rows in between are noted as waiting for it, the waiting rows it

@@ -238,6 +238,12 @@ void MainFrame::adoptDocument(Document* document)
 
 ChildFrame* MainFrame::addFrame(Document* document) { return addFrame(document, docTemplate_.createView(document)); }
 
+ChildFrame* MainFrame::addDocumentWindow(Document* document, View* view)
+{
+    adoptDocument(document);
+    return addFrame(document, view);
+}
+
 ChildFrame* MainFrame::addCompanion(Document* document, View* view, const QString& name)
 {
     ChildFrame* beside = activeFrame() && activeFrame()->document() == document ? activeFrame() : nullptr;
@@ -344,9 +350,11 @@ void MainFrame::openRecent(int index)
     if (path.isEmpty())
         return;
     // A file that can no longer be opened leaves the list.
-    if (!openDocument(path))
+    if (!openRecentEntry(path))
         files_.recentFiles().remove(path);
 }
+
+bool MainFrame::openRecentEntry(const QString& entry) { return openDocument(entry) != nullptr; }
 
 void MainFrame::shutDown() {}
 

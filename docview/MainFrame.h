@@ -78,6 +78,10 @@ public:
     // open: closing it never asks to save, and when the document's last window of its own
     // kind closes, its companions close with it.
     ChildFrame* addCompanion(Document* document, View* view, const QString& name);
+    // A window of a document that the program made itself, of another kind than the
+    // template's (taken over, as `view`): it is adopted as if opened and closes as any
+    // document does.
+    ChildFrame* addDocumentWindow(Document* document, View* view);
     // The companion windows of `document` (of all documents when null), oldest first.
     QList<ChildFrame*> companions(const Document* document = nullptr) const;
 
@@ -98,6 +102,9 @@ public:
     void showStatusNote(const QString& text, const QString& details);
 
 protected:
+    // Opens an entry of the recent list; false when it cannot be opened any more (it then
+    // leaves the list). By default a file, as openDocument() opens it.
+    virtual bool openRecentEntry(const QString& entry);
     // Called once, when the window is about to go after every document has been closed.
     virtual void shutDown();
 

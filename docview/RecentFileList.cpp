@@ -11,8 +11,13 @@ const QString kGroup = QStringLiteral("Recent File List");
 
 QString key(int index) { return QStringLiteral("File%1").arg(index + 1); }
 
-// Files are compared by their absolute, cleaned path, so "a/../x.hlm" and "x.hlm" are one.
-QString normalised(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+// Files are compared by their absolute, cleaned path, so "a/../x.hlm" and "x.hlm" are one. An
+// address ("postgresql://host/name") is no path and is kept as it is.
+bool isAddress(const QString& entry) { return entry.contains(QLatin1String("://")); }
+QString normalised(const QString& path)
+{
+    return isAddress(path) ? path : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
 } // namespace
 
 RecentFileList::RecentFileList(int size) : size_(size) {}
@@ -53,7 +58,7 @@ QString RecentFileList::menuText(int index) const
     if (!home.isEmpty() && shown.startsWith(home + QDir::separator()))
         shown = QStringLiteral("~") + shown.mid(home.size());
     constexpr int kMaxChars = 40;
-    if (shown.size() > kMaxChars)
+    if (shown.size() > kMaxChars && !isAddress(path))
         shown = QStringLiteral("...") + QDir::separator() + QFileInfo(path).fileName();
     // A "&" in a file name must not become an access key.
     shown.replace(QLatin1Char('&'), QStringLiteral("&&"));

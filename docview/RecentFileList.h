@@ -1,6 +1,7 @@
 #pragma once
 // The recently used files, newest first, kept in the program's settings
-// (group "Recent File List", keys "File1".."FileN") and written at every change.
+// (group "Recent File List", keys "File1".."FileN") and written at every change. An entry
+// may also be an address ("postgresql://host/name"), kept as it is.
 #include <QString>
 #include <QStringList>
 

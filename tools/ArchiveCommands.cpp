@@ -10,7 +10,8 @@
 #include "tools/ReadoutCommands.h"
 #include "tools/TotalsStream.h"
 #include "tools/WorktimeCommands.h"
-#include "archive/PersonSummary.h"
+#include "archive/PersonSummaries.h"
+#include "readout/core/SummaryCsv.h"
 #include "spreadsheet/SummaryXlsx.h"
 
 #include <QDir>
@@ -225,8 +226,7 @@ QByteArray ArchiveCommands::TotalsHeader()
 
 QString ArchiveCommands::PersonLabel(const std::map<std::int32_t, QString>& names, std::int32_t ident)
 {
-    const auto name = names.find(ident);
-    return name != names.end() ? name->second : QString::number(ident);
+    return archive::PersonSummaries::Label(names, ident);
 }
 
 QByteArray ArchiveCommands::TotalsLines(const std::vector<archive::ArchiveRecord>& records,
@@ -317,10 +317,7 @@ int ArchiveCommands::Export(const ArchiveQuery& query, const QString& target, bo
 
 QString ArchiveCommands::SummaryHeading(const QString& name, std::int32_t ident, QDate from, QDate to)
 {
-    return QStringLiteral("%1 (Ident-Nummer %2), %3 bis %4")
-        .arg(name)
-        .arg(ident)
-        .arg(from.toString(QStringLiteral("dd.MM.yyyy")), to.toString(QStringLiteral("dd.MM.yyyy")));
+    return archive::PersonSummaries::Heading(name, ident, from, to);
 }
 
 int ArchiveCommands::Summary(const ArchiveQuery& query, hlminid::SummaryPeriod period, SummaryCommand::Format format,
@@ -331,21 +328,17 @@ int ArchiveCommands::Summary(const ArchiveQuery& query, hlminid::SummaryPeriod p
     std::map<std::int32_t, QString> names;
     if (!openWithNames(archive, query, &names, err))
         return kFileError;
-    // An event begun the evening before the first day may run into it.
-    ArchiveQuery widened = query;
-    if (query.filter.from.isValid())
-        widened.filter.from = query.filter.from.addDays(-1);
-    std::optional<archive::PersonSummary> person;
-    std::int32_t ident = 0;
     bool first = true;
-    if (format == Format::Csv && !put(QByteArrayLiteral("\xEF\xBB\xBF"), out))
+    if (format == Format::Csv && !put(hlminid::CsvByteOrderMark(), out))
         return kFileError;
-    const auto flush = [&] {
-        if (!person || person->empty())
-            return true;
-        const QString heading =
-            SummaryHeading(PersonLabel(names, ident), ident, query.filter.from.isValid() ? query.filter.from : person->firstDay(),
-                           query.filter.to.isValid() ? query.filter.to : person->lastDay());
+    const auto person = [&](std::int32_t ident, const archive::PersonSummary& summary) {
+        const auto [from, to] = archive::PersonSummaries::Span(query.filter, summary);
+        const QString heading = SummaryHeading(PersonLabel(names, ident), ident, from, to);
+        if (format == Format::Csv) {
+            const QByteArray block = archive::PersonSummaries::CsvBlock(heading, summary, period, first);
+            first = false;
+            return put(block, out);
+        }
         QByteArray text = first ? QByteArray() : QByteArrayLiteral("\n");
         first = false;
         if (format == Format::Tsv) {
@@ -353,22 +346,18 @@ int ArchiveCommands::Summary(const ArchiveQuery& query, hlminid::SummaryPeriod p
             terminal::ToCp1252(heading, &bytes);
             text += QByteArray::fromStdString(bytes) + '\n';
         } else {
-            text += (format == Format::Csv ? heading.toUtf8() + "\r" : heading.toLocal8Bit()) + '\n';
+            text += heading.toLocal8Bit() + '\n';
         }
-        text += SummaryCommand::Tables(person->summary(period), person->keys(), person->states(), format);
+        text += SummaryCommand::Tables(summary.summary(period), summary.keys(), summary.states(), format);
         return put(text, out);
     };
-    const int status = stream(archive, widened, [&](const archive::ArchiveRecord& r) {
-        if (!person || r.ident != ident) {
-            if (!flush())
-                return false;
-            person.emplace(query.filter.from, query.filter.to);
-            ident = r.ident;
-        }
-        person->add(r);
-        return true;
-    }, err);
-    return status == 0 && flush() && std::fflush(out) == 0 ? 0 : kFileError;
+    QString error;
+    if (!archive::PersonSummaries::Each(archive, query.filter, person, &error)) {
+        if (!error.isEmpty())
+            PrintLine(err, QStringLiteral("hlctl: ") + error);
+        return kFileError;
+    }
+    return std::fflush(out) == 0 ? 0 : kFileError;
 }
 
 int ArchiveCommands::SummaryXlsx(const ArchiveQuery& query, hlminid::SummaryPeriod period, const QString& output,
@@ -378,41 +367,26 @@ int ArchiveCommands::SummaryXlsx(const ArchiveQuery& query, hlminid::SummaryPeri
     std::map<std::int32_t, QString> names;
     if (!openWithNames(archive, query, &names, err))
         return kFileError;
-    // An event begun the evening before the first day may run into it.
-    ArchiveQuery widened = query;
-    if (query.filter.from.isValid())
-        widened.filter.from = query.filter.from.addDays(-1);
     spreadsheet::XlsxWorkbook book;
-    std::optional<archive::PersonSummary> person;
-    std::int32_t ident = 0;
     bool any = false;
-    const auto flush = [&] {
-        if (!person || person->empty())
-            return;
+    const auto person = [&](std::int32_t ident, const archive::PersonSummary& summary) {
         any = true;
         const QString label = PersonLabel(names, ident);
-        const QString heading =
-            SummaryHeading(label, ident, query.filter.from.isValid() ? query.filter.from : person->firstDay(),
-                           query.filter.to.isValid() ? query.filter.to : person->lastDay());
+        const auto [from, to] = archive::PersonSummaries::Span(query.filter, summary);
         const QString sheet = label == QString::number(ident) ? label : QStringLiteral("%1 %2").arg(ident).arg(label);
-        spreadsheet::SummaryXlsx::Add(book, sheet, heading, person->summary(period), person->keys(), person->states());
-    };
-    const int status = stream(archive, widened, [&](const archive::ArchiveRecord& r) {
-        if (!person || r.ident != ident) {
-            flush();
-            person.emplace(query.filter.from, query.filter.to);
-            ident = r.ident;
-        }
-        person->add(r);
+        spreadsheet::SummaryXlsx::Add(book, sheet, SummaryHeading(label, ident, from, to), summary.summary(period),
+                                      summary.keys(), summary.states());
         return true;
-    }, err);
-    if (status != 0)
-        return status;
-    flush();
+    };
+    QString error;
+    if (!archive::PersonSummaries::Each(archive, query.filter, person, &error)) {
+        if (!error.isEmpty())
+            PrintLine(err, QStringLiteral("hlctl: ") + error);
+        return kFileError;
+    }
     if (!any)
         book.set(book.addSheet(QStringLiteral("Auswertung")), 0, 0,
                  spreadsheet::XlsxCell::Text(QStringLiteral("Keine Arbeitszeit in der Auswahl.")));
-    QString error;
     if (book.save(output, &error))
         return 0;
     PrintLine(err, QStringLiteral("hlctl: ") + error);

@@ -1,16 +1,19 @@
 #include "tools/CollectCommand.h"
 
+<<<<<<< HEAD
 #include "archive/Archive.h"
 #include "archive/CollectionNote.h"
 #include "base/AtomicFile.h"
 #include "readout/core/CHLminiDDoc.h"
 #include "readout/core/DeleteUnchangedData.h"
 #include "readout/core/ExportTarget.h"
+=======
+#include "archive/CollectReadout.h"
+#include "readout/core/CHLminiDDoc.h"
+#include "readout/core/DeleteUnchangedData.h"
+>>>>>>> archive-window
 #include "tools/EndAtOnceOnSignal.h"
 #include "tools/Output.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 #include <memory>
 #include <optional>
@@ -22,6 +25,7 @@ namespace {
 constexpr int kFileError = 2;
 constexpr int kUsage = 2;
 
+<<<<<<< HEAD
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
 // Saves the readout as a new file in `folder`/<ident>/; *relative is its name below `folder`.
@@ -105,11 +109,18 @@ QString CollectCommand::FileName(std::time_t readTime)
     const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S.hld", &fields);
     return QString::fromLatin1(text, static_cast<qsizetype>(n));
 }
+=======
+} // namespace
+
+QString CollectCommand::FileName(std::time_t readTime) { return archive::CollectReadout::FileName(readTime); }
+>>>>>>> archive-window
 
 int CollectCommand::Run(const JobRunner& run, const CollectOptions& options, std::FILE* out, std::FILE* err)
 {
-    const QString keep = QStringLiteral("Die Daten bleiben im Terminal.");
+    using Part = archive::CollectReadout::Refusal::Part;
+    const archive::CollectTarget target{options.folder, options.database, options.exportFile};
     // What can be refused without the terminal is refused before it is read.
+<<<<<<< HEAD
     QString error;
     if (!archive::Archive::CheckAddress(options.database, &error)) {
         PrintLine(err, QStringLiteral("hlctl: --database: ") + error + QStringLiteral(" Nichts gelesen."));
@@ -124,6 +135,11 @@ int CollectCommand::Run(const JobRunner& run, const CollectOptions& options, std
     if (!QDir().mkpath(options.folder)) {
         PrintLine(err, QStringLiteral("hlctl: Der Archivordner %1 kann nicht angelegt werden; nichts gelesen.")
                            .arg(native(options.folder)));
+=======
+    if (const auto refusal = archive::CollectReadout::Check(target); refusal.part != Part::None) {
+        PrintLine(err, (refusal.part == Part::Export ? QStringLiteral("hlctl: --export: ") : QStringLiteral("hlctl: ")) +
+                           refusal.text);
+>>>>>>> archive-window
         return kFileError;
     }
 
@@ -134,29 +150,28 @@ int CollectCommand::Run(const JobRunner& run, const CollectOptions& options, std
         return status;
     const hlminid::DataImage& image = doc.image();
 
-    // 2. Save.
-    QString relative;
-    if (!saveReadout(image, options.folder, &relative, &error)) {
-        PrintLine(err, QStringLiteral("hlctl: Gelesen, aber nicht gesichert: ") + error + QLatin1Char(' ') + keep);
-        return kFileError;
-    }
-    const QString saved = native(QDir(options.folder).filePath(relative));
-    PrintLine(out, QStringLiteral("Gesichert: %1").arg(saved));
-
-    // 3. Archive: only into a sound one. A signal from here to the end of the export ends
-    // the process at once: a server that never answers must not hold it, and every step
-    // here is whole or not at all (the export's bookkeeping included).
+    // 2.-4. Save, archive, export. A signal meanwhile ends the process at once: a server
+    // that never answers must not hold it, and every step here is whole or not at all (the
+    // export's bookkeeping included).
     std::optional<EndAtOnceOnSignal> endAtOnce;
     endAtOnce.emplace();
+<<<<<<< HEAD
     archive::Archive archive;
     archive::Archive::Stored stored;
     const std::vector<archive::ArchiveRecord> records = archive::ReadoutRecords(image, relative, std::time(nullptr));
     const archive::ReadoutNote note = archive::CollectionNote::Of(image, records, relative, std::time(nullptr));
     if (!archive.open(options.folder, options.database, &error) || !archive.check(&error) ||
         !archive.store(records, &stored, &error) || !archive::CollectionNote::Record(archive, note, &error)) {
+=======
+    const archive::CollectReport report = archive::CollectReadout::Store(image, target, std::time(nullptr));
+    for (const QString& line : report.lines)
+        PrintLine(out, line);
+    for (const QString& error : report.errors)
+>>>>>>> archive-window
         PrintLine(err, QStringLiteral("hlctl: ") + error);
-        PrintLine(err, QStringLiteral("hlctl: Nicht archiviert; die Auslesung ist in %1 gesichert. %2").arg(saved, keep));
+    if (!report.complete(target))
         return kFileError;
+<<<<<<< HEAD
     }
     PrintLine(out, QStringLiteral("Archiv: %1 neue Zeilen, %2 vervollständigt").arg(stored.added).arg(stored.completed) +
                        (stored.open == 0 ? QString()
@@ -179,6 +194,8 @@ int CollectCommand::Run(const JobRunner& run, const CollectOptions& options, std
         PrintLine(out, QStringLiteral("Export: %1 Zeilen an %2 angehängt").arg(written).arg(native(options.exportFile)));
     }
 
+=======
+>>>>>>> archive-window
     endAtOnce.reset();
 
     // 5. Delete.

@@ -1,6 +1,7 @@
 #include "tools/SummaryCommand.h"
 
 #include "readout/core/CHLminiDDoc.h"
+#include "readout/core/SummaryCsv.h"
 #include "readout/core/SummaryTable.h"
 #include "tools/Output.h"
 
@@ -12,39 +13,6 @@ namespace {
 
 constexpr int kFileError = 2;
 constexpr int kUsage = 2;
-
-// A cell of the minutes table ("%4d,%02d": minutes and hundredths) in hours, two decimals.
-QString hours(const QString& minutesCell)
-{
-    const double minutes = QString(minutesCell).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-    return QString::number(minutes / 60.0, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-QString csvField(const QString& text)
-{
-    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')))
-        return text;
-    return QLatin1Char('"') + QString(text).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
-}
-
-// The minutes table as SummaryTable lays it out, its durations (the key columns and the
-// period's sum) in hours.
-QByteArray csv(const hlminid::TimeSummary& summary, const std::vector<hlminid::KeyColumn>& keys,
-               hlminid::StateColumns states)
-{
-    const hlminid::SummaryTable table(summary, keys, hlminid::DurationStyle::Minutes, states);
-    const qsizetype durations = static_cast<qsizetype>(keys.size()) + 1;
-    QStringList lines;
-    for (std::size_t r = 0; r < table.cells().size(); ++r) {
-        QStringList cells;
-        for (qsizetype c = 0; c < table.cells()[r].size(); ++c) {
-            const QString& cell = table.cells()[r][c];
-            cells << (r > 0 && c >= 1 && c <= durations ? hours(cell) : csvField(cell));
-        }
-        lines << cells.join(QLatin1Char(';'));
-    }
-    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
-}
 
 int runSummary(Invocation& in)
 {
@@ -81,7 +49,7 @@ QByteArray Tables(const hlminid::TimeSummary& summary, std::vector<hlminid::KeyC
                   hlminid::StateColumns states, Format format)
 {
     if (format == Format::Csv)
-        return csv(summary, keys, states);
+        return hlminid::SummaryCsv(summary, keys, states);
     // A name's control bytes would act on the user's terminal: shown escaped in the text
     // table, laid out as shown; the TSV keeps the bytes.
     if (format == Format::Text)

@@ -2,24 +2,33 @@
 
 #include "docview/ChildFrame.h"
 #include "docview/CommandIds.h"
+#include "docview/MessageBox.h"
 #include "docview/StandardCommands.h"
 #include "readout/core/CHLminiDDoc.h"
 #include "readout/ui/CHLminiDApp.h"
 #include "readout/ui/CHLminiDView.h"
+#include "readout/ui/ArchiveOpenDialog.h"
+#include "readout/ui/ArchiveView.h"
 #include "readout/ui/CInfoDlg.h"
 #include "readout/ui/SummaryView.h"
 
 #include <QMdiArea>
+
+#include <algorithm>
+#include <memory>
 
 namespace hlminid {
 
 using namespace docview;
 
 CMainFrame::CMainFrame(DocTemplate& docTemplate, hl::TransferWorker& worker, QWidget* parent)
-    : TransferMainFrame(Definition(), docTemplate, worker, parent)
+    : TransferMainFrame(Definition(), docTemplate, worker, parent), worker_(worker)
 {
     setHandler(ID_APP_ABOUT, [this] { OnAppAbout(); });
-    setHandler(ID_AUSWERTUNG, [this] { OnAuswertung(); }, [this] { return activeDocument() != nullptr; });
+    // Only a readout has an Auswertung; an archive window shows its own.
+    setHandler(ID_AUSWERTUNG, [this] { OnAuswertung(); },
+               [this] { return dynamic_cast<CHLminiDDoc*>(activeDocument()) != nullptr; });
+    setHandler(ID_ARCHIV_OEFFNEN, [this] { OnArchivOeffnen(); });
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -43,20 +52,31 @@ FrameDefinition CMainFrame::Definition()
          QStringLiteral("Daten im ASCII-Format für Weiterverarbeitung mit Excel exportieren\nASCII-Export")},
         {ID_AUSWERTUNG, QStringLiteral("Arbeitszeit auswerten"),
          QStringLiteral("Arbeitszeit je Taste und Tag, Woche oder Monat als Tabelle und Balkendiagramm\nAuswertung")},
+        {ID_ARCHIV_OEFFNEN, QStringLiteral("&Archiv öffnen…"),
+         QStringLiteral("Archiv der eingesammelten Auslesungen öffnen: Ordner oder PostgreSQL-Server\nArchiv öffnen")},
+        {ArchiveView::ID_JETZT_EINSAMMELN, QStringLiteral("Jetzt einsammeln"),
+         QStringLiteral("Daten aus dem Horalux Dere lesen und ins geöffnete Archiv einsammeln\nJetzt einsammeln")},
     };
     definition.commands.insert(definition.commands.end(), own.begin(), own.end());
 
     // "COM einstellen" stands in both menu bars, but only a readout window carries it out.
     const MenuDefinition port{QStringLiteral("Schnittstelle"), {V::ID_COM_EINSTELLEN}};
-    definition.noDocumentMenus = {StandardFileMenu(false), StandardViewMenu(), port, StandardHelpMenu()};
+    // "Archiv öffnen…" follows "Öffnen" in both file menus.
+    const auto withArchive = [](MenuDefinition menu) {
+        const auto open = std::find(menu.items.begin(), menu.items.end(), ID_FILE_OPEN);
+        menu.items.insert(open == menu.items.end() ? open : open + 1, ID_ARCHIV_OEFFNEN);
+        return menu;
+    };
+    definition.noDocumentMenus = {withArchive(StandardFileMenu(false)), StandardViewMenu(), port, StandardHelpMenu()};
     definition.documentMenus = {
-        StandardFileMenu(true),
+        withArchive(StandardFileMenu(true)),
         StandardViewMenu(),
         StandardWindowMenu(),
         {QStringLiteral("Datentransfer"), {V::ID_DATEN_LESEN, V::ID_DATEN_LOESCHEN}},
         port,
         {QStringLiteral("Export"), {V::ID_ASCII_EXPORT}},
         {QStringLiteral("Auswertung"), {ID_AUSWERTUNG}},
+        {QStringLiteral("Archiv"), {ArchiveView::ID_JETZT_EINSAMMELN}},
         StandardHelpMenu(),
     };
     definition.toolbar = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_SEPARATOR, ID_FILE_PRINT, ID_APP_ABOUT};
@@ -88,6 +108,32 @@ void CMainFrame::OnAuswertung()
         });
     }
     addCompanion(document, summary, QStringLiteral("Auswertung"));
+}
+
+bool CMainFrame::OnArchivOeffnen(const ArchiveLocation& location)
+{
+    ArchiveOpenDialog dialog(location, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return true;
+    const ArchiveLocation chosen = dialog.location();
+    auto document = std::make_unique<ArchiveDocument>();
+    QString error;
+    if (!document->open(chosen, &error)) {
+        ShowMessage(this, error, MessageIcon::Exclamation);
+        return false;
+    }
+    ArchiveDocument* archive = document.release();
+    addDocumentWindow(archive, new ArchiveView(archive, worker_));
+    recentFiles().add(chosen.recentEntry());
+    return true;
+}
+
+bool CMainFrame::openRecentEntry(const QString& entry)
+{
+    if (!ArchiveLocation::IsArchiveEntry(entry))
+        return TransferMainFrame::openRecentEntry(entry);
+    OnArchivOeffnen(ArchiveLocation::FromRecentEntry(entry));
+    return true; // kept even when it did not open now: a server may be back later
 }
 
 void CMainFrame::OnAppAbout()

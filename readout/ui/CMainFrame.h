@@ -3,6 +3,7 @@
 // smaller toolbar without clipboard buttons, the accelerators, the About command, the
 // "Auswertung" window beside a readout, and the worker's stop when it closes.
 #include "docview/FrameDefinition.h"
+#include "readout/ui/ArchiveDocument.h"
 #include "transferui/TransferMainFrame.h"
 
 namespace hlminid {
@@ -12,6 +13,7 @@ class CMainFrame : public transferui::TransferMainFrame {
 public:
     enum CommandId : int {
         ID_AUSWERTUNG = 32777,
+        ID_ARCHIV_OEFFNEN = 32778,
     };
 
     // `worker` is stopped when the window goes and must outlive it.
@@ -25,6 +27,18 @@ public:
     // "Arbeitszeit auswerten": the active readout's "Auswertung" window, opened beside it or,
     // when it is open already, brought to the front.
     void OnAuswertung();
+    // "Archiv öffnen…": asks for an archive (starting with `location`, from the recent list),
+    // opens it in an archive window and puts it first in the recent list. Returns false
+    // only when the archive cannot be opened.
+    bool OnArchivOeffnen(const ArchiveLocation& location = {});
+
+protected:
+    // An archive of the recent list opens through "Archiv öffnen…" (its password asked for
+    // again); a readout file as a document.
+    bool openRecentEntry(const QString& entry) override;
+
+private:
+    hl::TransferWorker& worker_;
 };
 
 } // namespace hlminid

@@ -278,7 +278,7 @@ TEST_F(HlminidAppTest, MenusWithAndWithoutADocumentAndTheToolbar)
     docview::MainFrame* frame = app.mainFrame();
     EXPECT_EQ(hltest::MenuLines(frame->menuBar()),
               (QStringList{
-                  "&Datei: &Neu\tStrg+N | Ö&ffnen...\tStrg+O | &Schließen | S&peichern\tStrg+S | Speichern "
+                  "&Datei: &Neu\tStrg+N | Ö&ffnen...\tStrg+O | &Archiv öffnen… | &Schließen | S&peichern\tStrg+S | Speichern "
                   "&unter... | - | &Drucken...\tStrg+P | Sei&tenansicht | Drucker&einrichtung... | - | Letzte "
                   "Datei | - | &Beenden",
                   "&Ansicht: &Symbolleiste | S&tatusleiste",
@@ -287,6 +287,7 @@ TEST_F(HlminidAppTest, MenusWithAndWithoutADocumentAndTheToolbar)
                   "Schnittstelle: COM einstellen",
                   "Export: ASCII-Export Excel",
                   "Auswertung: Arbeitszeit auswerten",
+                  "Archiv: Jetzt einsammeln",
                   "&?: Inf&o über HLminiD...",
               }));
     for (const int id : {int(CHLminiDView::ID_DATEN_LESEN), int(CHLminiDView::ID_DATEN_LOESCHEN),
@@ -305,7 +306,8 @@ TEST_F(HlminidAppTest, MenusWithAndWithoutADocumentAndTheToolbar)
     frame->closeDocument(frame->activeDocument());
     EXPECT_EQ(hltest::MenuLines(frame->menuBar()),
               (QStringList{
-                  "&Datei: &Neu\tStrg+N | Ö&ffnen...\tStrg+O | - | Drucker&einrichtung... | - | Letzte Datei | - | "
+                  "&Datei: &Neu\tStrg+N | Ö&ffnen...\tStrg+O | &Archiv öffnen… | - | Drucker&einrichtung... | - | "
+                  "Letzte Datei | - | "
                   "&Beenden",
                   "&Ansicht: &Symbolleiste | S&tatusleiste",
                   "Schnittstelle: COM einstellen",

@@ -1,0 +1,274 @@
+#include "readout/ui/ArchiveDocument.h"
+
+#include "archive/PersonSummaries.h"
+#include "readout/core/SummaryCsv.h"
+#include "base/AtomicFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <map>
+#include <set>
+
+namespace hlminid {
+
+namespace {
+
+QString periodWord(SummaryPeriod period)
+{
+    switch (period) {
+    case SummaryPeriod::Day:
+        return QStringLiteral("Tag");
+    case SummaryPeriod::Week:
+        return QStringLiteral("Woche");
+    case SummaryPeriod::Month:
+        break;
+    }
+    return QStringLiteral("Monat");
+}
+
+// One person's sums as the table of all persons takes them.
+struct PersonSums {
+    QString label;
+    TimeSummary summary;
+};
+
+QStringList durationCells(const SummaryRow& row, const std::vector<KeyColumn>& keys)
+{
+    QStringList cells;
+    for (const KeyColumn& key : keys)
+        cells << FormatHoursMinutes(row.keySeconds[static_cast<std::size_t>(key.code - 1)]);
+    cells << FormatHoursMinutes(row.seconds);
+    return cells;
+}
+
+} // namespace
+
+QString ArchiveLocation::recentEntry() const
+{
+    if (!isServer())
+        return QDir::cleanPath(folder);
+    QUrl url(address, QUrl::StrictMode);
+    url.setPassword(QString());
+    return url.isValid() ? url.toString(QUrl::FullyEncoded) : address;
+}
+
+bool ArchiveLocation::IsArchiveEntry(const QString& entry)
+{
+    return entry.startsWith(QLatin1String("postgresql://")) || entry.startsWith(QLatin1String("postgres://")) ||
+           QFileInfo(entry).isDir();
+}
+
+ArchiveLocation ArchiveLocation::FromRecentEntry(const QString& entry)
+{
+    ArchiveLocation location;
+    if (entry.contains(QLatin1String("://")))
+        location.address = entry;
+    else
+        location.folder = entry;
+    return location;
+}
+
+QString ArchiveLocation::database() const
+{
+    if (!isServer() || password.isEmpty())
+        return address;
+    QUrl url(address, QUrl::StrictMode);
+    url.setPassword(password, QUrl::DecodedMode);
+    return url.toString(QUrl::FullyEncoded);
+}
+
+ArchiveDocument::ArchiveDocument(QObject* parent) : Document(parent) {}
+
+ArchiveDocument::~ArchiveDocument() = default;
+
+bool ArchiveDocument::onNewDocument() { return false; }
+
+bool ArchiveDocument::loadFile(const QString&, QString* error)
+{
+    *error = QStringLiteral("Ein Archiv wird mit \"Archiv öffnen…\" geöffnet.");
+    return false;
+}
+
+bool ArchiveDocument::open(const ArchiveLocation& location, QString* error)
+{
+    auto archive = std::make_unique<archive::Archive>();
+    std::vector<archive::PersonEntry> persons;
+    std::map<std::int32_t, QString> names;
+    if (!archive->open(location.folder, location.database(), error) ||
+        !archive::ArchivePersons::Read(*archive, &persons, error) || !archive->names(&names, error))
+        return false;
+    archive_ = std::move(archive);
+    persons_ = std::move(persons);
+    names_ = std::move(names);
+    location_ = location;
+    setTitle(location.isServer() ? QStringLiteral("Archiv %1").arg(location.recentEntry())
+                                 : QStringLiteral("Archiv %1").arg(QDir::toNativeSeparators(location.recentEntry())));
+    return true;
+}
+
+bool ArchiveDocument::refresh(QString* error)
+{
+    std::vector<archive::PersonEntry> persons;
+    std::map<std::int32_t, QString> names;
+    if (!archive_ || !archive::ArchivePersons::Read(*archive_, &persons, error) || !archive_->names(&names, error))
+        return false;
+    persons_ = std::move(persons);
+    names_ = std::move(names);
+    updateAllViews();
+    return true;
+}
+
+bool ArchiveDocument::setName(std::int32_t ident, const QString& name, QString* error)
+{
+    if (!archive_ || !archive_->setName(ident, name, error))
+        return false;
+    return refresh(error);
+}
+
+void ArchiveDocument::setSelection(const Selection& selection)
+{
+    if (selection == selection_)
+        return;
+    selection_ = selection;
+    updateAllViews();
+}
+
+archive::ArchiveFilter ArchiveDocument::filter() const
+{
+    archive::ArchiveFilter filter;
+    filter.from = selection_.from;
+    filter.to = selection_.to;
+    filter.ident = selection_.ident;
+    return filter;
+}
+
+std::pair<QDate, QDate> ArchiveDocument::QuickDays(QuickPeriod choice, QDate today)
+{
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    const QDate firstOfMonth(today.year(), today.month(), 1);
+    switch (choice) {
+    case QuickPeriod::ThisWeek:
+        return {monday, monday.addDays(6)};
+    case QuickPeriod::LastWeek:
+        return {monday.addDays(-7), monday.addDays(-1)};
+    case QuickPeriod::ThisMonth:
+        return {firstOfMonth, firstOfMonth.addMonths(1).addDays(-1)};
+    case QuickPeriod::LastMonth:
+        return {firstOfMonth.addMonths(-1), firstOfMonth.addDays(-1)};
+    case QuickPeriod::ThisYear:
+        break;
+    }
+    return {QDate(today.year(), 1, 1), QDate(today.year(), 12, 31)};
+}
+
+bool ArchiveDocument::evaluate(ArchiveEvaluation* evaluation, QString* error)
+{
+    ArchiveEvaluation result;
+    const QString span = QStringLiteral("%1 bis %2").arg(selection_.from.toString(QStringLiteral("dd.MM.yyyy")),
+                                                          selection_.to.toString(QStringLiteral("dd.MM.yyyy")));
+    const QString per = periodWord(selection_.period);
+    if (!archive_) {
+        *error = QStringLiteral("Kein Archiv geöffnet.");
+        return false;
+    }
+    if (selection_.ident) {
+        const std::int32_t ident = *selection_.ident;
+        std::optional<TimeSummary> summary;
+        StateColumns states = StateColumns::Left;
+        const auto visit = [&](std::int32_t, const archive::PersonSummary& person) {
+            summary = person.summary(selection_.period);
+            result.keys = person.keys();
+            states = person.states();
+            return true;
+        };
+        if (!archive::PersonSummaries::Each(*archive_, filter(), visit, error))
+            return false;
+        result.heading = QStringLiteral("Auswertung je %1: %2, %3")
+                             .arg(per, archive::PersonSummaries::Label(names_, ident), span);
+        if (summary)
+            result.chart = *summary;
+        const SummaryTable table(result.chart, result.keys, DurationStyle::HoursMinutes, states);
+        result.cells = table.cells();
+        result.roundingNote = table.roundingNote();
+    } else {
+        std::vector<PersonSums> persons;
+        std::map<int, QString> keyNames;
+        std::vector<DayAmount> all; // the key seconds of every person, per period
+        const auto visit = [&](std::int32_t ident, const archive::PersonSummary& person) {
+            persons.push_back({archive::PersonSummaries::Label(names_, ident), person.summary(selection_.period)});
+            for (const KeyColumn& key : person.keys())
+                keyNames.emplace(key.code, key.name);
+            for (const SummaryRow& row : persons.back().summary.rows())
+                for (int code = 1; code <= 20; ++code)
+                    if (const std::uint64_t seconds = row.keySeconds[static_cast<std::size_t>(code - 1)]; seconds > 0)
+                        all.push_back({row.start, code, seconds});
+            return true;
+        };
+        if (!archive::PersonSummaries::Each(*archive_, filter(), visit, error))
+            return false;
+        result.heading = QStringLiteral("Auswertung je %1: alle Personen, %2").arg(per, span);
+        result.chart = TimeSummary::FromDayAmounts(all, selection_.period);
+        for (const auto& [code, name] : keyNames)
+            result.keys.push_back({code, name});
+        const SummaryTable labels(result.chart, result.keys, DurationStyle::HoursMinutes, StateColumns::Left);
+        const QStringList header = labels.cells().front();
+        result.cells.push_back(QStringList{header.front(), QStringLiteral("Person")} + header.mid(1));
+        // The periods in time order, in each the persons in ident order.
+        std::set<QDate> periods;
+        for (const PersonSums& person : persons)
+            for (const SummaryRow& row : person.summary.rows())
+                periods.insert(row.start);
+        for (const QDate& start : periods) {
+            for (const PersonSums& person : persons) {
+                for (const SummaryRow& row : person.summary.rows()) {
+                    if (row.start == start)
+                        result.cells.push_back(QStringList{PeriodLabel(start, selection_.period), person.label} +
+                                               durationCells(row, result.keys));
+                }
+            }
+        }
+        for (const PersonSums& person : persons)
+            result.cells.push_back(QStringList{QStringLiteral("Summe"), person.label} +
+                                   durationCells(person.summary.totals(), result.keys));
+        result.cells.push_back(QStringList{QStringLiteral("Summe"), QStringLiteral("alle")} +
+                               durationCells(result.chart.totals(), result.keys));
+    }
+    const QStringList& header = result.cells.front();
+    const qsizetype first = selection_.ident ? 1 : 2;
+    result.keyLabels = header.mid(first, static_cast<qsizetype>(result.keys.size()));
+    *evaluation = std::move(result);
+    return true;
+}
+
+bool ArchiveDocument::csv(QByteArray* bytes, QString* error)
+{
+    if (!archive_) {
+        *error = QStringLiteral("Kein Archiv geöffnet.");
+        return false;
+    }
+    QByteArray text = CsvByteOrderMark();
+    bool first = true;
+    const archive::ArchiveFilter days = filter();
+    const auto visit = [&](std::int32_t ident, const archive::PersonSummary& person) {
+        const auto [from, to] = archive::PersonSummaries::Span(days, person);
+        text += archive::PersonSummaries::CsvBlock(
+            archive::PersonSummaries::Heading(archive::PersonSummaries::Label(names_, ident), ident, from, to), person,
+            selection_.period, first);
+        first = false;
+        return true;
+    };
+    if (!archive::PersonSummaries::Each(*archive_, days, visit, error))
+        return false;
+    *bytes = std::move(text);
+    return true;
+}
+
+bool ArchiveDocument::saveFile(const QString& path, QString* error)
+{
+    QByteArray bytes;
+    return csv(&bytes, error) && terminal::AtomicFile::Write(path, bytes, error);
+}
+
+} // namespace hlminid

@@ -1,0 +1,90 @@
+#pragma once
+// The archive window: the persons of an archive on the left (name, ident, first and last
+// recorded day, last collection; a name is edited with a double click), and on the right the
+// period chooser (Tag/Woche/Monat, Von/Bis, quick choices) over the Auswertung's table and
+// stacked chart for the chosen person, or for all (then the persons are the rows of each
+// period). It prints the heading, the table and the chart as the Auswertung does, saves the
+// table as CSV ("Speichern unter…") and collects a terminal into the archive ("Archiv >
+// Jetzt einsammeln") with the read's progress dialog.
+#include "docview/View.h"
+#include "readout/ui/ArchiveDocument.h"
+#include "readout/ui/SummaryPrintLayout.h"
+
+#include <functional>
+
+class QChartView;
+class QComboBox;
+class QDateEdit;
+class QPushButton;
+class QTableWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace hl {
+class TransferWorker;
+}
+
+namespace hlminid {
+
+class SummaryChart;
+
+class ArchiveView : public docview::View {
+    Q_OBJECT
+public:
+    enum CommandId : int {
+        ID_JETZT_EINSAMMELN = 32779,
+    };
+
+    // `worker` runs the read of "Jetzt einsammeln" and must outlive the view.
+    ArchiveView(ArchiveDocument* document, hl::TransferWorker& worker, QWidget* parent = nullptr);
+    ~ArchiveView() override;
+
+    ArchiveDocument* doc() const;
+
+    // The day the quick choices count from; the real date unless a test sets another.
+    void setToday(std::function<QDate()> today) { today_ = std::move(today); }
+    // Sets Von and Bis to the days of a quick choice.
+    void chooseQuick(QuickPeriod choice);
+    static QString QuickText(QuickPeriod choice);
+
+    // Reads the document's persons and its evaluation again and shows them.
+    void refresh();
+    const ArchiveEvaluation& evaluation() const { return evaluation_; }
+
+    // "Speichern unter…": asks for a CSV file and writes the table there.
+    void saveCsv();
+    // "Jetzt einsammeln": reads the terminal with the read's progress dialog, collects the
+    // readout into the archive, and says in the status bar what was new.
+    void collect();
+
+    void draw(QPainter& painter) override;
+    QString pageFooter() const override;
+    QSize sizeHint() const override;
+
+protected:
+    std::vector<PageBand> paginate(QPainter& painter, int pageHeight) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void fillPersons();
+    void fillTable();
+    void takeChoice();
+    void nameEdited(QTreeWidgetItem* item, int column);
+    void report(const QString& text, const QString& details);
+
+    hl::TransferWorker& worker_;
+    std::function<QDate()> today_;
+    ArchiveEvaluation evaluation_;
+    SummaryPrintLayout printed_;
+    bool filling_ = false;
+
+    QTreeWidget* persons_ = nullptr;
+    QComboBox* periodChoice_ = nullptr;
+    QDateEdit* from_ = nullptr;
+    QDateEdit* to_ = nullptr;
+    QTableWidget* table_ = nullptr;
+    QChartView* chartView_ = nullptr;
+    SummaryChart* chart_ = nullptr;
+};
+
+} // namespace hlminid
