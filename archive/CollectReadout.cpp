@@ -1,5 +1,7 @@
 #include "archive/CollectReadout.h"
 
+#include "archive/CollectionNote.h"
+
 #include "readout/core/DataImage.h"
 #include "readout/core/ExportTarget.h"
 #include "base/AtomicFile.h"
@@ -83,8 +85,10 @@ CollectReport CollectReadout::Store(const hlminid::DataImage& image, const Colle
     // Only into a sound archive.
     Archive archive;
     Archive::Stored& stored = report.stored;
+    const std::vector<ArchiveRecord> records = ReadoutRecords(image, relative, now);
+    const ReadoutNote note = CollectionNote::Of(image, records, relative, now);
     if (!archive.open(target.folder, target.database, &error) || !archive.check(&error) ||
-        !archive.store(ReadoutRecords(image, relative, now), &stored, &error)) {
+        !archive.store(records, &stored, &error) || !CollectionNote::Record(archive, note, &error)) {
         report.errors << error
                       << QStringLiteral("Nicht archiviert; die Auslesung ist in %1 gesichert. %2").arg(report.saved, KeepText());
         report.stored = {};
@@ -96,6 +100,10 @@ CollectReport CollectReadout::Store(const hlminid::DataImage& image, const Colle
                                           : QStringLiteral(", %1 offen (läuft noch; die nächste Sammlung beendet es, "
                                                            "erst dann wird es exportiert)")
                                                 .arg(stored.open));
+    // The oldest records may have been lost before this read: said here, flagged by the checks.
+    report.memoryFull = CollectionNote::FullText(note);
+    if (!report.memoryFull.isEmpty())
+        report.lines << QStringLiteral("Achtung: ") + report.memoryFull;
 
     if (target.exportFile.isEmpty())
         return report;
@@ -119,6 +127,8 @@ QString CollectReport::statusText(const CollectTarget& target) const
     QString text = QStringLiteral("Eingesammelt: %1 neue Zeilen, %2 vervollständigt").arg(stored.added).arg(stored.completed);
     if (stored.open > 0)
         text += QStringLiteral(", %1 offen").arg(stored.open);
+    if (!memoryFull.isEmpty())
+        text += QStringLiteral("; Achtung: Speicher war voll");
     if (!target.exportFile.isEmpty())
         text += exported ? QStringLiteral("; Export: %1 Zeilen").arg(exportLines)
                          : QStringLiteral("; nicht exportiert: ") + errors.value(0);

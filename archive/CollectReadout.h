@@ -40,6 +40,9 @@ struct CollectReport {
     Archive::Stored stored;
     bool exported = false; // only with an export file: the lines are appended
     int exportLines = 0;
+    // Empty, or the sentence that the terminal's memory was full at the read (the oldest
+    // records may be lost).
+    QString memoryFull;
     // What it says on the way: `lines` what was done, `errors` why a step failed and what
     // that leaves (both in order, the errors without a program's prefix).
     QStringList lines, errors;

@@ -1,17 +1,8 @@
 #include "tools/CollectCommand.h"
 
-<<<<<<< HEAD
-#include "archive/Archive.h"
-#include "archive/CollectionNote.h"
-#include "base/AtomicFile.h"
-#include "readout/core/CHLminiDDoc.h"
-#include "readout/core/DeleteUnchangedData.h"
-#include "readout/core/ExportTarget.h"
-=======
 #include "archive/CollectReadout.h"
 #include "readout/core/CHLminiDDoc.h"
 #include "readout/core/DeleteUnchangedData.h"
->>>>>>> archive-window
 #include "tools/EndAtOnceOnSignal.h"
 #include "tools/Output.h"
 
@@ -24,34 +15,6 @@ namespace {
 
 constexpr int kFileError = 2;
 constexpr int kUsage = 2;
-
-<<<<<<< HEAD
-QString native(const QString& path) { return QDir::toNativeSeparators(path); }
-
-// Saves the readout as a new file in `folder`/<ident>/; *relative is its name below `folder`.
-bool saveReadout(const hlminid::DataImage& image, const QString& folder, QString* relative, QString* error)
-{
-    const QString identFolder = QString::number(image.GetIdentNumber());
-    if (!QDir(folder).mkpath(identFolder)) {
-        *error = QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(native(QDir(folder).filePath(identFolder)));
-        return false;
-    }
-    const QString base = CollectCommand::FileName(static_cast<std::time_t>(image.readTime()));
-    const QByteArray bytes(reinterpret_cast<const char*>(image.data()), hlminid::DataImage::kSize);
-    // A second readout in the same second gets "_2", "_3", ...: no file is ever replaced.
-    for (int n = 1;; ++n) {
-        *relative = identFolder + QLatin1Char('/') +
-                    (n == 1 ? base : base.chopped(4) + QStringLiteral("_%1.hld").arg(n));
-        const QString path = QDir(folder).filePath(*relative);
-        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
-            continue;
-        QString reason;
-        if (terminal::AtomicFile::WriteNew(path, bytes, &reason))
-            return true;
-        *error = QStringLiteral("%1: %2").arg(native(path), reason);
-        return false;
-    }
-}
 
 int runCollect(Invocation& in)
 {
@@ -101,45 +64,19 @@ std::vector<Command> CollectCommand::Rows()
     };
 }
 
-QString CollectCommand::FileName(std::time_t readTime)
-{
-    std::tm fields{};
-    localtime_r(&readTime, &fields);
-    char text[32];
-    const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S.hld", &fields);
-    return QString::fromLatin1(text, static_cast<qsizetype>(n));
-}
-=======
-} // namespace
-
 QString CollectCommand::FileName(std::time_t readTime) { return archive::CollectReadout::FileName(readTime); }
->>>>>>> archive-window
 
 int CollectCommand::Run(const JobRunner& run, const CollectOptions& options, std::FILE* out, std::FILE* err)
 {
     using Part = archive::CollectReadout::Refusal::Part;
     const archive::CollectTarget target{options.folder, options.database, options.exportFile};
     // What can be refused without the terminal is refused before it is read.
-<<<<<<< HEAD
-    QString error;
-    if (!archive::Archive::CheckAddress(options.database, &error)) {
-        PrintLine(err, QStringLiteral("hlctl: --database: ") + error + QStringLiteral(" Nichts gelesen."));
-        return kFileError;
-    }
-    if (!options.exportFile.isEmpty()) {
-        if (const QString refusal = hlminid::ExportTarget::Refusal(options.exportFile); !refusal.isEmpty()) {
-            PrintLine(err, QStringLiteral("hlctl: --export: ") + refusal + QStringLiteral(" Nichts gelesen."));
-            return kFileError;
-        }
-    }
-    if (!QDir().mkpath(options.folder)) {
-        PrintLine(err, QStringLiteral("hlctl: Der Archivordner %1 kann nicht angelegt werden; nichts gelesen.")
-                           .arg(native(options.folder)));
-=======
     if (const auto refusal = archive::CollectReadout::Check(target); refusal.part != Part::None) {
-        PrintLine(err, (refusal.part == Part::Export ? QStringLiteral("hlctl: --export: ") : QStringLiteral("hlctl: ")) +
-                           refusal.text);
->>>>>>> archive-window
+        // The archive speaks of the address and the export target; the user gave them as options.
+        const QString option = refusal.part == Part::Export     ? QStringLiteral("--export: ")
+                               : refusal.part == Part::Database ? QStringLiteral("--database: ")
+                                                                : QString();
+        PrintLine(err, QStringLiteral("hlctl: ") + option + refusal.text);
         return kFileError;
     }
 
@@ -155,47 +92,13 @@ int CollectCommand::Run(const JobRunner& run, const CollectOptions& options, std
     // export's bookkeeping included).
     std::optional<EndAtOnceOnSignal> endAtOnce;
     endAtOnce.emplace();
-<<<<<<< HEAD
-    archive::Archive archive;
-    archive::Archive::Stored stored;
-    const std::vector<archive::ArchiveRecord> records = archive::ReadoutRecords(image, relative, std::time(nullptr));
-    const archive::ReadoutNote note = archive::CollectionNote::Of(image, records, relative, std::time(nullptr));
-    if (!archive.open(options.folder, options.database, &error) || !archive.check(&error) ||
-        !archive.store(records, &stored, &error) || !archive::CollectionNote::Record(archive, note, &error)) {
-=======
     const archive::CollectReport report = archive::CollectReadout::Store(image, target, std::time(nullptr));
     for (const QString& line : report.lines)
         PrintLine(out, line);
     for (const QString& error : report.errors)
->>>>>>> archive-window
         PrintLine(err, QStringLiteral("hlctl: ") + error);
     if (!report.complete(target))
         return kFileError;
-<<<<<<< HEAD
-    }
-    PrintLine(out, QStringLiteral("Archiv: %1 neue Zeilen, %2 vervollständigt").arg(stored.added).arg(stored.completed) +
-                       (stored.open == 0 ? QString()
-                                         : QStringLiteral(", %1 offen (läuft noch; die nächste Sammlung beendet es, "
-                                                          "erst dann wird es exportiert)")
-                                               .arg(stored.open)));
-
-    if (const QString full = archive::CollectionNote::FullText(note); !full.isEmpty())
-        PrintLine(out, QStringLiteral("Achtung: ") + full);
-
-    // 4. Export.
-    if (!options.exportFile.isEmpty()) {
-        int written = 0;
-        if (!archive.exportNew(options.exportFile, &written, &error)) {
-            PrintLine(err, QStringLiteral("hlctl: ") + error);
-            PrintLine(err, QStringLiteral("hlctl: Nicht exportiert; gesichert und archiviert ist die Auslesung. "
-                                          "Der nächste Export schreibt die Zeilen. ") + keep);
-            return kFileError;
-        }
-        PrintLine(out, QStringLiteral("Export: %1 Zeilen an %2 angehängt").arg(written).arg(native(options.exportFile)));
-    }
-
-=======
->>>>>>> archive-window
     endAtOnce.reset();
 
     // 5. Delete.
