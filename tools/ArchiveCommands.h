@@ -39,6 +39,11 @@ std::vector<Command> Rows();
 // could not be read or the file not written, which then is as it was.
 int SummaryXlsx(const ArchiveQuery& query, hlminid::SummaryPeriod period, const QString& output, std::FILE* err);
 
+// Opens `archive` and reads the names of its idents; false after saying why not (an address
+// refused is said as the --database option's).
+bool OpenWithNames(archive::Archive& archive, const ArchiveQuery& query, std::map<std::int32_t, QString>* names,
+                   std::FILE* err);
+
 // Exit status 0, or 2 when the archive cannot be read or the target not written.
 int List(const ArchiveQuery& query, std::FILE* out, std::FILE* err);
 int Totals(const ArchiveQuery& query, std::FILE* out, std::FILE* err);

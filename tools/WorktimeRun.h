@@ -1,0 +1,52 @@
+#pragma once
+// One run of a working-time command of hlctl archive over the open archive with its names,
+// and the commands that set what working time is measured against (WorktimeSettings.cpp).
+#include "tools/WorktimeCommands.h"
+
+#include "archive/Archive.h"
+
+#include <QDate>
+#include <QString>
+
+#include <cstdio>
+#include <map>
+
+namespace hlctl::worktimerun {
+
+inline constexpr int kFlagged = 1;
+inline constexpr int kFailed = 2;
+
+inline QString Dotted(QDate day) { return day.toString(QStringLiteral("dd.MM.yyyy")); }
+
+// Says why on the error stream; kFailed.
+int Fail(std::FILE* err, const QString& why);
+// The same, with the pointer to the command's help.
+int Usage(std::FILE* err, const QString& why);
+// A whole decimal ident; false for anything else.
+bool IdentOf(const QString& text, std::int32_t* ident);
+
+struct Context {
+    const WorktimeCall& call;
+    std::FILE* out;
+    std::FILE* err;
+    archive::Archive archive;
+    std::map<std::int32_t, QString> names;
+
+    // Opens the archive and reads its names; false after saying why not.
+    bool open();
+    QString label(std::int32_t ident) const;
+    int done(bool ok, const QString& error) { return ok ? 0 : Fail(err, error); }
+};
+
+// The settings: plan, plans, holiday, holidays, absence, absences, balance, office. Each
+// returns the exit status after saying what went wrong.
+int Plan(Context& c);
+int Plans(Context& c);
+int Holiday(Context& c);
+int Holidays(Context& c);
+int Absence(Context& c);
+int Absences(Context& c);
+int Balance(Context& c);
+int Office(Context& c);
+
+} // namespace hlctl::worktimerun

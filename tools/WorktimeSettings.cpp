@@ -1,0 +1,285 @@
+#include "tools/WorktimeRun.h"
+
+#include "archive/WorktimeBook.h"
+#include "tools/Output.h"
+#include "worktime/Hours.h"
+#include "worktime/PublicHolidays.h"
+
+#include <QRegularExpression>
+
+#include <set>
+
+namespace hlctl {
+
+namespace {
+
+const char* const kDays[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
+
+} // namespace
+
+namespace worktimerun {
+
+int Fail(std::FILE* err, const QString& why)
+{
+    PrintLine(err, QStringLiteral("hlctl: ") + why);
+    return kFailed;
+}
+
+int Usage(std::FILE* err, const QString& why)
+{
+    PrintLine(err, QStringLiteral("hlctl: ") + why);
+    PrintLine(err, QStringLiteral("Hilfe: hlctl archive --help"));
+    return kFailed;
+}
+
+bool IdentOf(const QString& text, std::int32_t* ident)
+{
+    bool ok = false;
+    *ident = text.toInt(&ok);
+    return ok;
+}
+
+bool Context::open()
+{
+    QString error;
+    if (archive.open(call.query.folder, call.query.database, &error) && archive.names(&names, &error))
+        return true;
+    PrintLine(err, QStringLiteral("hlctl: ") + error);
+    return false;
+}
+
+QString Context::label(std::int32_t ident) const { return ArchiveCommands::PersonLabel(names, ident); }
+
+int Plan(Context& c)
+{
+    const QStringList& args = c.call.args;
+    std::int32_t ident = 0;
+    if (args.size() < 2 || !IdentOf(args[1], &ident))
+        return Usage(c.err, QStringLiteral("plan erwartet eine Ident-Nummer"));
+    const QDate from = c.call.query.filter.from;
+    if (!from.isValid())
+        return Usage(c.err, QStringLiteral("plan braucht --from DATUM, den Tag, ab dem der Plan gilt"));
+    archive::WorktimeBook book(c.archive);
+    QString error;
+    if (c.call.flags.contains(QLatin1String("remove"))) {
+        if (args.size() != 2)
+            return Usage(c.err, QStringLiteral("plan --remove erwartet nur die Ident-Nummer"));
+        return c.done(book.removePlan(ident, from, &error), error);
+    }
+    if (args.size() != 3)
+        return Usage(c.err, QStringLiteral("plan erwartet die Sollzeiten, z.B. \"Mo-Do=8:00 Fr=6:00\""));
+    archive::WeekPlan week{from, {}};
+    if (!WorktimeCommands::ParsePlan(args[2], &week.seconds, &error))
+        return Usage(c.err, error);
+    return c.done(book.setPlan(ident, week, &error), error);
+}
+
+int Plans(Context& c)
+{
+    std::map<std::int32_t, std::vector<archive::WeekPlan>> all;
+    QString error;
+    if (!archive::WorktimeBook(c.archive).plans(&all, &error))
+        return Fail(c.err, error);
+    PrintLine(c.out, QStringLiteral("Ident-Nummer\tName\tab\tSollzeiten"));
+    for (const auto& [ident, list] : all)
+        for (const archive::WeekPlan& p : list)
+            PrintLine(c.out, QStringLiteral("%1\t%2\t%3\t%4")
+                                 .arg(ident)
+                                 .arg(c.label(ident), Dotted(p.validFrom), WorktimeCommands::PlanText(p.seconds)));
+    return 0;
+}
+
+int Holiday(Context& c)
+{
+    const QStringList& args = c.call.args;
+    const QString what = args.value(1);
+    archive::WorktimeBook book(c.archive);
+    QString error;
+    if (what == QLatin1String("land") && args.size() == 3) {
+        const QString code = args[2].toUpper();
+        if (!code.isEmpty() && !worktime::PublicHolidays::Lands().contains(code))
+            return Usage(c.err, QStringLiteral("Bundesland \"%1\" unbekannt; bekannt sind %2 (\"\": nur die "
+                                               "bundesweiten Feiertage)")
+                                    .arg(args[2], worktime::PublicHolidays::Lands().join(QLatin1Char(' '))));
+        return c.done(book.setSetting(QStringLiteral("land"), code, &error), error);
+    }
+    const QDate day = args.size() >= 3 ? ArchiveCommands::ParseDate(args[2]) : QDate();
+    if (what == QLatin1String("add") && args.size() == 4 && day.isValid()) {
+        if (args[3].trimmed().isEmpty())
+            return Usage(c.err, QStringLiteral("holiday add braucht einen Namen für den Tag"));
+        return c.done(book.setCompanyHoliday(day, args[3], &error), error);
+    }
+    if (what == QLatin1String("remove") && args.size() == 3 && day.isValid())
+        return c.done(book.setCompanyHoliday(day, QString(), &error), error);
+    return Usage(c.err, QStringLiteral("holiday erwartet land KÜRZEL, add DATUM NAME oder remove DATUM"));
+}
+
+int Holidays(Context& c)
+{
+    archive::WorktimeBook book(c.archive);
+    QString land, error;
+    std::map<QDate, QString> company;
+    if (!book.setting(QStringLiteral("land"), &land, &error) || !book.companyHolidays(&company, &error))
+        return Fail(c.err, error);
+    const QDate today = QDate::currentDate();
+    const QDate from = c.call.query.filter.from.isValid() ? c.call.query.filter.from : QDate(today.year(), 1, 1);
+    const QDate to = c.call.query.filter.to.isValid() ? c.call.query.filter.to : QDate(from.year(), 12, 31);
+    PrintLine(c.out, QStringLiteral("Bundesland: %1").arg(land.isEmpty() ? QStringLiteral("keins (nur bundesweite Feiertage)")
+                                                                       : land + QStringLiteral(" ") +
+                                                                             worktime::PublicHolidays::LandName(land)));
+    PrintLine(c.out, QStringLiteral("Datum\tArt\tName"));
+    std::map<QDate, std::pair<QString, QString>> lines;
+    for (int year = from.year(); year <= to.year() && year - from.year() < 100; ++year)
+        for (const worktime::Holiday& h : worktime::PublicHolidays::Of(year, land))
+            lines.emplace(h.date, std::pair{QStringLiteral("Feiertag"), h.name});
+    for (const auto& [day, name] : company)
+        lines.emplace(day, std::pair{QStringLiteral("Betrieb"), name});
+    for (const auto& [day, line] : lines)
+        if (day >= from && day <= to)
+            PrintLine(c.out, QStringLiteral("%1\t%2\t%3").arg(Dotted(day), line.first, line.second));
+    return 0;
+}
+
+// "DATUM" or "DATUM..DATUM".
+static bool parseRange(const QString& text, QDate* from, QDate* to)
+{
+    const QStringList parts = text.split(QStringLiteral(".."));
+    if (parts.size() > 2)
+        return false;
+    *from = ArchiveCommands::ParseDate(parts.first());
+    *to = ArchiveCommands::ParseDate(parts.last());
+    return from->isValid() && to->isValid();
+}
+
+int Absence(Context& c)
+{
+    const QStringList& args = c.call.args;
+    std::int32_t ident = 0;
+    QDate from, to;
+    const bool remove = c.call.flags.contains(QLatin1String("remove"));
+    if (args.size() != (remove ? 3 : 4) || !IdentOf(args[1], &ident) || !parseRange(args[2], &from, &to))
+        return Usage(c.err, QStringLiteral("absence erwartet IDENT DATUM[..DATUM] Urlaub|Krank, oder IDENT "
+                                           "DATUM[..DATUM] --remove"));
+    QString error;
+    return c.done(archive::WorktimeBook(c.archive).setAbsence(ident, from, to, remove ? QString() : args[3], &error),
+                  error);
+}
+
+int Absences(Context& c)
+{
+    std::map<std::pair<std::int32_t, QDate>, QString> days;
+    QString error;
+    if (!archive::WorktimeBook(c.archive).absences(std::nullopt, &days, &error))
+        return Fail(c.err, error);
+    const archive::ArchiveFilter& f = c.call.query.filter;
+    const std::set<std::int32_t> idents(f.idents.begin(), f.idents.end());
+    PrintLine(c.out, QStringLiteral("Ident-Nummer\tName\tDatum\tAbwesenheit"));
+    for (const auto& [key, kind] : days) {
+        const auto& [ident, day] = key;
+        if ((!idents.empty() && !idents.count(ident)) || (f.from.isValid() && day < f.from) ||
+            (f.to.isValid() && day > f.to))
+            continue;
+        PrintLine(c.out, QStringLiteral("%1\t%2\t%3\t%4").arg(ident).arg(c.label(ident), Dotted(day), kind));
+    }
+    return 0;
+}
+
+int Balance(Context& c)
+{
+    const QStringList& args = c.call.args;
+    std::int32_t ident = 0;
+    if (args.size() < 2 || !IdentOf(args[1], &ident))
+        return Usage(c.err, QStringLiteral("balance erwartet eine Ident-Nummer"));
+    archive::WorktimeBook book(c.archive);
+    QString error;
+    if (args.size() == 2) {
+        std::map<std::int32_t, archive::OpeningBalance> all;
+        if (!book.openingBalances(&all, &error))
+            return Fail(c.err, error);
+        const auto found = all.find(ident);
+        PrintLine(c.out, found == all.end()
+                             ? QStringLiteral("%1: kein Anfangssaldo (der Saldo beginnt mit 0:00 im ersten Monat mit "
+                                              "Daten)")
+                                   .arg(c.label(ident))
+                             : QStringLiteral("%1: Anfangssaldo %2 zu Beginn des %3")
+                                   .arg(c.label(ident), worktime::Hours::Text(found->second.seconds),
+                                        Dotted(found->second.day)));
+        return 0;
+    }
+    std::int64_t seconds = 0;
+    if (args.size() != 3 || !worktime::Hours::Parse(args[2], &seconds))
+        return Usage(c.err, QStringLiteral("balance erwartet den Saldo als H:MM, z.B. 12:30, oder negativ nach --: -- -4:15"));
+    if (!c.call.query.filter.from.isValid())
+        return Usage(c.err, QStringLiteral("balance braucht --from DATUM, den Tag, zu dessen Beginn der Saldo gilt"));
+    return c.done(book.setOpeningBalance(ident, {c.call.query.filter.from, seconds}, &error), error);
+}
+
+int Office(Context& c)
+{
+    archive::WorktimeBook book(c.archive);
+    QString error, name;
+    if (c.call.args.size() == 2)
+        return c.done(book.setSetting(QStringLiteral("office"), c.call.args[1], &error), error);
+    if (!book.setting(QStringLiteral("office"), &name, &error))
+        return Fail(c.err, error);
+    PrintLine(c.out, name);
+    return 0;
+}
+
+} // namespace worktimerun
+
+bool WorktimeCommands::ParsePlan(const QString& text, std::array<std::int64_t, 7>* seconds, QString* error)
+{
+    static const QRegularExpression part(QStringLiteral("^(Mo|Di|Mi|Do|Fr|Sa|So)(?:-(Mo|Di|Mi|Do|Fr|Sa|So))?=(.+)$"));
+    seconds->fill(0);
+    std::set<int> named;
+    const QStringList parts = text.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+    const auto dayIndex = [](const QString& day) {
+        return static_cast<int>(std::find(std::begin(kDays), std::end(kDays), day.toStdString()) - std::begin(kDays));
+    };
+    for (const QString& p : parts) {
+        const QRegularExpressionMatch m = part.match(p);
+        std::int64_t value = 0;
+        if (!m.hasMatch() || !worktime::Hours::Parse(m.captured(3), &value) || value < 0 || value > 24 * 3600) {
+            *error = QStringLiteral("\"%1\" ist keine Sollzeit; erwartet z.B. \"Mo-Do=8:00 Fr=6:00\" (Tage Mo Di Mi Do "
+                                    "Fr Sa So, Zeit H:MM bis 24:00)")
+                         .arg(p);
+            return false;
+        }
+        const int from = dayIndex(m.captured(1));
+        const int to = m.captured(2).isEmpty() ? from : dayIndex(m.captured(2));
+        if (to < from) {
+            *error = QStringLiteral("\"%1\": Die Tage eines Bereichs gehen von Mo nach So.").arg(p);
+            return false;
+        }
+        for (int d = from; d <= to; ++d) {
+            if (!named.insert(d).second) {
+                *error = QStringLiteral("\"%1\": %2 ist schon genannt.").arg(p, QString::fromLatin1(kDays[d]));
+                return false;
+            }
+            (*seconds)[static_cast<std::size_t>(d)] = value;
+        }
+    }
+    if (named.empty()) {
+        *error = QStringLiteral("Der Plan nennt keinen Tag; erwartet z.B. \"Mo-Do=8:00 Fr=6:00\".");
+        return false;
+    }
+    return true;
+}
+
+QString WorktimeCommands::PlanText(const std::array<std::int64_t, 7>& seconds)
+{
+    QStringList parts;
+    for (std::size_t d = 0; d < 7;) {
+        std::size_t last = d;
+        while (last + 1 < 7 && seconds[last + 1] == seconds[d])
+            ++last;
+        if (seconds[d] != 0)
+            parts << QString::fromLatin1(kDays[d]) + (last > d ? QLatin1Char('-') + QString::fromLatin1(kDays[last]) : QString()) +
+                         QLatin1Char('=') + worktime::Hours::Text(seconds[d]);
+        d = last + 1;
+    }
+    return parts.isEmpty() ? QStringLiteral("keine") : parts.join(QLatin1Char(' '));
+}
+
+} // namespace hlctl
