@@ -14,6 +14,7 @@
 //
 // The memory of a streamed query stays flat from 100k rows on; the time should stay within
 // 1.5 times the floor.
+#include "SyntheticArchive.h"
 #include "archive/Archive.h"
 #include "archive/ArchiveQueries.h"
 
@@ -110,32 +111,9 @@ Run measure(const std::vector<std::string>& argv)
     return best;
 }
 
-// `count` rows over kIdents terminals: per terminal a working day of 16 key events every
-// 30 minutes from 08:00, day after day from 01.01.2020; key names as a terminal has them.
 bool build(archive::Archive& archive, long count, QString* error)
 {
-    const long perIdent = count / kIdents;
-    const QDateTime epoch(QDate(2020, 1, 1), QTime(8, 0));
-    std::vector<archive::ArchiveRecord> batch;
-    for (int ident = 1; ident <= kIdents; ++ident) {
-        for (long i = 0; i < perIdent; ++i) {
-            archive::ArchiveRecord r;
-            r.ident = 10000000 + ident;
-            r.code = 1 + static_cast<int>(i % 6);
-            r.name = QStringLiteral("Taste %1").arg(r.code);
-            r.start = epoch.addDays(i / 16).addSecs(1800 * (i % 16)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            r.duration = 1800;
-            r.readout = QStringLiteral("%1/2020-01-01_080000.hld").arg(r.ident);
-            batch.push_back(std::move(r));
-            if (batch.size() == 50000 || (ident == kIdents && i == perIdent - 1)) {
-                archive::Archive::Stored stored;
-                if (!archive.store(batch, &stored, error))
-                    return false;
-                batch.clear();
-            }
-        }
-    }
-    return true;
+    return BuildSyntheticArchive(archive, count, kIdents, error);
 }
 
 void header()

@@ -6,6 +6,7 @@
 // Sizes as arguments (default 100k, 1M and 3M rows); the goal is under 200 ms at 3M.
 // HL_BENCH_PARTS=1 prints the parts (open, sums, window, drawing; the sums then taken twice),
 // HL_BENCH_KEEP=1 keeps the archives.
+#include "SyntheticArchive.h"
 #include "archive/Archive.h"
 #include "link/LinkProfile.h"
 #include "link/TransferWorker.h"
@@ -30,28 +31,7 @@ constexpr int kIdents = 20;
 
 bool build(archive::Archive& archive, long count, QString* error)
 {
-    const long perIdent = count / kIdents;
-    const QDateTime epoch(QDate(2020, 1, 1), QTime(8, 0));
-    std::vector<archive::ArchiveRecord> batch;
-    for (int ident = 1; ident <= kIdents; ++ident) {
-        for (long i = 0; i < perIdent; ++i) {
-            archive::ArchiveRecord r;
-            r.ident = 10000000 + ident;
-            r.code = 1 + static_cast<int>(i % 6);
-            r.name = QStringLiteral("Taste %1").arg(r.code);
-            r.start = epoch.addDays(i / 16).addSecs(1800 * (i % 16)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            r.duration = 1800;
-            r.readout = QStringLiteral("%1/2020-01-01_08-00-00.hld").arg(r.ident);
-            batch.push_back(std::move(r));
-            if (batch.size() == 50000 || (ident == kIdents && i == perIdent - 1)) {
-                archive::Archive::Stored stored;
-                if (!archive.store(batch, &stored, error))
-                    return false;
-                batch.clear();
-            }
-        }
-    }
-    return true;
+    return BuildSyntheticArchive(archive, count, kIdents, error);
 }
 
 // The process's CPU time so far (user and system), in seconds: on a shared machine the

@@ -7,6 +7,7 @@
 
 #include "DamagedArchive.h"
 #include "LogImage.h"
+#include "RawSql.h"
 #include "readout/core/ExportFile.h"
 #include "readout/core/ExportLines.h"
 #include "terminal/Cp1252.h"
@@ -96,25 +97,7 @@ QByteArray fileBytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-// SQL on the archive file of `folder` through a connection of its own, outside Archive;
-// false at the first statement that fails.
-bool rawSql(const QString& folder, const QStringList& statements, QVariant* lastValue = nullptr)
-{
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "raw");
-        db.setDatabaseName(QDir(folder).filePath(Archive::FileName()));
-        ok = db.open();
-        for (const QString& statement : statements) {
-            QSqlQuery q(db);
-            ok = ok && q.exec(statement);
-            if (ok && lastValue && q.next())
-                *lastValue = q.value(0);
-        }
-    }
-    QSqlDatabase::removeDatabase("raw");
-    return ok;
-}
+using hltest::RawSql;
 
 class ArchiveTest : public ::testing::Test {
 protected:
@@ -518,7 +501,7 @@ TEST_F(ArchiveTest, AnArchiveOfTheFirstVersionIsMigratedInPlace)
     for (int id : {1, 2, 3})
         sql << QString("INSERT INTO exported VALUES ('altrechner:%1', %2)").arg(path).arg(id);
     sql << QString("INSERT INTO exported VALUES ('neuerrechner:%1', 1)").arg(path);
-    ASSERT_TRUE(rawSql(old.path(), sql));
+    ASSERT_TRUE(RawSql(old.path(), sql));
     const QByteArray written = hlminid::ExportHeader() + lines(eventRows);
     {
         QFile f(path);
@@ -541,9 +524,9 @@ TEST_F(ArchiveTest, AnArchiveOfTheFirstVersionIsMigratedInPlace)
     EXPECT_EQ(fileBytes(path), written + lines(dayRows));
 
     QVariant version;
-    EXPECT_TRUE(rawSql(old.path(), {"SELECT version FROM schema_version"}, &version));
+    EXPECT_TRUE(RawSql(old.path(), {"SELECT version FROM schema_version"}, &version));
     EXPECT_EQ(version.toInt(), archive::ArchiveSchema::kVersion);
-    EXPECT_FALSE(rawSql(old.path(), {"SELECT COUNT(*) FROM exported"}));
+    EXPECT_FALSE(RawSql(old.path(), {"SELECT COUNT(*) FROM exported"}));
     // Opened again: nothing more to do, nothing changes.
     Archive again;
     ASSERT_TRUE(again.open(old.path(), {}, &error)) << error.toStdString();
@@ -577,7 +560,7 @@ TEST(ArchiveOpenTest, AnArchiveOfVersionTwoGainsNamesAndKeepsItsRows)
 {
     // The tables as version 2 made them, with a row and an export note.
     QTemporaryDir old;
-    ASSERT_TRUE(rawSql(old.path(),
+    ASSERT_TRUE(RawSql(old.path(),
                        {"CREATE TABLE records (id INTEGER PRIMARY KEY AUTOINCREMENT, ident INTEGER NOT NULL, "
                         "kind TEXT NOT NULL, start TEXT NOT NULL, code INTEGER NOT NULL, seq INTEGER NOT NULL, "
                         "name TEXT NOT NULL, duration INTEGER NOT NULL, readout TEXT NOT NULL, "
@@ -599,7 +582,7 @@ TEST(ArchiveOpenTest, AnArchiveOfVersionTwoGainsNamesAndKeepsItsRows)
     EXPECT_EQ(rows[0].duration, 3600u);
     ASSERT_TRUE(migrated.setName(7, "Müller, Anna", &error)) << error.toStdString();
     QVariant version;
-    EXPECT_TRUE(rawSql(old.path(), {"SELECT version FROM schema_version"}, &version));
+    EXPECT_TRUE(RawSql(old.path(), {"SELECT version FROM schema_version"}, &version));
     EXPECT_EQ(version.toInt(), archive::ArchiveSchema::kVersion);
 }
 
@@ -678,7 +661,7 @@ TEST_F(ArchiveTest, EveryReadIsServedByAnIndexInItsOrder)
 TEST(ArchiveOpenTest, AnArchiveOfANewerVersionIsLeftAlone)
 {
     QTemporaryDir dir;
-    ASSERT_TRUE(rawSql(dir.path(), {"CREATE TABLE records (id INTEGER PRIMARY KEY)",
+    ASSERT_TRUE(RawSql(dir.path(), {"CREATE TABLE records (id INTEGER PRIMARY KEY)",
                                      "CREATE TABLE schema_version (version INTEGER NOT NULL)",
                                      "INSERT INTO schema_version VALUES (7)"}));
     const QByteArray before = fileBytes(QDir(dir.path()).filePath(Archive::FileName()));
@@ -734,7 +717,7 @@ TEST_F(ArchiveTest, AStoredValueOfAnyKindIsCheckedAsItIsRead)
             Archive::Stored stored;
             ASSERT_TRUE(writer.open(dir.path(), {}, &error) && writer.store(recordsOf(events()), &stored, &error));
         }
-        ASSERT_TRUE(rawSql(dir.path(), {QString("UPDATE records SET %1 = %2 WHERE id = 2").arg(c.column, c.value)}))
+        ASSERT_TRUE(RawSql(dir.path(), {QString("UPDATE records SET %1 = %2 WHERE id = 2").arg(c.column, c.value)}))
             << c.column << " = " << c.value;
         Archive reader;
         QString error;

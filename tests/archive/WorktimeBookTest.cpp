@@ -4,6 +4,7 @@
 #include "archive/WorktimeBook.h"
 
 #include "LogImage.h"
+#include "RawSql.h"
 
 #include <QDir>
 #include <QSqlDatabase>
@@ -21,24 +22,7 @@ namespace {
 
 constexpr std::int64_t kHour = 3600;
 
-// SQL on the archive file of `folder` through a connection of its own, outside Archive.
-bool rawSql(const QString& folder, const QStringList& statements, QVariant* lastValue = nullptr)
-{
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "raw");
-        db.setDatabaseName(QDir(folder).filePath(Archive::FileName()));
-        ok = db.open();
-        for (const QString& statement : statements) {
-            QSqlQuery q(db);
-            ok = ok && q.exec(statement);
-            if (ok && lastValue && q.next())
-                *lastValue = q.value(0);
-        }
-    }
-    QSqlDatabase::removeDatabase("raw");
-    return ok;
-}
+using hltest::RawSql;
 
 class WorktimeBookTest : public ::testing::Test {
 protected:
@@ -59,7 +43,7 @@ TEST(WorktimeBookOpenTest, AnArchiveOfVersionFiveGainsTheWorktimeTablesAndKeepsE
     // The tables and indexes exactly as version 5 made them, with a row, a name and an
     // export note.
     QTemporaryDir old;
-    ASSERT_TRUE(rawSql(old.path(),
+    ASSERT_TRUE(RawSql(old.path(),
                        {"CREATE TABLE records (id INTEGER PRIMARY KEY AUTOINCREMENT, ident INTEGER NOT NULL, "
                         "kind TEXT NOT NULL, start TEXT NOT NULL, code INTEGER NOT NULL, seq INTEGER NOT NULL, "
                         "name TEXT NOT NULL, duration INTEGER NOT NULL, readout TEXT NOT NULL, "
@@ -88,7 +72,7 @@ TEST(WorktimeBookOpenTest, AnArchiveOfVersionFiveGainsTheWorktimeTablesAndKeepsE
     QString error;
     ASSERT_TRUE(migrated.open(old.path(), {}, &error)) << error.toStdString();
     QVariant version;
-    EXPECT_TRUE(rawSql(old.path(), {"SELECT version FROM schema_version"}, &version));
+    EXPECT_TRUE(RawSql(old.path(), {"SELECT version FROM schema_version"}, &version));
     EXPECT_EQ(version.toInt(), 6);
     std::vector<archive::ArchiveRecord> rows;
     ASSERT_TRUE(migrated.select({}, &rows, &error)) << error.toStdString();
@@ -98,7 +82,7 @@ TEST(WorktimeBookOpenTest, AnArchiveOfVersionFiveGainsTheWorktimeTablesAndKeepsE
     ASSERT_TRUE(migrated.names(&names, &error));
     EXPECT_EQ(names[7], "Müller, Anna");
     QVariant exported;
-    EXPECT_TRUE(rawSql(old.path(), {"SELECT COUNT(*) FROM export_rows"}, &exported));
+    EXPECT_TRUE(RawSql(old.path(), {"SELECT COUNT(*) FROM export_rows"}, &exported));
     EXPECT_EQ(exported.toInt(), 1);
 
     // The new tables take what they are for.
@@ -286,7 +270,7 @@ TEST(WorktimeBookDamageTest, ARowThisProgramCouldNotHaveWrittenFailsTheReadWithI
             QString error;
             ASSERT_TRUE(a.open(dir.path(), {}, &error)) << error.toStdString();
         }
-        ASSERT_TRUE(rawSql(dir.path(), {c.insert})) << c.insert;
+        ASSERT_TRUE(RawSql(dir.path(), {c.insert})) << c.insert;
         Archive a;
         QString error;
         ASSERT_TRUE(a.open(dir.path(), {}, &error)) << error.toStdString();
