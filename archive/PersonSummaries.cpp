@@ -1,5 +1,7 @@
 #include "archive/PersonSummaries.h"
 
+#include "archive/IdentWalk.h"
+
 #include "archive/ArchiveQueries.h"
 #include "archive/StoredRow.h"
 #include "archive/WriteTransaction.h"
@@ -151,39 +153,12 @@ bool PersonSummaries::Sum(Archive& archive, std::int32_t ident, const ArchiveFil
 
 bool PersonSummaries::Each(Archive& archive, const ArchiveFilter& filter, const Visitor& visit, QString* error)
 {
-    // The idents asked for, in order; else every ident of the archive, found one by one.
-    std::set<std::int32_t> asked(filter.idents.begin(), filter.idents.end());
-    if (filter.ident) {
-        if (!asked.empty() && !asked.count(*filter.ident))
-            return true;
-        asked = {*filter.ident};
-    }
-    QSqlDatabase db = QSqlDatabase::database(archive.connection_, false);
-    QSqlQuery first(db), next(db);
-    if (!first.prepare(ArchiveQueries::FirstIdent()))
-        return failed(first, error);
-    if (!next.prepare(ArchiveQueries::FirstIdentAfter()))
-        return failed(next, error);
-    auto asked_ = asked.begin();
-    std::optional<std::int32_t> after;
+    IdentWalk idents(QSqlDatabase::database(archive.connection_, false), filter);
     for (;;) {
         std::int32_t ident = 0;
-        if (!asked.empty()) {
-            if (asked_ == asked.end())
-                return true;
-            ident = *asked_++;
-        } else {
-            QSqlQuery& q = after ? next : first;
-            if (after)
-                next.bindValue(QStringLiteral(":after"), *after);
-            if (!q.exec() || !q.next())
-                return failed(q, error);
-            if (q.value(0).isNull())
-                return true;
-            ident = static_cast<std::int32_t>(q.value(0).toLongLong());
-            q.finish();
-            after = ident;
-        }
+        const IdentWalk::Step step = idents.next(&ident, error);
+        if (step != IdentWalk::Step::Ident)
+            return step == IdentWalk::Step::End;
         PersonSummary person(filter.from, filter.to);
         if (!Sum(archive, ident, filter, &person, error))
             return false;

@@ -2,6 +2,7 @@
 #include "archive/ArchiveQueries.h"
 #include "archive/ArchiveSchema.h"
 #include "archive/DatabaseAddress.h"
+#include "archive/PersonSummaries.h"
 #include "archive/SqliteHandle.h"
 #include "archive/StoredRow.h"
 
@@ -727,6 +728,14 @@ TEST_F(ArchiveTest, AStoredValueOfAnyKindIsCheckedAsItIsRead)
             << c.column << " = " << c.value;
         EXPECT_EQ(error, QString("Archiv: Die Zeile 2 der Tabelle records ist beschädigt (Spalte %1).").arg(c.column))
             << c.value;
+        if (QLatin1String(c.column) == QLatin1String("ident")) {
+            // The summaries walk the idents the same way: a spoiled one ends them too, never
+            // passed over nor found again and again.
+            error.clear();
+            const auto any = [](std::int32_t, const archive::PersonSummary&) { return true; };
+            EXPECT_FALSE(archive::PersonSummaries::Each(reader, {}, any, &error)) << c.value;
+            EXPECT_EQ(error, QString("Archiv: Die Zeile 2 der Tabelle records ist beschädigt (Spalte ident).")) << c.value;
+        }
         // (A spoiled ident or start moves the row elsewhere in the order.)
         if (QLatin1String(c.column) != QLatin1String("ident") && QLatin1String(c.column) != QLatin1String("start")) {
             EXPECT_EQ(seen, std::vector<QString>{"1997-05-20 01:00:00"}) << c.column << " = " << c.value;
