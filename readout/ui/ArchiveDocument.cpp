@@ -1,6 +1,7 @@
 #include "readout/ui/ArchiveDocument.h"
 
 #include "archive/PersonSummaries.h"
+#include "readout/ui/TargetColumns.h"
 #include "readout/core/SummaryCsv.h"
 #include "base/AtomicFile.h"
 
@@ -30,6 +31,7 @@ QString periodWord(SummaryPeriod period)
 
 // One person's sums as the table of all persons takes them.
 struct PersonSums {
+    std::int32_t ident;
     QString label;
     TimeSummary summary;
 };
@@ -192,12 +194,31 @@ bool ArchiveDocument::evaluate(ArchiveEvaluation* evaluation, QString* error)
         const SummaryTable table(result.chart, result.keys, DurationStyle::HoursMinutes, states);
         result.cells = table.cells();
         result.roundingNote = table.roundingNote();
+        TargetColumns target;
+        if (!target.load(*archive_, {ident}, selection_.from, selection_.to, selection_.period, error))
+            return false;
+        std::map<QString, QDate> starts;
+        for (const SummaryRow& row : result.chart.rows())
+            starts.emplace(PeriodLabel(row.start, selection_.period), row.start);
+        result.flags.resize(result.cells.size());
+        result.cells.front() += TargetColumns::Header();
+        for (std::size_t r = 1; r < result.cells.size(); ++r) {
+            QStringList& row = result.cells[r];
+            const auto start = starts.find(row.front().trimmed());
+            if (row.front() == QLatin1String("Summe"))
+                row += target.totals(ident);
+            else if (start != starts.end()) {
+                row += target.cells(ident, start->second);
+                result.flags[r] = target.reasons(ident, start->second).join(QLatin1Char('\n'));
+            } else
+                row += QStringList{QString(), QString(), QString(), QString()};
+        }
     } else {
         std::vector<PersonSums> persons;
         std::map<int, QString> keyNames;
         std::vector<DayAmount> all; // the key seconds of every person, per period
         const auto visit = [&](std::int32_t ident, const archive::PersonSummary& person) {
-            persons.push_back({archive::PersonSummaries::Label(names_, ident), person.summary(selection_.period)});
+            persons.push_back({ident, archive::PersonSummaries::Label(names_, ident), person.summary(selection_.period)});
             for (const KeyColumn& key : person.keys())
                 keyNames.emplace(key.code, key.name);
             for (const SummaryRow& row : persons.back().summary.rows())
@@ -208,13 +229,21 @@ bool ArchiveDocument::evaluate(ArchiveEvaluation* evaluation, QString* error)
         };
         if (!archive::PersonSummaries::Each(*archive_, filter(), visit, error))
             return false;
+        std::vector<std::int32_t> idents;
+        for (const PersonSums& person : persons)
+            idents.push_back(person.ident);
+        TargetColumns target;
+        if (!target.load(*archive_, idents, selection_.from, selection_.to, selection_.period, error))
+            return false;
         result.heading = QStringLiteral("Auswertung je %1: alle Personen, %2").arg(per, span);
         result.chart = TimeSummary::FromDayAmounts(all, selection_.period);
         for (const auto& [code, name] : keyNames)
             result.keys.push_back({code, name});
         const SummaryTable labels(result.chart, result.keys, DurationStyle::HoursMinutes, StateColumns::Left);
         const QStringList header = labels.cells().front();
-        result.cells.push_back(QStringList{header.front(), QStringLiteral("Person")} + header.mid(1));
+        result.cells.push_back(QStringList{header.front(), QStringLiteral("Person")} + header.mid(1) +
+                               TargetColumns::Header());
+        result.flags.emplace_back();
         // The periods in time order, in each the persons in ident order.
         std::set<QDate> periods;
         for (const PersonSums& person : persons)
@@ -223,17 +252,20 @@ bool ArchiveDocument::evaluate(ArchiveEvaluation* evaluation, QString* error)
         for (const QDate& start : periods) {
             for (const PersonSums& person : persons) {
                 for (const SummaryRow& row : person.summary.rows()) {
-                    if (row.start == start)
-                        result.cells.push_back(QStringList{PeriodLabel(start, selection_.period), person.label} +
-                                               durationCells(row, result.keys));
+                    if (row.start != start)
+                        continue;
+                    result.cells.push_back(QStringList{PeriodLabel(start, selection_.period), person.label} +
+                                           durationCells(row, result.keys) + target.cells(person.ident, start));
+                    result.flags.push_back(target.reasons(person.ident, start).join(QLatin1Char('\n')));
                 }
             }
         }
         for (const PersonSums& person : persons)
             result.cells.push_back(QStringList{QStringLiteral("Summe"), person.label} +
-                                   durationCells(person.summary.totals(), result.keys));
+                                   durationCells(person.summary.totals(), result.keys) + target.totals(person.ident));
         result.cells.push_back(QStringList{QStringLiteral("Summe"), QStringLiteral("alle")} +
-                               durationCells(result.chart.totals(), result.keys));
+                               durationCells(result.chart.totals(), result.keys) + target.allTotals());
+        result.flags.resize(result.cells.size());
     }
     const QStringList& header = result.cells.front();
     const qsizetype first = selection_.ident ? 1 : 2;

@@ -50,6 +50,9 @@ struct ArchiveEvaluation {
     TimeSummary chart;
     std::vector<KeyColumn> keys;
     QStringList keyLabels;
+    // Per row of `cells` the reasons (one a line) why a day in its period is flagged; empty
+    // when none is. Ist, Soll, Differenz and Saldo are the last four columns of `cells`.
+    QStringList flags;
 };
 
 class ArchiveDocument : public docview::Document {

@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -308,6 +309,12 @@ void ArchiveView::fillTable()
                 font.setBold(true);
                 item->setFont(font);
                 item->setToolTip(evaluation_.roundingNote);
+            }
+            if (const QString& flag = evaluation_.flags.value(static_cast<qsizetype>(r)); !flag.isEmpty()) {
+                item->setToolTip(flag);
+                item->setBackground(QColor(255, 236, 200));
+                if (c == 0)
+                    item->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
             }
             table_->setItem(static_cast<int>(r - 1), static_cast<int>(c), item);
         }

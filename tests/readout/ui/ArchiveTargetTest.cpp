@@ -1,0 +1,185 @@
+// The archive window's working time against target time: Ist, Soll, Differenz and Saldo
+// beside the Auswertung for an archive with a weekly plan, a company holiday, a Krank day and
+// an opening balance, the same numbers WorktimeEvaluation computes; flagged days marked.
+#include "WorktimeRows.h"
+
+#include "archive/Archive.h"
+#include "archive/WorktimeBook.h"
+#include "link/TransferWorker.h"
+#include "readout/core/ReadoutTransactions.h"
+#include "readout/ui/ArchiveDocument.h"
+#include "readout/ui/ArchiveView.h"
+#include "worktime/Hours.h"
+#include "worktime/WorktimeEvaluation.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& texts, std::ostream* os) { *os << '[' << texts.join(" | ").toStdString() << ']'; }
+
+using namespace hlminid;
+using worktimetest::Event;
+using worktimetest::kAus;
+using worktimetest::kHour;
+
+namespace {
+
+constexpr std::int32_t kIdent = 7;
+
+// Week 45 of 2026 of person 7 (Mo-Fr 8:00, from an opening balance of 2:00): Monday 8:30
+// worked; Tuesday a company holiday; Wednesday Krank; Thursday 11 hours (over the legal
+// limit); Friday 6 hours.
+const std::vector<archive::ArchiveRecord> kRows = {
+    Event(kIdent, "2026-11-02 08:00:00", 1, 8 * kHour + 30 * 60), Event(kIdent, "2026-11-02 16:30:00", kAus),
+    Event(kIdent, "2026-11-05 07:00:00", 1, 11 * kHour),          Event(kIdent, "2026-11-05 18:00:00", kAus),
+    Event(kIdent, "2026-11-06 08:00:00", 1, 6 * kHour),           Event(kIdent, "2026-11-06 14:00:00", kAus),
+};
+
+class ArchiveTargetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        folder = dir.filePath(QStringLiteral("archiv"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        archive::Archive archive;
+        archive::Archive::Stored stored;
+        QString error;
+        ASSERT_TRUE(archive.open(folder, {}, &error)) << error.toStdString();
+        ASSERT_TRUE(archive.store(kRows, &stored, &error)) << error.toStdString();
+        archive::WorktimeBook book(archive);
+        const std::int64_t h8 = 8 * kHour;
+        ASSERT_TRUE(book.setPlan(kIdent, {QDate(2026, 11, 1), {h8, h8, h8, h8, h8, 0, 0}}, &error));
+        ASSERT_TRUE(book.setCompanyHoliday(QDate(2026, 11, 3), QStringLiteral("Betriebsausflug"), &error));
+        ASSERT_TRUE(book.setAbsence(kIdent, QDate(2026, 11, 4), QDate(2026, 11, 4), book.Sick(), &error));
+        ASSERT_TRUE(book.setOpeningBalance(kIdent, {QDate(2026, 11, 2), 2 * kHour}, &error));
+        ArchiveLocation location;
+        location.folder = folder;
+        ASSERT_TRUE(doc.open(location, &error)) << error.toStdString();
+        view = std::make_unique<ArchiveView>(&doc, worker);
+    }
+
+    QTableWidget* table() const { return view->findChild<QTableWidget*>(QStringLiteral("summaryTable")); }
+
+    void choose(bool all, const char* period, QDate from, QDate to)
+    {
+        auto* persons = view->findChild<QTreeWidget*>(QStringLiteral("persons"));
+        persons->setCurrentItem(persons->topLevelItem(all ? 0 : 1));
+        auto* periods = view->findChild<QComboBox*>(QStringLiteral("periodChoice"));
+        periods->setCurrentIndex(periods->findText(QString::fromUtf8(period)));
+        view->findChild<QDateEdit*>(QStringLiteral("fromDate"))->setDate(from);
+        view->findChild<QDateEdit*>(QStringLiteral("toDate"))->setDate(to);
+    }
+
+    // The first column and the last four of each row shown.
+    std::vector<QStringList> targetRows() const
+    {
+        std::vector<QStringList> rows;
+        const int n = table()->columnCount();
+        for (int r = -1; r < table()->rowCount(); ++r) {
+            QStringList row;
+            for (int c : {0, n - 4, n - 3, n - 2, n - 1})
+                row << (r < 0 ? table()->horizontalHeaderItem(c)->text() : table()->item(r, c)->text());
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    QTemporaryDir dir;
+    QString folder;
+    hl::TransferWorker worker{hl::LinkProfile::Readout(), ReadoutJobs()};
+    ArchiveDocument doc;
+    std::unique_ptr<ArchiveView> view;
+};
+
+TEST_F(ArchiveTargetTest, SollColumnsAreSummedByHandAndEqualTheEvaluation)
+{
+    struct Case {
+        bool all;
+        const char* period;
+        std::vector<QStringList> expected;
+    };
+    // Ist counts the Krank day's 8:00 as worked; the holiday owes nothing.
+    const Case cases[] = {
+        {false, "Woche",
+         {{"Zeitraum", "Ist", "Soll", "Differenz", "Saldo"},
+          {"KW 45/2026", "33:30", "32:00", "1:30", "3:30"},
+          {"Summe", "33:30", "32:00", "1:30", "3:30"}}},
+        {false, "Tag", // days without a row stay out of the table, their hours in the sum
+         {{"Zeitraum", "Ist", "Soll", "Differenz", "Saldo"},
+          {"02.11.2026", "8:30", "8:00", "0:30", "2:30"},
+          {"05.11.2026", "11:00", "8:00", "3:00", "5:30"},
+          {"06.11.2026", "6:00", "8:00", "-2:00", "3:30"},
+          {"Summe", "33:30", "32:00", "1:30", "3:30"}}},
+        {true, "Woche",
+         {{"Zeitraum", "Ist", "Soll", "Differenz", "Saldo"},
+          {"KW 45/2026", "33:30", "32:00", "1:30", "3:30"},
+          {"Summe", "33:30", "32:00", "1:30", "3:30"},
+          {"Summe", "33:30", "32:00", "1:30", "3:30"}}},
+    };
+    for (const Case& c : cases) {
+        choose(c.all, c.period, QDate(2026, 11, 2), QDate(2026, 11, 8));
+        EXPECT_EQ(targetRows(), c.expected) << c.period << (c.all ? " all" : " one");
+    }
+
+    // The week's row is what WorktimeEvaluation says for the same days.
+    archive::Archive archive;
+    worktime::TargetCalendar calendar;
+    QString error;
+    ASSERT_TRUE(archive.open(folder, {}, &error) && calendar.load(archive, &error)) << error.toStdString();
+    std::vector<worktime::TargetPeriod> periods;
+    ASSERT_TRUE(worktime::WorktimeEvaluation(archive, calendar)
+                    .periods(kIdent, QDate(2026, 11, 2), QDate(2026, 11, 8), SummaryPeriod::Week, &periods, &error));
+    ASSERT_EQ(periods.size(), 1u);
+    const worktime::TargetPeriod& p = periods.front();
+    choose(false, "Woche", QDate(2026, 11, 2), QDate(2026, 11, 8));
+    EXPECT_EQ(targetRows()[1].mid(1),
+              (QStringList{worktime::Hours::Text(p.workedSeconds + p.creditedSeconds), worktime::Hours::Text(p.targetSeconds),
+                           worktime::Hours::Text(p.differenceSeconds), worktime::Hours::Text(p.balanceSeconds)}));
+}
+
+TEST_F(ArchiveTargetTest, FlaggedDayIsMarkedWithItsReason)
+{
+    archive::Archive archive;
+    worktime::TargetCalendar calendar;
+    QString error;
+    ASSERT_TRUE(archive.open(folder, {}, &error) && calendar.load(archive, &error)) << error.toStdString();
+    std::vector<worktime::FlaggedDay> flagged;
+    archive::ArchiveFilter filter;
+    filter.from = QDate(2026, 11, 2);
+    filter.to = QDate(2026, 11, 8);
+    ASSERT_TRUE(worktime::WorktimeEvaluation(archive, calendar).check(filter, &flagged, &error));
+    ASSERT_EQ(flagged.size(), 1u);
+    ASSERT_EQ(flagged.front().date, QDate(2026, 11, 5));
+
+    struct Case {
+        const char* period;
+        QString flaggedRow; // the first cell of the one row marked
+    };
+    const Case cases[] = {{"Tag", "05.11.2026"}, {"Woche", "KW 45/2026"}, {"Monat", "11.2026"}};
+    for (const Case& c : cases) {
+        choose(false, c.period, QDate(2026, 11, 2), QDate(2026, 11, 8));
+        for (int r = 0; r < table()->rowCount(); ++r) {
+            const QTableWidgetItem* first = table()->item(r, 0);
+            const bool marked = !first->icon().isNull();
+            EXPECT_EQ(marked, first->text() == c.flaggedRow) << c.period << " row " << first->text().toStdString();
+            if (marked) {
+                EXPECT_EQ(first->toolTip(), QStringLiteral("05.11.2026: ") + flagged.front().reason);
+            } else if (first->text() != QLatin1String("Summe")) {
+                EXPECT_EQ(first->toolTip(), QString());
+            }
+        }
+    }
+}
+
+} // namespace
