@@ -1,7 +1,10 @@
 #include "readout/ui/ArchiveDocument.h"
 
 #include "archive/PersonSummaries.h"
+#include "readout/ui/ArchiveTimesheet.h"
 #include "readout/ui/TargetColumns.h"
+#include "spreadsheet/SummaryXlsx.h"
+#include "spreadsheet/XlsxWorkbook.h"
 #include "readout/core/SummaryCsv.h"
 #include "base/AtomicFile.h"
 
@@ -297,8 +300,45 @@ bool ArchiveDocument::csv(QByteArray* bytes, QString* error)
     return true;
 }
 
+bool ArchiveDocument::xlsx(const QString& path, QString* error)
+{
+    if (!archive_) {
+        *error = QStringLiteral("Kein Archiv geöffnet.");
+        return false;
+    }
+    spreadsheet::XlsxWorkbook book;
+    bool any = false;
+    const archive::ArchiveFilter days = filter();
+    const auto visit = [&](std::int32_t ident, const archive::PersonSummary& person) {
+        const auto [from, to] = archive::PersonSummaries::Span(days, person);
+        const QString label = archive::PersonSummaries::Label(names_, ident);
+        spreadsheet::SummaryXlsx::Add(book, label, archive::PersonSummaries::Heading(label, ident, from, to),
+                                      person.summary(selection_.period), person.keys(), person.states());
+        any = true;
+        return true;
+    };
+    if (!archive::PersonSummaries::Each(*archive_, days, visit, error))
+        return false;
+    if (!any) {
+        *error = QStringLiteral("Im gewählten Zeitraum hat keine Person Daten; keine Datei geschrieben.");
+        return false;
+    }
+    return book.save(path, error);
+}
+
+bool ArchiveDocument::timesheet(QDate month, std::optional<std::int32_t> ident, const QString& path, QString* error)
+{
+    if (!archive_) {
+        *error = QStringLiteral("Kein Archiv geöffnet.");
+        return false;
+    }
+    return ArchiveTimesheet::Write(*archive_, names_, month, ident, path, error);
+}
+
 bool ArchiveDocument::saveFile(const QString& path, QString* error)
 {
+    if (ArchiveTimesheet::IsWorkbook(path))
+        return xlsx(path, error);
     QByteArray bytes;
     return csv(&bytes, error) && terminal::AtomicFile::Write(path, bytes, error);
 }

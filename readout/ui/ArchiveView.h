@@ -33,6 +33,7 @@ class ArchiveView : public docview::View {
 public:
     enum CommandId : int {
         ID_JETZT_EINSAMMELN = 32779,
+        ID_STUNDENZETTEL = 32780,
     };
 
     // `worker` runs the read of "Jetzt einsammeln" and must outlive the view.
@@ -51,8 +52,10 @@ public:
     void refresh();
     const ArchiveEvaluation& evaluation() const { return evaluation_; }
 
-    // "Speichern unter…": asks for a CSV file and writes the table there.
+    // "Speichern unter…": asks for a CSV or .xlsx file and writes the table there.
     void saveCsv();
+    // "Stundenzettel…": asks for the month and the person, then for a PDF or .xlsx file.
+    void writeTimesheet();
     // "Jetzt einsammeln": reads the terminal with the read's progress dialog, collects the
     // readout into the archive, and says in the status bar what was new.
     void collect();

@@ -2,17 +2,24 @@
 // beside the Auswertung for an archive with a weekly plan, a company holiday, a Krank day and
 // an opening balance, the same numbers WorktimeEvaluation computes; flagged days marked.
 #include "WorktimeRows.h"
+#include "XlsxCells.h"
 
 #include "archive/Archive.h"
 #include "archive/WorktimeBook.h"
+#include "docview/CommandIds.h"
+#include "docview/FileDialog.h"
 #include "link/TransferWorker.h"
 #include "readout/core/ReadoutTransactions.h"
 #include "readout/ui/ArchiveDocument.h"
 #include "readout/ui/ArchiveView.h"
+#include "readout/ui/TimesheetDialog.h"
 #include "worktime/Hours.h"
 #include "worktime/WorktimeEvaluation.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QProcess>
+#include <QTimer>
 #include <QDateEdit>
 #include <QDir>
 #include <QStandardPaths>
@@ -24,7 +31,6 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const QStringList& texts, std::ostream* os) { *os << '[' << texts.join(" | ").toStdString() << ']'; }
 
 using namespace hlminid;
@@ -35,6 +41,20 @@ using worktimetest::kHour;
 namespace {
 
 constexpr std::int32_t kIdent = 7;
+
+using hltest::XlsxExpect;
+XlsxExpect Text(const char* t) { return {QStringLiteral("text"), QString::fromUtf8(t)}; }
+XlsxExpect Date(const char* iso)
+{
+    return {QStringLiteral("datetime"), QString::fromLatin1(iso) + QStringLiteral("T00:00:00"), QStringLiteral("dd.mm.yyyy")};
+}
+XlsxExpect Duration(double seconds) { return {QStringLiteral("duration"), seconds, QStringLiteral("[h]:mm")}; }
+XlsxExpect Hours(double h) { return {QStringLiteral("number"), h, QStringLiteral("0.00")}; }
+XlsxExpect Count(double n) { return {QStringLiteral("number"), n, QStringLiteral("0")}; }
+XlsxExpect Formula(const char* f, const XlsxExpect& result)
+{
+    return {QStringLiteral("formula"), QString::fromLatin1(f), result.format, result.type, result.value};
+}
 
 // Week 45 of 2026 of person 7 (Mo-Fr 8:00, from an opening balance of 2:00): Monday 8:30
 // worked; Tuesday a company holiday; Wednesday Krank; Thursday 11 hours (over the legal
@@ -63,6 +83,7 @@ protected:
         ASSERT_TRUE(book.setCompanyHoliday(QDate(2026, 11, 3), QStringLiteral("Betriebsausflug"), &error));
         ASSERT_TRUE(book.setAbsence(kIdent, QDate(2026, 11, 4), QDate(2026, 11, 4), book.Sick(), &error));
         ASSERT_TRUE(book.setOpeningBalance(kIdent, {QDate(2026, 11, 2), 2 * kHour}, &error));
+        ASSERT_TRUE(archive.setName(kIdent, QStringLiteral("Berger, Jan"), &error));
         ArchiveLocation location;
         location.folder = folder;
         ASSERT_TRUE(doc.open(location, &error)) << error.toStdString();
@@ -93,6 +114,17 @@ protected:
             rows.push_back(row);
         }
         return rows;
+    }
+
+    // Runs `command` with the file dialog answering `path`; the command's own dialog, if
+    // any, is handled by `answer` when it shows.
+    void run(int command, const QString& path, std::function<void(QDialog*)> answer = {})
+    {
+        if (answer)
+            QTimer::singleShot(0, [answer] { answer(qobject_cast<QDialog*>(QApplication::activeModalWidget())); });
+        const auto previous = docview::SetFileDialogHook([&](const docview::FileDialogRequest&) { return path; });
+        EXPECT_TRUE(view->runCommand(command));
+        docview::SetFileDialogHook(previous);
     }
 
     QTemporaryDir dir;
@@ -180,6 +212,60 @@ TEST_F(ArchiveTargetTest, FlaggedDayIsMarkedWithItsReason)
             }
         }
     }
+}
+
+TEST_F(ArchiveTargetTest, TimesheetOfTheChosenMonthFromTheWindow)
+{
+    view->setToday([] { return QDate(2026, 12, 9); });
+    const QString pdf = dir.filePath(QStringLiteral("zettel.pdf"));
+    QDate shownMonth;
+    run(ArchiveView::ID_STUNDENZETTEL, pdf, [&](QDialog* dialog) {
+        ASSERT_NE(qobject_cast<TimesheetDialog*>(dialog), nullptr);
+        shownMonth = dialog->findChild<QDateEdit*>(QStringLiteral("month"))->date();
+        auto* person = dialog->findChild<QComboBox*>(QStringLiteral("person"));
+        person->setCurrentIndex(person->findData(kIdent));
+        dialog->accept();
+    });
+    EXPECT_EQ(shownMonth, QDate(2026, 11, 1)); // the last month
+    QProcess extract;
+    extract.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(extract.waitForFinished(60000)) << "pdftotext (poppler-utils) is needed";
+    const QString text = QString::fromUtf8(extract.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("Berger, Jan"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Seite 1 von"))) << text.toStdString();
+
+    // The same month as a workbook: the person's worksheet, read back by openpyxl.
+    const QString xlsx = dir.filePath(QStringLiteral("zettel.xlsx"));
+    run(ArchiveView::ID_STUNDENZETTEL, xlsx, [](QDialog* dialog) { dialog->accept(); });
+    const hltest::XlsxBook book = hltest::ReadXlsx(xlsx);
+    ASSERT_TRUE(book.error.isEmpty()) << book.error.toStdString();
+    EXPECT_EQ(book.sheets, QStringList{QStringLiteral("7 Berger, Jan")});
+}
+
+TEST_F(ArchiveTargetTest, TableSavedAsWorkbookReadsBackWithRealDurations)
+{
+    choose(false, "Woche", QDate(2026, 11, 2), QDate(2026, 11, 8));
+    const QString path = dir.filePath(QStringLiteral("tabelle.xlsx"));
+    run(docview::ID_FILE_SAVE_AS, path);
+    // 8:30 + 11:00 + 6:00 = 25:30 of key 1, three times "Aus".
+    hltest::ExpectSheet(hltest::ReadXlsx(path), QStringLiteral("Berger, Jan"),
+                        {
+                            {"A1", Text("Berger, Jan (Ident-Nummer 7), 02.11.2026 bis 08.11.2026")},
+                            {"A3", Text("Woche ab")}, {"B3", Text("F01 Taste 1")}, {"C3", Text("Summe")},
+                            {"D3", Text("Summe (Stunden)")}, {"E3", Text("U")}, {"F3", Text("Auto-U")},
+                            {"G3", Text("Aus")}, {"H3", Text("Ein")},
+                            {"A4", Date("2026-11-02")}, {"B4", Duration(91800)},
+                            {"C4", Formula("=SUM(B4:B4)", Duration(91800))}, {"D4", Formula("=C4*24", Hours(25.5))},
+                            {"E4", Count(0)}, {"F4", Count(0)}, {"G4", Count(3)}, {"H4", Count(0)},
+                            {"A5", Text("Summe")},
+                            {"B5", Formula("=SUM(B4:B4)", Duration(91800))},
+                            {"C5", Formula("=SUM(C4:C4)", Duration(91800))},
+                            {"D5", Formula("=C5*24", Hours(25.5))},
+                            {"E5", Formula("=SUM(E4:E4)", Count(0))},
+                            {"F5", Formula("=SUM(F4:F4)", Count(0))},
+                            {"G5", Formula("=SUM(G4:G4)", Count(3))},
+                            {"H5", Formula("=SUM(H4:H4)", Count(0))},
+                        });
 }
 
 } // namespace
