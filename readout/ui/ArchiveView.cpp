@@ -122,6 +122,7 @@ ArchiveView::ArchiveView(ArchiveDocument* document, hl::TransferWorker& worker, 
     table_ = new QTableWidget(page);
     table_->setObjectName(QStringLiteral("summaryTable"));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->verticalHeader()->hide();
     table_->setAlternatingRowColors(true);
     const int rowHeight = fontMetrics().height() + 6;
@@ -201,6 +202,9 @@ ArchiveView::ArchiveView(ArchiveDocument* document, hl::TransferWorker& worker, 
     addCommand(docview::ID_FILE_SAVE, [this] { saveCsv(); });
     addCommand(ID_JETZT_EINSAMMELN, [this] { collect(); });
     addCommand(ID_STUNDENZETTEL, [this] { writeTimesheet(); });
+    addCommand(ID_SOLLZEIT, [this] { editTargets(); });
+    table_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table_, &QTableWidget::customContextMenuRequested, this, &ArchiveView::absenceMenu);
     // Another window of the archive is another archive view, never the readout's listing.
     addCommand(docview::ID_WINDOW_NEW, [this] {
         if (auto* frame = qobject_cast<docview::MainFrame*>(window()))

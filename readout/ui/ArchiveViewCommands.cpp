@@ -8,9 +8,15 @@
 #include "readout/core/CHLminiDDoc.h"
 #include "readout/ui/CDatenLesenDlg.h"
 #include "readout/ui/CHLminiDView.h"
+#include "archive/WorktimeBook.h"
+#include "readout/ui/TargetTimeDialog.h"
 #include "readout/ui/TimesheetDialog.h"
 
 #include <QDir>
+#include <QMenu>
+#include <QTableWidget>
+
+#include <set>
 
 namespace hlminid {
 
@@ -91,6 +97,51 @@ void ArchiveView::writeTimesheet()
     if (!doc()->timesheet(dlg.month(), dlg.ident(), path, &error))
         docview::ShowMessage(this, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error),
                              docview::MessageIcon::Exclamation);
+}
+
+void ArchiveView::editTargets()
+{
+    TargetTimeDialog dlg(doc()->archive(), doc()->persons(), doc()->selection().ident, today_(), this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    QString error;
+    if (!doc()->refresh(&error))
+        docview::ShowMessage(this, error, docview::MessageIcon::Exclamation);
+}
+
+void ArchiveView::absenceMenu(const QPoint& at)
+{
+    const ArchiveDocument::Selection& selection = doc()->selection();
+    if (!selection.ident || selection.period != SummaryPeriod::Day || table_->selectedItems().isEmpty())
+        return;
+    QMenu menu(this);
+    for (const QString& kind : {archive::WorktimeBook::Vacation(), archive::WorktimeBook::Sick(), QString()}) {
+        QAction* action = menu.addAction(kind.isEmpty() ? QStringLiteral("Keine Abwesenheit") : kind);
+        connect(action, &QAction::triggered, this, [this, kind] { markAbsence(kind); });
+    }
+    menu.exec(table_->viewport()->mapToGlobal(at));
+}
+
+void ArchiveView::markAbsence(const QString& kind)
+{
+    const ArchiveDocument::Selection& selection = doc()->selection();
+    if (!selection.ident || selection.period != SummaryPeriod::Day)
+        return;
+    const std::int32_t ident = *selection.ident;
+    std::set<QDate> days;
+    for (const QTableWidgetItem* item : table_->selectedItems())
+        if (const QDate day = QDate::fromString(table_->item(item->row(), 0)->text(), QStringLiteral("dd.MM.yyyy"));
+            day.isValid())
+            days.insert(day);
+    archive::WorktimeBook book(doc()->archive());
+    QString error;
+    for (const QDate& day : days)
+        if (!book.setAbsence(ident, day, day, kind, &error))
+            break;
+    if (error.isEmpty())
+        doc()->refresh(&error);
+    if (!error.isEmpty())
+        docview::ShowMessage(this, error, docview::MessageIcon::Exclamation);
 }
 
 } // namespace hlminid

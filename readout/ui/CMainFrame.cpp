@@ -58,6 +58,8 @@ FrameDefinition CMainFrame::Definition()
          QStringLiteral("Daten aus dem Horalux Dere lesen und ins geöffnete Archiv einsammeln\nJetzt einsammeln")},
         {ArchiveView::ID_STUNDENZETTEL, QStringLiteral("Stundenzettel…"),
          QStringLiteral("Stundenzettel eines Monats als PDF oder Excel-Arbeitsmappe schreiben\nStundenzettel")},
+        {ArchiveView::ID_SOLLZEIT, QStringLiteral("Sollzeit…"),
+         QStringLiteral("Wochenplan, Anfangssaldo, Bundesland und Betriebsferien festlegen\nSollzeit")},
     };
     definition.commands.insert(definition.commands.end(), own.begin(), own.end());
 
@@ -78,7 +80,8 @@ FrameDefinition CMainFrame::Definition()
         port,
         {QStringLiteral("Export"), {V::ID_ASCII_EXPORT}},
         {QStringLiteral("Auswertung"), {ID_AUSWERTUNG}},
-        {QStringLiteral("Archiv"), {ArchiveView::ID_JETZT_EINSAMMELN, ArchiveView::ID_STUNDENZETTEL}},
+        {QStringLiteral("Archiv"), {ArchiveView::ID_JETZT_EINSAMMELN, ArchiveView::ID_STUNDENZETTEL,
+                                     ArchiveView::ID_SOLLZEIT}},
         StandardHelpMenu(),
     };
     definition.toolbar = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_SEPARATOR, ID_FILE_PRINT, ID_APP_ABOUT};

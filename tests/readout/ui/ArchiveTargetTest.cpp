@@ -1,6 +1,7 @@
 // The archive window's working time against target time: Ist, Soll, Differenz and Saldo
 // beside the Auswertung for an archive with a weekly plan, a company holiday, a Krank day and
 // an opening balance, the same numbers WorktimeEvaluation computes; flagged days marked.
+#include "MessageRecorder.h"
 #include "WorktimeRows.h"
 #include "XlsxCells.h"
 
@@ -12,6 +13,7 @@
 #include "readout/core/ReadoutTransactions.h"
 #include "readout/ui/ArchiveDocument.h"
 #include "readout/ui/ArchiveView.h"
+#include "readout/ui/TargetTimeDialog.h"
 #include "readout/ui/TimesheetDialog.h"
 #include "worktime/Hours.h"
 #include "worktime/WorktimeEvaluation.h"
@@ -22,6 +24,9 @@
 #include <QTimer>
 #include <QDateEdit>
 #include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -266,6 +271,100 @@ TEST_F(ArchiveTargetTest, TableSavedAsWorkbookReadsBackWithRealDurations)
                             {"G5", Formula("=SUM(G4:G4)", Count(3))},
                             {"H5", Formula("=SUM(H4:H4)", Count(0))},
                         });
+}
+
+// "Sollzeit…": a new plan from Monday with Friday 6:00, an opening balance, the Bundesland,
+// the office and a second company holiday, stored in the archive and shown at once.
+TEST_F(ArchiveTargetTest, SollzeitDialogStoresPlanBalanceAndSettings)
+{
+    choose(false, "Woche", QDate(2026, 11, 2), QDate(2026, 11, 8));
+    const auto fill = [](QDialog* dialog, const char* monday) {
+        ASSERT_NE(qobject_cast<TargetTimeDialog*>(dialog), nullptr);
+        const auto edit = [dialog](const char* name) { return dialog->findChild<QLineEdit*>(QLatin1String(name)); };
+        EXPECT_EQ(edit("planMo")->text(), "8:00"); // the stored plan shown
+        dialog->findChild<QDateEdit*>(QStringLiteral("planFrom"))->setDate(QDate(2026, 11, 2));
+        edit("planMo")->setText(QString::fromLatin1(monday));
+        edit("planFr")->setText(QStringLiteral("6:00"));
+        edit("balance")->setText(QStringLiteral("-1:00"));
+        dialog->findChild<QDateEdit*>(QStringLiteral("balanceDay"))->setDate(QDate(2026, 11, 2));
+        auto* land = dialog->findChild<QComboBox*>(QStringLiteral("land"));
+        land->setCurrentIndex(land->findData(QStringLiteral("BY")));
+        edit("office")->setText(QStringLiteral("Büro Nord"));
+        dialog->findChild<QDateEdit*>(QStringLiteral("holidayDay"))->setDate(QDate(2026, 11, 6));
+        edit("holidayName")->setText(QStringLiteral("Brückentag"));
+        dialog->findChild<QPushButton*>(QStringLiteral("addHoliday"))->click();
+        dialog->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    };
+    archive::Archive archive;
+    QString error;
+    ASSERT_TRUE(archive.open(folder, {}, &error)) << error.toStdString();
+    archive::WorktimeBook book(archive);
+    std::map<std::int32_t, std::vector<archive::WeekPlan>> plans;
+
+    // A time that is none is refused: the dialog stays open, nothing is stored.
+    {
+        MessageRecorder boxes;
+        run(ArchiveView::ID_SOLLZEIT, {}, [&](QDialog* dialog) {
+            fill(dialog, "8h");
+            EXPECT_TRUE(dialog->isVisible());
+            dialog->reject();
+        });
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_TRUE(boxes.texts.front().contains(QStringLiteral("\"8h\""))) << boxes.texts.front().toStdString();
+        ASSERT_TRUE(book.plans(&plans, &error));
+        EXPECT_EQ(plans[kIdent].size(), 1u);
+    }
+
+    run(ArchiveView::ID_SOLLZEIT, {}, [&](QDialog* dialog) { fill(dialog, "8:00"); });
+    const std::int64_t h8 = 8 * kHour, h6 = 6 * kHour;
+    ASSERT_TRUE(book.plans(&plans, &error));
+    EXPECT_EQ(plans[kIdent], (std::vector<archive::WeekPlan>{{QDate(2026, 11, 1), {h8, h8, h8, h8, h8, 0, 0}},
+                                                             {QDate(2026, 11, 2), {h8, h8, h8, h8, h6, 0, 0}}}));
+    std::map<std::int32_t, archive::OpeningBalance> balances;
+    ASSERT_TRUE(book.openingBalances(&balances, &error));
+    EXPECT_EQ(balances[kIdent].day, QDate(2026, 11, 2));
+    EXPECT_EQ(balances[kIdent].seconds, -kHour);
+    QString land, office;
+    ASSERT_TRUE(book.setting(QStringLiteral("land"), &land, &error) && book.setting(QStringLiteral("office"), &office, &error));
+    EXPECT_EQ(land, "BY");
+    EXPECT_EQ(office, "Büro Nord");
+    std::map<QDate, QString> holidays;
+    ASSERT_TRUE(book.companyHolidays(&holidays, &error));
+    EXPECT_EQ(holidays, (std::map<QDate, QString>{{QDate(2026, 11, 3), QStringLiteral("Betriebsausflug")},
+                                                  {QDate(2026, 11, 6), QStringLiteral("Brückentag")}}));
+    // Soll 8 + 0 + 8 + 8 + 0 (now a holiday); Ist unchanged; Saldo from -1:00.
+    EXPECT_EQ(targetRows()[1], (QStringList{"KW 45/2026", "33:30", "24:00", "9:30", "8:30"}));
+}
+
+// The context menu's absences on the selected days of a person's table by day.
+TEST_F(ArchiveTargetTest, AbsenceMarkedOnSelectedDays)
+{
+    choose(false, "Tag", QDate(2026, 11, 2), QDate(2026, 11, 8));
+    archive::Archive archive;
+    QString error;
+    ASSERT_TRUE(archive.open(folder, {}, &error)) << error.toStdString();
+    archive::WorktimeBook book(archive);
+    struct Case {
+        QString kind;
+        std::map<std::pair<std::int32_t, QDate>, QString> expected;
+    };
+    const std::pair<std::int32_t, QDate> monday{kIdent, QDate(2026, 11, 2)}, friday{kIdent, QDate(2026, 11, 6)},
+        sick{kIdent, QDate(2026, 11, 4)};
+    const Case cases[] = {
+        {QStringLiteral("Urlaub"), {{monday, "Urlaub"}, {sick, "Krank"}, {friday, "Urlaub"}}},
+        {QStringLiteral("Krank"), {{monday, "Krank"}, {sick, "Krank"}, {friday, "Krank"}}},
+        {QString(), {{sick, "Krank"}}},
+    };
+    for (const Case& c : cases) {
+        table()->clearSelection();
+        table()->selectRow(0); // 02.11.
+        table()->selectionModel()->select(table()->model()->index(2, 0), QItemSelectionModel::Select |
+                                                                            QItemSelectionModel::Rows); // 06.11.
+        view->markAbsence(c.kind);
+        std::map<std::pair<std::int32_t, QDate>, QString> days;
+        ASSERT_TRUE(book.absences(kIdent, &days, &error));
+        EXPECT_EQ(days, c.expected) << c.kind.toStdString();
+    }
 }
 
 } // namespace
