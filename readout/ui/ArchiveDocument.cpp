@@ -200,21 +200,38 @@ bool ArchiveDocument::evaluate(ArchiveEvaluation* evaluation, QString* error)
         TargetColumns target;
         if (!target.load(*archive_, {ident}, selection_.from, selection_.to, selection_.period, error))
             return false;
-        std::map<QString, QDate> starts;
-        for (const SummaryRow& row : result.chart.rows())
-            starts.emplace(PeriodLabel(row.start, selection_.period), row.start);
-        result.flags.resize(result.cells.size());
-        result.cells.front() += TargetColumns::Header();
-        for (std::size_t r = 1; r < result.cells.size(); ++r) {
-            QStringList& row = result.cells[r];
-            const auto start = starts.find(row.front().trimmed());
-            if (row.front() == QLatin1String("Summe"))
-                row += target.totals(ident);
-            else if (start != starts.end()) {
-                row += target.cells(ident, start->second);
-                result.flags[r] = target.reasons(ident, start->second).join(QLatin1Char('\n'));
-            } else
-                row += QStringList{QString(), QString(), QString(), QString()};
+        // The Auswertung's rows (a row per chart row, then "Summe"), with the periods that owe
+        // or credit time without a row between them, so the rows add up to the sums.
+        const std::vector<QStringList> shown = std::move(result.cells);
+        const auto blank = [&](QDate start) {
+            QStringList row{PeriodLabel(start, selection_.period)};
+            for (qsizetype c = 1; c < shown.front().size(); ++c)
+                row << QString();
+            return row;
+        };
+        const std::vector<SummaryRow>& rows = result.chart.rows();
+        const std::vector<QDate> owed = target.starts(ident);
+        result.cells = {shown.front() + TargetColumns::Header()};
+        result.flags = {QString()};
+        auto next = owed.begin();
+        std::size_t r = 1;
+        const auto add = [&](QStringList row, QDate start) {
+            result.cells.push_back(row + target.cells(ident, start));
+            result.flags.push_back(target.reasons(ident, start).join(QLatin1Char('\n')));
+        };
+        for (const SummaryRow& row : rows) {
+            for (; next != owed.end() && *next < row.start; ++next)
+                add(blank(*next), *next);
+            if (next != owed.end() && *next == row.start)
+                ++next;
+            add(shown[r++], row.start);
+        }
+        for (; next != owed.end(); ++next)
+            add(blank(*next), *next);
+        for (; r < shown.size(); ++r) {
+            const bool sums = shown[r].front() == QLatin1String("Summe");
+            result.cells.push_back(shown[r] + (sums ? target.totals(ident) : QStringList{QString(), QString(), QString(), QString()}));
+            result.flags.emplace_back();
         }
     } else {
         std::vector<PersonSums> persons;

@@ -64,6 +64,17 @@ QStringList TargetColumns::cells(std::int32_t ident, QDate start) const
     return found == periods_.end() ? QStringList{QString(), QString(), QString(), QString()} : Texts(found->second);
 }
 
+std::vector<QDate> TargetColumns::starts(std::int32_t ident) const
+{
+    std::vector<QDate> result;
+    for (auto it = periods_.lower_bound({ident, QDate()}); it != periods_.end() && it->first.first == ident; ++it) {
+        const worktime::TargetPeriod& p = it->second;
+        if (p.targetSeconds != 0 || p.creditedSeconds != 0 || p.workedSeconds != 0)
+            result.push_back(it->first.second);
+    }
+    return result;
+}
+
 QStringList TargetColumns::totals(std::int32_t ident) const
 {
     const auto found = totals_.find(ident);

@@ -28,6 +28,9 @@ public:
     // The four cells of `ident`'s period starting at `start` (PeriodStart); empty texts when
     // the evaluation has no such period.
     QStringList cells(std::int32_t ident, QDate start) const;
+    // The first days of `ident`'s periods that owe or credit or hold work, in order: the
+    // periods a payroll table shows even without a row of the Auswertung.
+    std::vector<QDate> starts(std::int32_t ident) const;
     // The four cells of `ident`'s whole span: the sums and the balance at its end.
     QStringList totals(std::int32_t ident) const;
     // The four cells of every person together (the balance summed over the persons).

@@ -152,9 +152,10 @@ TEST_F(ArchiveTargetTest, SollColumnsAreSummedByHandAndEqualTheEvaluation)
          {{"Zeitraum", "Ist", "Soll", "Differenz", "Saldo"},
           {"KW 45/2026", "33:30", "32:00", "1:30", "3:30"},
           {"Summe", "33:30", "32:00", "1:30", "3:30"}}},
-        {false, "Tag", // days without a row stay out of the table, their hours in the sum
+        {false, "Tag", // the Krank day without a row of its own; the holiday owes nothing
          {{"Zeitraum", "Ist", "Soll", "Differenz", "Saldo"},
           {"02.11.2026", "8:30", "8:00", "0:30", "2:30"},
+          {"04.11.2026", "8:00", "8:00", "0:00", "2:30"},
           {"05.11.2026", "11:00", "8:00", "3:00", "5:30"},
           {"06.11.2026", "6:00", "8:00", "-2:00", "3:30"},
           {"Summe", "33:30", "32:00", "1:30", "3:30"}}},
@@ -357,9 +358,10 @@ TEST_F(ArchiveTargetTest, AbsenceMarkedOnSelectedDays)
     };
     for (const Case& c : cases) {
         table()->clearSelection();
-        table()->selectRow(0); // 02.11.
-        table()->selectionModel()->select(table()->model()->index(2, 0), QItemSelectionModel::Select |
-                                                                            QItemSelectionModel::Rows); // 06.11.
+        for (int r = 0; r < table()->rowCount(); ++r)
+            if (table()->item(r, 0)->text() == "02.11.2026" || table()->item(r, 0)->text() == "06.11.2026")
+                table()->selectionModel()->select(table()->model()->index(r, 0),
+                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
         view->markAbsence(c.kind);
         std::map<std::pair<std::int32_t, QDate>, QString> days;
         ASSERT_TRUE(book.absences(kIdent, &days, &error));
