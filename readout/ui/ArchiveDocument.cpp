@@ -1,6 +1,10 @@
 #include "readout/ui/ArchiveDocument.h"
 
 #include "archive/PersonSummaries.h"
+#include "readout/ui/ArchiveTimesheet.h"
+#include "readout/ui/TargetColumns.h"
+#include "spreadsheet/SummaryXlsx.h"
+#include "spreadsheet/XlsxWorkbook.h"
 #include "readout/core/SummaryCsv.h"
 #include "base/AtomicFile.h"
 
@@ -30,6 +34,7 @@ QString periodWord(SummaryPeriod period)
 
 // One person's sums as the table of all persons takes them.
 struct PersonSums {
+    std::int32_t ident;
     QString label;
     TimeSummary summary;
 };
@@ -192,12 +197,48 @@ bool ArchiveDocument::evaluate(ArchiveEvaluation* evaluation, QString* error)
         const SummaryTable table(result.chart, result.keys, DurationStyle::HoursMinutes, states);
         result.cells = table.cells();
         result.roundingNote = table.roundingNote();
+        TargetColumns target;
+        if (!target.load(*archive_, {ident}, selection_.from, selection_.to, selection_.period, error))
+            return false;
+        // The Auswertung's rows (a row per chart row, then "Summe"), with the periods that owe
+        // or credit time without a row between them, so the rows add up to the sums.
+        const std::vector<QStringList> shown = std::move(result.cells);
+        const auto blank = [&](QDate start) {
+            QStringList row{PeriodLabel(start, selection_.period)};
+            for (qsizetype c = 1; c < shown.front().size(); ++c)
+                row << QString();
+            return row;
+        };
+        const std::vector<SummaryRow>& rows = result.chart.rows();
+        const std::vector<QDate> owed = target.starts(ident);
+        result.cells = {shown.front() + TargetColumns::Header()};
+        result.flags = {QString()};
+        auto next = owed.begin();
+        std::size_t r = 1;
+        const auto add = [&](QStringList row, QDate start) {
+            result.cells.push_back(row + target.cells(ident, start));
+            result.flags.push_back(target.reasons(ident, start).join(QLatin1Char('\n')));
+        };
+        for (const SummaryRow& row : rows) {
+            for (; next != owed.end() && *next < row.start; ++next)
+                add(blank(*next), *next);
+            if (next != owed.end() && *next == row.start)
+                ++next;
+            add(shown[r++], row.start);
+        }
+        for (; next != owed.end(); ++next)
+            add(blank(*next), *next);
+        for (; r < shown.size(); ++r) {
+            const bool sums = shown[r].front() == QLatin1String("Summe");
+            result.cells.push_back(shown[r] + (sums ? target.totals(ident) : QStringList{QString(), QString(), QString(), QString()}));
+            result.flags.emplace_back();
+        }
     } else {
         std::vector<PersonSums> persons;
         std::map<int, QString> keyNames;
         std::vector<DayAmount> all; // the key seconds of every person, per period
         const auto visit = [&](std::int32_t ident, const archive::PersonSummary& person) {
-            persons.push_back({archive::PersonSummaries::Label(names_, ident), person.summary(selection_.period)});
+            persons.push_back({ident, archive::PersonSummaries::Label(names_, ident), person.summary(selection_.period)});
             for (const KeyColumn& key : person.keys())
                 keyNames.emplace(key.code, key.name);
             for (const SummaryRow& row : persons.back().summary.rows())
@@ -208,13 +249,21 @@ bool ArchiveDocument::evaluate(ArchiveEvaluation* evaluation, QString* error)
         };
         if (!archive::PersonSummaries::Each(*archive_, filter(), visit, error))
             return false;
+        std::vector<std::int32_t> idents;
+        for (const PersonSums& person : persons)
+            idents.push_back(person.ident);
+        TargetColumns target;
+        if (!target.load(*archive_, idents, selection_.from, selection_.to, selection_.period, error))
+            return false;
         result.heading = QStringLiteral("Auswertung je %1: alle Personen, %2").arg(per, span);
         result.chart = TimeSummary::FromDayAmounts(all, selection_.period);
         for (const auto& [code, name] : keyNames)
             result.keys.push_back({code, name});
         const SummaryTable labels(result.chart, result.keys, DurationStyle::HoursMinutes, StateColumns::Left);
         const QStringList header = labels.cells().front();
-        result.cells.push_back(QStringList{header.front(), QStringLiteral("Person")} + header.mid(1));
+        result.cells.push_back(QStringList{header.front(), QStringLiteral("Person")} + header.mid(1) +
+                               TargetColumns::Header());
+        result.flags.emplace_back();
         // The periods in time order, in each the persons in ident order.
         std::set<QDate> periods;
         for (const PersonSums& person : persons)
@@ -223,17 +272,20 @@ bool ArchiveDocument::evaluate(ArchiveEvaluation* evaluation, QString* error)
         for (const QDate& start : periods) {
             for (const PersonSums& person : persons) {
                 for (const SummaryRow& row : person.summary.rows()) {
-                    if (row.start == start)
-                        result.cells.push_back(QStringList{PeriodLabel(start, selection_.period), person.label} +
-                                               durationCells(row, result.keys));
+                    if (row.start != start)
+                        continue;
+                    result.cells.push_back(QStringList{PeriodLabel(start, selection_.period), person.label} +
+                                           durationCells(row, result.keys) + target.cells(person.ident, start));
+                    result.flags.push_back(target.reasons(person.ident, start).join(QLatin1Char('\n')));
                 }
             }
         }
         for (const PersonSums& person : persons)
             result.cells.push_back(QStringList{QStringLiteral("Summe"), person.label} +
-                                   durationCells(person.summary.totals(), result.keys));
+                                   durationCells(person.summary.totals(), result.keys) + target.totals(person.ident));
         result.cells.push_back(QStringList{QStringLiteral("Summe"), QStringLiteral("alle")} +
-                               durationCells(result.chart.totals(), result.keys));
+                               durationCells(result.chart.totals(), result.keys) + target.allTotals());
+        result.flags.resize(result.cells.size());
     }
     const QStringList& header = result.cells.front();
     const qsizetype first = selection_.ident ? 1 : 2;
@@ -265,8 +317,45 @@ bool ArchiveDocument::csv(QByteArray* bytes, QString* error)
     return true;
 }
 
+bool ArchiveDocument::xlsx(const QString& path, QString* error)
+{
+    if (!archive_) {
+        *error = QStringLiteral("Kein Archiv geöffnet.");
+        return false;
+    }
+    spreadsheet::XlsxWorkbook book;
+    bool any = false;
+    const archive::ArchiveFilter days = filter();
+    const auto visit = [&](std::int32_t ident, const archive::PersonSummary& person) {
+        const auto [from, to] = archive::PersonSummaries::Span(days, person);
+        const QString label = archive::PersonSummaries::Label(names_, ident);
+        spreadsheet::SummaryXlsx::Add(book, label, archive::PersonSummaries::Heading(label, ident, from, to),
+                                      person.summary(selection_.period), person.keys(), person.states());
+        any = true;
+        return true;
+    };
+    if (!archive::PersonSummaries::Each(*archive_, days, visit, error))
+        return false;
+    if (!any) {
+        *error = QStringLiteral("Im gewählten Zeitraum hat keine Person Daten; keine Datei geschrieben.");
+        return false;
+    }
+    return book.save(path, error);
+}
+
+bool ArchiveDocument::timesheet(QDate month, std::optional<std::int32_t> ident, const QString& path, QString* error)
+{
+    if (!archive_) {
+        *error = QStringLiteral("Kein Archiv geöffnet.");
+        return false;
+    }
+    return ArchiveTimesheet::Write(*archive_, names_, month, ident, path, error);
+}
+
 bool ArchiveDocument::saveFile(const QString& path, QString* error)
 {
+    if (ArchiveTimesheet::IsWorkbook(path))
+        return xlsx(path, error);
     QByteArray bytes;
     return csv(&bytes, error) && terminal::AtomicFile::Write(path, bytes, error);
 }

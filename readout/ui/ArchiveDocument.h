@@ -50,6 +50,9 @@ struct ArchiveEvaluation {
     TimeSummary chart;
     std::vector<KeyColumn> keys;
     QStringList keyLabels;
+    // Per row of `cells` the reasons (one a line) why a day in its period is flagged; empty
+    // when none is. Ist, Soll, Differenz and Saldo are the last four columns of `cells`.
+    QStringList flags;
 };
 
 class ArchiveDocument : public docview::Document {
@@ -95,7 +98,14 @@ public:
     // Not used: an archive is opened with open().
     bool onNewDocument() override;
     bool loadFile(const QString& path, QString* error) override;
-    // Writes csv() to `path`, a regular file only; a failure leaves any previous file intact.
+    // The tables of the selection as an .xlsx workbook at `path`, a worksheet per person
+    // (SummaryXlsx); false with *error, any previous file intact.
+    bool xlsx(const QString& path, QString* error);
+    // The timesheet of `month` for `ident` (none: all) as ArchiveTimesheet::Write does.
+    bool timesheet(QDate month, std::optional<std::int32_t> ident, const QString& path, QString* error);
+
+    // Writes xlsx() to a path ending in ".xlsx", else csv(), to `path`, a regular file only;
+    // a failure leaves any previous file intact.
     bool saveFile(const QString& path, QString* error) override;
 
 private:

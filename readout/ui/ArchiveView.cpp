@@ -1,26 +1,21 @@
 #include "readout/ui/ArchiveView.h"
 
-#include "archive/CollectReadout.h"
 #include "archive/PersonSummaries.h"
 #include "docview/CommandIds.h"
-#include "docview/FileDialog.h"
 #include "docview/MainFrame.h"
 #include "docview/MessageBox.h"
-#include "readout/core/CHLminiDDoc.h"
-#include "readout/ui/CDatenLesenDlg.h"
-#include "readout/ui/CHLminiDView.h"
 #include "readout/ui/SummaryChart.h"
 
 #include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -127,6 +122,7 @@ ArchiveView::ArchiveView(ArchiveDocument* document, hl::TransferWorker& worker, 
     table_ = new QTableWidget(page);
     table_->setObjectName(QStringLiteral("summaryTable"));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->verticalHeader()->hide();
     table_->setAlternatingRowColors(true);
     const int rowHeight = fontMetrics().height() + 6;
@@ -205,6 +201,10 @@ ArchiveView::ArchiveView(ArchiveDocument* document, hl::TransferWorker& worker, 
     addCommand(docview::ID_FILE_SAVE_AS, [this] { saveCsv(); });
     addCommand(docview::ID_FILE_SAVE, [this] { saveCsv(); });
     addCommand(ID_JETZT_EINSAMMELN, [this] { collect(); });
+    addCommand(ID_STUNDENZETTEL, [this] { writeTimesheet(); });
+    addCommand(ID_SOLLZEIT, [this] { editTargets(); });
+    table_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table_, &QTableWidget::customContextMenuRequested, this, &ArchiveView::absenceMenu);
     // Another window of the archive is another archive view, never the readout's listing.
     addCommand(docview::ID_WINDOW_NEW, [this] {
         if (auto* frame = qobject_cast<docview::MainFrame*>(window()))
@@ -309,6 +309,12 @@ void ArchiveView::fillTable()
                 item->setFont(font);
                 item->setToolTip(evaluation_.roundingNote);
             }
+            if (const QString& flag = evaluation_.flags.value(static_cast<qsizetype>(r)); !flag.isEmpty()) {
+                item->setToolTip(flag);
+                item->setBackground(QColor(255, 236, 200));
+                if (c == 0)
+                    item->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+            }
             table_->setItem(static_cast<int>(r - 1), static_cast<int>(c), item);
         }
     }
@@ -329,64 +335,6 @@ void ArchiveView::nameEdited(QTreeWidgetItem* item, int column)
         docview::ShowMessage(this, error, docview::MessageIcon::Exclamation);
         refresh(); // the name as the archive has it
     }
-}
-
-void ArchiveView::saveCsv()
-{
-    docview::FileDialogRequest request;
-    request.mode = docview::FileDialogRequest::Mode::Save;
-    request.title = QStringLiteral("Speichern unter");
-    request.filters = QStringList{QStringLiteral("CSV-Dateien (*.csv)"), QStringLiteral("Alle Dateien (*)")};
-    request.defaultSuffix = QStringLiteral("csv");
-    request.suggestion = QStringLiteral("Auswertung.csv");
-    const QString path = docview::AskFileName(this, request);
-    if (path.isEmpty())
-        return;
-    QString error;
-    if (!doc()->saveFile(path, &error))
-        docview::ShowMessage(this, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error),
-                             docview::MessageIcon::Exclamation);
-}
-
-void ArchiveView::collect()
-{
-    using Part = archive::CollectReadout::Refusal::Part;
-    const ArchiveLocation& location = doc()->location();
-    const archive::CollectTarget target{location.folder, location.database(), {}};
-    if (target.folder.isEmpty()) {
-        docview::ShowMessage(this,
-                             QStringLiteral("Für das Einsammeln fehlt der Ordner, in dem die Auslesungen gesichert "
-                                            "werden. Bitte das Archiv mit seinem Ordner öffnen. Nichts gelesen."),
-                             docview::MessageIcon::Exclamation);
-        return;
-    }
-    if (const auto refusal = archive::CollectReadout::Check(target); refusal.part != Part::None) {
-        docview::ShowMessage(this, refusal.text, docview::MessageIcon::Exclamation);
-        return;
-    }
-    CDatenLesenDlg dlg(worker_, this);
-    if (dlg.exec() != QDialog::Accepted)
-        return;
-    CHLminiDDoc readout;
-    readout.onNewDocument();
-    readout.takeReadImage(&dlg.image(), [this] {
-        return docview::ShowMessage(this, CHLminiDView::DateQuestionText(), docview::MessageIcon::Question,
-                                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    });
-    const archive::CollectReport collected = archive::CollectReadout::Store(readout.image(), target, std::time(nullptr));
-    QString error;
-    const bool refreshed = doc()->refresh(&error);
-    report(collected.statusText(target), (collected.lines + collected.errors).join(QLatin1Char('\n')));
-    if (!collected.complete(target))
-        docview::ShowMessage(this, collected.errors.join(QLatin1Char('\n')), docview::MessageIcon::Exclamation);
-    else if (!refreshed)
-        docview::ShowMessage(this, error, docview::MessageIcon::Exclamation);
-}
-
-void ArchiveView::report(const QString& text, const QString& details)
-{
-    if (auto* frame = qobject_cast<docview::MainFrame*>(window()))
-        frame->showStatusNote(text, details);
 }
 
 QSize ArchiveView::sizeHint() const { return QSize(1200, 680); }

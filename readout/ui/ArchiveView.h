@@ -33,6 +33,8 @@ class ArchiveView : public docview::View {
 public:
     enum CommandId : int {
         ID_JETZT_EINSAMMELN = 32779,
+        ID_STUNDENZETTEL = 32780,
+        ID_SOLLZEIT = 32781,
     };
 
     // `worker` runs the read of "Jetzt einsammeln" and must outlive the view.
@@ -51,8 +53,15 @@ public:
     void refresh();
     const ArchiveEvaluation& evaluation() const { return evaluation_; }
 
-    // "Speichern unter…": asks for a CSV file and writes the table there.
+    // "Speichern unter…": asks for a CSV or .xlsx file and writes the table there.
     void saveCsv();
+    // "Stundenzettel…": asks for the month and the person, then for a PDF or .xlsx file.
+    void writeTimesheet();
+    // "Sollzeit…": the plan and balance of the chosen person, the archive's settings.
+    void editTargets();
+    // Marks the selected days of the table (one person, per day) as `kind` ("Urlaub",
+    // "Krank"; empty: no absence) and shows the table again.
+    void markAbsence(const QString& kind);
     // "Jetzt einsammeln": reads the terminal with the read's progress dialog, collects the
     // readout into the archive, and says in the status bar what was new.
     void collect();
@@ -71,6 +80,7 @@ private:
     void takeChoice();
     void nameEdited(QTreeWidgetItem* item, int column);
     void report(const QString& text, const QString& details);
+    void absenceMenu(const QPoint& at);
 
     hl::TransferWorker& worker_;
     std::function<QDate()> today_;

@@ -56,6 +56,10 @@ FrameDefinition CMainFrame::Definition()
          QStringLiteral("Archiv der eingesammelten Auslesungen öffnen: Ordner oder PostgreSQL-Server\nArchiv öffnen")},
         {ArchiveView::ID_JETZT_EINSAMMELN, QStringLiteral("Jetzt einsammeln"),
          QStringLiteral("Daten aus dem Horalux Dere lesen und ins geöffnete Archiv einsammeln\nJetzt einsammeln")},
+        {ArchiveView::ID_STUNDENZETTEL, QStringLiteral("Stundenzettel…"),
+         QStringLiteral("Stundenzettel eines Monats als PDF oder Excel-Arbeitsmappe schreiben\nStundenzettel")},
+        {ArchiveView::ID_SOLLZEIT, QStringLiteral("Sollzeit…"),
+         QStringLiteral("Wochenplan, Anfangssaldo, Bundesland und Betriebsferien festlegen\nSollzeit")},
     };
     definition.commands.insert(definition.commands.end(), own.begin(), own.end());
 
@@ -76,7 +80,8 @@ FrameDefinition CMainFrame::Definition()
         port,
         {QStringLiteral("Export"), {V::ID_ASCII_EXPORT}},
         {QStringLiteral("Auswertung"), {ID_AUSWERTUNG}},
-        {QStringLiteral("Archiv"), {ArchiveView::ID_JETZT_EINSAMMELN}},
+        {QStringLiteral("Archiv"), {ArchiveView::ID_JETZT_EINSAMMELN, ArchiveView::ID_STUNDENZETTEL,
+                                     ArchiveView::ID_SOLLZEIT}},
         StandardHelpMenu(),
     };
     definition.toolbar = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_SEPARATOR, ID_FILE_PRINT, ID_APP_ABOUT};

@@ -192,10 +192,10 @@ TEST_F(ArchiveViewTest, TableOfOnePersonIsTheAuswertungOfItsRows)
 {
     choose("1001", "Woche", QDate(2026, 11, 30), QDate(2026, 12, 13));
     const std::vector<QStringList> expected = {
-        {"Zeitraum", "F01 Büro", "F02 Kunde", "Summe", "U", "Auto-U", "Aus", "Ein"},
-        {"KW 49/2026", "1:00", "0:30", "1:30", "0", "0", "0", "0"},
-        {"KW 50/2026", "1:30", "0:00", "1:30", "0", "0", "0", "0"},
-        {"Summe", "2:30", "0:30", "3:00", "0", "0", "0", "0"},
+        {"Zeitraum", "F01 Büro", "F02 Kunde", "Summe", "U", "Auto-U", "Aus", "Ein", "Ist", "Soll", "Differenz", "Saldo"},
+        {"KW 49/2026", "1:00", "0:30", "1:30", "0", "0", "0", "0", "1:30", "0:00", "1:30", "1:30"},
+        {"KW 50/2026", "1:30", "0:00", "1:30", "0", "0", "0", "0", "1:30", "0:00", "1:30", "3:00"},
+        {"Summe", "2:30", "0:30", "3:00", "0", "0", "0", "0", "3:00", "0:00", "3:00", "3:00"},
     };
     EXPECT_EQ(shownRows(), expected);
 }
@@ -203,17 +203,18 @@ TEST_F(ArchiveViewTest, TableOfOnePersonIsTheAuswertungOfItsRows)
 TEST_F(ArchiveViewTest, TableOfAllHasThePersonsAsRowsOfEachPeriod)
 {
     // The event of Sunday evening counts one hour on Sunday and one on Monday; the days
-    // before Von count nothing.
+    // before Von count nothing, but Anna's 1:00 of 01.12. is in her Saldo (without a plan
+    // the balance runs from 0:00 at the start of the month of a person's first row).
     choose("", "Woche", QDate(2026, 12, 2), QDate(2026, 12, 13));
     const std::vector<QStringList> expected = {
-        {"Zeitraum", "Person", "F01 Büro", "F02 Kunde", "Summe"},
-        {"KW 49/2026", "Müller; Anna", "0:00", "0:30", "0:30"},
-        {"KW 49/2026", "1002", "3:00", "0:00", "3:00"},
-        {"KW 50/2026", "Müller; Anna", "1:30", "0:00", "1:30"},
-        {"KW 50/2026", "1002", "1:00", "0:00", "1:00"},
-        {"Summe", "Müller; Anna", "1:30", "0:30", "2:00"},
-        {"Summe", "1002", "4:00", "0:00", "4:00"},
-        {"Summe", "alle", "5:30", "0:30", "6:00"},
+        {"Zeitraum", "Person", "F01 Büro", "F02 Kunde", "Summe", "Ist", "Soll", "Differenz", "Saldo"},
+        {"KW 49/2026", "Müller; Anna", "0:00", "0:30", "0:30", "0:30", "0:00", "0:30", "1:30"},
+        {"KW 49/2026", "1002", "3:00", "0:00", "3:00", "3:00", "0:00", "3:00", "3:00"},
+        {"KW 50/2026", "Müller; Anna", "1:30", "0:00", "1:30", "1:30", "0:00", "1:30", "3:00"},
+        {"KW 50/2026", "1002", "1:00", "0:00", "1:00", "1:00", "0:00", "1:00", "4:00"},
+        {"Summe", "Müller; Anna", "1:30", "0:30", "2:00", "2:00", "0:00", "2:00", "3:00"},
+        {"Summe", "1002", "4:00", "0:00", "4:00", "4:00", "0:00", "4:00", "4:00"},
+        {"Summe", "alle", "5:30", "0:30", "6:00", "6:00", "0:00", "6:00", "7:00"},
     };
     EXPECT_EQ(shownRows(), expected);
 }

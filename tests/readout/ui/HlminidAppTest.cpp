@@ -287,7 +287,7 @@ TEST_F(HlminidAppTest, MenusWithAndWithoutADocumentAndTheToolbar)
                   "Schnittstelle: COM einstellen",
                   "Export: ASCII-Export Excel",
                   "Auswertung: Arbeitszeit auswerten",
-                  "Archiv: Jetzt einsammeln",
+                  "Archiv: Jetzt einsammeln | Stundenzettel… | Sollzeit…",
                   "&?: Inf&o über HLminiD...",
               }));
     for (const int id : {int(CHLminiDView::ID_DATEN_LESEN), int(CHLminiDView::ID_DATEN_LOESCHEN),

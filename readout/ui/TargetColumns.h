@@ -1,0 +1,50 @@
+#pragma once
+// Ist, Soll, Differenz and Saldo beside the archive window's Auswertung, and the days a
+// payroll clerk must look at: per person and period (its first day as PeriodStart gives it)
+// the numbers of WorktimeEvaluation, the same hlctl archive summary --soll prints, and the
+// reasons of the flagged days in the period (WorktimeEvaluation::check).
+#include "archive/Archive.h"
+#include "readout/core/SummaryPeriod.h"
+#include "worktime/WorktimeEvaluation.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace hlminid {
+
+class TargetColumns {
+public:
+    static QStringList Header();
+
+    // Evaluates `idents` over the days `from` to `to` per `by`. False with *error when the
+    // archive could not be read; the columns are then empty.
+    bool load(archive::Archive& archive, const std::vector<std::int32_t>& idents, QDate from, QDate to,
+              SummaryPeriod by, QString* error);
+
+    // The four cells of `ident`'s period starting at `start` (PeriodStart); empty texts when
+    // the evaluation has no such period.
+    QStringList cells(std::int32_t ident, QDate start) const;
+    // The first days of `ident`'s periods that owe or credit or hold work, in order: the
+    // periods a payroll table shows even without a row of the Auswertung.
+    std::vector<QDate> starts(std::int32_t ident) const;
+    // The four cells of `ident`'s whole span: the sums and the balance at its end.
+    QStringList totals(std::int32_t ident) const;
+    // The four cells of every person together (the balance summed over the persons).
+    QStringList allTotals() const;
+    // The reasons of the flagged days of `ident` in the period starting at `start`, each
+    // with its date; empty when none is flagged.
+    QStringList reasons(std::int32_t ident, QDate start) const;
+
+private:
+    static QStringList Texts(const worktime::TargetPeriod& period);
+
+    std::map<std::pair<std::int32_t, QDate>, worktime::TargetPeriod> periods_;
+    std::map<std::int32_t, worktime::TargetPeriod> totals_;
+    std::map<std::pair<std::int32_t, QDate>, QStringList> reasons_;
+};
+
+} // namespace hlminid
