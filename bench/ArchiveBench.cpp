@@ -15,6 +15,7 @@
 // The memory of a streamed query stays flat from 100k rows on; the time should stay within
 // 1.5 times the floor.
 #include "SyntheticArchive.h"
+#include "base/LocalTimeZone.h"
 #include "archive/Archive.h"
 #include "archive/ArchiveQueries.h"
 
@@ -135,6 +136,8 @@ void row(long size, const char* query, const Run& ours, const Run& floor)
 
 int main(int argc, char** argv)
 {
+    // As the programs do: the zone read once, not on every conversion.
+    base::ReadLocalTimeZoneOnce();
     if (argc > 2 && std::string(argv[1]) == "--spawn") {
         spawn(argv + 2);
         return 0;

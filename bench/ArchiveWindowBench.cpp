@@ -7,6 +7,7 @@
 // HL_BENCH_PARTS=1 prints the parts (open, sums, window, drawing; the sums then taken twice),
 // HL_BENCH_KEEP=1 keeps the archives.
 #include "SyntheticArchive.h"
+#include "base/LocalTimeZone.h"
 #include "archive/Archive.h"
 #include "link/LinkProfile.h"
 #include "link/TransferWorker.h"
@@ -55,6 +56,8 @@ long peakKb()
 
 int main(int argc, char** argv)
 {
+    // As the programs do: the zone read once, not on every conversion.
+    base::ReadLocalTimeZoneOnce();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -1,6 +1,7 @@
 #include "docview/Application.h"
 
 #include "base/AtomicFile.h"
+#include "base/LocalTimeZone.h"
 #include "docview/DocTemplate.h"
 #include "docview/Document.h"
 #include "docview/FocusKeeper.h"
@@ -93,6 +94,7 @@ int Application::Main(int argc, char** argv, const std::function<std::unique_ptr
     }
     // A file-size limit makes a save fail with a message instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    base::ReadLocalTimeZoneOnce();
 
     QApplication application(argc, argv);
     const std::unique_ptr<Application> app = make();

@@ -1,5 +1,7 @@
 #include "tools/HlctlCommand.h"
 
+#include "base/LocalTimeZone.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -8,6 +10,7 @@
 
 int main(int argc, char** argv)
 {
+    base::ReadLocalTimeZoneOnce();
     // The timesheet draws its PDF with Qt Gui, which needs a GUI application; without a
     // display it draws on the offscreen platform. Every other command stays headless.
     bool timesheet = false;
