@@ -121,9 +121,10 @@ void TcpSimulator::acceptClient()
     if (fd < 0)
         return;
     if (client_ >= 0) {
-        // The line is another client's: this one is turned away.
-        ::close(fd);
+        // The line is another client's: this one is turned away. Counted before the close,
+        // so that whoever sees the connection end already sees it counted.
         ++turnedAway_;
+        ::close(fd);
         return;
     }
     const int noDelay = endpoint_.nagle ? 0 : 1;
