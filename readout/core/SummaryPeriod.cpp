@@ -37,4 +37,17 @@ std::optional<SummaryPeriod> PeriodFromWord(const QString& word)
     return std::nullopt;
 }
 
+QString PeriodName(SummaryPeriod kind)
+{
+    switch (kind) {
+    case SummaryPeriod::Day:
+        return QStringLiteral("Tag");
+    case SummaryPeriod::Week:
+        return QStringLiteral("Woche");
+    case SummaryPeriod::Month:
+        break;
+    }
+    return QStringLiteral("Monat");
+}
+
 } // namespace hlminid

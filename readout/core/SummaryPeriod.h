@@ -18,6 +18,9 @@ QDate PeriodStart(QDate day, SummaryPeriod kind);
 // "KW 01/2029".
 QString PeriodLabel(QDate start, SummaryPeriod kind);
 
+// The kind as the user chooses it: "Tag", "Woche", "Monat".
+QString PeriodName(SummaryPeriod kind);
+
 // "day", "week", "month"; none for any other word.
 std::optional<SummaryPeriod> PeriodFromWord(const QString& word);
 

@@ -19,19 +19,6 @@ namespace hlminid {
 
 namespace {
 
-QString periodWord(SummaryPeriod period)
-{
-    switch (period) {
-    case SummaryPeriod::Day:
-        return QStringLiteral("Tag");
-    case SummaryPeriod::Week:
-        return QStringLiteral("Woche");
-    case SummaryPeriod::Month:
-        break;
-    }
-    return QStringLiteral("Monat");
-}
-
 // One person's sums as the table of all persons takes them.
 struct PersonSums {
     std::int32_t ident;
@@ -173,7 +160,7 @@ bool ArchiveDocument::evaluate(ArchiveEvaluation* evaluation, QString* error)
     ArchiveEvaluation result;
     const QString span = QStringLiteral("%1 bis %2").arg(selection_.from.toString(QStringLiteral("dd.MM.yyyy")),
                                                           selection_.to.toString(QStringLiteral("dd.MM.yyyy")));
-    const QString per = periodWord(selection_.period);
+    const QString per = PeriodName(selection_.period);
     if (!archive_) {
         *error = QStringLiteral("Kein Archiv geöffnet.");
         return false;

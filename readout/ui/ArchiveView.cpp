@@ -82,9 +82,8 @@ ArchiveView::ArchiveView(ArchiveDocument* document, hl::TransferWorker& worker, 
     auto* periodLabel = new QLabel(QStringLiteral("&Zeitraum je:"), page);
     periodChoice_ = new QComboBox(page);
     periodChoice_->setObjectName(QStringLiteral("periodChoice"));
-    periodChoice_->addItem(QStringLiteral("Tag"), static_cast<int>(SummaryPeriod::Day));
-    periodChoice_->addItem(QStringLiteral("Woche"), static_cast<int>(SummaryPeriod::Week));
-    periodChoice_->addItem(QStringLiteral("Monat"), static_cast<int>(SummaryPeriod::Month));
+    for (const SummaryPeriod period : {SummaryPeriod::Day, SummaryPeriod::Week, SummaryPeriod::Month})
+        periodChoice_->addItem(PeriodName(period), static_cast<int>(period));
     periodLabel->setBuddy(periodChoice_);
     const auto dateEdit = [page](const QString& name) {
         auto* edit = new QDateEdit(page);

@@ -25,19 +25,6 @@ namespace {
 // texts keep the size they have beside the bars in the window.
 constexpr qreal kChartLayoutWidth = 900;
 
-QString periodWord(SummaryPeriod period)
-{
-    switch (period) {
-    case SummaryPeriod::Day:
-        return QStringLiteral("Tag");
-    case SummaryPeriod::Week:
-        return QStringLiteral("Woche");
-    case SummaryPeriod::Month:
-        return QStringLiteral("Monat");
-    }
-    return QString();
-}
-
 } // namespace
 
 SummaryView::SummaryView(CHLminiDDoc* document, QWidget* parent) : docview::View(document, parent)
@@ -49,7 +36,7 @@ SummaryView::SummaryView(CHLminiDDoc* document, QWidget* parent) : docview::View
     periodChoice_ = new QComboBox(page);
     periodChoice_->setObjectName(QStringLiteral("periodChoice"));
     for (const SummaryPeriod period : {SummaryPeriod::Day, SummaryPeriod::Week, SummaryPeriod::Month})
-        periodChoice_->addItem(periodWord(period), static_cast<int>(period));
+        periodChoice_->addItem(PeriodName(period), static_cast<int>(period));
     periodLabel->setBuddy(periodChoice_);
 
     // Alt+D and Alt+A belong to the menus "&Datei" and "&Ansicht": the window's own
@@ -287,7 +274,7 @@ QStringList SummaryView::keyLabels() const
 QString SummaryView::heading() const
 {
     const QString title = doc() ? doc()->title() : QString();
-    return QStringLiteral("Auswertung je %1: %2").arg(periodWord(period_), title);
+    return QStringLiteral("Auswertung je %1: %2").arg(PeriodName(period_), title);
 }
 
 QSize SummaryView::sizeHint() const
