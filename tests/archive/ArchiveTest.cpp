@@ -562,18 +562,10 @@ TEST(ArchiveOpenTest, AnArchiveOfVersionTwoGainsNamesAndKeepsItsRows)
     // The tables as version 2 made them, with a row and an export note.
     QTemporaryDir old;
     ASSERT_TRUE(RawSql(old.path(),
-                       {"CREATE TABLE records (id INTEGER PRIMARY KEY AUTOINCREMENT, ident INTEGER NOT NULL, "
-                        "kind TEXT NOT NULL, start TEXT NOT NULL, code INTEGER NOT NULL, seq INTEGER NOT NULL, "
-                        "name TEXT NOT NULL, duration INTEGER NOT NULL, readout TEXT NOT NULL, "
-                        "open INTEGER NOT NULL DEFAULT 0, UNIQUE (ident, kind, start, code, seq))",
-                        "CREATE TABLE export_files (id INTEGER PRIMARY KEY AUTOINCREMENT, path TEXT NOT NULL UNIQUE, "
-                        "length BIGINT)",
-                        "CREATE TABLE export_rows (file BIGINT NOT NULL REFERENCES export_files (id), "
-                        "record BIGINT NOT NULL REFERENCES records (id), PRIMARY KEY (file, record))",
-                        "CREATE TABLE schema_version (version INTEGER NOT NULL)",
-                        "INSERT INTO schema_version (version) VALUES (2)",
-                        "INSERT INTO records (ident, kind, start, code, seq, name, duration, readout) "
-                        "VALUES (7, 'event', '1997-05-20 01:00:00', 1, 0, 'Büro', 3600, 'r.hld')"}));
+                       hltest::kVersionTwoTables +
+                           QStringList{
+                               "INSERT INTO records (ident, kind, start, code, seq, name, duration, readout) "
+                               "VALUES (7, 'event', '1997-05-20 01:00:00', 1, 0, 'Büro', 3600, 'r.hld')"}));
     Archive migrated;
     QString error;
     ASSERT_TRUE(migrated.open(old.path(), {}, &error)) << error.toStdString();

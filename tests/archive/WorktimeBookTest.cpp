@@ -44,30 +44,22 @@ TEST(WorktimeBookOpenTest, AnArchiveOfVersionFiveGainsTheWorktimeTablesAndKeepsE
     // export note.
     QTemporaryDir old;
     ASSERT_TRUE(RawSql(old.path(),
-                       {"CREATE TABLE records (id INTEGER PRIMARY KEY AUTOINCREMENT, ident INTEGER NOT NULL, "
-                        "kind TEXT NOT NULL, start TEXT NOT NULL, code INTEGER NOT NULL, seq INTEGER NOT NULL, "
-                        "name TEXT NOT NULL, duration INTEGER NOT NULL, readout TEXT NOT NULL, "
-                        "open INTEGER NOT NULL DEFAULT 0, UNIQUE (ident, kind, start, code, seq))",
-                        "CREATE TABLE export_files (id INTEGER PRIMARY KEY AUTOINCREMENT, path TEXT NOT NULL UNIQUE, "
-                        "length BIGINT)",
-                        "CREATE TABLE export_rows (file BIGINT NOT NULL REFERENCES export_files (id), "
-                        "record BIGINT NOT NULL REFERENCES records (id), PRIMARY KEY (file, record))",
-                        "CREATE TABLE schema_version (version INTEGER NOT NULL)",
-                        "INSERT INTO schema_version (version) VALUES (2)",
-                        "CREATE TABLE persons (ident INTEGER PRIMARY KEY, name TEXT NOT NULL)",
-                        "UPDATE schema_version SET version = 3",
-                        "CREATE INDEX records_ident_start ON records (ident, start, id)",
-                        "CREATE INDEX records_open ON records (ident) WHERE open = 1",
-                        "UPDATE schema_version SET version = 4",
-                        "ALTER TABLE export_files ADD COLUMN mark BIGINT",
-                        "CREATE TABLE export_waiting (file BIGINT NOT NULL REFERENCES export_files (id), "
-                        "record BIGINT NOT NULL REFERENCES records (id), PRIMARY KEY (file, record))",
-                        "UPDATE schema_version SET version = 5",
-                        "INSERT INTO records (ident, kind, start, code, seq, name, duration, readout) "
-                        "VALUES (7, 'event', '2026-11-02 08:00:00', 1, 0, 'Büro', 3600, '7/r.hld')",
-                        "INSERT INTO persons (ident, name) VALUES (7, 'Müller, Anna')",
-                        "INSERT INTO export_files (path, length, mark) VALUES ('/x/export.txt', 120, 1)",
-                        "INSERT INTO export_rows (file, record) VALUES (1, 1)"}));
+                       hltest::kVersionTwoTables +
+                           QStringList{
+                               "CREATE TABLE persons (ident INTEGER PRIMARY KEY, name TEXT NOT NULL)",
+                               "UPDATE schema_version SET version = 3",
+                               "CREATE INDEX records_ident_start ON records (ident, start, id)",
+                               "CREATE INDEX records_open ON records (ident) WHERE open = 1",
+                               "UPDATE schema_version SET version = 4",
+                               "ALTER TABLE export_files ADD COLUMN mark BIGINT",
+                               "CREATE TABLE export_waiting (file BIGINT NOT NULL REFERENCES export_files (id), "
+                               "record BIGINT NOT NULL REFERENCES records (id), PRIMARY KEY (file, record))",
+                               "UPDATE schema_version SET version = 5",
+                               "INSERT INTO records (ident, kind, start, code, seq, name, duration, readout) "
+                               "VALUES (7, 'event', '2026-11-02 08:00:00', 1, 0, 'Büro', 3600, '7/r.hld')",
+                               "INSERT INTO persons (ident, name) VALUES (7, 'Müller, Anna')",
+                               "INSERT INTO export_files (path, length, mark) VALUES ('/x/export.txt', 120, 1)",
+                               "INSERT INTO export_rows (file, record) VALUES (1, 1)"}));
     Archive migrated;
     QString error;
     ASSERT_TRUE(migrated.open(old.path(), {}, &error)) << error.toStdString();
