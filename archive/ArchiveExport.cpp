@@ -161,8 +161,8 @@ bool Archive::exportNew(const QString& path, int* written, QString* error)
         return false;
     QByteArray lines;
     std::vector<qint64> ids;
+    ArchiveRecord record; // one for every row: its buffers are reused
     for (;;) {
-        ArchiveRecord record;
         qint64 id = 0;
         const RowCursor::Step step = rows.next(&record, &id, error);
         if (step == RowCursor::Step::Failed)

@@ -23,6 +23,7 @@ bool Archive::each(const ArchiveFilter& filter, const RowVisitor& visit, QString
     if (!rows.prepare(ArchiveQueries::RowsOfIdent(filter.from.isValid(), filter.to.isValid()), error))
         return false;
     IdentWalk idents(db, filter);
+    ArchiveRecord record; // one for every row: its buffers are reused
     for (;;) {
         std::int32_t ident = 0;
         const IdentWalk::Step step = idents.next(&ident, error);
@@ -36,7 +37,6 @@ bool Archive::each(const ArchiveFilter& filter, const RowVisitor& visit, QString
         if (!rows.exec(error))
             return false;
         for (;;) {
-            ArchiveRecord record;
             qint64 id = 0;
             const RowCursor::Step step = rows.next(&record, &id, error);
             if (step == RowCursor::Step::Failed)

@@ -1,10 +1,10 @@
 #include "archive/PersonSummary.h"
 
+#include "archive/RowStart.h"
+
 #include "readout/core/DayAmount.h"
 
 #include <QDateTime>
-
-#include <ctime>
 
 namespace archive {
 
@@ -34,50 +34,14 @@ void PersonSummary::add(const ArchiveRecord& r)
 
 bool PersonSummary::takeWithinDay(const ArchiveRecord& r)
 {
-    // "yyyy-MM-dd HH:mm:ss"
-    const QString& s = r.start;
-    if (s.size() != 19)
-        return false;
-    int fields[6];
-    constexpr int at[6] = {0, 5, 8, 11, 14, 17}, digits[6] = {4, 2, 2, 2, 2, 2};
-    for (int f = 0; f < 6; ++f) {
-        int n = 0;
-        for (int i = at[f]; i < at[f] + digits[f]; ++i) {
-            const char16_t c = s[i].unicode();
-            if (c < u'0' || c > u'9')
-                return false;
-            n = n * 10 + (c - u'0');
-        }
-        fields[f] = n;
-    }
-    const QDate day(fields[0], fields[1], fields[2]);
-    const int second = fields[3] * 3600 + fields[4] * 60 + fields[5];
+    RowStart at;
     const bool key = r.code >= 1 && r.code <= 20;
-    if (!day.isValid() || fields[3] > 23 || fields[4] > 59 || fields[5] > 59 ||
-        (key && second + static_cast<qint64>(r.duration) > 86400) || !fullDay(day))
+    if (!RowStart::Parse(r.start, &at) || (key && at.second + static_cast<qint64>(r.duration) > 86400) ||
+        !days_.ordinary(at.day))
         return false;
     // As DayAmountsOf: a key event's seconds on its day; a state one occurrence.
-    take({day, r.code, key ? r.duration : 0});
+    take({at.day, r.code, key ? r.duration : 0});
     return true;
-}
-
-bool PersonSummary::fullDay(QDate day)
-{
-    if (day == asked_)
-        return askedFull_;
-    // Local midnight of the day and of the next, as DayAmountsOf finds them.
-    auto midnight = [](QDate d) {
-        std::tm f{};
-        f.tm_year = d.year() - 1900;
-        f.tm_mon = d.month() - 1;
-        f.tm_mday = d.day();
-        f.tm_isdst = -1;
-        return std::mktime(&f);
-    };
-    const std::time_t begin = midnight(day), end = midnight(day.addDays(1));
-    asked_ = day;
-    askedFull_ = begin != -1 && end != -1 && end - begin == 86400;
-    return askedFull_;
 }
 
 void PersonSummary::addSummed(QDate day, int code, std::uint64_t seconds, int occurrences, bool event)

@@ -6,6 +6,7 @@
 // the rows: the seconds of one key on one day are kept as one amount; each state stays an
 // occurrence of its own, as the sums count them.
 #include "archive/ArchiveRecord.h"
+#include "archive/LocalDays.h"
 #include "readout/core/SummaryTable.h"
 #include "readout/core/TimeSummary.h"
 
@@ -50,8 +51,6 @@ private:
     // time conversions; false for any other (cut at midnight, a day of a clock change, a
     // start that is no stored time), which DayAmountsOf then cuts.
     bool takeWithinDay(const ArchiveRecord& r);
-    // Whether the local day is 24 hours long, the last day asked for remembered.
-    bool fullDay(QDate day);
     void take(const hlminid::DayAmount& amount);
     void keepDay(); // the current day's key seconds into keySeconds_
 
@@ -62,8 +61,7 @@ private:
     qint64 current_ = 0; // julian day; 0 none
     std::array<std::uint64_t, 20> currentSeconds_{};
     std::array<bool, 20> currentUsed_{};
-    QDate asked_;         // the day fullDay() last looked at
-    bool askedFull_ = false;
+    LocalDays days_;
     std::vector<hlminid::DayAmount> states_;
     std::map<int, QString> names_;
     bool events_ = false;

@@ -63,43 +63,49 @@ QString RowDecoder::text(std::string_view bytes, Remembered* last)
 bool RowDecoder::decode(const Columns& c, ArchiveRecord* record, QString* why)
 {
     const auto& [ident, kind, start, code, seq, name, duration, readout, open] = c;
-    ArchiveRecord r;
-    qint64 n = 0;
+    qint64 identValue = 0, codeValue = 0, seqValue = 0, durationValue = 0, openValue = 0;
     auto bad = [&](const char* column) {
         *why = QStringLiteral("Spalte %1").arg(QLatin1String(column));
         return false;
     };
-    if (!integer(ident, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), &n))
+    if (!integer(ident, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), &identValue))
         return bad("ident");
-    r.ident = static_cast<std::int32_t>(n);
     if (kind.type != Type::Text || (kind.text != "event" && kind.text != "day"))
         return bad("kind");
-    r.day = kind.text == "day";
+    const bool day = kind.text == "day";
     // Date and time apart: a local time that a clock change skips is still a stored time.
-    if (start.type != Type::Text || !startValid(start.text, r.day))
+    if (start.type != Type::Text || !startValid(start.text, day))
         return bad("start");
-    r.start = QString::fromLatin1(start.text.data(), static_cast<qsizetype>(start.text.size())); // digits and separators
     // A day row is a key's total; an event is a key (1..20) or a state, one byte of the log.
-    if (!integer(code, r.day ? 1 : 0, r.day ? 20 : 255, &n))
+    if (!integer(code, day ? 1 : 0, day ? 20 : 255, &codeValue))
         return bad("code");
-    r.code = static_cast<int>(n);
-    if (!integer(seq, 0, std::numeric_limits<int>::max(), &n))
+    if (!integer(seq, 0, std::numeric_limits<int>::max(), &seqValue))
         return bad("seq");
-    r.seq = static_cast<int>(n);
     if (name.type != Type::Text)
         return bad("name");
-    if (!integer(duration, 0, std::numeric_limits<std::uint32_t>::max(), &n))
+    if (!integer(duration, 0, std::numeric_limits<std::uint32_t>::max(), &durationValue))
         return bad("duration");
-    r.duration = static_cast<std::uint32_t>(n);
     if (readout.type != Type::Text)
         return bad("readout");
     // Only a key event can still be running, and then it has no duration yet.
-    if (!integer(open, 0, 1, &n) || (n == 1 && (r.day || r.code < 1 || r.code > 20 || r.duration != 0)))
+    if (!integer(open, 0, 1, &openValue) ||
+        (openValue == 1 && (day || codeValue < 1 || codeValue > 20 || durationValue != 0)))
         return bad("open");
-    r.open = n == 1;
-    r.name = text(name.text, &name_);
-    r.readout = text(readout.text, &readout_);
-    *record = std::move(r);
+    // Every column checked: only now is *record changed, each field in place. The start is
+    // written into the buffer the record has (digits and separators), not a new one per row.
+    record->ident = static_cast<std::int32_t>(identValue);
+    record->day = day;
+    const auto length = static_cast<qsizetype>(start.text.size());
+    record->start.resize(length);
+    char16_t* digits = reinterpret_cast<char16_t*>(record->start.data());
+    for (qsizetype i = 0; i < length; ++i)
+        digits[i] = static_cast<unsigned char>(start.text[static_cast<std::size_t>(i)]);
+    record->code = static_cast<int>(codeValue);
+    record->seq = static_cast<int>(seqValue);
+    record->duration = static_cast<std::uint32_t>(durationValue);
+    record->open = openValue == 1;
+    record->name = text(name.text, &name_);
+    record->readout = text(readout.text, &readout_);
     return true;
 }
 

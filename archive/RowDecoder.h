@@ -20,7 +20,8 @@ public:
     using Columns = std::array<StoredValue, 9>; // ident, kind, start, code, seq, name, duration, readout, open
 
     // False, with *why naming the first column that is no value this archive stores, for a
-    // row that cannot be taken; *record is then unchanged.
+    // row that cannot be taken; *record is then unchanged. A record given again and again
+    // keeps its buffers: a listing decodes millions of rows into one.
     bool decode(const Columns& columns, ArchiveRecord* record, QString* why);
 
 private:

@@ -1,5 +1,7 @@
 #include "archive/WorktimeBook.h"
 
+#include "archive/IdentWalk.h"
+
 #include "archive/WriteTransaction.h"
 
 #include <QSqlDatabase>
@@ -302,8 +304,12 @@ bool WorktimeBook::openingBalances(std::map<std::int32_t, OpeningBalance>* balan
 bool WorktimeBook::span(std::int32_t ident, QDate* first, QDate* last, QString* error)
 {
     *first = *last = QDate();
-    return read(archive_, QStringLiteral("SELECT MIN(start), MAX(start) FROM records WHERE ident = :ident"),
-                {{":ident", ident}},
+    // Two look-ups in the index (ident, start): MIN and MAX in one select would read every row
+    // of the ident.
+    return read(archive_,
+                QStringLiteral("SELECT (SELECT MIN(start) FROM records WHERE ident = :first), "
+                               "(SELECT MAX(start) FROM records WHERE ident = :last)"),
+                {{":first", ident}, {":last", ident}},
                 [&](const QSqlQuery& q) {
                     *first = QDate::fromString(q.value(0).toString().left(10), Qt::ISODate);
                     *last = QDate::fromString(q.value(1).toString().left(10), Qt::ISODate);
@@ -314,8 +320,8 @@ bool WorktimeBook::span(std::int32_t ident, QDate* first, QDate* last, QString* 
 bool WorktimeBook::idents(QDate from, QDate to, std::vector<std::int32_t>* idents, QString* error)
 {
     idents->clear();
-    QString sql = QStringLiteral("SELECT DISTINCT ident FROM records WHERE 1 = 1");
-    Bindings bindings;
+    QString sql = QStringLiteral("SELECT 1 FROM records WHERE ident = :ident");
+    Bindings bindings{{QStringLiteral(":ident"), 0}};
     if (from.isValid()) {
         sql += QStringLiteral(" AND start >= :from");
         bindings.emplace_back(QStringLiteral(":from"), iso(from));
@@ -324,8 +330,22 @@ bool WorktimeBook::idents(QDate from, QDate to, std::vector<std::int32_t>* ident
         sql += QStringLiteral(" AND start < :to");
         bindings.emplace_back(QStringLiteral(":to"), iso(to.addDays(1)));
     }
-    return read(archive_, sql + QStringLiteral(" ORDER BY ident"), bindings,
-                [&](const QSqlQuery& q) { idents->push_back(static_cast<std::int32_t>(q.value(0).toLongLong())); }, error);
+    sql += QStringLiteral(" LIMIT 1");
+    // Ident after ident through the index, each asked for one row in the days: a look-up per
+    // ident, not a scan of every row of the days.
+    IdentWalk walk(QSqlDatabase::database(archive_.connectionName(), false), ArchiveFilter{});
+    for (;;) {
+        std::int32_t ident = 0;
+        const IdentWalk::Step step = walk.next(&ident, error);
+        if (step != IdentWalk::Step::Ident)
+            return step == IdentWalk::Step::End;
+        bindings.front().second = ident;
+        bool any = false;
+        if (!read(archive_, sql, bindings, [&](const QSqlQuery&) { any = true; }, error))
+            return false;
+        if (any)
+            idents->push_back(ident);
+    }
 }
 
 bool WorktimeBook::noteReadout(const ReadoutNote& note, QString* error)

@@ -3,13 +3,11 @@
 #include "readout/core/DataImage.h"
 #include "readout/core/DayAmount.h"
 
+#include <QDateTime>
+
+#include <utility>
+
 namespace worktime {
-
-namespace {
-
-QDateTime startOf(const QString& start) { return QDateTime::fromString(start, QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
-
-} // namespace
 
 PersonDays::PersonDays(QDate from, QDate to) : from_(from), to_(to) {}
 
@@ -18,14 +16,24 @@ bool PersonDays::inside(QDate date) const
     return date.isValid() && (!from_.isValid() || date >= from_) && (!to_.isValid() || date <= to_);
 }
 
-DayWork& PersonDays::day(QDate date) { return days_[date]; }
+DayWork& PersonDays::day(QDate date)
+{
+    // Rows come day after day: the day of the row before is most often the one asked for.
+    if (!current_ || currentDate_ != date) {
+        current_ = &days_[date];
+        currentDate_ = date;
+    }
+    return *current_;
+}
 
 void PersonDays::add(const archive::ArchiveRecord& r)
 {
     const bool key = r.code >= 1 && r.code <= 20;
     if (key)
         names_[r.code] = r.name;
-    const QDate rowDay = QDate::fromString(r.start.left(10), Qt::ISODate);
+    archive::RowStart at;
+    const bool stored = !r.day && archive::RowStart::Parse(r.start, &at);
+    const QDate rowDay = stored ? at.day : QDate::fromString(r.start.left(10), Qt::ISODate);
     if (rowDay.isValid()) {
         if (!first_.isValid() || rowDay < first_)
             first_ = rowDay;
@@ -40,18 +48,23 @@ void PersonDays::add(const archive::ArchiveRecord& r)
         }
         return;
     }
-    const QDateTime start = startOf(r.start);
-    if (!start.isValid())
+    if (!stored)
         return;
-    const QDate startDay = start.date();
+    const QDate startDay = at.day;
     if (!key) {
         if (r.code == hlminid::DataImage::kStateAus && pending_.isValid()) {
             if (inside(pending_) && !pendingOpen_)
-                day(pending_).lastEnd = start.time();
+                day(pending_).lastEnd = QTime::fromMSecsSinceStartOfDay(at.second * 1000);
             pending_ = QDate();
         }
         return;
     }
+    std::int64_t midnight = 0;
+    const bool withinDay =
+        at.second + static_cast<std::int64_t>(r.duration) <= 86400 && localDays_.ordinary(startDay, &midnight);
+    const QDateTime start = withinDay ? QDateTime() : QDateTime(startDay, QTime::fromMSecsSinceStartOfDay(at.second * 1000));
+    if (!withinDay && !start.isValid())
+        return; // a time the clock skipped
     // A key event of a later day: the day before it had no "Aus" after its last key event.
     if (pending_.isValid() && pending_ < startDay && !pendingOpen_ && inside(pending_)) {
         day(pending_).openEnd = true;
@@ -59,35 +72,53 @@ void PersonDays::add(const archive::ArchiveRecord& r)
     }
     pending_ = startDay;
     pendingOpen_ = r.open;
-
+    if (withinDay) {
+        // Within one day of 24 hours: the one piece DayAmountsOf would cut, without its conversions.
+        const std::int64_t begin = midnight + at.second;
+        addPiece(r, startDay, QTime::fromMSecsSinceStartOfDay(at.second * 1000), begin, r.duration, begin + r.duration,
+                 true);
+        return;
+    }
     hlminid::WorkEvent event;
     event.code = r.code;
     event.start = static_cast<std::time_t>(start.toSecsSinceEpoch());
     event.seconds = r.duration;
-    const QDateTime end = start.addSecs(r.duration);
+    const std::int64_t end = start.toSecsSinceEpoch() + r.duration;
     for (const hlminid::DayAmount& amount : hlminid::DayAmountsOf({event})) {
-        if (!inside(amount.day))
-            continue;
-        DayWork& d = day(amount.day);
-        d.events = true;
-        d.keySeconds[r.code] += static_cast<std::int64_t>(amount.seconds);
-        d.workedSeconds += static_cast<std::int64_t>(amount.seconds);
         const bool begunHere = amount.day == startDay;
-        const QTime pieceStart = begunHere ? start.time() : QTime(0, 0);
-        if (!d.firstStart || pieceStart < *d.firstStart) {
-            d.firstStart = pieceStart;
-            d.carriedOver = !begunHere;
-        }
-        if (begunHere && (!d.workStart.isValid() || start < d.workStart))
-            d.workStart = start;
-        const QDateTime pieceEnd = std::min(end, QDateTime(amount.day.addDays(1), QTime(0, 0)));
-        if (!d.workEnd.isValid() || pieceEnd > d.workEnd)
-            d.workEnd = pieceEnd;
-        if (r.open && begunHere)
-            d.running << QStringLiteral("\"%1\" seit %2 Uhr")
-                             .arg(r.name.isEmpty() ? QStringLiteral("F%1").arg(r.code) : r.name,
-                                  start.toString(QStringLiteral("HH:mm")));
+        const std::int64_t nextMidnight = QDateTime(amount.day.addDays(1), QTime(0, 0)).toSecsSinceEpoch();
+        addPiece(r, amount.day, begunHere ? start.time() : QTime(0, 0), start.toSecsSinceEpoch(),
+                 static_cast<std::int64_t>(amount.seconds), std::min(end, nextMidnight), begunHere);
     }
+}
+
+void PersonDays::addPiece(const archive::ArchiveRecord& r, QDate date, QTime pieceStart, std::int64_t start,
+                          std::int64_t seconds, std::int64_t pieceEnd, bool begunHere)
+{
+    if (!inside(date))
+        return;
+    DayWork& d = day(date);
+    d.events = true;
+    d.keySeconds[r.code] += seconds;
+    d.workedSeconds += seconds;
+    if (!d.firstStart || pieceStart < *d.firstStart) {
+        d.firstStart = pieceStart;
+        d.carriedOver = !begunHere;
+    }
+    if (begunHere && (!d.workStart || start < *d.workStart))
+        d.workStart = start;
+    if (!d.workEnd || pieceEnd > *d.workEnd)
+        d.workEnd = pieceEnd;
+    if (r.open && begunHere)
+        d.running << QStringLiteral("\"%1\" seit %2 Uhr")
+                         .arg(r.name.isEmpty() ? QStringLiteral("F%1").arg(r.code) : r.name,
+                              pieceStart.toString(QStringLiteral("HH:mm")));
+}
+
+std::map<QDate, DayWork> PersonDays::takeDays()
+{
+    current_ = nullptr;
+    return std::exchange(days_, {});
 }
 
 void PersonDays::finish()

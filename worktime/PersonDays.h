@@ -11,6 +11,8 @@
 // Only days from `from` to `to` are kept; the rows given should reach a day beyond both, so
 // that an event from the evening before and an "Aus" after midnight are seen.
 #include "archive/ArchiveRecord.h"
+#include "archive/LocalDays.h"
+#include "archive/RowStart.h"
 #include "worktime/DayWork.h"
 
 #include <map>
@@ -20,12 +22,16 @@ namespace worktime {
 class PersonDays {
 public:
     PersonDays(QDate from, QDate to); // null: no bound
+    PersonDays(const PersonDays&) = delete; // it points into its own days
+    PersonDays& operator=(const PersonDays&) = delete;
 
     void add(const archive::ArchiveRecord& r);
     // Closes the last day; call once after the last row.
     void finish();
 
     const std::map<QDate, DayWork>& days() const { return days_; }
+    // The days, moved out: none are left.
+    std::map<QDate, DayWork> takeDays();
     // The keys' names as the rows last gave them.
     const std::map<int, QString>& keyNames() const { return names_; }
     // The first and last day with any row; null when none.
@@ -34,6 +40,11 @@ public:
 
 private:
     DayWork& day(QDate date);
+    // The part of key event `r` on `date` (inside the days kept): `seconds` of it, from
+    // `pieceStart` by the clock to `pieceEnd`; `start` is the event's start, both in seconds
+    // since the epoch; `begunHere` whether the event began that day.
+    void addPiece(const archive::ArchiveRecord& r, QDate date, QTime pieceStart, std::int64_t start,
+                  std::int64_t seconds, std::int64_t pieceEnd, bool begunHere);
     bool inside(QDate date) const;
 
     QDate from_, to_, first_, last_;
@@ -41,6 +52,9 @@ private:
     std::map<int, QString> names_;
     QDate pending_; // the day of the last key event not yet followed by "Aus"
     bool pendingOpen_ = false;
+    archive::LocalDays localDays_;
+    DayWork* current_ = nullptr; // the entry of currentDate_ in days_ (map entries stay put)
+    QDate currentDate_;
 };
 
 } // namespace worktime

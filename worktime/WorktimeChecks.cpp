@@ -2,6 +2,8 @@
 
 #include "worktime/Hours.h"
 
+#include <QDateTime>
+
 namespace worktime {
 
 namespace {
@@ -27,12 +29,13 @@ void WorktimeChecks::OfDays(std::int32_t ident, const std::map<QDate, DayWork>& 
         if (day.workedSeconds > kMaxWork)
             flag(QStringLiteral("Mehr als 10 Stunden Arbeitszeit: %1 Std.").arg(Hours::Text(day.workedSeconds)));
         const auto before = days.find(date.addDays(-1));
-        if (!day.carriedOver && day.workStart.isValid() && before != days.end() && before->second.workEnd.isValid()) {
-            const qint64 rest = before->second.workEnd.secsTo(day.workStart);
+        if (!day.carriedOver && day.workStart && before != days.end() && before->second.workEnd) {
+            const std::int64_t rest = *day.workStart - *before->second.workEnd;
             if (rest >= 0 && rest < kMinRest)
                 flag(QStringLiteral("Ruhezeit von nur %1 Std. seit dem Arbeitsende am Vortag um %2 Uhr "
                                     "(mindestens 11 Std.).")
-                         .arg(Hours::Text(rest), before->second.workEnd.toString(QStringLiteral("HH:mm"))));
+                         .arg(Hours::Text(rest), QDateTime::fromSecsSinceEpoch(*before->second.workEnd)
+                                                     .toString(QStringLiteral("HH:mm"))));
         }
     }
 }

@@ -2,17 +2,33 @@
 
 #include "worktime/PersonDays.h"
 
+#include "archive/LocalDays.h"
+
+#include <QDateTime>
+
 #include <algorithm>
 #include <set>
 
 namespace worktime {
 
+namespace {
+
+// `time` on `date` by the local clock, in seconds since the epoch.
+std::int64_t secondsAt(archive::LocalDays& days, QDate date, QTime time)
+{
+    std::int64_t midnight = 0;
+    if (days.ordinary(date, &midnight))
+        return midnight + time.msecsSinceStartOfDay() / 1000;
+    return QDateTime(date, time).toSecsSinceEpoch();
+}
+
+} // namespace
+
 struct WorktimeEvaluation::Evaluated {
     std::vector<SheetDay> days;                       // from..to, activitySeconds still empty
-    std::vector<std::map<int, std::int64_t>> keySeconds; // one per day
     std::map<int, QString> keyNames;
     std::int64_t balanceBefore = 0;
-    std::map<QDate, DayWork> work;
+    std::map<QDate, DayWork> work;                    // from the day before `from` to `to`
 };
 
 WorktimeEvaluation::WorktimeEvaluation(archive::Archive& archive, const TargetCalendar& calendar)
@@ -37,7 +53,8 @@ bool WorktimeEvaluation::balanceStart(std::int32_t ident, archive::OpeningBalanc
     return true;
 }
 
-bool WorktimeEvaluation::evaluate(std::int32_t ident, QDate from, QDate to, Evaluated* result, QString* error)
+bool WorktimeEvaluation::evaluate(std::int32_t ident, QDate from, QDate to, Evaluated* result, QString* error,
+                                  const std::function<void(const archive::ArchiveRecord&)>& alsoEach)
 {
     archive::OpeningBalance start;
     bool any = false;
@@ -45,31 +62,38 @@ bool WorktimeEvaluation::evaluate(std::int32_t ident, QDate from, QDate to, Eval
         return false;
     const QDate low = any ? std::min(start.day, from) : from;
     const QDate high = any ? std::max(to, start.day.addDays(-1)) : to;
-    PersonDays days(low, high);
+    // The day before `from` too: the checks measure the rest since its end.
+    const QDate kept = std::min(low, from.addDays(-1));
+    PersonDays days(kept, high);
     archive::ArchiveFilter filter;
-    filter.from = low.addDays(-1); // an event from the evening before, an "Aus" after midnight
+    filter.from = kept.addDays(-1); // an event from the evening before, an "Aus" after midnight
     filter.to = high.addDays(1);
     filter.ident = ident;
     if (!archive_.each(filter, [&](const archive::ArchiveRecord& r) {
             days.add(r);
+            if (alsoEach)
+                alsoEach(r);
             return true;
         }, error))
         return false;
     days.finish();
+    std::map<QDate, DayWork> work = days.takeDays();
     std::int64_t carried = 0; // the differences between the balance's start and `from`
+    archive::LocalDays localDays;
     for (QDate date = low; date <= high; date = date.addDays(1)) {
         const TargetDay target = calendar_.day(ident, date);
-        const auto work = days.days().find(date);
+        const auto found = work.find(date);
         const DayWork none;
-        const DayWork& w = work != days.days().end() ? work->second : none;
+        const DayWork& w = found != work.end() ? found->second : none;
         SheetDay day;
         day.date = date;
         day.firstStart = w.firstStart;
         day.lastEnd = w.lastEnd;
         if (w.firstStart) {
-            const QDateTime begin(date, *w.firstStart);
-            const QDateTime end = w.lastEnd && *w.lastEnd >= *w.firstStart ? QDateTime(date, *w.lastEnd) : w.workEnd;
-            day.breakSeconds = std::max<std::int64_t>(0, begin.secsTo(end) - w.workedSeconds);
+            const std::int64_t begin = secondsAt(localDays, date, *w.firstStart);
+            const std::int64_t end = w.lastEnd && *w.lastEnd >= *w.firstStart ? secondsAt(localDays, date, *w.lastEnd)
+                                                                               : w.workEnd.value_or(begin);
+            day.breakSeconds = std::max<std::int64_t>(0, end - begin - w.workedSeconds);
         }
         day.workedSeconds = w.workedSeconds;
         day.targetSeconds = target.targetSeconds;
@@ -81,16 +105,13 @@ bool WorktimeEvaluation::evaluate(std::int32_t ident, QDate from, QDate to, Eval
             carried += day.differenceSeconds;
         if (any && date >= from && date < start.day)
             carried -= day.differenceSeconds;
-        if (date >= from && date <= to) {
-            result->days.push_back(day);
-            result->keySeconds.push_back(w.keySeconds);
-        }
+        if (date >= from && date <= to)
+            result->days.push_back(std::move(day));
     }
     result->balanceBefore = any ? start.seconds + carried : 0;
     result->keyNames = days.keyNames();
-    for (const auto& [date, work] : days.days())
-        if (date >= from.addDays(-1) && date <= to)
-            result->work.emplace(date, work);
+    std::erase_if(work, [&](const auto& entry) { return entry.first < from.addDays(-1) || entry.first > to; });
+    result->work = std::move(work);
     return true;
 }
 
@@ -129,19 +150,24 @@ bool WorktimeEvaluation::month(std::int32_t ident, const QString& name, int year
     sheet->year = year;
     sheet->month = month;
     std::set<int> keys;
-    for (const auto& seconds : evaluated.keySeconds)
-        for (const auto& [key, amount] : seconds)
-            if (amount > 0)
-                keys.insert(key);
+    for (const auto& [date, work] : evaluated.work)
+        if (date >= from)
+            for (const auto& [key, amount] : work.keySeconds)
+                if (amount > 0)
+                    keys.insert(key);
     for (const int key : keys) {
         const auto known = evaluated.keyNames.find(key);
         sheet->activities.push_back({key, known != evaluated.keyNames.end() ? known->second : QString()});
     }
     for (std::size_t i = 0; i < evaluated.days.size(); ++i) {
         SheetDay day = evaluated.days[i];
+        const auto work = evaluated.work.find(day.date);
         for (const int key : keys) {
-            const auto amount = evaluated.keySeconds[i].find(key);
-            day.activitySeconds.push_back(amount != evaluated.keySeconds[i].end() ? amount->second : 0);
+            std::int64_t seconds = 0;
+            if (work != evaluated.work.end())
+                if (const auto amount = work->second.keySeconds.find(key); amount != work->second.keySeconds.end())
+                    seconds = amount->second;
+            day.activitySeconds.push_back(seconds);
         }
         for (const FlaggedDay& f : flagged)
             if (f.date == day.date)
@@ -159,13 +185,10 @@ bool WorktimeEvaluation::month(std::int32_t ident, const QString& name, int year
     return true;
 }
 
-bool WorktimeEvaluation::periods(std::int32_t ident, QDate from, QDate to, hlminid::SummaryPeriod by,
-                                 std::vector<TargetPeriod>* periods, QString* error)
+void WorktimeEvaluation::sumPeriods(const Evaluated& evaluated, QDate from, hlminid::SummaryPeriod by,
+                                    std::vector<TargetPeriod>* periods)
 {
     periods->clear();
-    Evaluated evaluated;
-    if (!evaluate(ident, from, to, &evaluated, error))
-        return false;
     std::int64_t balance = evaluated.balanceBefore;
     for (const SheetDay& day : evaluated.days) {
         const QDate start = std::max(hlminid::PeriodStart(day.date, by), from);
@@ -179,6 +202,35 @@ bool WorktimeEvaluation::periods(std::int32_t ident, QDate from, QDate to, hlmin
         balance += day.differenceSeconds;
         p.balanceSeconds = balance;
     }
+}
+
+bool WorktimeEvaluation::periods(std::int32_t ident, QDate from, QDate to, hlminid::SummaryPeriod by,
+                                 std::vector<TargetPeriod>* periods, QString* error)
+{
+    periods->clear();
+    Evaluated evaluated;
+    if (!evaluate(ident, from, to, &evaluated, error))
+        return false;
+    sumPeriods(evaluated, from, by, periods);
+    return true;
+}
+
+bool WorktimeEvaluation::person(std::int32_t ident, QDate from, QDate to, hlminid::SummaryPeriod by,
+                                PersonEvaluation* result, QString* error)
+{
+    // The summary takes the rows PersonSummaries would select: from the evening before `from`
+    // to the end of `to`.
+    const QString first = from.addDays(-1).toString(Qt::ISODate), end = to.addDays(1).toString(Qt::ISODate);
+    Evaluated evaluated;
+    if (!evaluate(ident, from, to, &evaluated, error, [&](const archive::ArchiveRecord& r) {
+            if (r.start >= first && r.start < end)
+                result->summary.add(r);
+        }))
+        return false;
+    sumPeriods(evaluated, from, by, &result->periods);
+    result->flagged.clear();
+    WorktimeChecks::OfDays(ident, evaluated.work, &result->flagged);
+    std::erase_if(result->flagged, [&](const FlaggedDay& f) { return f.date < from; });
     return true;
 }
 
@@ -214,17 +266,26 @@ bool WorktimeEvaluation::check(const archive::ArchiveFilter& filter, std::vector
         std::erase_if(found, [&](const FlaggedDay& f) { return filter.from.isValid() && f.date < filter.from; });
         flagged->insert(flagged->end(), found.begin(), found.end());
     }
+    if (!readoutChecks(asked, filter.from, filter.to, flagged, error))
+        return false;
+    std::stable_sort(flagged->begin(), flagged->end(), [](const FlaggedDay& a, const FlaggedDay& b) {
+        return std::tie(a.ident, a.date) < std::tie(b.ident, b.date);
+    });
+    return true;
+}
+
+bool WorktimeEvaluation::readoutChecks(const std::vector<std::int32_t>& idents, QDate from, QDate to,
+                                       std::vector<FlaggedDay>* flagged, QString* error)
+{
+    std::vector<std::int32_t> asked = idents;
+    std::sort(asked.begin(), asked.end());
     std::vector<archive::ReadoutNote> notes;
     if (!archive::WorktimeBook(archive_).readouts(&notes, error))
         return false;
     std::erase_if(notes, [&](const archive::ReadoutNote& n) {
         return !std::binary_search(asked.begin(), asked.end(), n.ident);
     });
-    WorktimeChecks::OfReadouts(notes, [this](std::int32_t i, QDate d) { return workday(i, d); }, filter.from, filter.to,
-                               flagged);
-    std::stable_sort(flagged->begin(), flagged->end(), [](const FlaggedDay& a, const FlaggedDay& b) {
-        return std::tie(a.ident, a.date) < std::tie(b.ident, b.date);
-    });
+    WorktimeChecks::OfReadouts(notes, [this](std::int32_t i, QDate d) { return workday(i, d); }, from, to, flagged);
     return true;
 }
 

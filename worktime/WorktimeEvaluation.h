@@ -8,6 +8,7 @@
 // Reads the rows of one person at a time (Archive::each): memory grows with the days asked
 // for, never with the archive.
 #include "archive/Archive.h"
+#include "archive/PersonSummary.h"
 #include "readout/core/SummaryPeriod.h"
 #include "worktime/MonthSheet.h"
 #include "worktime/TargetCalendar.h"
@@ -17,6 +18,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace worktime {
@@ -29,6 +31,18 @@ struct TargetPeriod {
     std::int64_t creditedSeconds = 0;
     std::int64_t differenceSeconds = 0;
     std::int64_t balanceSeconds = 0; // at the end of the period
+};
+
+// What the archive window shows of one person, from one reading of the person's rows: the
+// Auswertung's sums of the days asked for (the sums PersonSummaries gives), the periods with
+// target time, and the days the checks of the rows flag (the readouts' checks apart:
+// WorktimeEvaluation::readoutChecks).
+struct PersonEvaluation {
+    PersonEvaluation(QDate from, QDate to) : summary(from, to) {}
+
+    archive::PersonSummary summary;
+    std::vector<TargetPeriod> periods;
+    std::vector<FlaggedDay> flagged; // from `from` to `to`, in date order
 };
 
 class WorktimeEvaluation {
@@ -45,18 +59,31 @@ public:
     bool periods(std::int32_t ident, QDate from, QDate to, hlminid::SummaryPeriod by, std::vector<TargetPeriod>* periods,
                  QString* error);
 
+    // periods() of `ident` with the sums and the checks of its rows over the same days, its
+    // rows read once. `result` made for the same `from` and `to`.
+    bool person(std::int32_t ident, QDate from, QDate to, hlminid::SummaryPeriod by, PersonEvaluation* result,
+                QString* error);
+
     // The idents that have rows from `from` to `to` (null: no bound), in order.
     bool idents(QDate from, QDate to, std::vector<std::int32_t>* idents, QString* error);
 
     // Every check of the persons the filter lets through, over its days, in ident and date
     // order.
     bool check(const archive::ArchiveFilter& filter, std::vector<FlaggedDay>* flagged, QString* error);
+    // The checks of the readouts of `idents` (memory full, days no readout holds) over `from`
+    // to `to` (null: no bound), added to *flagged.
+    bool readoutChecks(const std::vector<std::int32_t>& idents, QDate from, QDate to, std::vector<FlaggedDay>* flagged,
+                       QString* error);
 
 private:
     struct Evaluated;
     // The days from `from` to `to` of `ident`, each a SheetDay without flags, the balance
     // at the start of `from`, and the day facts the checks look at.
-    bool evaluate(std::int32_t ident, QDate from, QDate to, Evaluated* result, QString* error);
+    // `alsoEach` sees every row read.
+    bool evaluate(std::int32_t ident, QDate from, QDate to, Evaluated* result, QString* error,
+                  const std::function<void(const archive::ArchiveRecord&)>& alsoEach = {});
+    static void sumPeriods(const Evaluated& evaluated, QDate from, hlminid::SummaryPeriod by,
+                           std::vector<TargetPeriod>* periods);
     bool balanceStart(std::int32_t ident, archive::OpeningBalance* start, bool* any, QString* error);
     bool workday(std::int32_t ident, QDate date) const;
 

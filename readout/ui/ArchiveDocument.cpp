@@ -173,9 +173,9 @@ bool ArchiveDocument::evaluate(ArchiveEvaluation* evaluation, QString* error)
             summary = person.summary(selection_.period);
             result.keys = person.keys();
             states = person.states();
-            return true;
         };
-        if (!archive::PersonSummaries::Each(*archive_, filter(), visit, error))
+        TargetColumns target;
+        if (!target.load(*archive_, filter(), selection_.period, visit, error))
             return false;
         result.heading = QStringLiteral("Auswertung je %1: %2, %3")
                              .arg(per, archive::PersonSummaries::Label(names_, ident), span);
@@ -184,9 +184,6 @@ bool ArchiveDocument::evaluate(ArchiveEvaluation* evaluation, QString* error)
         const SummaryTable table(result.chart, result.keys, DurationStyle::HoursMinutes, states);
         result.cells = table.cells();
         result.roundingNote = table.roundingNote();
-        TargetColumns target;
-        if (!target.load(*archive_, {ident}, selection_.from, selection_.to, selection_.period, error))
-            return false;
         // The Auswertung's rows (a row per chart row, then "Summe"), with the periods that owe
         // or credit time without a row between them, so the rows add up to the sums.
         const std::vector<QStringList> shown = std::move(result.cells);
@@ -232,15 +229,9 @@ bool ArchiveDocument::evaluate(ArchiveEvaluation* evaluation, QString* error)
                 for (int code = 1; code <= 20; ++code)
                     if (const std::uint64_t seconds = row.keySeconds[static_cast<std::size_t>(code - 1)]; seconds > 0)
                         all.push_back({row.start, code, seconds});
-            return true;
         };
-        if (!archive::PersonSummaries::Each(*archive_, filter(), visit, error))
-            return false;
-        std::vector<std::int32_t> idents;
-        for (const PersonSums& person : persons)
-            idents.push_back(person.ident);
         TargetColumns target;
-        if (!target.load(*archive_, idents, selection_.from, selection_.to, selection_.period, error))
+        if (!target.load(*archive_, filter(), selection_.period, visit, error))
             return false;
         result.heading = QStringLiteral("Auswertung je %1: alle Personen, %2").arg(per, span);
         result.chart = TimeSummary::FromDayAmounts(all, selection_.period);

@@ -3,6 +3,9 @@
 #include "worktime/Hours.h"
 #include "worktime/TargetCalendar.h"
 
+#include <algorithm>
+#include <tuple>
+
 namespace hlminid {
 
 QStringList TargetColumns::Header()
@@ -17,24 +20,34 @@ QStringList TargetColumns::Texts(const worktime::TargetPeriod& p)
             worktime::Hours::Text(p.differenceSeconds), worktime::Hours::Text(p.balanceSeconds)};
 }
 
-bool TargetColumns::load(archive::Archive& archive, const std::vector<std::int32_t>& idents, QDate from, QDate to,
-                         SummaryPeriod by, QString* error)
+bool TargetColumns::load(archive::Archive& archive, const archive::ArchiveFilter& filter, SummaryPeriod by,
+                         const PersonVisitor& person, QString* error)
 {
     periods_.clear();
     totals_.clear();
     reasons_.clear();
+    shown_.clear();
     worktime::TargetCalendar calendar;
     if (!calendar.load(archive, error))
         return false;
     worktime::WorktimeEvaluation evaluation(archive, calendar);
+    std::vector<std::int32_t> idents = filter.idents;
+    if (filter.ident)
+        idents.push_back(*filter.ident);
+    if (idents.empty() && !evaluation.idents(filter.from, filter.to, &idents, error))
+        return false;
+    std::sort(idents.begin(), idents.end());
+    idents.erase(std::unique(idents.begin(), idents.end()), idents.end());
     std::map<std::pair<std::int32_t, QDate>, worktime::TargetPeriod> periods;
     std::map<std::int32_t, worktime::TargetPeriod> totals;
+    std::vector<worktime::FlaggedDay> flagged;
+    std::vector<std::int32_t> shown;
     for (const std::int32_t ident : idents) {
-        std::vector<worktime::TargetPeriod> list;
-        if (!evaluation.periods(ident, from, to, by, &list, error))
+        worktime::PersonEvaluation one(filter.from, filter.to);
+        if (!evaluation.person(ident, filter.from, filter.to, by, &one, error))
             return false;
         worktime::TargetPeriod& total = totals[ident];
-        for (const worktime::TargetPeriod& p : list) {
+        for (const worktime::TargetPeriod& p : one.periods) {
             periods.emplace(std::pair{ident, PeriodStart(p.start, by)}, p);
             total.workedSeconds += p.workedSeconds;
             total.creditedSeconds += p.creditedSeconds;
@@ -42,19 +55,23 @@ bool TargetColumns::load(archive::Archive& archive, const std::vector<std::int32
             total.differenceSeconds += p.differenceSeconds;
             total.balanceSeconds = p.balanceSeconds;
         }
+        flagged.insert(flagged.end(), one.flagged.begin(), one.flagged.end());
+        if (!one.summary.empty()) {
+            shown.push_back(ident);
+            person(ident, one.summary);
+        }
     }
-    archive::ArchiveFilter filter;
-    filter.from = from;
-    filter.to = to;
-    filter.idents = idents;
-    std::vector<worktime::FlaggedDay> flagged;
-    if (!idents.empty() && !evaluation.check(filter, &flagged, error))
+    if (!idents.empty() && !evaluation.readoutChecks(idents, filter.from, filter.to, &flagged, error))
         return false;
+    std::stable_sort(flagged.begin(), flagged.end(), [](const worktime::FlaggedDay& a, const worktime::FlaggedDay& b) {
+        return std::tie(a.ident, a.date) < std::tie(b.ident, b.date);
+    });
     for (const worktime::FlaggedDay& day : flagged)
         reasons_[{day.ident, PeriodStart(day.date, by)}]
             << QStringLiteral("%1: %2").arg(day.date.toString(QStringLiteral("dd.MM.yyyy")), day.reason);
     periods_ = std::move(periods);
     totals_ = std::move(totals);
+    shown_ = std::move(shown);
     return true;
 }
 
@@ -84,7 +101,8 @@ QStringList TargetColumns::totals(std::int32_t ident) const
 QStringList TargetColumns::allTotals() const
 {
     worktime::TargetPeriod all;
-    for (const auto& [ident, p] : totals_) {
+    for (const std::int32_t ident : shown_) {
+        const worktime::TargetPeriod& p = totals_.at(ident);
         all.workedSeconds += p.workedSeconds;
         all.creditedSeconds += p.creditedSeconds;
         all.targetSeconds += p.targetSeconds;

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -20,10 +21,14 @@ class TargetColumns {
 public:
     static QStringList Header();
 
-    // Evaluates `idents` over the days `from` to `to` per `by`. False with *error when the
-    // archive could not be read; the columns are then empty.
-    bool load(archive::Archive& archive, const std::vector<std::int32_t>& idents, QDate from, QDate to,
-              SummaryPeriod by, QString* error);
+    // The Auswertung's sums of one person, handed over while the columns load.
+    using PersonVisitor = std::function<void(std::int32_t ident, const archive::PersonSummary& summary)>;
+    // Evaluates the persons `filter` covers (its idents, else every ident with rows in its
+    // days) over its days (both given) per `by`, reading each person's rows once: `person`
+    // gets the sums of each person who has any in the days, from the same reading, in ident
+    // order. False with *error when the archive could not be read; the columns are then empty.
+    bool load(archive::Archive& archive, const archive::ArchiveFilter& filter, SummaryPeriod by,
+              const PersonVisitor& person, QString* error);
 
     // The four cells of `ident`'s period starting at `start` (PeriodStart); empty texts when
     // the evaluation has no such period.
@@ -33,7 +38,8 @@ public:
     std::vector<QDate> starts(std::int32_t ident) const;
     // The four cells of `ident`'s whole span: the sums and the balance at its end.
     QStringList totals(std::int32_t ident) const;
-    // The four cells of every person together (the balance summed over the persons).
+    // The four cells of every person handed to the visitor together (the balance summed over
+    // them).
     QStringList allTotals() const;
     // The reasons of the flagged days of `ident` in the period starting at `start`, each
     // with its date; empty when none is flagged.
@@ -45,6 +51,7 @@ private:
     std::map<std::pair<std::int32_t, QDate>, worktime::TargetPeriod> periods_;
     std::map<std::int32_t, worktime::TargetPeriod> totals_;
     std::map<std::pair<std::int32_t, QDate>, QStringList> reasons_;
+    std::vector<std::int32_t> shown_; // the persons handed to the visitor
 };
 
 } // namespace hlminid

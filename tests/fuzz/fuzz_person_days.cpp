@@ -6,6 +6,7 @@
 // an open-ended day has no end, and every flagged day says why.
 #include "worktime/PersonDays.h"
 #include "worktime/WorktimeChecks.h"
+#include "readout/core/DayAmount.h"
 
 #include <QDateTime>
 
@@ -13,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -67,6 +69,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (work.carriedOver && work.firstStart != QTime(0, 0))
             std::abort();
         if (work.events && !work.firstStart)
+            std::abort();
+    }
+    // The key time of every day is what the readout's sums cut of the same events.
+    std::vector<hlminid::WorkEvent> events;
+    for (const archive::ArchiveRecord& r : rows) {
+        const QDateTime start = QDateTime::fromString(r.start, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (r.code >= 1 && r.code <= 20 && start.isValid())
+            events.push_back({r.code, static_cast<std::time_t>(start.toSecsSinceEpoch()), r.duration});
+    }
+    std::map<QDate, std::int64_t> cut;
+    for (const hlminid::DayAmount& amount : hlminid::DayAmountsOf(events))
+        if (amount.day >= from && amount.day <= to && amount.code >= 1 && amount.code <= 20)
+            cut[amount.day] += static_cast<std::int64_t>(amount.seconds);
+    for (const auto& [date, work] : days.days()) {
+        const auto expected = cut.find(date);
+        if (work.workedSeconds != (expected != cut.end() ? expected->second : 0))
+            std::abort();
+        // Work begins and ends within its own local day.
+        const std::int64_t begin = QDateTime(date, QTime(0, 0)).toSecsSinceEpoch();
+        const std::int64_t end = QDateTime(date.addDays(1), QTime(0, 0)).toSecsSinceEpoch();
+        if ((work.workStart && (*work.workStart < begin || *work.workStart >= end)) ||
+            (work.workEnd && (*work.workEnd < begin || *work.workEnd > end)))
             std::abort();
     }
     std::vector<worktime::FlaggedDay> flagged;

@@ -80,3 +80,36 @@ TEST_F(WorktimeChecksTest, OrdinaryWeeksAreNotFlagged)
     for (const worktime::FlaggedDay& f : flagged)
         ADD_FAILURE() << f.date.toString(Qt::ISODate).toStdString() << ": " << f.reason.toStdString();
 }
+
+// The first day of the days asked for is measured against the end of the day before it,
+// whichever way the days are asked for (the check, the month's sheet, the window's
+// persons), also where the balance begins with them.
+TEST_F(WorktimeChecksTest, TheFirstDayAskedForIsCheckedForRestSinceTheDayBefore)
+{
+    storeFixture({{Event(9, "2026-11-30 14:00:00", 1, 8 * kHour), Event(9, "2026-11-30 22:00:00", kAus),
+                   Event(9, "2026-12-01 06:00:00", 1, 2 * kHour), Event(9, "2026-12-01 08:00:00", kAus)},
+                  {}});
+    const QDate first(2026, 12, 1), last(2026, 12, 31);
+    QString error;
+    // The balance starts with December: the evaluation's own days begin there.
+    ASSERT_TRUE(book_.setOpeningBalance(9, {first, 0}, &error)) << error.toStdString();
+    worktime::TargetCalendar calendar;
+    ASSERT_TRUE(calendar.load(archive_, &error));
+    worktime::WorktimeEvaluation evaluation(archive_, calendar);
+
+    QStringList found;
+    for (const worktime::FlaggedDay& f : check(first, last))
+        found << "check " + f.date.toString("dd.MM.") + " " + f.reason.left(20);
+    worktime::MonthSheet sheet;
+    ASSERT_TRUE(evaluation.month(9, "", 2026, 12, &sheet, &error)) << error.toStdString();
+    for (const worktime::SheetDay& day : sheet.days)
+        for (const QString& reason : day.flags)
+            found << "month " + day.date.toString("dd.MM.") + " " + reason.left(20);
+    worktime::PersonEvaluation person(first, last);
+    ASSERT_TRUE(evaluation.person(9, first, last, hlminid::SummaryPeriod::Month, &person, &error));
+    for (const worktime::FlaggedDay& f : person.flagged)
+        found << "person " + f.date.toString("dd.MM.") + " " + f.reason.left(20);
+    EXPECT_EQ(found.join('\n').toStdString(), "check 01.12. Ruhezeit von nur 8:0\n"
+                                              "month 01.12. Ruhezeit von nur 8:0\n"
+                                              "person 01.12. Ruhezeit von nur 8:0");
+}
