@@ -1,11 +1,10 @@
 #pragma once
 // The sums of every person of an archive over a span of days, as hlctl archive summary and
-// hlminid's archive window show them: one PersonSummary per ident. The database sums what it
-// can (the seconds of a key per day, the occurrences of a state) and hands over the key
-// events that may run past midnight whole, to be cut as a readout's are; so a year of an
-// office is a few thousand sums, not every row, and what is held grows with the persons
-// and their days, never with the rows. Each row counts once, whichever readouts it came
-// from, and the sums are those of feeding every row to PersonSummary::add.
+// hlminid's archive window show them: one PersonSummary per ident, fed the ident's rows of
+// the span one at a time (Archive::each), so that what is held grows with the persons and
+// their days, never with the rows. Each row counts once, whichever readouts it came from.
+// (Reading the rows and cutting them here takes half the time of letting the database group
+// them by day.)
 #include "archive/Archive.h"
 #include "archive/PersonSummary.h"
 

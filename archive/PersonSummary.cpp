@@ -44,23 +44,6 @@ bool PersonSummary::takeWithinDay(const ArchiveRecord& r)
     return true;
 }
 
-void PersonSummary::addSummed(QDate day, int code, std::uint64_t seconds, int occurrences, bool event)
-{
-    events_ = events_ || event;
-    if (code >= 1 && code <= 20) {
-        take({day, code, seconds});
-        return;
-    }
-    for (int i = 0; i < occurrences; ++i)
-        take({day, code, 0});
-}
-
-void PersonSummary::nameKey(int code, const QString& name)
-{
-    if (code >= 1 && code <= 20)
-        names_[code] = name;
-}
-
 void PersonSummary::take(const hlminid::DayAmount& amount)
 {
     if (!amount.day.isValid() || (from_.isValid() && amount.day < from_) || (to_.isValid() && amount.day > to_))

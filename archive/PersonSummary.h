@@ -24,13 +24,6 @@ public:
     PersonSummary(QDate from, QDate to); // null: no bound
 
     void add(const ArchiveRecord& r);
-    // Rows the archive has summed already (PersonSummaries): key events that stay within
-    // their day, or day totals, as one amount of their summed `seconds` on `day`; or
-    // `occurrences` of a state on `day`. `event` tells whether they were events.
-    void addSummed(QDate day, int code, std::uint64_t seconds, int occurrences, bool event);
-    // `name` for key `code`, as the rows name it; the last one given stays.
-    void nameKey(int code, const QString& name);
-
     // No amount on a day that counts.
     bool empty() const { return !first_.isValid(); }
     hlminid::TimeSummary summary(hlminid::SummaryPeriod kind) const;

@@ -1,8 +1,9 @@
-// The sums of each person as the archive answers them (the database summing what stays within
-// a day, the rest cut at midnight here) are those of feeding every row to PersonSummary: the
-// same periods, seconds, state counts, keys with their last names, state columns and days,
-// for rows across midnight and across the nights of the clock changes, day totals, states,
-// open events, and spans that cut an event.
+// The sums of each person as the archive answers them, per filter (days, an ident, idents,
+// an ident the idents leave out, a span without rows), are those of feeding every row of the
+// days and the evening before them to PersonSummary: the same persons, periods, seconds,
+// state counts, keys with their last names, state columns and days, for rows across
+// midnight and across the nights of the clock changes, day totals, states, open events, and
+// spans that cut an event.
 #include "archive/Archive.h"
 #include "archive/PersonSummaries.h"
 #include "readout/core/DataImage.h"
@@ -96,7 +97,7 @@ void expectSame(const PersonSummary& got, const PersonSummary& want, const std::
     }
 }
 
-TEST(PersonSummariesTest, DatabaseSumsEqualTheRowsFedOneByOne)
+TEST(PersonSummariesTest, EachFilterGivesTheSumsOfItsRowsFedOneByOne)
 {
     QTemporaryDir dir;
     archive::Archive archive;
