@@ -5,7 +5,7 @@
 // chart filled and the window drawn once. Best of three, with the process's peak memory.
 // Sizes as arguments (default 100k, 1M and 3M rows); the goal is under 200 ms at 3M.
 // HL_BENCH_PARTS=1 prints the parts (open, sums, window, drawing; the sums then taken twice),
-// HL_BENCH_KEEP=1 keeps the archives.
+// HL_BENCH_KEEP=1 keeps the archives, HL_BENCH_SHOT=FILE.png saves the first drawing to look at.
 #include "SyntheticArchive.h"
 #include "base/LocalTimeZone.h"
 #include "archive/Archive.h"
@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QPixmap>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -110,7 +111,7 @@ int main(int argc, char** argv)
             hlminid::ArchiveView view(&doc, worker);
             view.resize(1280, 800);
             const qint64 made = timer.nsecsElapsed();
-            view.grab(); // drawn once, table and chart
+            const QPixmap drawn = view.grab(); // drawn once, table and chart
             const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
             if (parts)
                 std::printf("  open %.1f ms, sums %.1f ms, window %.1f ms, drawing %.1f ms\n", opened / 1e6,
@@ -119,6 +120,8 @@ int main(int argc, char** argv)
             const double used = cpuSeconds() - cpu;
             bestCpu = bestCpu < 0 ? used : std::min(bestCpu, used);
             rows = static_cast<int>(view.evaluation().cells.size());
+            if (const QString shot = qEnvironmentVariable("HL_BENCH_SHOT"); !shot.isEmpty() && run == 0)
+                drawn.save(shot);
         }
         std::printf("%9ld rows (built in %5.1f s): first drawing of 2020, %d persons per month: %7.1f ms "
                     "(CPU %6.1f ms; %d table rows), peak memory %ld KB\n",
