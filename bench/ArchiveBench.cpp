@@ -208,13 +208,23 @@ int main(int argc, char** argv)
             fresh.push_back(r);
         }
         archive::Archive::Stored stored;
+        // The first export's file on the disk first: the collection's own flush must not
+        // wait for the writing back of the whole file written just before.
+        ::sync();
         timer.restart();
-        if (!archive.store(fresh, &stored, &error) || !archive.exportNew(target, &written, &error)) {
+        if (!archive.store(fresh, &stored, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
-        std::fprintf(stderr, "%ld rows: collect, store and export of 100 new rows %.3f s (%d written)\n", size,
-                     static_cast<double>(timer.nsecsElapsed()) / 1e9, written);
+        const double storing = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        if (!archive.exportNew(target, &written, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        const double both = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        std::fprintf(stderr, "%ld rows: collect, store and export of 100 new rows %.3f s (store %.3f s, export %.3f s; "
+                             "%d written)\n",
+                     size, both, storing, both - storing, written);
     }
     return 0;
 }
