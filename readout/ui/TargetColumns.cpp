@@ -34,7 +34,8 @@ bool TargetColumns::load(archive::Archive& archive, const archive::ArchiveFilter
     std::vector<std::int32_t> idents = filter.idents;
     if (filter.ident)
         idents.push_back(*filter.ident);
-    if (idents.empty() && !evaluation.idents(filter.from, filter.to, &idents, error))
+    // Rows from the evening before count too: an event then may run into the first day.
+    if (idents.empty() && !evaluation.idents(filter.from.addDays(-1), filter.to, &idents, error))
         return false;
     std::sort(idents.begin(), idents.end());
     idents.erase(std::unique(idents.begin(), idents.end()), idents.end());

@@ -24,7 +24,7 @@ public:
     // The Auswertung's sums of one person, handed over while the columns load.
     using PersonVisitor = std::function<void(std::int32_t ident, const archive::PersonSummary& summary)>;
     // Evaluates the persons `filter` covers (its idents, else every ident with rows in its
-    // days) over its days (both given) per `by`, reading each person's rows once: `person`
+    // days or on the evening before them) over its days (both given) per `by`, reading each person's rows once: `person`
     // gets the sums of each person who has any in the days, from the same reading, in ident
     // order. False with *error when the archive could not be read; the columns are then empty.
     bool load(archive::Archive& archive, const archive::ArchiveFilter& filter, SummaryPeriod by,

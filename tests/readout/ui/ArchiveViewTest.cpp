@@ -217,6 +217,19 @@ TEST_F(ArchiveViewTest, TableOfAllHasThePersonsAsRowsOfEachPeriod)
         {"Summe", "alle", "5:30", "0:30", "6:00", "6:00", "0:00", "6:00", "7:00"},
     };
     EXPECT_EQ(shownRows(), expected);
+
+    // From Monday on, the person whose only time in the days is the hour carried over from
+    // Sunday evening is still a row.
+    choose("", "Woche", QDate(2026, 12, 7), QDate(2026, 12, 13));
+    const std::vector<QStringList> fromMonday = {
+        {"Zeitraum", "Person", "F01 Büro", "Summe", "Ist", "Soll", "Differenz", "Saldo"},
+        {"KW 50/2026", "Müller; Anna", "1:30", "1:30", "1:30", "0:00", "1:30", "3:00"},
+        {"KW 50/2026", "1002", "1:00", "1:00", "1:00", "0:00", "1:00", "4:00"},
+        {"Summe", "Müller; Anna", "1:30", "1:30", "1:30", "0:00", "1:30", "3:00"},
+        {"Summe", "1002", "1:00", "1:00", "1:00", "0:00", "1:00", "4:00"},
+        {"Summe", "alle", "2:30", "2:30", "2:30", "0:00", "2:30", "7:00"},
+    };
+    EXPECT_EQ(shownRows(), fromMonday);
 }
 
 // "Speichern unter…" writes what hlctl archive summary --format csv writes for the same
