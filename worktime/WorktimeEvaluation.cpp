@@ -1,6 +1,7 @@
 #include "worktime/WorktimeEvaluation.h"
 
 #include "worktime/PersonDays.h"
+#include "worktime/ShownFigures.h"
 
 #include <algorithm>
 #include <set>
@@ -78,15 +79,15 @@ bool WorktimeEvaluation::evaluate(std::int32_t ident, QDate from, QDate to, Eval
         day.marks = target.marks;
         day.holidayName = target.holidayName;
         if (any && date >= start.day && date < from)
-            carried += day.differenceSeconds;
+            carried += ShownFigures::OfDay(day).difference * 60;
         if (any && date >= from && date < start.day)
-            carried -= day.differenceSeconds;
+            carried -= ShownFigures::OfDay(day).difference * 60;
         if (date >= from && date <= to) {
             result->days.push_back(day);
             result->keySeconds.push_back(w.keySeconds);
         }
     }
-    result->balanceBefore = any ? start.seconds + carried : 0;
+    result->balanceBefore = any ? ShownFigures::Minutes(start.seconds) * 60 + carried : 0;
     result->keyNames = days.keyNames();
     for (const auto& [date, work] : days.days())
         if (date >= from.addDays(-1) && date <= to)
@@ -155,7 +156,7 @@ bool WorktimeEvaluation::month(std::int32_t ident, const QString& name, int year
         sheet->days.push_back(std::move(day));
     }
     sheet->balanceBeforeSeconds = evaluated.balanceBefore;
-    sheet->balanceAfterSeconds = evaluated.balanceBefore + sheet->differenceSeconds;
+    sheet->balanceAfterSeconds = evaluated.balanceBefore + ShownFigures::OfMonth(*sheet).sum.amounts.difference * 60;
     return true;
 }
 
@@ -176,7 +177,10 @@ bool WorktimeEvaluation::periods(std::int32_t ident, QDate from, QDate to, hlmin
         p.targetSeconds += day.targetSeconds;
         p.creditedSeconds += day.creditedSeconds;
         p.differenceSeconds += day.differenceSeconds;
-        balance += day.differenceSeconds;
+        const ShownAmounts shown = ShownFigures::OfDay(day);
+        p.shown += shown;
+        p.rounded = p.rounded || ShownFigures::Rounded(day);
+        balance += shown.difference * 60;
         p.balanceSeconds = balance;
     }
     return true;

@@ -12,9 +12,11 @@ QStringList TargetColumns::Header()
 
 QStringList TargetColumns::Texts(const worktime::TargetPeriod& p)
 {
-    // Ist counts an absence day's credit as worked, as the summary does.
-    return {worktime::Hours::Text(p.workedSeconds + p.creditedSeconds), worktime::Hours::Text(p.targetSeconds),
-            worktime::Hours::Text(p.differenceSeconds), worktime::Hours::Text(p.balanceSeconds)};
+    // Ist counts an absence day's credit as worked, as the summary does; the figures as
+    // ShownFigures shows them, so that a row and the sums add up.
+    const worktime::ShownAmounts& a = p.shown;
+    return {worktime::Hours::Text((a.worked + a.credited) * 60), worktime::Hours::Text(a.target * 60),
+            worktime::Hours::Text(a.difference * 60), worktime::Hours::Text(p.balanceSeconds)};
 }
 
 bool TargetColumns::load(archive::Archive& archive, const std::vector<std::int32_t>& idents, QDate from, QDate to,
@@ -23,9 +25,11 @@ bool TargetColumns::load(archive::Archive& archive, const std::vector<std::int32
     periods_.clear();
     totals_.clear();
     reasons_.clear();
+    rounded_ = false;
     worktime::TargetCalendar calendar;
     if (!calendar.load(archive, error))
         return false;
+    calendar.setToday(today_);
     worktime::WorktimeEvaluation evaluation(archive, calendar);
     std::map<std::pair<std::int32_t, QDate>, worktime::TargetPeriod> periods;
     std::map<std::int32_t, worktime::TargetPeriod> totals;
@@ -41,6 +45,8 @@ bool TargetColumns::load(archive::Archive& archive, const std::vector<std::int32
             total.targetSeconds += p.targetSeconds;
             total.differenceSeconds += p.differenceSeconds;
             total.balanceSeconds = p.balanceSeconds;
+            total.shown += p.shown;
+            rounded_ = rounded_ || p.rounded;
         }
     }
     archive::ArchiveFilter filter;
@@ -90,6 +96,7 @@ QStringList TargetColumns::allTotals() const
         all.targetSeconds += p.targetSeconds;
         all.differenceSeconds += p.differenceSeconds;
         all.balanceSeconds += p.balanceSeconds;
+        all.shown += p.shown;
     }
     return Texts(all);
 }

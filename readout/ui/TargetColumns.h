@@ -18,6 +18,9 @@ namespace hlminid {
 
 class TargetColumns {
 public:
+    // Soll counts up to `today` (TargetCalendar).
+    explicit TargetColumns(QDate today = QDate::currentDate()) : today_(today) {}
+
     static QStringList Header();
 
     // Evaluates `idents` over the days `from` to `to` per `by`. False with *error when the
@@ -38,6 +41,8 @@ public:
     // The reasons of the flagged days of `ident` in the period starting at `start`, each
     // with its date; empty when none is flagged.
     QStringList reasons(std::int32_t ident, QDate start) const;
+    // Whether a figure shown differs from its exact seconds.
+    bool rounded() const { return rounded_; }
 
 private:
     static QStringList Texts(const worktime::TargetPeriod& period);
@@ -45,6 +50,8 @@ private:
     std::map<std::pair<std::int32_t, QDate>, worktime::TargetPeriod> periods_;
     std::map<std::int32_t, worktime::TargetPeriod> totals_;
     std::map<std::pair<std::int32_t, QDate>, QStringList> reasons_;
+    QDate today_;
+    bool rounded_ = false;
 };
 
 } // namespace hlminid

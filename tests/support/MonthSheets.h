@@ -136,6 +136,27 @@ inline worktime::MonthSheet MaxNovember()
                      -Hm(2, 30));
 }
 
+// Max Beispiel's November with seconds that the minute rounds apart (plan Mo 8:00, opening
+// +1:00), each figure shown as the day's rounded Ist, Soll and their difference:
+//   02.11. 8:00:29 -> 8:00  0:00   Pause 0:30:30 -> 0:31
+//   09.11. 8:00:30 -> 8:01 +0:01   Pause 0:29:30 -> 0:30
+//   16.11. 7:59:30 -> 8:00  0:00 (the exact -0:00:30 would read -0:01)
+//   23.11. and 30.11. 5:25:45 -> 5:26 -2:34 each
+//   Summe: Pause 2:31, Ist 34:53 (exact 34:51:59), Soll 40:00, Differenz -5:07 (exact
+//   -5:08:01); Saldo +1:00 -> -4:07
+inline worktime::MonthSheet RoundingNovember()
+{
+    return MakeSheet(QStringLiteral("Max Beispiel"), 7, 2026, 11, {{2, QStringLiteral("Büro")}},
+                     {
+                         {2, "07:00", "15:31", Hm(0, 30) + 30, {Hm(8, 0) + 29}, Hm(8, 0)},
+                         {9, "07:00", "15:31", Hm(0, 30) - 30, {Hm(8, 0) + 30}, Hm(8, 0)},
+                         {16, "07:00", "15:30", Hm(0, 30), {Hm(8, 0) - 30}, Hm(8, 0)},
+                         {23, "07:00", "12:56", Hm(0, 30), {Hm(5, 25) + 45}, Hm(8, 0)},
+                         {30, "07:00", "12:56", Hm(0, 30), {Hm(5, 25) + 45}, Hm(8, 0)},
+                     },
+                     Hm(1, 0));
+}
+
 // A month of 31 days with eight activities, long names among them, every day worked:
 // activity k (1..8) takes k x 0:07 a day, so its month is 31 x k x 0:07 (k=1: 3:37 .. k=8: 28:56).
 inline worktime::MonthSheet WideDecember()

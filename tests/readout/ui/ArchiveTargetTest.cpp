@@ -164,6 +164,14 @@ TEST_F(ArchiveTargetTest, SollColumnsAreSummedByHandAndEqualTheEvaluation)
           {"KW 45/2026", "33:30", "32:00", "1:30", "3:30"},
           {"Summe", "33:30", "32:00", "1:30", "3:30"},
           {"Summe", "33:30", "32:00", "1:30", "3:30"}}},
+        {true, "Tag", // the Krank day gets its row among all persons too, so the rows add up
+         {{"Zeitraum", "Ist", "Soll", "Differenz", "Saldo"},
+          {"02.11.2026", "8:30", "8:00", "0:30", "2:30"},
+          {"04.11.2026", "8:00", "8:00", "0:00", "2:30"},
+          {"05.11.2026", "11:00", "8:00", "3:00", "5:30"},
+          {"06.11.2026", "6:00", "8:00", "-2:00", "3:30"},
+          {"Summe", "33:30", "32:00", "1:30", "3:30"},
+          {"Summe", "33:30", "32:00", "1:30", "3:30"}}},
     };
     for (const Case& c : cases) {
         choose(c.all, c.period, QDate(2026, 11, 2), QDate(2026, 11, 8));
@@ -184,6 +192,17 @@ TEST_F(ArchiveTargetTest, SollColumnsAreSummedByHandAndEqualTheEvaluation)
     EXPECT_EQ(targetRows()[1].mid(1),
               (QStringList{worktime::Hours::Text(p.workedSeconds + p.creditedSeconds), worktime::Hours::Text(p.targetSeconds),
                            worktime::Hours::Text(p.differenceSeconds), worktime::Hours::Text(p.balanceSeconds)}));
+}
+
+// On Friday 06.11. two weeks owe only up to today: the second week owes nothing yet and
+// gets no row, the sums and the Saldo are those of the first.
+TEST_F(ArchiveTargetTest, SollCountsOnlyUpToToday)
+{
+    view->setToday([] { return QDate(2026, 11, 6); });
+    choose(false, "Woche", QDate(2026, 11, 2), QDate(2026, 11, 15));
+    EXPECT_EQ(targetRows(), (std::vector<QStringList>{{"Zeitraum", "Ist", "Soll", "Differenz", "Saldo"},
+                                                      {"KW 45/2026", "33:30", "32:00", "1:30", "3:30"},
+                                                      {"Summe", "33:30", "32:00", "1:30", "3:30"}}));
 }
 
 TEST_F(ArchiveTargetTest, FlaggedDayIsMarkedWithItsReason)
