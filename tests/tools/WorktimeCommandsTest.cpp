@@ -5,6 +5,7 @@
 
 #include "CommandOutput.h"
 #include "RecordedImage.h"
+#include "ShownTable.h"
 #include "WorktimeRows.h"
 #include "archive/Archive.h"
 #include "readout/core/DayAmount.h"
@@ -186,66 +187,25 @@ TEST_F(WorktimeCommandsTest, AMonthOfFourPersonsAgainstTheirPlans)
     EXPECT_EQ(sheets[0].ident, 103);
 }
 
-// One line of a summary --soll table in minutes: the label, Ist, Soll, Differenz, Saldo.
-struct ShownLine {
-    QString label;
-    std::int64_t figures[4] = {};
-};
-
 // The lines of the table in `out` (text: the last four words are the figures; tsv: the
 // cells) from the header to "Summe"; what follows the table into *after.
-std::vector<ShownLine> shownLines(const std::string& out, bool tsv, QStringList* after)
+std::vector<hltest::ShownLine> shownLines(const std::string& out, bool tsv, QStringList* after)
 {
-    std::vector<ShownLine> lines;
+    std::vector<hltest::ShownLine> lines;
     bool table = false;
     for (const QString& line : QString::fromStdString(out).split('\n', Qt::SkipEmptyParts)) {
         const QStringList words =
             tsv ? line.split('\t') : line.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
         if (words.value(0) == "Zeitraum") {
             table = true;
-            continue;
-        }
-        if (!table) {
+        } else if (!table) {
             *after << line;
-            continue;
+        } else {
+            lines.push_back(hltest::ShownLineOf(words.mid(0, words.size() - 4).join(' '), words.mid(words.size() - 4)));
+            table = lines.back().label != "Summe";
         }
-        if (words.size() < 5) {
-            ADD_FAILURE() << "not a line of the table: " << line.toStdString();
-            continue;
-        }
-        ShownLine shown{words.mid(0, words.size() - 4).join(' ')};
-        for (int i = 0; i < 4; ++i) {
-            std::int64_t seconds = 0;
-            EXPECT_TRUE(worktime::Hours::Parse(words[words.size() - 4 + i], &seconds)) << line.toStdString();
-            shown.figures[i] = seconds / 60;
-        }
-        lines.push_back(shown);
-        if (shown.label == "Summe")
-            table = false;
     }
     return lines;
-}
-
-// The figures of `lines` add up as they read: Ist - Soll = Differenz in each line, each
-// Saldo the one before (the first: `opening`) plus its Differenz, the "Summe" the sum of
-// the lines with the last Saldo.
-void expectAddsUp(const std::vector<ShownLine>& lines, std::int64_t opening)
-{
-    ASSERT_GE(lines.size(), 2u);
-    ASSERT_EQ(lines.back().label, "Summe");
-    std::int64_t sums[3] = {};
-    std::int64_t balance = opening;
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-        const auto& f = lines[i].figures;
-        SCOPED_TRACE(lines[i].label.toStdString());
-        EXPECT_EQ(f[0] - f[1], f[2]);
-        EXPECT_EQ(f[3], balance + f[2]);
-        balance = f[3];
-        for (int k = 0; k < 3; ++k)
-            sums[k] += f[k];
-    }
-    const auto& total = lines.back().figures;
-    EXPECT_EQ((std::vector<std::int64_t>(total, total + 4)), (std::vector<std::int64_t>{sums[0], sums[1], sums[2], balance}));
 }
 
 // October and November 2026 of the rounding cases from an opening balance of +0:30 on
@@ -274,30 +234,29 @@ TEST_F(WorktimeCommandsTest, ShownFiguresAddUpInEveryTable)
             });
         };
         const bool seconds = std::any_of(c.days.begin(), c.days.end(), [](const auto& d) { return d.second % 60 != 0; });
-        std::vector<QStringList> sums;
+        std::vector<std::array<std::int64_t, 4>> sums;
         for (const char* by : {"day", "week", "month"}) {
             for (const char* format : {"text", "tsv"}) {
                 SCOPED_TRACE(std::string(by) + " " + format);
                 const CommandResult r = summary(by, format);
                 ASSERT_EQ(r.status, 0) << r.err;
                 QStringList after;
-                const std::vector<ShownLine> lines = shownLines(r.out, QByteArray(format) == "tsv", &after);
-                expectAddsUp(lines, 30);
+                const std::vector<hltest::ShownLine> lines = shownLines(r.out, QByteArray(format) == "tsv", &after);
+                ASSERT_FALSE(lines.empty()) << r.out;
+                hltest::ExpectAddsUp(lines, 30);
                 EXPECT_EQ(after.contains("Summen der gerundeten Werte"), seconds) << r.out;
-                const auto& total = lines.back().figures;
-                sums.push_back({QString::number(total[0]), QString::number(total[1]), QString::number(total[2]),
-                                QString::number(total[3])});
+                sums.push_back(lines.back().minutes);
             }
             // The CSV's Summe in decimal hours of the same minutes.
             const CommandResult csv = summary(by, "csv");
             ASSERT_EQ(csv.status, 0) << csv.err;
             QStringList hours;
-            for (const QString& minutes : sums.back())
-                hours << QString::number(minutes.toDouble() / 60.0, 'f', 2).replace('.', ',');
+            for (const std::int64_t minutes : sums.back())
+                hours << QString::number(static_cast<double>(minutes) / 60.0, 'f', 2).replace('.', ',');
             EXPECT_NE(csv.out.find(("Summe;" + hours.join(';') + "\r\n").toStdString()), std::string::npos)
                 << hours.join(';').toStdString() << "\n" << csv.out;
         }
-        EXPECT_EQ(sums, std::vector<QStringList>(sums.size(), sums.front()));
+        EXPECT_EQ(sums, (std::vector<std::array<std::int64_t, 4>>(sums.size(), sums.front())));
     }
 }
 
