@@ -2,6 +2,8 @@
 
 #include "readout/core/SummaryTable.h"
 
+#include <algorithm>
+
 namespace worktime {
 
 ShownAmounts& ShownAmounts::operator+=(const ShownAmounts& day)
@@ -21,7 +23,9 @@ std::int64_t ShownFigures::Minutes(std::int64_t seconds)
 ShownAmounts ShownFigures::OfDay(const SheetDay& day)
 {
     ShownAmounts shown;
-    shown.worked = Minutes(day.workedSeconds);
+    shown.worked = day.activitySeconds.empty() ? Minutes(day.workedSeconds) : 0;
+    for (const std::int64_t seconds : day.activitySeconds)
+        shown.worked += Minutes(seconds);
     shown.credited = Minutes(day.creditedSeconds);
     shown.target = Minutes(day.targetSeconds);
     shown.difference = shown.worked + shown.credited - shown.target;
@@ -30,7 +34,9 @@ ShownAmounts ShownFigures::OfDay(const SheetDay& day)
 
 bool ShownFigures::Rounded(const SheetDay& day)
 {
-    return day.workedSeconds % 60 != 0 || day.creditedSeconds % 60 != 0 || day.targetSeconds % 60 != 0;
+    return day.workedSeconds % 60 != 0 || day.creditedSeconds % 60 != 0 || day.targetSeconds % 60 != 0 ||
+           std::any_of(day.activitySeconds.begin(), day.activitySeconds.end(),
+                       [](std::int64_t seconds) { return seconds % 60 != 0; });
 }
 
 ShownMonth ShownFigures::OfMonth(const MonthSheet& sheet)
@@ -45,7 +51,6 @@ ShownMonth ShownFigures::OfMonth(const MonthSheet& sheet)
             const std::int64_t seconds = a < day.activitySeconds.size() ? day.activitySeconds[a] : 0;
             shown.activities.push_back(Minutes(seconds));
             month.sum.activities[a] += shown.activities.back();
-            month.rounded = month.rounded || seconds % 60 != 0;
         }
         shown.amounts = OfDay(day);
         month.sum.breaks += shown.breaks;

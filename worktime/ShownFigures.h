@@ -1,9 +1,11 @@
 #pragma once
-// Working time as the outputs show it, so that what is shown adds up: each day's Ist, Soll,
-// Gutschrift, Pause and time per activity rounded to the minute on its own (Soll and opening
-// balances are whole minutes already); the day's Differenz from the rounded ones (Ist +
-// Gutschrift - Soll); a period's figures the sums of its days' shown ones; a Saldo the
-// previous Saldo plus the shown Differenz; a "Summe" the sum of the lines above it.
+// Working time as the outputs show it, so that what is shown adds up: each day's time per
+// activity (key), Soll, Gutschrift and Pause rounded to the minute on its own (Soll and
+// opening balances are whole minutes already); the day's Ist the sum of its activities as
+// shown, as a timesheet line and the Auswertung's day add it up; the day's Differenz from
+// the rounded ones (Ist + Gutschrift - Soll); a period's figures the sums of its days' shown
+// ones; a Saldo the previous Saldo plus the shown Differenz; a "Summe" the sum of the lines
+// above it.
 //
 // The day is the unit because it is the timesheet's line: the same day then has the same
 // Saldo in every output, per day, week or month, and the balance a month's timesheet
@@ -48,7 +50,8 @@ class ShownFigures {
 public:
     // The nearest whole minute, half a minute away from zero (as Hours::Text rounds).
     static std::int64_t Minutes(std::int64_t seconds);
-    // The day's amounts as shown.
+    // The day's amounts as shown: Ist from its activitySeconds (every key with time that
+    // day, in any order), or from workedSeconds when it has none.
     static ShownAmounts OfDay(const SheetDay& day);
     // Whether one of the day's amounts is not a whole minute.
     static bool Rounded(const SheetDay& day);

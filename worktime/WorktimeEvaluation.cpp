@@ -9,7 +9,7 @@
 namespace worktime {
 
 struct WorktimeEvaluation::Evaluated {
-    std::vector<SheetDay> days;                       // from..to, activitySeconds still empty
+    std::vector<SheetDay> days;                       // from..to, activitySeconds per key of the day
     std::vector<std::map<int, std::int64_t>> keySeconds; // one per day
     std::map<int, QString> keyNames;
     std::int64_t balanceBefore = 0;
@@ -73,6 +73,8 @@ bool WorktimeEvaluation::evaluate(std::int32_t ident, QDate from, QDate to, Eval
             day.breakSeconds = std::max<std::int64_t>(0, begin.secsTo(end) - w.workedSeconds);
         }
         day.workedSeconds = w.workedSeconds;
+        for (const auto& [key, seconds] : w.keySeconds) // shown, the day's Ist is their sum
+            day.activitySeconds.push_back(seconds);
         day.targetSeconds = target.targetSeconds;
         day.creditedSeconds = target.creditedSeconds;
         day.differenceSeconds = day.workedSeconds + day.creditedSeconds - day.targetSeconds;
@@ -140,6 +142,7 @@ bool WorktimeEvaluation::month(std::int32_t ident, const QString& name, int year
     }
     for (std::size_t i = 0; i < evaluated.days.size(); ++i) {
         SheetDay day = evaluated.days[i];
+        day.activitySeconds.clear(); // from the day's keys to the month's columns
         for (const int key : keys) {
             const auto amount = evaluated.keySeconds[i].find(key);
             day.activitySeconds.push_back(amount != evaluated.keySeconds[i].end() ? amount->second : 0);

@@ -137,19 +137,22 @@ inline worktime::MonthSheet MaxNovember()
 }
 
 // Max Beispiel's November with seconds that the minute rounds apart (plan Mo 8:00, opening
-// +1:00), each figure shown as the day's rounded Ist, Soll and their difference:
-//   02.11. 8:00:29 -> 8:00  0:00   Pause 0:30:30 -> 0:31
-//   09.11. 8:00:30 -> 8:01 +0:01   Pause 0:29:30 -> 0:30
-//   16.11. 7:59:30 -> 8:00  0:00 (the exact -0:00:30 would read -0:01)
-//   23.11. and 30.11. 5:25:45 -> 5:26 -2:34 each
-//   Summe: Pause 2:31, Ist 34:53 (exact 34:51:59), Soll 40:00, Differenz -5:07 (exact
-//   -5:08:01); Saldo +1:00 -> -4:07
+// +1:00), "Büro" and "Montage"; each activity rounded on its own, Ist their sum, the
+// difference from the shown Ist and Soll:
+//   02.11. Büro 8:00:29 -> 8:00, Ist 8:00, 0:00; Pause 0:30:30 -> 0:31
+//   09.11. Büro 4:00:15 -> 4:00, Montage 4:00:15 -> 4:00, Ist 8:00 (the exact 8:00:30 would
+//          read 8:01), 0:00; Pause 0:29:30 -> 0:30
+//   16.11. Büro 7:59:30 -> 8:00, 0:00 (the exact -0:00:30 would read -0:01)
+//   23.11. and 30.11. Büro 5:25:45 -> 5:26, -2:34 each
+//   Summe: Pause 2:31 (exact 2:30), Büro 30:52, Montage 4:00, Ist 34:52, Soll 40:00,
+//   Differenz -5:08; Saldo +1:00 -> -4:08
 inline worktime::MonthSheet RoundingNovember()
 {
-    return MakeSheet(QStringLiteral("Max Beispiel"), 7, 2026, 11, {{2, QStringLiteral("Büro")}},
+    return MakeSheet(QStringLiteral("Max Beispiel"), 7, 2026, 11,
+                     {{2, QStringLiteral("Büro")}, {3, QStringLiteral("Montage")}},
                      {
                          {2, "07:00", "15:31", Hm(0, 30) + 30, {Hm(8, 0) + 29}, Hm(8, 0)},
-                         {9, "07:00", "15:31", Hm(0, 30) - 30, {Hm(8, 0) + 30}, Hm(8, 0)},
+                         {9, "07:00", "15:31", Hm(0, 30) - 30, {Hm(4, 0) + 15, Hm(4, 0) + 15}, Hm(8, 0)},
                          {16, "07:00", "15:30", Hm(0, 30), {Hm(8, 0) - 30}, Hm(8, 0)},
                          {23, "07:00", "12:56", Hm(0, 30), {Hm(5, 25) + 45}, Hm(8, 0)},
                          {30, "07:00", "12:56", Hm(0, 30), {Hm(5, 25) + 45}, Hm(8, 0)},

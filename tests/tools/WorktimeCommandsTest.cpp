@@ -166,10 +166,12 @@ TEST_F(WorktimeCommandsTest, AMonthOfFourPersonsAgainstTheirPlans)
         EXPECT_EQ(hm(s.balanceBeforeSeconds), p.before) << p.ident;
         EXPECT_EQ(s.days[17].holidayName, "Buß- und Bettag");
         // The summary shows the days as the timesheet does: Ist with the credited time as
-        // worked, each day rounded to the minute; the balance follows what is shown.
+        // worked, each day's activities rounded to the minute; the balance follows what is
+        // shown.
         std::int64_t shown = 0, target = 0, credited = 0, before = 0;
         for (const worktime::SheetDay& day : s.days)
-            shown += (day.workedSeconds + 30) / 60 * 60;
+            for (const std::int64_t seconds : day.activitySeconds)
+                shown += (seconds + 30) / 60 * 60;
         ASSERT_TRUE(worktime::Hours::Parse(p.soll, &target) && worktime::Hours::Parse(p.credited, &credited) &&
                     worktime::Hours::Parse(p.before, &before));
         const std::int64_t difference = shown + credited - target;

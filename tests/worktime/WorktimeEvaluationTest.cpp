@@ -244,27 +244,32 @@ TEST_F(WorktimeEvaluationTest, ShownFiguresAddUpPerDayWeekAndMonth)
 }
 
 // Two days of 5:25:45 against 8:00 each show 5:26 and -2:34 each: -5:08 together, where
-// the exact seconds (-5:08:30) would read -5:09.
+// the exact seconds (-5:08:30) would read -5:09. Ist is the sum of the activities as shown.
 TEST(ShownFiguresTest, ADayRoundsEachFigureAndTheDifferenceFollows)
 {
     const struct {
-        std::int64_t worked, credited, target;
+        std::vector<std::int64_t> activities;
+        std::int64_t credited, target;
         worktime::ShownAmounts shown;
     } cases[] = {
-        {5 * kHour + 25 * kMinute + 45, 0, 8 * kHour, {326, 0, 480, -154}},
-        {8 * kHour + 29, 0, 8 * kHour, {480, 0, 480, 0}},
-        {8 * kHour + 30, 0, 8 * kHour, {481, 0, 480, 1}},
-        {8 * kHour - 30, 0, 8 * kHour, {480, 0, 480, 0}},
-        {8 * kHour - 31, 0, 8 * kHour, {479, 0, 480, -1}},
-        {0, 6 * kHour, 6 * kHour, {0, 360, 360, 0}},
-        {90, 0, 0, {2, 0, 0, 2}},
+        {{5 * kHour + 25 * kMinute + 45}, 0, 8 * kHour, {326, 0, 480, -154}},
+        {{8 * kHour + 29}, 0, 8 * kHour, {480, 0, 480, 0}},
+        {{8 * kHour + 30}, 0, 8 * kHour, {481, 0, 480, 1}},
+        {{8 * kHour - 30}, 0, 8 * kHour, {480, 0, 480, 0}},
+        {{8 * kHour - 31}, 0, 8 * kHour, {479, 0, 480, -1}},
+        {{4 * kHour + 30, 4 * kHour + 30}, 0, 8 * kHour, {482, 0, 480, 2}}, // 8:01:00 exact
+        {{4 * kHour + 15, 4 * kHour + 15}, 0, 8 * kHour, {480, 0, 480, 0}}, // 8:00:30 exact
+        {{}, 6 * kHour, 6 * kHour, {0, 360, 360, 0}},
+        {{90}, 0, 0, {2, 0, 0, 2}},
     };
     for (const auto& c : cases) {
         SheetDay day;
-        day.workedSeconds = c.worked;
+        day.activitySeconds = c.activities;
+        for (const std::int64_t seconds : c.activities)
+            day.workedSeconds += seconds;
         day.creditedSeconds = c.credited;
         day.targetSeconds = c.target;
-        EXPECT_EQ(worktime::ShownFigures::OfDay(day), c.shown) << c.worked;
+        EXPECT_EQ(worktime::ShownFigures::OfDay(day), c.shown) << day.workedSeconds;
     }
     EXPECT_EQ(worktime::ShownFigures::Minutes(-30), -1);
     EXPECT_EQ(worktime::ShownFigures::Minutes(-29), 0);

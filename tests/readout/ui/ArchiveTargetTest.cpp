@@ -209,7 +209,8 @@ TEST_F(ArchiveTargetTest, SollCountsOnlyUpToToday)
 
 // The rounding cases in the window for October and November 2026 from an opening balance
 // of +0:30, per Tag, Woche and Monat: the target columns add up as they read, and the table
-// says that its sums are those of rounded figures.
+// says that its sums are those of rounded figures. A day's Ist is the Auswertung's Summe of
+// that day beside it.
 TEST(ArchiveTargetRoundingTest, ShownFiguresAddUp)
 {
     for (const worktimetest::RoundingCase& c : worktimetest::RoundingCases()) {
@@ -236,9 +237,12 @@ TEST(ArchiveTargetRoundingTest, ShownFiguresAddUp)
             ArchiveEvaluation evaluation;
             ASSERT_TRUE(doc.evaluate(&evaluation, &error)) << error.toStdString();
             std::vector<hltest::ShownLine> lines;
+            const qsizetype sum = evaluation.cells.front().indexOf(QStringLiteral("Summe"));
             for (std::size_t r = 1; r < evaluation.cells.size(); ++r) {
                 const QStringList& row = evaluation.cells[r];
                 lines.push_back(hltest::ShownLineOf(row.front(), row.mid(row.size() - 4)));
+                if (period == SummaryPeriod::Day && !row[sum].isEmpty())
+                    EXPECT_EQ(row[sum], row[row.size() - 4]) << row.front().toStdString();
             }
             hltest::ExpectAddsUp(lines, 30);
             EXPECT_EQ(evaluation.roundingNote.isEmpty(), !seconds);
