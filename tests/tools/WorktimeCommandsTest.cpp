@@ -303,9 +303,14 @@ TEST_F(WorktimeCommandsTest, SollCountsUpToTodayOnTheRealClock)
                                                "Summe\t25:00\t1768:00\t-1743:00\t-230:00"}},
         {"01.12.2026", "31.12.2026", "month", {"12.2026\t0:00\t0:00\t0:00\t-230:00", "Summe\t0:00\t0:00\t0:00\t-230:00"}},
     };
+    // faketime preloads its library before the sanitizer's runtime of a sanitized build.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString asan = environment.value("ASAN_OPTIONS");
+    environment.insert("ASAN_OPTIONS", (asan.isEmpty() ? asan : asan + ':') + "verify_asan_link_order=0");
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.from) + ".." + c.to + " " + c.by);
         QProcess hlctl;
+        hlctl.setProcessEnvironment(environment);
         hlctl.start("faketime", {"2026-11-13 10:00:00", HL_HLCTL, "archive", "--archive", dir_.path(), "summary", "--soll",
                                  "--ident", "9", "--from", c.from, "--to", c.to, "--by", c.by, "--format", "tsv"});
         ASSERT_TRUE(hlctl.waitForFinished(60000)) << "faketime (Debian package faketime) is needed";
