@@ -1,6 +1,7 @@
 #include "spreadsheet/MonthSheetXlsx.h"
 
 #include "worktime/SheetText.h"
+#include "worktime/ShownFigures.h"
 
 namespace spreadsheet {
 
@@ -31,30 +32,29 @@ int MonthSheetXlsx::Add(XlsxWorkbook& book, const worktime::MonthSheet& m)
     for (qsizetype c = 0; c < header.size(); ++c)
         book.setBold(sheet, kHeaderRow, static_cast<int>(c), header[c]);
 
+    // The figures as ShownFigures shows them: the file sums what it shows, to the minute.
+    const worktime::ShownMonth shown = worktime::ShownFigures::OfMonth(m);
+    const auto duration = [](std::int64_t minutes) { return XlsxCell::Duration(minutes * 60); };
+    const auto hours = [](std::int64_t minutes) { return XlsxCell::Hours(minutes * 60); };
     int row = kHeaderRow + 1;
     int note = 1;
     QStringList notes;
-    std::int64_t breaks = 0;
-    std::vector<std::int64_t> perActivity(static_cast<std::size_t>(activities), 0);
-    for (const worktime::SheetDay& day : m.days) {
+    for (std::size_t d = 0; d < m.days.size(); ++d) {
+        const worktime::SheetDay& day = m.days[d];
+        const worktime::ShownDay& figures = shown.days[d];
         book.set(sheet, row, 0, XlsxCell::Text(timesheet::WeekdayShort(day.date)));
         book.set(sheet, row, 1, XlsxCell::Day(day.date));
         if (day.firstStart)
             book.set(sheet, row, 2, XlsxCell::Clock(*day.firstStart));
         if (day.lastEnd)
             book.set(sheet, row, 3, XlsxCell::Clock(*day.lastEnd));
-        book.set(sheet, row, breakColumn, XlsxCell::Duration(day.breakSeconds));
-        breaks += day.breakSeconds;
-        for (int a = 0; a < activities; ++a) {
-            const auto i = static_cast<std::size_t>(a);
-            const std::int64_t s = i < day.activitySeconds.size() ? day.activitySeconds[i] : 0;
-            book.set(sheet, row, firstActivity + a, XlsxCell::Duration(s));
-            perActivity[i] += s;
-        }
-        book.set(sheet, row, worked, XlsxCell::Duration(day.workedSeconds));
-        book.set(sheet, row, target, XlsxCell::Duration(day.targetSeconds));
-        book.set(sheet, row, credited, XlsxCell::Duration(day.creditedSeconds));
-        book.set(sheet, row, difference, XlsxCell::Hours(day.differenceSeconds));
+        book.set(sheet, row, breakColumn, duration(figures.breaks));
+        for (int a = 0; a < activities; ++a)
+            book.set(sheet, row, firstActivity + a, duration(figures.activities[static_cast<std::size_t>(a)]));
+        book.set(sheet, row, worked, duration(figures.amounts.worked));
+        book.set(sheet, row, target, duration(figures.amounts.target));
+        book.set(sheet, row, credited, duration(figures.amounts.credited));
+        book.set(sheet, row, difference, hours(figures.amounts.difference));
         const QString text = timesheet::MarkText(day, note);
         if (!text.isEmpty())
             book.set(sheet, row, mark, XlsxCell::Text(text));
@@ -70,24 +70,27 @@ int MonthSheetXlsx::Add(XlsxWorkbook& book, const worktime::MonthSheet& m)
                                                                XlsxWorkbook::CellName(last, column));
     };
     const int totals = row;
+    const worktime::ShownAmounts& sum = shown.sum.amounts;
     book.setBold(sheet, totals, 0, QStringLiteral("Summe"));
-    book.set(sheet, totals, breakColumn, XlsxCell::Duration(breaks).withFormula(columnSum(breakColumn)));
+    book.set(sheet, totals, breakColumn, duration(shown.sum.breaks).withFormula(columnSum(breakColumn)));
     for (int a = 0; a < activities; ++a)
         book.set(sheet, totals, firstActivity + a,
-                 XlsxCell::Duration(perActivity[static_cast<std::size_t>(a)]).withFormula(columnSum(firstActivity + a)));
-    book.set(sheet, totals, worked, XlsxCell::Duration(m.workedSeconds).withFormula(columnSum(worked)));
-    book.set(sheet, totals, target, XlsxCell::Duration(m.targetSeconds).withFormula(columnSum(target)));
-    book.set(sheet, totals, credited, XlsxCell::Duration(m.creditedSeconds).withFormula(columnSum(credited)));
-    book.set(sheet, totals, difference, XlsxCell::Hours(m.differenceSeconds).withFormula(columnSum(difference)));
+                 duration(shown.sum.activities[static_cast<std::size_t>(a)]).withFormula(columnSum(firstActivity + a)));
+    book.set(sheet, totals, worked, duration(sum.worked).withFormula(columnSum(worked)));
+    book.set(sheet, totals, target, duration(sum.target).withFormula(columnSum(target)));
+    book.set(sheet, totals, credited, duration(sum.credited).withFormula(columnSum(credited)));
+    book.set(sheet, totals, difference, hours(sum.difference).withFormula(columnSum(difference)));
 
     book.setBold(sheet, totals + 2, 0, QStringLiteral("Saldo Vormonat"));
-    book.set(sheet, totals + 2, difference, XlsxCell::Hours(m.balanceBeforeSeconds));
+    book.set(sheet, totals + 2, difference, hours(shown.balanceBefore));
     book.setBold(sheet, totals + 3, 0, QStringLiteral("Saldo"));
     book.set(sheet, totals + 3, difference,
-             XlsxCell::Hours(m.balanceAfterSeconds)
+             hours(shown.balanceAfter)
                  .withFormula(QStringLiteral("%1+%2").arg(XlsxWorkbook::CellName(totals + 2, difference),
                                                          XlsxWorkbook::CellName(totals, difference))));
     row = totals + 5;
+    if (shown.rounded)
+        book.set(sheet, row++, 0, XlsxCell::Text(worktime::ShownFigures::RoundingNote()));
     for (const QString& n : notes)
         book.set(sheet, row++, 0, XlsxCell::Text(n));
     return sheet;

@@ -1,6 +1,7 @@
 #include "timesheet/SheetPages.h"
 
 #include "worktime/SheetText.h"
+#include "worktime/ShownFigures.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -138,8 +139,8 @@ void SheetPages::build()
                            p.restore();
                        }});
     // The balance: carried in, and after this month.
-    const QString before = SignedHoursMinutes(sheet_.balanceBeforeSeconds);
-    const QString after = SignedHoursMinutes(sheet_.balanceAfterSeconds);
+    const QString before = table_.balanceBefore;
+    const QString after = table_.balanceAfter;
     blocks_.push_back({lh * 3, false, [this, before, after, lh](QPainter& p, int y) {
                            const QFontMetrics metrics(p.font(), p.device());
                            const int labelWidth =
@@ -159,8 +160,7 @@ void SheetPages::build()
                        }});
     if (table_.rounded)
         blocks_.push_back({lh, false, [this](QPainter& p, int y) {
-                               text(p, 0, y,
-                                    QStringLiteral("Zeiten auf Minuten gerundet; die Summen aus den genauen Zeiten."));
+                               text(p, 0, y, worktime::ShownFigures::RoundingNote());
                            }});
     // A note as long as it is: wrapped at the page's width, never cut.
     const QFontMetrics metrics(font_, device_);

@@ -1,6 +1,7 @@
 #include "timesheet/SheetTable.h"
 
 #include "worktime/SheetText.h"
+#include "worktime/ShownFigures.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,8 +27,10 @@ std::pair<QString, QString> TwoLines(const QString& name)
     return {name.left(best), name.mid(best + 1)};
 }
 
-// A day's duration cell: empty for none.
-QString cell(std::int64_t seconds) { return seconds == 0 ? QString() : HoursMinutes(seconds); }
+// A day's duration cell of whole minutes: empty for none.
+QString cell(std::int64_t minutes) { return minutes == 0 ? QString() : HoursMinutes(minutes * 60); }
+QString total(std::int64_t minutes) { return HoursMinutes(minutes * 60); }
+QString signedTotal(std::int64_t minutes) { return SignedHoursMinutes(minutes * 60); }
 
 } // namespace
 
@@ -66,31 +69,24 @@ SheetTable SheetTable::Of(const worktime::MonthSheet& sheet)
         t.header.push_back(firstLines);
     t.header.push_back(t.titles);
 
-    const std::size_t activities = sheet.activities.size();
-    std::int64_t breaks = 0;
-    std::vector<std::int64_t> perActivity(activities, 0);
-    const auto note = [&](std::int64_t seconds) { t.rounded = t.rounded || RoundedToMinute(seconds); };
-    for (const worktime::SheetDay& day : sheet.days) {
+    // The figures as ShownFigures shows them, so that each row and the sums add up.
+    const worktime::ShownMonth shown = worktime::ShownFigures::OfMonth(sheet);
+    for (std::size_t d = 0; d < sheet.days.size(); ++d) {
+        const worktime::SheetDay& day = sheet.days[d];
+        const worktime::ShownDay& figures = shown.days[d];
+        const worktime::ShownAmounts& a = figures.amounts;
         QStringList row;
         row << WeekdayShort(day.date) << day.date.toString(QStringLiteral("dd.MM."));
         row << (day.firstStart ? day.firstStart->toString(QStringLiteral("HH:mm")) : QString());
         row << (day.lastEnd ? day.lastEnd->toString(QStringLiteral("HH:mm")) : QString());
-        row << cell(day.breakSeconds);
-        breaks += day.breakSeconds;
-        note(day.breakSeconds);
-        for (std::size_t a = 0; a < activities; ++a) {
-            const std::int64_t s = a < day.activitySeconds.size() ? day.activitySeconds[a] : 0;
-            row << cell(s);
-            perActivity[a] += s;
-            note(s);
-        }
-        row << cell(day.workedSeconds) << cell(day.targetSeconds);
+        row << cell(figures.breaks);
+        for (const std::int64_t minutes : figures.activities)
+            row << cell(minutes);
+        row << cell(a.worked) << cell(a.target);
         if (credited)
-            row << cell(day.creditedSeconds);
-        const bool counts = day.workedSeconds != 0 || day.targetSeconds != 0 || day.creditedSeconds != 0;
-        row << (counts ? SignedHoursMinutes(day.differenceSeconds) : QString());
-        for (const std::int64_t s : {day.workedSeconds, day.targetSeconds, day.creditedSeconds, day.differenceSeconds})
-            note(s);
+            row << cell(a.credited);
+        const bool counts = a.worked != 0 || a.target != 0 || a.credited != 0;
+        row << (counts ? signedTotal(a.difference) : QString());
         row << MarkText(day, static_cast<int>(t.notes.size()) + 1);
         for (const QString& reason : day.flags)
             t.notes << QStringLiteral("(%1) %2: %3")
@@ -99,16 +95,17 @@ SheetTable SheetTable::Of(const worktime::MonthSheet& sheet)
         t.days.push_back(row);
         t.weekend.push_back(day.date.isValid() && day.date.dayOfWeek() >= 6);
     }
-    t.totals << QStringLiteral("Summe") << QString() << QString() << QString() << HoursMinutes(breaks);
-    for (const std::int64_t s : perActivity)
-        t.totals << HoursMinutes(s);
-    t.totals << HoursMinutes(sheet.workedSeconds) << HoursMinutes(sheet.targetSeconds);
+    const worktime::ShownAmounts& sum = shown.sum.amounts;
+    t.totals << QStringLiteral("Summe") << QString() << QString() << QString() << total(shown.sum.breaks);
+    for (const std::int64_t minutes : shown.sum.activities)
+        t.totals << total(minutes);
+    t.totals << total(sum.worked) << total(sum.target);
     if (credited)
-        t.totals << HoursMinutes(sheet.creditedSeconds);
-    t.totals << SignedHoursMinutes(sheet.differenceSeconds) << QString();
-    for (const std::int64_t s : {sheet.workedSeconds, sheet.targetSeconds, sheet.creditedSeconds,
-                                 sheet.differenceSeconds, sheet.balanceBeforeSeconds, sheet.balanceAfterSeconds})
-        note(s);
+        t.totals << total(sum.credited);
+    t.totals << signedTotal(sum.difference) << QString();
+    t.balanceBefore = signedTotal(shown.balanceBefore);
+    t.balanceAfter = signedTotal(shown.balanceAfter);
+    t.rounded = shown.rounded;
     return t;
 }
 

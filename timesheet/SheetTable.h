@@ -17,6 +17,8 @@ struct SheetTable {
     std::vector<QStringList> days;
     std::vector<bool> weekend;
     QStringList totals;
+    QString balanceBefore; // "Saldo Vormonat"
+    QString balanceAfter;  // "Saldo": balanceBefore and the Differenz of the totals
     QStringList notes;
     bool rounded = false; // a duration shown differs from its exact seconds
 

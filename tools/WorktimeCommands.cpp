@@ -5,6 +5,7 @@
 #include "tools/Output.h"
 #include "tools/WorktimeRun.h"
 #include "worktime/Hours.h"
+#include "worktime/ShownFigures.h"
 #include "worktime/WorktimeEvaluation.h"
 
 
@@ -96,22 +97,27 @@ int summary(Context& c)
                       QStringLiteral("Differenz"), QStringLiteral("Saldo")})
                     .toUtf8() +
                 end;
-        worktime::TargetPeriod total;
+        // Each line as ShownFigures shows it, the Summe the sum of the lines.
+        worktime::ShownAmounts total;
+        std::int64_t balance = 0;
+        bool rounded = false;
+        const auto shownLine = [&](const QString& label, const worktime::ShownAmounts& a, std::int64_t balanceSeconds) {
+            return line({label, hours((a.worked + a.credited) * 60), hours(a.target * 60), hours(a.difference * 60),
+                         hours(balanceSeconds)})
+                       .toUtf8() +
+                   end;
+        };
         for (const worktime::TargetPeriod& p : periods) {
-            text += line({hlminid::PeriodLabel(hlminid::PeriodStart(p.start, *period), *period),
-                          hours(p.workedSeconds + p.creditedSeconds), hours(p.targetSeconds),
-                          hours(p.differenceSeconds), hours(p.balanceSeconds)})
-                        .toUtf8() +
-                    end;
-            total.workedSeconds += p.workedSeconds + p.creditedSeconds;
-            total.targetSeconds += p.targetSeconds;
-            total.differenceSeconds += p.differenceSeconds;
-            total.balanceSeconds = p.balanceSeconds;
+            text += shownLine(hlminid::PeriodLabel(hlminid::PeriodStart(p.start, *period), *period), p.shown,
+                              p.balanceSeconds);
+            total += p.shown;
+            balance = p.balanceSeconds;
+            rounded = rounded || p.rounded;
         }
-        text += line({QStringLiteral("Summe"), hours(total.workedSeconds), hours(total.targetSeconds),
-                      hours(total.differenceSeconds), hours(total.balanceSeconds)})
-                    .toUtf8() +
-                end;
+        text += shownLine(QStringLiteral("Summe"), total, balance);
+        // Below the table, as the Auswertung says it; not in CSV, whose lines a program reads.
+        if (rounded && !csv)
+            text += worktime::ShownFigures::RoundingNote().toUtf8() + end;
     }
     if (std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), c.out) != static_cast<std::size_t>(text.size()))
         return kFailed;
@@ -180,7 +186,7 @@ constexpr Subcommand kSubcommands[] = {
 const std::vector<WorktimeOption>& WorktimeCommands::Options()
 {
     static const std::vector<WorktimeOption> options{
-        {QStringLiteral("soll"), QStringLiteral("summary: Ist (Urlaub, Krank als gearbeitet), Soll,\nDifferenz und Saldo statt der Tasten")},
+        {QStringLiteral("soll"), QStringLiteral("summary: Ist (Urlaub, Krank als gearbeitet), Soll\n(bis heute), Differenz und Saldo statt der Tasten")},
         {QStringLiteral("month"), QStringLiteral("timesheet: der Monat"), QStringLiteral("MM.JJJJ")},
         {QStringLiteral("remove"), QStringLiteral("plan, absence: den Plan ab --from, die Abwesenheit\nentfernen")},
     };

@@ -5,8 +5,9 @@
 // after. Plain data: the evaluation fills it from the archive, the timesheet and the
 // spreadsheet export only lay it out, so every output shows the same numbers.
 //
-// Durations are whole seconds (signed where a difference can be negative); a reader rounds
-// only when showing them.
+// Durations are whole seconds (signed where a difference can be negative); a reader shows
+// them through ShownFigures, so that the shown figures add up. The balances are the
+// payroll's: built from each day's difference as shown, so whole minutes.
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -61,7 +62,7 @@ struct MonthSheet {
     std::int64_t creditedSeconds = 0;
     std::int64_t differenceSeconds = 0;
     std::int64_t balanceBeforeSeconds = 0; // the overtime balance carried into the month
-    std::int64_t balanceAfterSeconds = 0;  // before + difference
+    std::int64_t balanceAfterSeconds = 0;  // before + the shown days' differences
 };
 
 } // namespace worktime

@@ -48,9 +48,6 @@ inline QString SignedHoursMinutes(std::int64_t seconds)
     return (seconds < 0 ? QLatin1Char('-') : QLatin1Char('+')) + text;
 }
 
-// Whether a duration shown as h:mm differs from its exact value.
-inline bool RoundedToMinute(std::int64_t seconds) { return seconds % 60 != 0; }
-
 // "Erika Muster (Ident-Nummer 12)"; without a name "Ident-Nummer 12".
 inline QString PersonTitle(const worktime::MonthSheet& sheet)
 {

@@ -43,6 +43,10 @@ TargetDay TargetCalendar::day(std::int32_t ident, QDate date) const
         result.marks |= absence->second == archive::WorktimeBook::Sick() ? Sick : Vacation;
         result.creditedSeconds = result.targetSeconds;
     }
+    if (date > today_) {
+        result.targetSeconds = 0;
+        result.creditedSeconds = 0;
+    }
     return result;
 }
 

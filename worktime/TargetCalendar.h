@@ -3,6 +3,11 @@
 // a public holiday of the archive's Bundesland or a company holiday; on a day marked
 // "Urlaub" or "Krank" the target counts as worked. Loaded once from the archive
 // (WorktimeBook), then asked without the database.
+//
+// A balance is one as of today: a day after today owes nothing yet and credits nothing (a
+// planned Urlaub counts once its day has come, as the target it stands for does); today
+// itself counts in full. A future day keeps its marks, so a timesheet still says which day
+// is a holiday or a planned absence.
 #include "archive/WorktimeBook.h"
 
 #include <QDate>
@@ -38,6 +43,9 @@ public:
     // For a calendar not read from an archive (tests, the window's preview).
     void setPlans(std::map<std::int32_t, std::vector<archive::WeekPlan>> plans) { plans_ = std::move(plans); }
     void setLand(const QString& land) { land_ = land; }
+    // The last day that owes; the date of the clock when the calendar was made, unless set.
+    void setToday(QDate today) { today_ = today; }
+    QDate today() const { return today_; }
 
 private:
     std::map<std::int32_t, std::vector<archive::WeekPlan>> plans_;
@@ -45,6 +53,7 @@ private:
     std::map<std::pair<std::int32_t, QDate>, QString> absences_;
     std::map<std::int32_t, archive::OpeningBalance> openings_;
     QString land_, office_;
+    QDate today_ = QDate::currentDate();
     mutable std::map<int, std::map<QDate, QString>> holidays_; // per year, filled when asked
 };
 

@@ -1,6 +1,7 @@
 #include "worktime/WorktimeEvaluation.h"
 
 #include "worktime/PersonDays.h"
+#include "worktime/ShownFigures.h"
 
 #include "archive/LocalDays.h"
 
@@ -25,7 +26,7 @@ std::int64_t secondsAt(archive::LocalDays& days, QDate date, QTime time)
 } // namespace
 
 struct WorktimeEvaluation::Evaluated {
-    std::vector<SheetDay> days;                       // from..to, activitySeconds still empty
+    std::vector<SheetDay> days;                       // from..to, activitySeconds per key of the day
     std::map<int, QString> keyNames;
     std::int64_t balanceBefore = 0;
     std::map<QDate, DayWork> work;                    // from the day before `from` to `to`
@@ -96,19 +97,21 @@ bool WorktimeEvaluation::evaluate(std::int32_t ident, QDate from, QDate to, Eval
             day.breakSeconds = std::max<std::int64_t>(0, end - begin - w.workedSeconds);
         }
         day.workedSeconds = w.workedSeconds;
+        for (const auto& [key, seconds] : w.keySeconds) // shown, the day's Ist is their sum
+            day.activitySeconds.push_back(seconds);
         day.targetSeconds = target.targetSeconds;
         day.creditedSeconds = target.creditedSeconds;
         day.differenceSeconds = day.workedSeconds + day.creditedSeconds - day.targetSeconds;
         day.marks = target.marks;
         day.holidayName = target.holidayName;
         if (any && date >= start.day && date < from)
-            carried += day.differenceSeconds;
+            carried += ShownFigures::OfDay(day).difference * 60;
         if (any && date >= from && date < start.day)
-            carried -= day.differenceSeconds;
+            carried -= ShownFigures::OfDay(day).difference * 60;
         if (date >= from && date <= to)
             result->days.push_back(std::move(day));
     }
-    result->balanceBefore = any ? start.seconds + carried : 0;
+    result->balanceBefore = any ? ShownFigures::Minutes(start.seconds) * 60 + carried : 0;
     result->keyNames = days.keyNames();
     std::erase_if(work, [&](const auto& entry) { return entry.first < from.addDays(-1) || entry.first > to; });
     result->work = std::move(work);
@@ -162,6 +165,7 @@ bool WorktimeEvaluation::month(std::int32_t ident, const QString& name, int year
     for (std::size_t i = 0; i < evaluated.days.size(); ++i) {
         SheetDay day = evaluated.days[i];
         const auto work = evaluated.work.find(day.date);
+        day.activitySeconds.clear(); // from the day's keys to the month's columns
         for (const int key : keys) {
             std::int64_t seconds = 0;
             if (work != evaluated.work.end())
@@ -181,7 +185,7 @@ bool WorktimeEvaluation::month(std::int32_t ident, const QString& name, int year
         sheet->days.push_back(std::move(day));
     }
     sheet->balanceBeforeSeconds = evaluated.balanceBefore;
-    sheet->balanceAfterSeconds = evaluated.balanceBefore + sheet->differenceSeconds;
+    sheet->balanceAfterSeconds = evaluated.balanceBefore + ShownFigures::OfMonth(*sheet).sum.amounts.difference * 60;
     return true;
 }
 
@@ -192,14 +196,19 @@ void WorktimeEvaluation::sumPeriods(const Evaluated& evaluated, QDate from, hlmi
     std::int64_t balance = evaluated.balanceBefore;
     for (const SheetDay& day : evaluated.days) {
         const QDate start = std::max(hlminid::PeriodStart(day.date, by), from);
-        if (periods->empty() || periods->back().start != start)
-            periods->push_back({start});
+        if (periods->empty() || periods->back().start != start) {
+            periods->emplace_back();
+            periods->back().start = start;
+        }
         TargetPeriod& p = periods->back();
         p.workedSeconds += day.workedSeconds;
         p.targetSeconds += day.targetSeconds;
         p.creditedSeconds += day.creditedSeconds;
         p.differenceSeconds += day.differenceSeconds;
-        balance += day.differenceSeconds;
+        const ShownAmounts shown = ShownFigures::OfDay(day);
+        p.shown += shown;
+        p.rounded = p.rounded || ShownFigures::Rounded(day);
+        balance += shown.difference * 60;
         p.balanceSeconds = balance;
     }
 }

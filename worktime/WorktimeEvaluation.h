@@ -3,7 +3,9 @@
 // events cut at midnight as the sums cut them), Soll (TargetCalendar), the credit of an
 // absence, the difference, and the overtime balance running from the person's opening
 // balance (at the start of its day; without one, 0 at the start of the month of the
-// person's first row) from day to day, month to month.
+// person's first row) from day to day, month to month. The balance adds each day's
+// difference as it is shown (ShownFigures), so it is whole minutes and every output that
+// shows it agrees with the lines it shows.
 //
 // Reads the rows of one person at a time (Archive::each): memory grows with the days asked
 // for, never with the archive.
@@ -11,6 +13,7 @@
 #include "archive/PersonSummary.h"
 #include "readout/core/SummaryPeriod.h"
 #include "worktime/MonthSheet.h"
+#include "worktime/ShownFigures.h"
 #include "worktime/TargetCalendar.h"
 #include "worktime/WorktimeChecks.h"
 
@@ -30,7 +33,9 @@ struct TargetPeriod {
     std::int64_t targetSeconds = 0;
     std::int64_t creditedSeconds = 0;
     std::int64_t differenceSeconds = 0;
-    std::int64_t balanceSeconds = 0; // at the end of the period
+    std::int64_t balanceSeconds = 0; // at the end of the period (whole minutes)
+    ShownAmounts shown;              // the period's days as shown, summed
+    bool rounded = false;            // a day's shown figure differs from its seconds
 };
 
 // What the archive window shows of one person, from one reading of the person's rows: the

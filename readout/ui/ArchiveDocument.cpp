@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -174,7 +175,7 @@ bool ArchiveDocument::evaluate(ArchiveEvaluation* evaluation, QString* error)
             result.keys = person.keys();
             states = person.states();
         };
-        TargetColumns target;
+        TargetColumns target(today_());
         if (!target.load(*archive_, filter(), selection_.period, visit, error))
             return false;
         result.heading = QStringLiteral("Auswertung je %1: %2, %3")
@@ -184,6 +185,8 @@ bool ArchiveDocument::evaluate(ArchiveEvaluation* evaluation, QString* error)
         const SummaryTable table(result.chart, result.keys, DurationStyle::HoursMinutes, states);
         result.cells = table.cells();
         result.roundingNote = table.roundingNote();
+        if (target.rounded())
+            result.roundingNote = SummaryTable::RoundingNoteText();
         // The Auswertung's rows (a row per chart row, then "Summe"), with the periods that owe
         // or credit time without a row between them, so the rows add up to the sums.
         const std::vector<QStringList> shown = std::move(result.cells);
@@ -230,9 +233,11 @@ bool ArchiveDocument::evaluate(ArchiveEvaluation* evaluation, QString* error)
                     if (const std::uint64_t seconds = row.keySeconds[static_cast<std::size_t>(code - 1)]; seconds > 0)
                         all.push_back({row.start, code, seconds});
         };
-        TargetColumns target;
+        TargetColumns target(today_());
         if (!target.load(*archive_, filter(), selection_.period, visit, error))
             return false;
+        if (target.rounded())
+            result.roundingNote = SummaryTable::RoundingNoteText();
         result.heading = QStringLiteral("Auswertung je %1: alle Personen, %2").arg(per, span);
         result.chart = TimeSummary::FromDayAmounts(all, selection_.period);
         for (const auto& [code, name] : keyNames)
@@ -242,20 +247,30 @@ bool ArchiveDocument::evaluate(ArchiveEvaluation* evaluation, QString* error)
         result.cells.push_back(QStringList{header.front(), QStringLiteral("Person")} + header.mid(1) +
                                TargetColumns::Header());
         result.flags.emplace_back();
-        // The periods in time order, in each the persons in ident order.
+        // The periods in time order, in each the persons in ident order: a person's row where
+        // the Auswertung has one, or where the person owes or is credited time without one, so
+        // that a person's rows add up to the person's "Summe".
         std::set<QDate> periods;
-        for (const PersonSums& person : persons)
+        std::map<std::int32_t, std::set<QDate>> owed;
+        for (const PersonSums& person : persons) {
             for (const SummaryRow& row : person.summary.rows())
                 periods.insert(row.start);
+            for (const QDate& start : target.starts(person.ident)) {
+                periods.insert(start);
+                owed[person.ident].insert(start);
+            }
+        }
+        const QStringList noDurations(static_cast<qsizetype>(result.keys.size()) + 1, QString());
         for (const QDate& start : periods) {
             for (const PersonSums& person : persons) {
-                for (const SummaryRow& row : person.summary.rows()) {
-                    if (row.start != start)
-                        continue;
-                    result.cells.push_back(QStringList{PeriodLabel(start, selection_.period), person.label} +
-                                           durationCells(row, result.keys) + target.cells(person.ident, start));
-                    result.flags.push_back(target.reasons(person.ident, start).join(QLatin1Char('\n')));
-                }
+                const std::vector<SummaryRow>& rows = person.summary.rows();
+                const auto row = std::find_if(rows.begin(), rows.end(), [&](const SummaryRow& r) { return r.start == start; });
+                if (row == rows.end() && !owed[person.ident].count(start))
+                    continue;
+                result.cells.push_back(QStringList{PeriodLabel(start, selection_.period), person.label} +
+                                       (row != rows.end() ? durationCells(*row, result.keys) : noDurations) +
+                                       target.cells(person.ident, start));
+                result.flags.push_back(target.reasons(person.ident, start).join(QLatin1Char('\n')));
             }
         }
         for (const PersonSums& person : persons)
@@ -327,7 +342,7 @@ bool ArchiveDocument::timesheet(QDate month, std::optional<std::int32_t> ident, 
         *error = QStringLiteral("Kein Archiv geöffnet.");
         return false;
     }
-    return ArchiveTimesheet::Write(*archive_, names_, month, ident, path, error);
+    return ArchiveTimesheet::Write(*archive_, names_, month, ident, path, today_(), error);
 }
 
 bool ArchiveDocument::saveFile(const QString& path, QString* error)

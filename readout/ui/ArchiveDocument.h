@@ -13,6 +13,7 @@
 
 #include <QDate>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -92,6 +93,10 @@ public:
     // idents, days and periods: the byte order mark, then per person its heading and table.
     bool csv(QByteArray* bytes, QString* error);
 
+    // The day the target time counts up to (TargetCalendar); the real date unless a test
+    // sets another.
+    void setToday(std::function<QDate()> today) { today_ = std::move(today); }
+
     // The days of a quick choice, counted from `today`: weeks Monday to Sunday.
     static std::pair<QDate, QDate> QuickDays(QuickPeriod choice, QDate today);
 
@@ -116,6 +121,7 @@ private:
     std::vector<archive::PersonEntry> persons_;
     std::map<std::int32_t, QString> names_;
     Selection selection_;
+    std::function<QDate()> today_ = [] { return QDate::currentDate(); };
 };
 
 } // namespace hlminid

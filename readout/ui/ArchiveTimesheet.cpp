@@ -13,12 +13,13 @@ bool ArchiveTimesheet::IsWorkbook(const QString& path)
 }
 
 bool ArchiveTimesheet::Write(archive::Archive& archive, const std::map<std::int32_t, QString>& names, QDate month,
-                             std::optional<std::int32_t> ident, const QString& path, QString* error)
+                             std::optional<std::int32_t> ident, const QString& path, QDate today, QString* error)
 {
     const QDate first(month.year(), month.month(), 1);
     worktime::TargetCalendar calendar;
     if (!calendar.load(archive, error))
         return false;
+    calendar.setToday(today);
     worktime::WorktimeEvaluation evaluation(archive, calendar);
     std::vector<std::int32_t> idents;
     if (ident)

@@ -22,9 +22,10 @@ public:
     // Writes the month of `month` (any day in it) for `ident` (none: every person with rows
     // in the month) to `path`. False with *error (German, for the user) when nothing was
     // written: the archive could not be read, no person has rows in the month, or the file
-    // could not be written; an existing file at `path` is then unchanged.
+    // could not be written; an existing file at `path` is then unchanged. Days after `today`
+    // owe nothing yet (TargetCalendar).
     static bool Write(archive::Archive& archive, const std::map<std::int32_t, QString>& names, QDate month,
-                      std::optional<std::int32_t> ident, const QString& path, QString* error);
+                      std::optional<std::int32_t> ident, const QString& path, QDate today, QString* error);
 };
 
 } // namespace hlminid

@@ -43,8 +43,13 @@ public:
 
     ArchiveDocument* doc() const;
 
-    // The day the quick choices count from; the real date unless a test sets another.
-    void setToday(std::function<QDate()> today) { today_ = std::move(today); }
+    // The day the quick choices count from and the target time counts up to (the
+    // document's); the real date unless a test sets another.
+    void setToday(std::function<QDate()> today)
+    {
+        doc()->setToday(today);
+        today_ = std::move(today);
+    }
     // Sets Von and Bis to the days of a quick choice.
     void chooseQuick(QuickPeriod choice);
     static QString QuickText(QuickPeriod choice);

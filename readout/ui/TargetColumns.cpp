@@ -15,9 +15,11 @@ QStringList TargetColumns::Header()
 
 QStringList TargetColumns::Texts(const worktime::TargetPeriod& p)
 {
-    // Ist counts an absence day's credit as worked, as the summary does.
-    return {worktime::Hours::Text(p.workedSeconds + p.creditedSeconds), worktime::Hours::Text(p.targetSeconds),
-            worktime::Hours::Text(p.differenceSeconds), worktime::Hours::Text(p.balanceSeconds)};
+    // Ist counts an absence day's credit as worked, as the summary does; the figures as
+    // ShownFigures shows them, so that a row and the sums add up.
+    const worktime::ShownAmounts& a = p.shown;
+    return {worktime::Hours::Text((a.worked + a.credited) * 60), worktime::Hours::Text(a.target * 60),
+            worktime::Hours::Text(a.difference * 60), worktime::Hours::Text(p.balanceSeconds)};
 }
 
 bool TargetColumns::load(archive::Archive& archive, const archive::ArchiveFilter& filter, SummaryPeriod by,
@@ -27,9 +29,11 @@ bool TargetColumns::load(archive::Archive& archive, const archive::ArchiveFilter
     totals_.clear();
     reasons_.clear();
     shown_.clear();
+    rounded_ = false;
     worktime::TargetCalendar calendar;
     if (!calendar.load(archive, error))
         return false;
+    calendar.setToday(today_);
     worktime::WorktimeEvaluation evaluation(archive, calendar);
     std::vector<std::int32_t> idents = filter.idents;
     if (filter.ident)
@@ -55,6 +59,8 @@ bool TargetColumns::load(archive::Archive& archive, const archive::ArchiveFilter
             total.targetSeconds += p.targetSeconds;
             total.differenceSeconds += p.differenceSeconds;
             total.balanceSeconds = p.balanceSeconds;
+            total.shown += p.shown;
+            rounded_ = rounded_ || p.rounded;
         }
         flagged.insert(flagged.end(), one.flagged.begin(), one.flagged.end());
         if (!one.summary.empty()) {
@@ -109,6 +115,7 @@ QStringList TargetColumns::allTotals() const
         all.targetSeconds += p.targetSeconds;
         all.differenceSeconds += p.differenceSeconds;
         all.balanceSeconds += p.balanceSeconds;
+        all.shown += p.shown;
     }
     return Texts(all);
 }

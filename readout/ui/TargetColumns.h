@@ -19,14 +19,18 @@ namespace hlminid {
 
 class TargetColumns {
 public:
+    // Soll counts up to `today` (TargetCalendar).
+    explicit TargetColumns(QDate today = QDate::currentDate()) : today_(today) {}
+
     static QStringList Header();
 
     // The Auswertung's sums of one person, handed over while the columns load.
     using PersonVisitor = std::function<void(std::int32_t ident, const archive::PersonSummary& summary)>;
     // Evaluates the persons `filter` covers (its idents, else every ident with rows in its
-    // days or on the evening before them) over its days (both given) per `by`, reading each person's rows once: `person`
-    // gets the sums of each person who has any in the days, from the same reading, in ident
-    // order. False with *error when the archive could not be read; the columns are then empty.
+    // days or on the evening before them) over its days (both given) per `by`, reading each
+    // person's rows once: `person` gets the sums of each person who has any in the days, from
+    // the same reading, in ident order. False with *error when the archive could not be read;
+    // the columns are then empty.
     bool load(archive::Archive& archive, const archive::ArchiveFilter& filter, SummaryPeriod by,
               const PersonVisitor& person, QString* error);
 
@@ -44,6 +48,8 @@ public:
     // The reasons of the flagged days of `ident` in the period starting at `start`, each
     // with its date; empty when none is flagged.
     QStringList reasons(std::int32_t ident, QDate start) const;
+    // Whether a figure shown differs from its exact seconds.
+    bool rounded() const { return rounded_; }
 
 private:
     static QStringList Texts(const worktime::TargetPeriod& period);
@@ -52,6 +58,8 @@ private:
     std::map<std::int32_t, worktime::TargetPeriod> totals_;
     std::map<std::pair<std::int32_t, QDate>, QStringList> reasons_;
     std::vector<std::int32_t> shown_; // the persons handed to the visitor
+    QDate today_;
+    bool rounded_ = false;
 };
 
 } // namespace hlminid

@@ -53,6 +53,20 @@ void AddDays(std::map<QString, XlsxExpect>& cells, const worktime::MonthSheet& m
     }
 }
 
+// The spreadsheet adds the values of `columns` as they stand in the file (rows 6 to 35) to
+// the totals below them (row 36).
+void ExpectColumnsSum(const hltest::XlsxBook& book, const QString& name, std::initializer_list<const char*> columns)
+{
+    const auto& sheet = book.cells.at(name);
+    for (const char* column : columns) {
+        SCOPED_TRACE(column);
+        double sum = 0;
+        for (int row = 6; row <= 35; ++row)
+            sum += sheet.at(QString::fromLatin1(column) + QString::number(row)).value.toDouble();
+        EXPECT_NEAR(sum, sheet.at(QString::fromLatin1(column) + QStringLiteral("36")).cachedValue.toDouble(), 1e-3);
+    }
+}
+
 class MonthSheetXlsxTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -126,15 +140,65 @@ TEST_F(MonthSheetXlsxTest, EveryCellOfTwoPersonsMonths)
     AddDays(maxCells, max, QString("E F G H I J").split(' '));
     hltest::ExpectSheet(book, QStringLiteral("7 Max Beispiel"), maxCells);
 
-    // The spreadsheet adds the durations as they stand in the file to its totals.
-    const auto& sheet = book.cells.at(QStringLiteral("12 Erika Muster"));
-    for (const char* column : {"E", "F", "G", "H", "I", "J"}) {
-        SCOPED_TRACE(column);
-        double sum = 0;
-        for (int row = 6; row <= 35; ++row)
-            sum += sheet.at(QString::fromLatin1(column) + QString::number(row)).value.toDouble();
-        EXPECT_NEAR(sum, sheet.at(QString::fromLatin1(column) + QStringLiteral("36")).cachedValue.toDouble(), 1e-3);
+    ExpectColumnsSum(book, QStringLiteral("12 Erika Muster"), {"E", "F", "G", "H", "I", "J"});
+}
+
+// Seconds that round: the day cells hold the figures as the timesheet shows them, whole
+// minutes, so the file's sums and Saldo are those of what it shows (see the fixture), and a
+// line below says so.
+TEST_F(MonthSheetXlsxTest, SecondsThatRoundAreSummedAsShown)
+{
+    const QString path = dir.filePath(QStringLiteral("seconds.xlsx"));
+    QString error;
+    const worktime::MonthSheet m = hltest::RoundingNovember();
+    ASSERT_TRUE(spreadsheet::MonthSheetXlsx::Write({m}, path, &error)) << error.toStdString();
+    const hltest::XlsxBook book = hltest::ReadXlsx(path);
+    // Pause E, Büro F, Montage G, Ist H, Soll I, Gutschrift J, Differenz K, Vermerk L.
+    std::map<QString, XlsxExpect> cells = {
+        {"A1", Text("Schreinerei Holzwurm GmbH")},
+        {"A2", Text("Stundenzettel November 2026")},
+        {"A3", Text("Max Beispiel (Ident-Nummer 7)")},
+        {"A5", Text("Tag")}, {"B5", Text("Datum")}, {"C5", Text("Beginn")}, {"D5", Text("Ende")},
+        {"E5", Text("Pause")}, {"F5", Text("Büro")}, {"G5", Text("Montage")}, {"H5", Text("Ist")},
+        {"I5", Text("Soll")}, {"J5", Text("Gutschrift")}, {"K5", Text("Differenz (Stunden)")}, {"L5", Text("Vermerk")},
+    };
+    AddDays(cells, m, QString("E F G H I J K").split(' '));
+    const struct {
+        int row;
+        std::int64_t breaks, office, assembly, worked, minutes; // the Differenz in minutes
+    } rounded[] = {
+        {7, Hm(0, 31), Hm(8, 0), 0, Hm(8, 0), 0},
+        {14, Hm(0, 30), Hm(4, 0), Hm(4, 0), Hm(8, 0), 0},
+        {21, Hm(0, 30), Hm(8, 0), 0, Hm(8, 0), 0},
+        {28, Hm(0, 30), Hm(5, 26), 0, Hm(5, 26), -154},
+        {35, Hm(0, 30), Hm(5, 26), 0, Hm(5, 26), -154},
+    };
+    for (const auto& r : rounded) {
+        const QString row = QString::number(r.row);
+        cells["E" + row] = Duration(r.breaks);
+        cells["F" + row] = Duration(r.office);
+        cells["G" + row] = Duration(r.assembly);
+        cells["H" + row] = Duration(r.worked);
+        cells["K" + row] = Hours(r.minutes / 60.0);
     }
+    const std::map<QString, XlsxExpect> sums = {
+        {"A36", Text("Summe")},
+        {"E36", Formula("=SUM(E6:E35)", Duration(Hm(2, 31)))},
+        {"F36", Formula("=SUM(F6:F35)", Duration(Hm(30, 52)))},
+        {"G36", Formula("=SUM(G6:G35)", Duration(Hm(4, 0)))},
+        {"H36", Formula("=SUM(H6:H35)", Duration(Hm(34, 52)))},
+        {"I36", Formula("=SUM(I6:I35)", Duration(Hm(40, 0)))},
+        {"J36", Formula("=SUM(J6:J35)", Duration(0))},
+        {"K36", Formula("=SUM(K6:K35)", Hours(-308 / 60.0))},
+        {"A38", Text("Saldo Vormonat")},
+        {"K38", Hours(1)},
+        {"A39", Text("Saldo")},
+        {"K39", Formula("=K38+K36", Hours(-248 / 60.0))},
+        {"A41", Text("Summen der gerundeten Werte")},
+    };
+    cells.insert(sums.begin(), sums.end());
+    hltest::ExpectSheet(book, QStringLiteral("7 Max Beispiel"), cells);
+    ExpectColumnsSum(book, QStringLiteral("7 Max Beispiel"), {"E", "F", "G", "H", "I", "J", "K"});
 }
 
 } // namespace

@@ -136,6 +136,30 @@ inline worktime::MonthSheet MaxNovember()
                      -Hm(2, 30));
 }
 
+// Max Beispiel's November with seconds that the minute rounds apart (plan Mo 8:00, opening
+// +1:00), "Büro" and "Montage"; each activity rounded on its own, Ist their sum, the
+// difference from the shown Ist and Soll:
+//   02.11. Büro 8:00:29 -> 8:00, Ist 8:00, 0:00; Pause 0:30:30 -> 0:31
+//   09.11. Büro 4:00:15 -> 4:00, Montage 4:00:15 -> 4:00, Ist 8:00 (the exact 8:00:30 would
+//          read 8:01), 0:00; Pause 0:29:30 -> 0:30
+//   16.11. Büro 7:59:30 -> 8:00, 0:00 (the exact -0:00:30 would read -0:01)
+//   23.11. and 30.11. Büro 5:25:45 -> 5:26, -2:34 each
+//   Summe: Pause 2:31 (exact 2:30), Büro 30:52, Montage 4:00, Ist 34:52, Soll 40:00,
+//   Differenz -5:08; Saldo +1:00 -> -4:08
+inline worktime::MonthSheet RoundingNovember()
+{
+    return MakeSheet(QStringLiteral("Max Beispiel"), 7, 2026, 11,
+                     {{2, QStringLiteral("Büro")}, {3, QStringLiteral("Montage")}},
+                     {
+                         {2, "07:00", "15:31", Hm(0, 30) + 30, {Hm(8, 0) + 29}, Hm(8, 0)},
+                         {9, "07:00", "15:31", Hm(0, 30) - 30, {Hm(4, 0) + 15, Hm(4, 0) + 15}, Hm(8, 0)},
+                         {16, "07:00", "15:30", Hm(0, 30), {Hm(8, 0) - 30}, Hm(8, 0)},
+                         {23, "07:00", "12:56", Hm(0, 30), {Hm(5, 25) + 45}, Hm(8, 0)},
+                         {30, "07:00", "12:56", Hm(0, 30), {Hm(5, 25) + 45}, Hm(8, 0)},
+                     },
+                     Hm(1, 0));
+}
+
 // A month of 31 days with eight activities, long names among them, every day worked:
 // activity k (1..8) takes k x 0:07 a day, so its month is 31 x k x 0:07 (k=1: 3:37 .. k=8: 28:56).
 inline worktime::MonthSheet WideDecember()

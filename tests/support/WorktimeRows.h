@@ -5,8 +5,11 @@
 #include "archive/ArchiveRecord.h"
 #include "archive/WorktimeBook.h"
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QTime>
 
+#include <utility>
 #include <vector>
 
 namespace worktimetest {
@@ -89,6 +92,50 @@ inline bool StoreFixture(archive::Archive& archive, const FlagFixture& fixture, 
         if (!book.noteReadout(note, error))
             return false;
     return true;
+}
+
+// Key time whose seconds a minute's rounding tells apart, for ident 9 on FlagPlan() (Mo-Fr
+// 8:00): each day worked is an event of key 1 at 08:00, of key 2 after it as long when the
+// case has two keys, ended by "Aus".
+struct RoundingCase {
+    const char* name;
+    std::vector<std::pair<QDate, std::int64_t>> days; // the seconds worked on each, per key
+    int keys = 1;
+};
+
+inline std::vector<archive::ArchiveRecord> RoundingRows(const RoundingCase& c)
+{
+    std::vector<archive::ArchiveRecord> rows;
+    for (const auto& [day, seconds] : c.days) {
+        QDateTime at(day, QTime(8, 0));
+        for (int key = 1; key <= c.keys + 1; ++key) {
+            const QByteArray text = at.toString("yyyy-MM-dd HH:mm:ss").toLatin1();
+            rows.push_back(key <= c.keys ? Event(9, text.constData(), key, seconds) : Event(9, text.constData(), kAus));
+            at = at.addSecs(seconds);
+        }
+    }
+    return rows;
+}
+
+// Half minutes either way (x:xx:29, :30, :31 over and under 8:00); two short days whose
+// exact sum 10:51:30 reads 10:52 as a sum but 5:26 + 5:26 as days; two keys of 4:00:30 a
+// day (8:01 exact, 4:01 + 4:01 shown); and every weekday of October and November 2026 with
+// seconds that wander through the minute.
+inline std::vector<RoundingCase> RoundingCases()
+{
+    const auto d = [](int month, int day) { return QDate(2026, month, day); };
+    RoundingCase many{"two months of wandering seconds", {}};
+    for (QDate day = d(10, 1); day <= d(11, 30); day = day.addDays(1))
+        if (day.dayOfWeek() <= 5)
+            many.days.push_back({day, 7 * kHour + 59 * kMinute + (day.dayOfYear() * 7) % 120});
+    return {
+        {"half minutes",
+         {{d(11, 2), 8 * kHour + 29}, {d(11, 3), 8 * kHour + 30}, {d(11, 4), 8 * kHour + 31},
+          {d(11, 5), 8 * kHour - 29}, {d(11, 6), 8 * kHour - 30}, {d(11, 9), 8 * kHour - 31}}},
+        {"short days", {{d(11, 2), 5 * kHour + 25 * kMinute + 45}, {d(11, 3), 5 * kHour + 25 * kMinute + 45}}},
+        {"two keys", {{d(11, 2), 4 * kHour + 30}, {d(11, 3), 4 * kHour + 30}}, 2},
+        many,
+    };
 }
 
 } // namespace worktimetest

@@ -220,15 +220,34 @@ TEST_F(TimesheetPdfTest, ALongSheetGoesOnOverPagesNumberedPerPerson)
     ExpectEveryWordOnItsPage(pdf);
 }
 
-TEST_F(TimesheetPdfTest, SecondsThatRoundAreSaidSo)
+// Seconds that round: every row, the Summe and the Saldo read as they add up (see the
+// fixture), and the page says that the sums are those of the rounded figures.
+TEST_F(TimesheetPdfTest, SecondsThatRoundAddUpAsShownAndAreSaidSo)
 {
-    worktime::MonthSheet sheet = MaxNovember();
-    sheet.days[1].activitySeconds[0] += 20;
-    sheet.days[1].workedSeconds += 20;
     const QString pdf = path(QStringLiteral("seconds.pdf"));
     QString error;
-    ASSERT_TRUE(timesheet::WriteTimesheetPdf({sheet}, pdf, &error)) << error.toStdString();
-    EXPECT_TRUE(Pages(pdf).join(QString()).contains(QStringLiteral("Zeiten auf Minuten gerundet")));
+    ASSERT_TRUE(timesheet::WriteTimesheetPdf({hltest::RoundingNovember()}, pdf, &error)) << error.toStdString();
+    const QString text = Pages(pdf).join(QString());
+    const auto w = [](const char* s) { return Words(QString::fromUtf8(s)); };
+    // Beginn, Ende, Pause, Büro, Montage, Ist, Soll, Differenz.
+    const struct {
+        QStringList start;
+        QStringList cells;
+    } rows[] = {
+        {w("Mo 02.11."), w("07:00 15:31 0:31 8:00 8:00 8:00 0:00")},
+        {w("Mo 09.11."), w("07:00 15:31 0:30 4:00 4:00 8:00 8:00 0:00")},
+        {w("Mo 16.11."), w("07:00 15:30 0:30 8:00 8:00 8:00 0:00")},
+        {w("Mo 23.11."), w("07:00 12:56 0:30 5:26 5:26 8:00 -2:34")},
+        {w("Mo 30.11."), w("07:00 12:56 0:30 5:26 5:26 8:00 -2:34")},
+        {w("Summe"), w("2:31 30:52 4:00 34:52 40:00 -5:08")},
+        {w("Saldo Vormonat"), w("+1:00")},
+        {w("Saldo -4:08"), {}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.start.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(RowAfter(text, r.start), r.cells);
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("Summen der gerundeten Werte"))) << text.toStdString();
 }
 
 TEST_F(TimesheetPdfTest, ARefusedTargetIsLeftAsItWas)

@@ -5,6 +5,7 @@
 
 #include "CommandOutput.h"
 #include "RecordedImage.h"
+#include "ShownTable.h"
 #include "WorktimeRows.h"
 #include "archive/Archive.h"
 #include "readout/core/DayAmount.h"
@@ -13,9 +14,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace worktimetest;
 
@@ -81,7 +85,9 @@ QStringList cellsOf(const std::string& text, const QString& first)
 // November 2026 in Sachsen: Buß- und Bettag on Wednesday 18.11., 21 weekdays of which 20
 // are owed. Four persons recorded on every weekday by the simulator (the holiday and the
 // Krank day too, which count as worked besides); Soll, credit, difference and balance
-// summed by hand, Ist as the readout core sums the recording:
+// summed by hand, Ist as the readout core sums the recording (the difference from its exact
+// seconds); shown, each day's Ist is rounded to the minute and the month and the balance are
+// the sums of the days as shown:
 //   101 Mo-Fr 8:00                        20 x 8:00                        = 160:00
 //   102 Mo-Do 8:00, Fr 6:00; Krank 10.11. (5 Mo + 4 Di + 3 Mi + 4 Do) x 8:00 + 4 x 6:00 = 152:00, 8:00 credited
 //   103 Mo-Fr 4:00 (6:00 only from 01.12.) 20 x 4:00                        = 80:00
@@ -97,12 +103,11 @@ TEST_F(WorktimeCommandsTest, AMonthOfFourPersonsAgainstTheirPlans)
         const char* credited;
         const char* difference;
         const char* before;
-        const char* after;
     } persons[] = {
-        {101, "Mo-Fr=8:00", "197:27", "160:00", "0:00", "37:27", "0:00", "37:27"},
-        {102, "Mo-Do=8:00 Fr=6:00", "197:49", "152:00", "8:00", "53:49", "0:00", "53:49"},
-        {103, "Mo-Fr=4:00", "198:45", "80:00", "0:00", "118:45", "0:00", "118:45"},
-        {104, "Mo=7:30 Mi=7:30 Fr=7:30", "196:10", "90:00", "0:00", "106:10", "10:00", "116:10"},
+        {101, "Mo-Fr=8:00", "197:27", "160:00", "0:00", "37:27", "0:00"},
+        {102, "Mo-Do=8:00 Fr=6:00", "197:49", "152:00", "8:00", "53:49", "0:00"},
+        {103, "Mo-Fr=4:00", "198:45", "80:00", "0:00", "118:45", "0:00"},
+        {104, "Mo=7:30 Mi=7:30 Fr=7:30", "196:10", "90:00", "0:00", "106:10", "10:00"},
     };
     {
         archive::Archive a;
@@ -135,11 +140,6 @@ TEST_F(WorktimeCommandsTest, AMonthOfFourPersonsAgainstTheirPlans)
         const std::string block = blocks[static_cast<qsizetype>(i)].toStdString();
         EXPECT_NE(block.find("(Ident-Nummer " + std::to_string(p.ident) + "), 01.11.2026 bis 30.11.2026"), std::string::npos)
             << block;
-        // Ist shows the credited time as worked.
-        std::int64_t worked = 0, credited = 0;
-        ASSERT_TRUE(worktime::Hours::Parse(p.worked, &worked) && worktime::Hours::Parse(p.credited, &credited));
-        EXPECT_EQ(cellsOf(block, "Summe"), (QStringList{"Summe", hm(worked + credited), p.soll, p.difference, p.after}))
-            << block;
     }
     EXPECT_NE(summary.out.find("Müller, Anna (Ident-Nummer 101)"), std::string::npos) << summary.out;
 
@@ -164,8 +164,21 @@ TEST_F(WorktimeCommandsTest, AMonthOfFourPersonsAgainstTheirPlans)
         EXPECT_EQ(hm(s.creditedSeconds), p.credited) << p.ident;
         EXPECT_EQ(hm(s.differenceSeconds), p.difference) << p.ident;
         EXPECT_EQ(hm(s.balanceBeforeSeconds), p.before) << p.ident;
-        EXPECT_EQ(hm(s.balanceAfterSeconds), p.after) << p.ident;
         EXPECT_EQ(s.days[17].holidayName, "Buß- und Bettag");
+        // The summary shows the days as the timesheet does: Ist with the credited time as
+        // worked, each day's activities rounded to the minute; the balance follows what is
+        // shown.
+        std::int64_t shown = 0, target = 0, credited = 0, before = 0;
+        for (const worktime::SheetDay& day : s.days)
+            for (const std::int64_t seconds : day.activitySeconds)
+                shown += (seconds + 30) / 60 * 60;
+        ASSERT_TRUE(worktime::Hours::Parse(p.soll, &target) && worktime::Hours::Parse(p.credited, &credited) &&
+                    worktime::Hours::Parse(p.before, &before));
+        const std::int64_t difference = shown + credited - target;
+        EXPECT_EQ(s.balanceAfterSeconds, before + difference) << p.ident;
+        EXPECT_EQ(cellsOf(blocks[static_cast<qsizetype>(i)].toStdString(), "Summe"),
+                  (QStringList{"Summe", hm(shown + credited), p.soll, hm(difference), hm(before + difference)}))
+            << blocks[static_cast<qsizetype>(i)].toStdString();
     }
     EXPECT_EQ(sheets[0].personName, "Müller, Anna");
     EXPECT_EQ(sheets[1].days[9].marks & worktime::Sick, unsigned{worktime::Sick});
@@ -174,6 +187,139 @@ TEST_F(WorktimeCommandsTest, AMonthOfFourPersonsAgainstTheirPlans)
     ok({"timesheet", "--month", "11.2026", "--ident", "103", "monat.pdf"});
     ASSERT_EQ(sheets.size(), 1u);
     EXPECT_EQ(sheets[0].ident, 103);
+}
+
+// The lines of the table in `out` (text: the last four words are the figures; tsv: the
+// cells) from the header to "Summe"; what follows the table into *after.
+std::vector<hltest::ShownLine> shownLines(const std::string& out, bool tsv, QStringList* after)
+{
+    std::vector<hltest::ShownLine> lines;
+    bool table = false;
+    for (const QString& line : QString::fromStdString(out).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList words =
+            tsv ? line.split('\t') : line.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+        if (words.value(0) == "Zeitraum") {
+            table = true;
+        } else if (!table) {
+            *after << line;
+        } else {
+            lines.push_back(hltest::ShownLineOf(words.mid(0, words.size() - 4).join(' '), words.mid(words.size() - 4)));
+            table = lines.back().label != "Summe";
+        }
+    }
+    return lines;
+}
+
+// October and November 2026 of the rounding cases from an opening balance of +0:30 on
+// 01.10.: per day, week and month, as text and as tab-separated lines, every table adds up
+// as it reads, says so below it when a figure was rounded, and ends on the same Summe; the
+// CSV gives the same figures in decimal hours.
+TEST_F(WorktimeCommandsTest, ShownFiguresAddUpInEveryTable)
+{
+    for (const RoundingCase& c : RoundingCases()) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        {
+            archive::Archive a;
+            archive::Archive::Stored stored;
+            QString error;
+            ASSERT_TRUE(a.open(dir.path(), {}, &error) && a.store(RoundingRows(c), &stored, &error) &&
+                        archive::WorktimeBook(a).setPlan(9, FlagPlan(), &error) &&
+                        archive::WorktimeBook(a).setOpeningBalance(9, {QDate(2026, 10, 1), 30 * kMinute}, &error))
+                << error.toStdString();
+        }
+        const auto summary = [&](const char* by, const char* format) {
+            return Capture([&](std::FILE* out, std::FILE* err) {
+                return hlctl::HlctlCommand::Run({"archive", "--archive", dir.path(), "summary", "--soll", "--from",
+                                                 "01.10.2026", "--to", "30.11.2026", "--by", by, "--format", format},
+                                                out, err);
+            });
+        };
+        const bool seconds = std::any_of(c.days.begin(), c.days.end(), [](const auto& d) { return d.second % 60 != 0; });
+        std::vector<std::array<std::int64_t, 4>> sums;
+        for (const char* by : {"day", "week", "month"}) {
+            for (const char* format : {"text", "tsv"}) {
+                SCOPED_TRACE(std::string(by) + " " + format);
+                const CommandResult r = summary(by, format);
+                ASSERT_EQ(r.status, 0) << r.err;
+                QStringList after;
+                const std::vector<hltest::ShownLine> lines = shownLines(r.out, QByteArray(format) == "tsv", &after);
+                ASSERT_FALSE(lines.empty()) << r.out;
+                hltest::ExpectAddsUp(lines, 30);
+                EXPECT_EQ(after.contains("Summen der gerundeten Werte"), seconds) << r.out;
+                sums.push_back(lines.back().minutes);
+            }
+            // The CSV's Summe in decimal hours of the same minutes.
+            const CommandResult csv = summary(by, "csv");
+            ASSERT_EQ(csv.status, 0) << csv.err;
+            QStringList hours;
+            for (const std::int64_t minutes : sums.back())
+                hours << QString::number(static_cast<double>(minutes) / 60.0, 'f', 2).replace('.', ',');
+            EXPECT_NE(csv.out.find(("Summe;" + hours.join(';') + "\r\n").toStdString()), std::string::npos)
+                << hours.join(';').toStdString() << "\n" << csv.out;
+        }
+        EXPECT_EQ(sums, (std::vector<std::array<std::int64_t, 4>>(sums.size(), sums.front())));
+    }
+}
+
+// hlctl under Debian's faketime, so that the real clock is what it asks: on Friday
+// 13.11.2026 a balance as of today owes from the range's start up to today, nothing after.
+// Ident 9 (Mo-Fr 8:00 from 01.01.2026, opening +1:00 on 01.10.2026) worked 8:00 on
+// 02.11. and 9:00 on 13.11.; Urlaub on 12.11. (past) and 20.11. (to come).
+//   October: 22 weekdays (03.10. a Saturday) = 176:00 owed
+//   November to the 13th: 10 weekdays = 80:00 owed, 8:00 credited, 17:00 worked
+//   2026 to the 13.11.: 227 weekdays less Neujahr, Karfreitag, Ostermontag, 1. Mai,
+//   Himmelfahrt, Pfingstmontag = 221 x 8:00 = 1768:00
+TEST_F(WorktimeCommandsTest, SollCountsUpToTodayOnTheRealClock)
+{
+    {
+        archive::Archive a;
+        archive::Archive::Stored stored;
+        archive::WorktimeBook book(a);
+        QString error;
+        ASSERT_TRUE(a.open(dir_.path(), {}, &error) &&
+                    a.store({Event(9, "2026-11-02 08:00:00", 1, 8 * kHour), Event(9, "2026-11-02 16:00:00", kAus),
+                             Event(9, "2026-11-13 07:00:00", 1, 9 * kHour), Event(9, "2026-11-13 16:00:00", kAus)},
+                            &stored, &error) &&
+                    book.setPlan(9, FlagPlan(), &error) &&
+                    book.setOpeningBalance(9, {QDate(2026, 10, 1), kHour}, &error) &&
+                    book.setAbsence(9, QDate(2026, 11, 12), QDate(2026, 11, 12), book.Vacation(), &error) &&
+                    book.setAbsence(9, QDate(2026, 11, 20), QDate(2026, 11, 20), book.Vacation(), &error))
+            << error.toStdString();
+    }
+    const struct {
+        const char* from;
+        const char* to;
+        const char* by;
+        std::vector<const char*> lines; // tab-separated, from the first period to "Summe"
+    } cases[] = {
+        {"01.10.2026", "31.10.2026", "month", {"10.2026\t0:00\t176:00\t-176:00\t-175:00", "Summe\t0:00\t176:00\t-176:00\t-175:00"}},
+        {"01.11.2026", "30.11.2026", "month", {"11.2026\t25:00\t80:00\t-55:00\t-230:00", "Summe\t25:00\t80:00\t-55:00\t-230:00"}},
+        {"01.11.2026", "30.11.2026", "week",
+         {"KW 45/2026\t8:00\t40:00\t-32:00\t-207:00", "KW 46/2026\t17:00\t40:00\t-23:00\t-230:00",
+          "KW 47/2026\t0:00\t0:00\t0:00\t-230:00", "KW 48/2026\t0:00\t0:00\t0:00\t-230:00",
+          "Summe\t25:00\t80:00\t-55:00\t-230:00"}},
+        {"01.01.2026", "31.12.2026", "month", {"11.2026\t25:00\t80:00\t-55:00\t-230:00", "12.2026\t0:00\t0:00\t0:00\t-230:00",
+                                               "Summe\t25:00\t1768:00\t-1743:00\t-230:00"}},
+        {"01.12.2026", "31.12.2026", "month", {"12.2026\t0:00\t0:00\t0:00\t-230:00", "Summe\t0:00\t0:00\t0:00\t-230:00"}},
+    };
+    // faketime preloads its library before the sanitizer's runtime of a sanitized build.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString asan = environment.value("ASAN_OPTIONS");
+    environment.insert("ASAN_OPTIONS", (asan.isEmpty() ? asan : asan + ':') + "verify_asan_link_order=0");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + ".." + c.to + " " + c.by);
+        QProcess hlctl;
+        hlctl.setProcessEnvironment(environment);
+        hlctl.start("faketime", {"2026-11-13 10:00:00", HL_HLCTL, "archive", "--archive", dir_.path(), "summary", "--soll",
+                                 "--ident", "9", "--from", c.from, "--to", c.to, "--by", c.by, "--format", "tsv"});
+        ASSERT_TRUE(hlctl.waitForFinished(60000)) << "faketime (Debian package faketime) is needed";
+        ASSERT_EQ(hlctl.exitCode(), 0) << hlctl.readAllStandardError().toStdString();
+        const QString out = QString::fromUtf8(hlctl.readAllStandardOutput());
+        const QStringList lines = out.split('\n', Qt::SkipEmptyParts);
+        for (const char* expected : c.lines)
+            EXPECT_TRUE(lines.contains(QString::fromUtf8(expected))) << expected << "\n" << out.toStdString();
+    }
 }
 
 TEST_F(WorktimeCommandsTest, CheckFindsEachKindOfDayAndNothingInOrdinaryWeeks)

@@ -2,8 +2,13 @@
 
 #include "WorktimeFixture.h"
 #include "worktime/Hours.h"
+#include "worktime/ShownFigures.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace worktimetest;
 using worktime::MonthSheet;
@@ -12,6 +17,9 @@ using worktime::SheetDay;
 namespace {
 
 QString hm(std::int64_t seconds) { return worktime::Hours::Text(seconds); }
+
+// A today after every day the tests ask for, so that all of them owe.
+const QDate kLater(2027, 6, 30);
 QString timeText(const std::optional<QTime>& t) { return t ? t->toString("HH:mm") : QString("-"); }
 
 class WorktimeEvaluationTest : public WorktimeFixture {
@@ -45,6 +53,7 @@ protected:
         worktime::TargetCalendar calendar;
         QString error;
         EXPECT_TRUE(calendar.load(archive_, &error)) << error.toStdString();
+        calendar.setToday(kLater);
         worktime::WorktimeEvaluation evaluation(archive_, calendar);
         MonthSheet sheet;
         EXPECT_TRUE(evaluation.month(7, "Anna", year, month, &sheet, &error)) << error.toStdString();
@@ -131,6 +140,7 @@ TEST_F(WorktimeEvaluationTest, WithoutAnOpeningBalanceItStartsAtZeroInTheFirstMo
     store({Event(8, "2026-10-30 08:00:00", 1, 3 * kHour), Event(8, "2026-10-30 11:00:00", kAus)});
     worktime::TargetCalendar calendar;
     ASSERT_TRUE(calendar.load(archive_, &error));
+    calendar.setToday(kLater);
     worktime::WorktimeEvaluation evaluation(archive_, calendar);
     MonthSheet september, october, november;
     ASSERT_TRUE(evaluation.month(8, "", 2026, 9, &september, &error));
@@ -141,6 +151,128 @@ TEST_F(WorktimeEvaluationTest, WithoutAnOpeningBalanceItStartsAtZeroInTheFirstMo
     EXPECT_EQ(hm(october.balanceAfterSeconds), "-41:00");
     EXPECT_EQ(hm(november.balanceBeforeSeconds), "-41:00");
     EXPECT_EQ(hm(september.balanceAfterSeconds), "0:00");
+}
+
+// A balance as of today: the days after today owe and credit nothing yet but keep their
+// marks; today counts in full.
+TEST_F(WorktimeEvaluationTest, DaysAfterTodayOweNothing)
+{
+    const struct {
+        QDate today;
+        const char* target;   // November's Soll
+        const char* credited; // the Krank day 03.11.
+        const char* after;    // November's Saldo, from +1:30 with 22:30 worked
+    } cases[] = {
+        {QDate(2026, 11, 2), "8:00", "0:00", "16:00"},   // the Krank day still to come
+        {QDate(2026, 11, 3), "16:00", "8:00", "16:00"},  // today the Krank day
+        {QDate(2026, 11, 30), "160:00", "8:00", "-128:00"},
+        {QDate(2026, 10, 31), "0:00", "0:00", "24:00"},  // all of November to come
+    };
+    for (const auto& c : cases) {
+        worktime::TargetCalendar calendar;
+        QString error;
+        ASSERT_TRUE(calendar.load(archive_, &error));
+        calendar.setToday(c.today);
+        MonthSheet sheet;
+        ASSERT_TRUE(worktime::WorktimeEvaluation(archive_, calendar).month(7, "", 2026, 11, &sheet, &error));
+        SCOPED_TRACE(c.today.toString().toStdString());
+        EXPECT_EQ(hm(sheet.targetSeconds), c.target);
+        EXPECT_EQ(hm(sheet.creditedSeconds), c.credited);
+        EXPECT_EQ(hm(sheet.balanceAfterSeconds), c.after);
+        EXPECT_EQ(sheet.days[2].marks, unsigned{worktime::Sick});
+        EXPECT_EQ(sheet.days.size(), 30u);
+    }
+}
+
+// What is shown adds up: a day's Differenz is its shown Ist + Gutschrift - Soll, a period's
+// figures the sums of its days', each Saldo the one before plus the shown Differenz; so the
+// Saldo at the end of November is the same per day, week or month, and November's timesheet
+// carries in what October's showed as its end.
+TEST_F(WorktimeEvaluationTest, ShownFiguresAddUpPerDayWeekAndMonth)
+{
+    for (const RoundingCase& c : RoundingCases()) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        archive::Archive archive;
+        QString error;
+        ASSERT_TRUE(archive.open(dir.path(), {}, &error)) << error.toStdString();
+        archive::Archive::Stored stored;
+        archive::WorktimeBook book(archive);
+        ASSERT_TRUE(archive.store(RoundingRows(c), &stored, &error) && book.setPlan(9, FlagPlan(), &error) &&
+                    book.setOpeningBalance(9, {QDate(2026, 10, 1), 30 * kMinute}, &error))
+            << error.toStdString();
+        worktime::TargetCalendar calendar;
+        ASSERT_TRUE(calendar.load(archive, &error));
+        calendar.setToday(kLater);
+        worktime::WorktimeEvaluation evaluation(archive, calendar);
+        const bool seconds = std::any_of(c.days.begin(), c.days.end(), [](const auto& d) { return d.second % 60 != 0; });
+
+        std::vector<std::int64_t> ends; // the Saldo at the end of November, per day, week, month
+        for (const auto by : {hlminid::SummaryPeriod::Day, hlminid::SummaryPeriod::Week, hlminid::SummaryPeriod::Month}) {
+            std::vector<worktime::TargetPeriod> periods;
+            ASSERT_TRUE(evaluation.periods(9, QDate(2026, 10, 1), QDate(2026, 11, 30), by, &periods, &error));
+            std::int64_t balance = 30 * kMinute;
+            bool rounded = false;
+            for (const worktime::TargetPeriod& p : periods) {
+                EXPECT_EQ(p.shown.difference, p.shown.worked + p.shown.credited - p.shown.target) << p.start.toString().toStdString();
+                EXPECT_EQ(p.balanceSeconds, balance + p.shown.difference * 60) << p.start.toString().toStdString();
+                balance = p.balanceSeconds;
+                rounded = rounded || p.rounded;
+            }
+            EXPECT_EQ(rounded, seconds);
+            ends.push_back(balance);
+        }
+        EXPECT_EQ(ends, std::vector<std::int64_t>(3, ends.front()));
+
+        MonthSheet october, november;
+        ASSERT_TRUE(evaluation.month(9, "", 2026, 10, &october, &error));
+        ASSERT_TRUE(evaluation.month(9, "", 2026, 11, &november, &error));
+        const worktime::ShownMonth shownOctober = worktime::ShownFigures::OfMonth(october);
+        const worktime::ShownMonth shown = worktime::ShownFigures::OfMonth(november);
+        worktime::ShownAmounts sum;
+        for (const worktime::ShownDay& day : shown.days) {
+            EXPECT_EQ(day.amounts.difference, day.amounts.worked + day.amounts.credited - day.amounts.target);
+            sum += day.amounts;
+        }
+        EXPECT_EQ(shown.sum.amounts, sum);
+        EXPECT_EQ(shown.balanceBefore, shownOctober.balanceAfter);
+        EXPECT_EQ(shown.balanceAfter, shown.balanceBefore + sum.difference);
+        EXPECT_EQ(shown.balanceAfter * 60, ends.front());
+        EXPECT_EQ(november.balanceAfterSeconds, ends.front());
+        EXPECT_EQ(shown.rounded || shownOctober.rounded, seconds);
+    }
+}
+
+// Two days of 5:25:45 against 8:00 each show 5:26 and -2:34 each: -5:08 together, where
+// the exact seconds (-5:08:30) would read -5:09. Ist is the sum of the activities as shown.
+TEST(ShownFiguresTest, ADayRoundsEachFigureAndTheDifferenceFollows)
+{
+    const struct {
+        std::vector<std::int64_t> activities;
+        std::int64_t credited, target;
+        worktime::ShownAmounts shown;
+    } cases[] = {
+        {{5 * kHour + 25 * kMinute + 45}, 0, 8 * kHour, {326, 0, 480, -154}},
+        {{8 * kHour + 29}, 0, 8 * kHour, {480, 0, 480, 0}},
+        {{8 * kHour + 30}, 0, 8 * kHour, {481, 0, 480, 1}},
+        {{8 * kHour - 30}, 0, 8 * kHour, {480, 0, 480, 0}},
+        {{8 * kHour - 31}, 0, 8 * kHour, {479, 0, 480, -1}},
+        {{4 * kHour + 30, 4 * kHour + 30}, 0, 8 * kHour, {482, 0, 480, 2}}, // 8:01:00 exact
+        {{4 * kHour + 15, 4 * kHour + 15}, 0, 8 * kHour, {480, 0, 480, 0}}, // 8:00:30 exact
+        {{}, 6 * kHour, 6 * kHour, {0, 360, 360, 0}},
+        {{90}, 0, 0, {2, 0, 0, 2}},
+    };
+    for (const auto& c : cases) {
+        SheetDay day;
+        day.activitySeconds = c.activities;
+        for (const std::int64_t seconds : c.activities)
+            day.workedSeconds += seconds;
+        day.creditedSeconds = c.credited;
+        day.targetSeconds = c.target;
+        EXPECT_EQ(worktime::ShownFigures::OfDay(day), c.shown) << day.workedSeconds;
+    }
+    EXPECT_EQ(worktime::ShownFigures::Minutes(-30), -1);
+    EXPECT_EQ(worktime::ShownFigures::Minutes(-29), 0);
 }
 
 TEST(HoursTest, TextAndParse)

@@ -2,6 +2,7 @@
 // beside the Auswertung for an archive with a weekly plan, a company holiday, a Krank day and
 // an opening balance, the same numbers WorktimeEvaluation computes; flagged days marked.
 #include "MessageRecorder.h"
+#include "ShownTable.h"
 #include "WorktimeRows.h"
 #include "XlsxCells.h"
 
@@ -34,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 inline void PrintTo(const QStringList& texts, std::ostream* os) { *os << '[' << texts.join(" | ").toStdString() << ']'; }
@@ -164,6 +166,14 @@ TEST_F(ArchiveTargetTest, SollColumnsAreSummedByHandAndEqualTheEvaluation)
           {"KW 45/2026", "33:30", "32:00", "1:30", "3:30"},
           {"Summe", "33:30", "32:00", "1:30", "3:30"},
           {"Summe", "33:30", "32:00", "1:30", "3:30"}}},
+        {true, "Tag", // the Krank day gets its row among all persons too, so the rows add up
+         {{"Zeitraum", "Ist", "Soll", "Differenz", "Saldo"},
+          {"02.11.2026", "8:30", "8:00", "0:30", "2:30"},
+          {"04.11.2026", "8:00", "8:00", "0:00", "2:30"},
+          {"05.11.2026", "11:00", "8:00", "3:00", "5:30"},
+          {"06.11.2026", "6:00", "8:00", "-2:00", "3:30"},
+          {"Summe", "33:30", "32:00", "1:30", "3:30"},
+          {"Summe", "33:30", "32:00", "1:30", "3:30"}}},
     };
     for (const Case& c : cases) {
         choose(c.all, c.period, QDate(2026, 11, 2), QDate(2026, 11, 8));
@@ -184,6 +194,61 @@ TEST_F(ArchiveTargetTest, SollColumnsAreSummedByHandAndEqualTheEvaluation)
     EXPECT_EQ(targetRows()[1].mid(1),
               (QStringList{worktime::Hours::Text(p.workedSeconds + p.creditedSeconds), worktime::Hours::Text(p.targetSeconds),
                            worktime::Hours::Text(p.differenceSeconds), worktime::Hours::Text(p.balanceSeconds)}));
+}
+
+// On Friday 06.11. two weeks owe only up to today: the second week owes nothing yet and
+// gets no row, the sums and the Saldo are those of the first.
+TEST_F(ArchiveTargetTest, SollCountsOnlyUpToToday)
+{
+    view->setToday([] { return QDate(2026, 11, 6); });
+    choose(false, "Woche", QDate(2026, 11, 2), QDate(2026, 11, 15));
+    EXPECT_EQ(targetRows(), (std::vector<QStringList>{{"Zeitraum", "Ist", "Soll", "Differenz", "Saldo"},
+                                                      {"KW 45/2026", "33:30", "32:00", "1:30", "3:30"},
+                                                      {"Summe", "33:30", "32:00", "1:30", "3:30"}}));
+}
+
+// The rounding cases in the window for October and November 2026 from an opening balance
+// of +0:30, per Tag, Woche and Monat: the target columns add up as they read, and the table
+// says that its sums are those of rounded figures. A day's Ist is the Auswertung's Summe of
+// that day beside it.
+TEST(ArchiveTargetRoundingTest, ShownFiguresAddUp)
+{
+    for (const worktimetest::RoundingCase& c : worktimetest::RoundingCases()) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        QString error;
+        {
+            archive::Archive archive;
+            archive::Archive::Stored stored;
+            archive::WorktimeBook book(archive);
+            ASSERT_TRUE(archive.open(dir.path(), {}, &error) && archive.store(worktimetest::RoundingRows(c), &stored, &error) &&
+                        book.setPlan(9, worktimetest::FlagPlan(), &error) &&
+                        book.setOpeningBalance(9, {QDate(2026, 10, 1), 30 * 60}, &error))
+                << error.toStdString();
+        }
+        ArchiveDocument doc;
+        ArchiveLocation location;
+        location.folder = dir.path();
+        ASSERT_TRUE(doc.open(location, &error)) << error.toStdString();
+        const bool seconds = std::any_of(c.days.begin(), c.days.end(), [](const auto& d) { return d.second % 60 != 0; });
+        for (const SummaryPeriod period : {SummaryPeriod::Day, SummaryPeriod::Week, SummaryPeriod::Month}) {
+            SCOPED_TRACE(PeriodName(period).toStdString());
+            doc.setSelection({9, period, QDate(2026, 10, 1), QDate(2026, 11, 30)});
+            ArchiveEvaluation evaluation;
+            ASSERT_TRUE(doc.evaluate(&evaluation, &error)) << error.toStdString();
+            std::vector<hltest::ShownLine> lines;
+            const qsizetype sum = evaluation.cells.front().indexOf(QStringLiteral("Summe"));
+            for (std::size_t r = 1; r < evaluation.cells.size(); ++r) {
+                const QStringList& row = evaluation.cells[r];
+                lines.push_back(hltest::ShownLineOf(row.front(), row.mid(row.size() - 4)));
+                if (period == SummaryPeriod::Day && !row[sum].isEmpty()) {
+                    EXPECT_EQ(row[sum], row[row.size() - 4]) << row.front().toStdString();
+                }
+            }
+            hltest::ExpectAddsUp(lines, 30);
+            EXPECT_EQ(evaluation.roundingNote.isEmpty(), !seconds);
+        }
+    }
 }
 
 TEST_F(ArchiveTargetTest, FlaggedDayIsMarkedWithItsReason)

@@ -1,0 +1,64 @@
+#pragma once
+// Working time as the outputs show it, so that what is shown adds up: each day's time per
+// activity (key), Soll, Gutschrift and Pause rounded to the minute on its own (Soll and
+// opening balances are whole minutes already); the day's Ist the sum of its activities as
+// shown, as a timesheet line and the Auswertung's day add it up; the day's Differenz from
+// the rounded ones (Ist + Gutschrift - Soll); a period's figures the sums of its days' shown
+// ones; a Saldo the previous Saldo plus the shown Differenz; a "Summe" the sum of the lines
+// above it.
+//
+// The day is the unit because it is the timesheet's line: the same day then has the same
+// Saldo in every output, per day, week or month, and the balance a month's timesheet
+// carries in is the one the previous month's timesheet showed as its end. The summary,
+// the archive window, the timesheet and the spreadsheet all take their figures from here.
+#include "worktime/MonthSheet.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace worktime {
+
+// Whole minutes, signed where a difference can be negative.
+struct ShownAmounts {
+    std::int64_t worked = 0;     // Ist, without the credit of an absence
+    std::int64_t credited = 0;   // Gutschrift: the target counted as worked on Urlaub/Krank
+    std::int64_t target = 0;     // Soll
+    std::int64_t difference = 0; // worked + credited - target
+    bool operator==(const ShownAmounts&) const = default;
+    ShownAmounts& operator+=(const ShownAmounts& day);
+};
+
+// One line of a timesheet in whole minutes.
+struct ShownDay {
+    std::int64_t breaks = 0;
+    std::vector<std::int64_t> activities; // one per MonthSheet::activities
+    ShownAmounts amounts;
+};
+
+// A month sheet's figures as its outputs show them.
+struct ShownMonth {
+    std::vector<ShownDay> days;      // one per MonthSheet::days
+    ShownDay sum;                    // "Summe": the days' shown figures summed
+    std::int64_t balanceBefore = 0;  // "Saldo Vormonat"
+    std::int64_t balanceAfter = 0;   // "Saldo": balanceBefore + sum.amounts.difference
+    bool rounded = false;            // a figure shown differs from its exact seconds
+};
+
+class ShownFigures {
+public:
+    // The nearest whole minute, half a minute away from zero (as Hours::Text rounds).
+    static std::int64_t Minutes(std::int64_t seconds);
+    // The day's amounts as shown: Ist from its activitySeconds (every key with time that
+    // day, in any order), or from workedSeconds when it has none.
+    static ShownAmounts OfDay(const SheetDay& day);
+    // Whether one of the day's amounts is not a whole minute.
+    static bool Rounded(const SheetDay& day);
+    // Every figure of `sheet` as shown; the balances from the sheet's balance carried in.
+    static ShownMonth OfMonth(const MonthSheet& sheet);
+    // The sentence below a table whose figures were rounded ("Summen der gerundeten Werte").
+    static const QString& RoundingNote();
+};
+
+} // namespace worktime
