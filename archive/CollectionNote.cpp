@@ -1,5 +1,7 @@
 #include "archive/CollectionNote.h"
 
+#include "archive/DayParts.h"
+
 #include "protocol/Protocol.h"
 #include "readout/core/DataImage.h"
 
@@ -36,6 +38,20 @@ ReadoutNote CollectionNote::Of(const hlminid::DataImage& image, const std::vecto
         note.full = note.dayRecords >= DataImage::kMaxDays;
     }
     return note;
+}
+
+bool CollectionNote::Parts(Archive& archive, const ReadoutNote& note, std::vector<ArchiveRecord>* records,
+                           std::vector<DayPart>* parts, QString* error)
+{
+    std::vector<ReadoutNote> notes;
+    if (!WorktimeBook(archive).readouts(&notes, error, note.ident))
+        return false;
+    // A readout collected again is one readout: its note is the one already kept.
+    if (std::none_of(notes.begin(), notes.end(), [&](const ReadoutNote& n) { return n.readout == note.readout; }))
+        notes.push_back(note);
+    *parts = DayParts::Of(std::move(notes));
+    DayParts::Apply(*parts, records);
+    return true;
 }
 
 bool CollectionNote::Record(Archive& archive, const ReadoutNote& note, QString* error)

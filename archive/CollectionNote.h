@@ -21,6 +21,11 @@ public:
     // readout without the PC's read time.
     static ReadoutNote Of(const hlminid::DataImage& image, const std::vector<ArchiveRecord>& records,
                           const QString& readout, std::time_t now);
+    // The parts of days (DayParts) that `note` and the notes of its ident's readouts in the
+    // archive give, with the readout's `records` given their parts' seq; false with *error
+    // when the notes could not be read.
+    static bool Parts(Archive& archive, const ReadoutNote& note, std::vector<ArchiveRecord>* records,
+                      std::vector<DayPart>* parts, QString* error);
     // Notes it in the archive; false with *error when it could not.
     static bool Record(Archive& archive, const ReadoutNote& note, QString* error);
     // The warning a collection gives for a readout whose memory was full; empty when it was not.
