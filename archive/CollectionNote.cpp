@@ -6,6 +6,7 @@
 #include "readout/core/DataImage.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace archive {
 
@@ -46,11 +47,18 @@ bool CollectionNote::Parts(Archive& archive, const ReadoutNote& note, std::vecto
     std::vector<ReadoutNote> notes;
     if (!WorktimeBook(archive).readouts(&notes, error, note.ident))
         return false;
+    const std::vector<DayPart> before = DayParts::Of(notes);
     // A readout collected again is one readout: its note is the one already kept.
     if (std::none_of(notes.begin(), notes.end(), [&](const ReadoutNote& n) { return n.readout == note.readout; }))
         notes.push_back(note);
-    *parts = DayParts::Of(std::move(notes));
-    DayParts::Apply(*parts, records);
+    const std::vector<DayPart> after = DayParts::Of(std::move(notes));
+    DayParts::Apply(after, records);
+    // The stored rows are of the parts the notes gave so far: only what this note changes
+    // is renumbered, not every part the terminal ever had.
+    parts->clear();
+    std::copy_if(after.begin(), after.end(), std::back_inserter(*parts), [&](const DayPart& part) {
+        return std::find(before.begin(), before.end(), part) == before.end();
+    });
     return true;
 }
 

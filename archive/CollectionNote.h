@@ -21,9 +21,10 @@ public:
     // readout without the PC's read time.
     static ReadoutNote Of(const hlminid::DataImage& image, const std::vector<ArchiveRecord>& records,
                           const QString& readout, std::time_t now);
-    // The parts of days (DayParts) that `note` and the notes of its ident's readouts in the
-    // archive give, with the readout's `records` given their parts' seq; false with *error
-    // when the notes could not be read.
+    // The readout's `records` given the seq of their parts (DayParts), as `note` and the notes
+    // of its ident's readouts in the archive give them; *parts the parts that `note` changes,
+    // whose stored rows the store renumbers. False with *error when the notes could not be
+    // read.
     static bool Parts(Archive& archive, const ReadoutNote& note, std::vector<ArchiveRecord>* records,
                       std::vector<DayPart>* parts, QString* error);
     // Notes it in the archive; false with *error when it could not.

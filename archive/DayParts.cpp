@@ -22,8 +22,8 @@ std::vector<DayPart> DayParts::Of(std::vector<ReadoutNote> notes)
     });
     std::vector<Memory> memories;
     for (const ReadoutNote& note : notes) {
-        if (!note.firstDay.isValid())
-            continue; // no rows: nothing to tell
+        if (!note.firstDay.isValid() || note.dayRecords == 0)
+            continue; // no day records: an event has its exact start, whatever was emptied
         // A first day that lies before the memory's (a clock set back) is no emptying either.
         if (memories.empty() || (note.firstDay > memories.back().first && !note.full)) {
             memories.push_back({note.firstDay, note.lastDay, {note.readout}});
