@@ -32,6 +32,20 @@ struct ArchiveFilter {
     std::vector<std::int32_t> idents = {}; // when not empty: only these (and `ident`, when given)
 };
 
+// The rows of one day that a terminal's memory held after it had been emptied on that day
+// (DayParts): the day rows of `ident` on `day` first stored from one of `readouts` are its
+// part `part`, each with a seq of part * kDayPartStep plus its number among the readout's
+// rows of that day and key.
+struct DayPart {
+    std::int32_t ident = 0;
+    QString day; // "yyyy-MM-dd", as a day row's start
+    int part = 0;
+    std::vector<QString> readouts; // as ArchiveRecord::readout
+    bool operator==(const DayPart&) const = default;
+};
+// A readout holds at most 126 records of one day, so the numbers of one part stay below it.
+inline constexpr int kDayPartStep = 1000;
+
 class Archive {
 public:
     Archive();
@@ -62,8 +76,12 @@ public:
     // Stores the rows of one readout. An open row of the same terminal that this readout does
     // not hold any more (the terminal was emptied since) ended when the readout's first event
     // at or after its start began: it is closed with that duration. Without such an event it
-    // stays open.
-    bool store(const std::vector<ArchiveRecord>& records, Stored* stored, QString* error);
+    // stays open. Before that, in the same transaction, the stored rows of each of `parts`
+    // are given their part's seq, so that a part found only now (an older readout collected
+    // after a newer one) is not taken for another: the rows' seq in `records` must already be
+    // their parts'. A row whose new seq another row holds fails the store, nothing changed.
+    bool store(const std::vector<ArchiveRecord>& records, Stored* stored, QString* error,
+               const std::vector<DayPart>& parts = {});
 
     // Appends to the export file `path` the lines of every closed row that has not been
     // written to it yet, the header first only into an empty file, and notes them as
@@ -114,6 +132,7 @@ private:
     // has written are not any more.
     bool moveMark(qint64 file, qint64 from, qint64 to, QString* error);
     bool closeEnded(const std::vector<ArchiveRecord>& records, int* closed, QString* error);
+    bool renumberParts(const std::vector<DayPart>& parts, QString* error);
     QString connection_;
     bool postgres_ = false;
     std::function<void()> beforeExportCommit_;

@@ -27,11 +27,12 @@ QDateTime startTime(const QString& start) { return QDateTime::fromString(start, 
 
 } // namespace
 
-bool Archive::store(const std::vector<ArchiveRecord>& records, Stored* stored, QString* error)
+bool Archive::store(const std::vector<ArchiveRecord>& records, Stored* stored, QString* error,
+                    const std::vector<DayPart>& parts)
 {
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     WriteTransaction transaction(db, postgres_);
-    if (!transaction.started(error))
+    if (!transaction.started(error) || !renumberParts(parts, error))
         return false;
     // An event that was still running, or the day being recorded, has grown since it was
     // stored: its duration is brought up to date, an open event closed; the row and its
@@ -96,6 +97,33 @@ bool Archive::store(const std::vector<ArchiveRecord>& records, Stored* stored, Q
     if (!transaction.commit(error))
         return false;
     *stored = counts;
+    return true;
+}
+
+bool Archive::renumberParts(const std::vector<DayPart>& parts, QString* error)
+{
+    // Only rows not yet of their part move, and each keeps its number within the part.
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery move(db);
+    if (!move.prepare(QStringLiteral("UPDATE records SET seq = :base + seq % %1 WHERE ident = :ident AND kind = 'day' "
+                                     "AND start = :day AND readout = :readout AND seq / %1 <> :part")
+                          .arg(kDayPartStep))) {
+        *error = sqlError(move.lastError());
+        return false;
+    }
+    for (const DayPart& part : parts) {
+        for (const QString& readout : part.readouts) {
+            move.bindValue(QStringLiteral(":base"), part.part * kDayPartStep);
+            move.bindValue(QStringLiteral(":ident"), part.ident);
+            move.bindValue(QStringLiteral(":day"), part.day);
+            move.bindValue(QStringLiteral(":readout"), readout);
+            move.bindValue(QStringLiteral(":part"), part.part);
+            if (!move.exec()) {
+                *error = sqlError(move.lastError());
+                return false;
+            }
+        }
+    }
     return true;
 }
 

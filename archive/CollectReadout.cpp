@@ -85,10 +85,12 @@ CollectReport CollectReadout::Store(const hlminid::DataImage& image, const Colle
     // Only into a sound archive.
     Archive archive;
     Archive::Stored& stored = report.stored;
-    const std::vector<ArchiveRecord> records = ReadoutRecords(image, relative, now);
+    std::vector<ArchiveRecord> records = ReadoutRecords(image, relative, now);
     const ReadoutNote note = CollectionNote::Of(image, records, relative, now);
+    std::vector<DayPart> parts;
     if (!archive.open(target.folder, target.database, &error) || !archive.check(&error) ||
-        !archive.store(records, &stored, &error) || !CollectionNote::Record(archive, note, &error)) {
+        !CollectionNote::Parts(archive, note, &records, &parts, &error) ||
+        !archive.store(records, &stored, &error, parts) || !CollectionNote::Record(archive, note, &error)) {
         report.errors << error
                       << QStringLiteral("Nicht archiviert; die Auslesung ist in %1 gesichert. %2").arg(report.saved, KeepText());
         report.stored = {};

@@ -1,9 +1,12 @@
 #include "archive/CollectionNote.h"
 
+#include "archive/DayParts.h"
+
 #include "protocol/Protocol.h"
 #include "readout/core/DataImage.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace archive {
 
@@ -36,6 +39,27 @@ ReadoutNote CollectionNote::Of(const hlminid::DataImage& image, const std::vecto
         note.full = note.dayRecords >= DataImage::kMaxDays;
     }
     return note;
+}
+
+bool CollectionNote::Parts(Archive& archive, const ReadoutNote& note, std::vector<ArchiveRecord>* records,
+                           std::vector<DayPart>* parts, QString* error)
+{
+    std::vector<ReadoutNote> notes;
+    if (!WorktimeBook(archive).readouts(&notes, error, note.ident))
+        return false;
+    const std::vector<DayPart> before = DayParts::Of(notes);
+    // A readout collected again is one readout: its note is the one already kept.
+    if (std::none_of(notes.begin(), notes.end(), [&](const ReadoutNote& n) { return n.readout == note.readout; }))
+        notes.push_back(note);
+    const std::vector<DayPart> after = DayParts::Of(std::move(notes));
+    DayParts::Apply(after, records);
+    // The stored rows are of the parts the notes gave so far: only what this note changes
+    // is renumbered, not every part the terminal ever had.
+    parts->clear();
+    std::copy_if(after.begin(), after.end(), std::back_inserter(*parts), [&](const DayPart& part) {
+        return std::find(before.begin(), before.end(), part) == before.end();
+    });
+    return true;
 }
 
 bool CollectionNote::Record(Archive& archive, const ReadoutNote& note, QString* error)

@@ -21,6 +21,12 @@ public:
     // readout without the PC's read time.
     static ReadoutNote Of(const hlminid::DataImage& image, const std::vector<ArchiveRecord>& records,
                           const QString& readout, std::time_t now);
+    // The readout's `records` given the seq of their parts (DayParts), as `note` and the notes
+    // of its ident's readouts in the archive give them; *parts the parts that `note` changes,
+    // whose stored rows the store renumbers. False with *error when the notes could not be
+    // read.
+    static bool Parts(Archive& archive, const ReadoutNote& note, std::vector<ArchiveRecord>* records,
+                      std::vector<DayPart>* parts, QString* error);
     // Notes it in the archive; false with *error when it could not.
     static bool Record(Archive& archive, const ReadoutNote& note, QString* error);
     // The warning a collection gives for a readout whose memory was full; empty when it was not.

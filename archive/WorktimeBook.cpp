@@ -366,13 +366,14 @@ bool WorktimeBook::noteReadout(const ReadoutNote& note, QString* error)
                  error);
 }
 
-bool WorktimeBook::readouts(std::vector<ReadoutNote>* notes, QString* error)
+bool WorktimeBook::readouts(std::vector<ReadoutNote>* notes, QString* error, std::optional<std::int32_t> ident)
 {
     notes->clear();
     return read(archive_,
                 QStringLiteral("SELECT readout, ident, read_at, first_day, last_day, entries, day_records, full_memory "
-                               "FROM readouts ORDER BY ident, read_at, readout"),
-                {},
+                               "FROM readouts%1 ORDER BY ident, read_at, readout")
+                    .arg(ident ? QStringLiteral(" WHERE ident = :ident") : QString()),
+                ident ? Bindings{{QStringLiteral(":ident"), *ident}} : Bindings{},
                 [&](const QSqlQuery& q) {
                     notes->push_back({q.value(0).toString(), static_cast<std::int32_t>(q.value(1).toLongLong()),
                                       QDateTime::fromString(q.value(2).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss")),

@@ -85,8 +85,8 @@ public:
 
     // Notes a readout once (a second note of the same readout changes nothing).
     bool noteReadout(const ReadoutNote& note, QString* error);
-    // The notes of the readouts, by ident and read time.
-    bool readouts(std::vector<ReadoutNote>* notes, QString* error);
+    // The notes of the readouts (of `ident` alone when given), by ident and read time.
+    bool readouts(std::vector<ReadoutNote>* notes, QString* error, std::optional<std::int32_t> ident = {});
 
 private:
     Archive& archive_;

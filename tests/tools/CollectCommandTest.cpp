@@ -11,6 +11,7 @@
 #include "archive/Archive.h"
 #include "archive/WorktimeBook.h"
 #include "protocol/Protocol.h"
+#include "protocol/TerminalTime.h"
 #include "readout/core/DataImage.h"
 #include "readout/core/ExportLines.h"
 #include "sim/Recording.h"
@@ -21,6 +22,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include <sys/stat.h>
 
@@ -346,6 +349,74 @@ TEST_F(CollectCommandTest, AnEventRunningAtTheReadKeepsItsTimeAcrossTheDeletion)
     EXPECT_EQ(rows[0].duration, 9000u);
     EXPECT_EQ(fileBytes(exportFile), hlminid::ExportHeader() + rows[0].exportLine() + rows[1].exportLine());
     EXPECT_NE(rows[0].exportLine().indexOf("\t 150,00\n"), -1) << rows[0].exportLine().toStdString();
+}
+
+TEST_F(CollectCommandTest, ADayEmptiedAtMiddayIsCountedWhole)
+{
+    // Wednesday 11.03.2026 at noon: three working days recorded, the last one until now.
+    const std::time_t noon = LocalTime(2026, 3, 11, 12, 0, 0);
+    hlsim::Memory memory = terminal().memory();
+    hlsim::RecordingOptions recording;
+    recording.days = 3;
+    recording.storage = hlsim::Storage::Days;
+    recording.now = noon;
+    hlsim::RecordDays(memory, recording);
+    terminal().setMemory(memory);
+    terminal().setClock(TimeToTerminalTime(noon));
+    // Each key's total on that Wednesday, over all of its rows.
+    const auto wednesday = [this] {
+        std::map<int, std::uint32_t> seconds;
+        for (const archive::ArchiveRecord& r : archived())
+            if (r.day && r.start == "2026-03-11")
+                seconds[r.code] += r.duration;
+        return seconds;
+    };
+    // Time recorded on today's record, the one the terminal is recording.
+    const auto record = [this](const std::vector<std::uint32_t>& more) {
+        hlsim::Memory now = terminal().memory();
+        const int end = endPointer(now) - kMemoryStart + 2;
+        for (std::size_t k = 0; k < more.size(); ++k) {
+            const auto at = static_cast<std::size_t>(end) + 3 * k;
+            const std::uint32_t total = (now[at] | now[at + 1] << 8 | now[at + 2] << 16) + more[k];
+            for (std::size_t b = 0; b < 3; ++b)
+                now[at + b] = static_cast<std::uint8_t>(total >> (8 * b));
+        }
+        terminal().setMemory(now);
+    };
+    const QString exportFile = dir_.filePath("lohn.txt");
+
+    const CommandResult morning = collect({"--export", exportFile, "--delete"});
+    ASSERT_EQ(morning.status, 0) << morning.err;
+    ASSERT_EQ(endPointer(terminal().memory()), kRecordStart);
+    const std::map<int, std::uint32_t> before = wednesday();
+    const int keys = readout(saved().first()).keyCount();
+    ASSERT_EQ(before.size(), static_cast<std::size_t>(keys));
+    ASSERT_GT(before.at(1), 0u);
+
+    // The afternoon: two hours on F1, half an hour on F2; one more line per key is exported.
+    record({7200, 1800});
+    const CommandResult afternoon = collect({"--export", exportFile});
+    ASSERT_EQ(afternoon.status, 0) << afternoon.err;
+    EXPECT_NE(afternoon.out.find(QString("Export: %1 Zeilen").arg(keys).toStdString()), std::string::npos)
+        << afternoon.out;
+    std::map<int, std::uint32_t> whole = before;
+    whole[1] += 7200;
+    whole[2] += 1800;
+    EXPECT_EQ(wednesday(), whole);
+
+    // Ten minutes more without an emptying grow the afternoon alone.
+    record({600});
+    const CommandResult later = collect({"--export", exportFile});
+    ASSERT_EQ(later.status, 0) << later.err;
+    EXPECT_NE(later.out.find("Archiv: 0 neue Zeilen, 1 vervollständigt"), std::string::npos) << later.out;
+    whole[1] += 600;
+    EXPECT_EQ(wednesday(), whole);
+    // As the user reads it: one line for F01 on that day, with the day's whole time.
+    const CommandResult totals = hlctl({"archive", "--archive", folder_, "totals", "--from", "11.03.2026", "--to", "11.03.2026"});
+    ASSERT_EQ(totals.status, 0) << totals.err;
+    QByteArray f1 = "\t11.03.2026\tF01 \t" + readout(saved().first()).GetFTastName(0).toLatin1() + '\t';
+    archive::AppendDuration(whole[1], &f1);
+    EXPECT_NE(totals.out.find(f1.toStdString() + '\n'), std::string::npos) << f1.toStdString() << "\n" << totals.out;
 }
 
 TEST_F(CollectCommandTest, ADamagedArchiveTakesNothingAndTheTerminalKeepsItsData)

@@ -6,6 +6,7 @@
 
 #include "protocol/Protocol.h"
 #include "CommandOutput.h"
+#include "DayPartCases.h"
 #include "LogImage.h"
 #include "SimFixture.h"
 #include "archive/Archive.h"
@@ -303,6 +304,23 @@ TEST_F(CollectPostgresTest, WritersAtOnceIntoANewDatabaseAndOneExportFile)
     ASSERT_EQ(lines.takeFirst() + '\n', hlminid::ExportHeader());
     EXPECT_EQ(lines.size(), static_cast<qsizetype>(rows.size()));
     EXPECT_EQ(QSet<QByteArray>(lines.begin(), lines.end()).size(), lines.size());
+}
+
+TEST_F(CollectPostgresTest, EveryPartOfADayIsCountedOnceOnTheServer)
+{
+    PostgresServer server;
+    QString why;
+    if (!server.start(&why))
+        GTEST_SKIP() << "PostgreSQL cannot be started here: " << why.toStdString();
+    // The cases of the SQLite archive, each in a database of its own: the parts are found and
+    // renumbered by the server's SQL.
+    int n = 0;
+    for (const dayparts::Case& c : dayparts::Cases()) {
+        const QString database = QString("teile%1").arg(n++);
+        ASSERT_TRUE(server.sql("postgres", {"CREATE DATABASE " + database}));
+        QTemporaryDir dir;
+        dayparts::Check(c, {dir.path(), server.url(database), dir.filePath("lohn.txt")});
+    }
 }
 
 TEST_F(CollectPostgresTest, AnArchiveOfTheFirstVersionIsMigratedOnTheServer)
