@@ -161,17 +161,12 @@ bool Archive::exportNew(const QString& path, int* written, QString* error)
         return false;
     QByteArray lines;
     std::vector<qint64> ids;
-    ArchiveRecord record; // one for every row: its buffers are reused
-    for (;;) {
-        qint64 id = 0;
-        const RowCursor::Step step = rows.next(&record, &id, error);
-        if (step == RowCursor::Step::Failed)
-            return false;
-        if (step == RowCursor::Step::End)
-            break;
-        ids.push_back(id);
-        record.appendExportLine(&lines);
-    }
+    if (!rows.each([&](const ArchiveRecord& record, qint64 id) {
+            ids.push_back(id);
+            record.appendExportLine(&lines);
+            return true;
+        }, error))
+        return false;
     rows.finish();
 
     qint64 size = target.size();

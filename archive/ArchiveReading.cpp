@@ -22,31 +22,14 @@ bool Archive::each(const ArchiveFilter& filter, const RowVisitor& visit, QString
     RowCursor rows(db);
     if (!rows.prepare(ArchiveQueries::RowsOfIdent(filter.from.isValid(), filter.to.isValid()), error))
         return false;
-    IdentWalk idents(db, filter);
-    ArchiveRecord record; // one for every row: its buffers are reused
-    for (;;) {
-        std::int32_t ident = 0;
-        const IdentWalk::Step step = idents.next(&ident, error);
-        if (step != IdentWalk::Step::Ident)
-            return step == IdentWalk::Step::End;
+    return IdentWalk(db, filter).each([&](std::int32_t ident) {
         rows.bind(QStringLiteral(":ident"), ident);
         if (filter.from.isValid())
             rows.bind(QStringLiteral(":from"), filter.from.toString(Qt::ISODate));
         if (filter.to.isValid())
             rows.bind(QStringLiteral(":to"), filter.to.addDays(1).toString(Qt::ISODate));
-        if (!rows.exec(error))
-            return false;
-        for (;;) {
-            qint64 id = 0;
-            const RowCursor::Step step = rows.next(&record, &id, error);
-            if (step == RowCursor::Step::Failed)
-                return false;
-            if (step == RowCursor::Step::End)
-                break;
-            if (!visit(record))
-                return false;
-        }
-    }
+        return rows.exec(error) && rows.each([&](const ArchiveRecord& record, qint64) { return visit(record); }, error);
+    }, error);
 }
 
 } // namespace archive

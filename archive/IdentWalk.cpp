@@ -50,6 +50,18 @@ IdentWalk::IdentWalk(const QSqlDatabase& db, const ArchiveFilter& filter)
     nextAsked_ = asked_.begin();
 }
 
+bool IdentWalk::each(const std::function<bool(std::int32_t ident)>& visit, QString* error)
+{
+    for (;;) {
+        std::int32_t ident = 0;
+        const Step step = next(&ident, error);
+        if (step != Step::Ident)
+            return step == Step::End;
+        if (!visit(ident))
+            return false;
+    }
+}
+
 IdentWalk::Step IdentWalk::next(std::int32_t* ident, QString* error)
 {
     if (!walkAll_) {

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -21,6 +22,9 @@ public:
     enum class Step { Ident, End, Failed };
     // The next ident into *ident; End when there is none; Failed with *error set.
     Step next(std::int32_t* ident, QString* error);
+    // Every ident that is left, to `visit`. True after the last; false when `visit` returns
+    // false (*error as it was) or the walk fails (*error set).
+    bool each(const std::function<bool(std::int32_t ident)>& visit, QString* error);
 
 private:
     QSqlDatabase db_;

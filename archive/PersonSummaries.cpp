@@ -22,18 +22,10 @@ bool PersonSummaries::Sum(Archive& archive, std::int32_t ident, const ArchiveFil
 
 bool PersonSummaries::Each(Archive& archive, const ArchiveFilter& filter, const Visitor& visit, QString* error)
 {
-    IdentWalk idents(QSqlDatabase::database(archive.connection_, false), filter);
-    for (;;) {
-        std::int32_t ident = 0;
-        const IdentWalk::Step step = idents.next(&ident, error);
-        if (step != IdentWalk::Step::Ident)
-            return step == IdentWalk::Step::End;
+    return IdentWalk(QSqlDatabase::database(archive.connection_, false), filter).each([&](std::int32_t ident) {
         PersonSummary person(filter.from, filter.to);
-        if (!Sum(archive, ident, filter, &person, error))
-            return false;
-        if (!person.empty() && !visit(ident, person))
-            return false;
-    }
+        return Sum(archive, ident, filter, &person, error) && (person.empty() || visit(ident, person));
+    }, error);
 }
 
 QString PersonSummaries::Label(const std::map<std::int32_t, QString>& names, std::int32_t ident)

@@ -97,6 +97,19 @@ RowCursor::Step RowCursor::next(ArchiveRecord* record, qint64* id, QString* erro
     return sqlite_ ? nextOfSqlite(record, id, error) : nextOfQuery(record, id, error);
 }
 
+bool RowCursor::each(const std::function<bool(const ArchiveRecord& record, qint64 id)>& visit, QString* error)
+{
+    ArchiveRecord record;
+    for (;;) {
+        qint64 id = 0;
+        const Step step = next(&record, &id, error);
+        if (step != Step::Row)
+            return step == Step::End;
+        if (!visit(record, id))
+            return false;
+    }
+}
+
 RowCursor::Step RowCursor::nextOfSqlite(ArchiveRecord* record, qint64* id, QString* error)
 {
     const int step = sqlite3_step(statement_);

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -40,6 +41,10 @@ public:
     // *error naming the row or the database's reason, for a row that cannot be decoded or a
     // database error (*record then unchanged).
     Step next(ArchiveRecord* record, qint64* id, QString* error);
+    // Every row that is left, each into the same record (its buffers reused), to `visit`
+    // with its id. True after the last row; false when `visit` returns false (*error as it
+    // was) or a row fails as next() fails.
+    bool each(const std::function<bool(const ArchiveRecord& record, qint64 id)>& visit, QString* error);
     // Lets the statement go, so that its reading ends before the transaction's does.
     void finish();
 

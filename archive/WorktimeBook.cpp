@@ -334,18 +334,15 @@ bool WorktimeBook::idents(QDate from, QDate to, std::vector<std::int32_t>* ident
     // Ident after ident through the index, each asked for one row in the days: a look-up per
     // ident, not a scan of every row of the days.
     IdentWalk walk(QSqlDatabase::database(archive_.connectionName(), false), ArchiveFilter{});
-    for (;;) {
-        std::int32_t ident = 0;
-        const IdentWalk::Step step = walk.next(&ident, error);
-        if (step != IdentWalk::Step::Ident)
-            return step == IdentWalk::Step::End;
+    return walk.each([&](std::int32_t ident) {
         bindings.front().second = ident;
         bool any = false;
         if (!read(archive_, sql, bindings, [&](const QSqlQuery&) { any = true; }, error))
             return false;
         if (any)
             idents->push_back(ident);
-    }
+        return true;
+    }, error);
 }
 
 bool WorktimeBook::noteReadout(const ReadoutNote& note, QString* error)
