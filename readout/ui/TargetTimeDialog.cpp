@@ -1,5 +1,7 @@
 #include "readout/ui/TargetTimeDialog.h"
 
+#include "readout/ui/PersonChoice.h"
+
 #include "archive/WorktimeBook.h"
 #include "docview/DialogUnits.h"
 #include "docview/MessageBox.h"
@@ -48,12 +50,7 @@ TargetTimeDialog::TargetTimeDialog(archive::Archive& archive, const std::vector<
     auto* personLabel = new QLabel(QStringLiteral("&Person:"), this);
     person_ = new QComboBox(this);
     person_->setObjectName(QStringLiteral("person"));
-    for (const archive::PersonEntry& p : persons) {
-        person_->addItem(p.name.isEmpty() ? QString::number(p.ident) : QStringLiteral("%1 (%2)").arg(p.name).arg(p.ident),
-                         p.ident);
-        if (chosen && *chosen == p.ident)
-            person_->setCurrentIndex(person_->count() - 1);
-    }
+    PersonChoice::Add(person_, persons, chosen);
     personLabel->setBuddy(person_);
     du.place(personLabel, 14, 18);
     du.place(person_, 75, 16, 140, 14);

@@ -1,5 +1,7 @@
 #include "readout/ui/TimesheetDialog.h"
 
+#include "readout/ui/PersonChoice.h"
+
 #include "docview/DialogUnits.h"
 
 #include <QComboBox>
@@ -25,12 +27,7 @@ TimesheetDialog::TimesheetDialog(const std::vector<archive::PersonEntry>& person
     person_ = new QComboBox(this);
     person_->setObjectName(QStringLiteral("person"));
     person_->addItem(QStringLiteral("Alle Personen"));
-    for (const archive::PersonEntry& p : persons) {
-        person_->addItem(p.name.isEmpty() ? QString::number(p.ident) : QStringLiteral("%1 (%2)").arg(p.name).arg(p.ident),
-                         p.ident);
-        if (chosen && *chosen == p.ident)
-            person_->setCurrentIndex(person_->count() - 1);
-    }
+    PersonChoice::Add(person_, persons, chosen);
     personLabel->setBuddy(person_);
     auto* hint = new QLabel(QStringLiteral("Als PDF oder Excel-Arbeitsmappe; der Dateiname folgt nach OK."), this);
     hint->setWordWrap(true);
