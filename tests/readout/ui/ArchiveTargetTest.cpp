@@ -2,6 +2,7 @@
 // beside the Auswertung for an archive with a weekly plan, a company holiday, a Krank day and
 // an opening balance, the same numbers WorktimeEvaluation computes; flagged days marked.
 #include "MessageRecorder.h"
+#include "ArchiveWindow.h"
 #include "ShownTable.h"
 #include "WorktimeRows.h"
 #include "XlsxCells.h"
@@ -72,41 +73,27 @@ const std::vector<archive::ArchiveRecord> kRows = {
     Event(kIdent, "2026-11-06 08:00:00", 1, 6 * kHour),           Event(kIdent, "2026-11-06 14:00:00", kAus),
 };
 
-class ArchiveTargetTest : public ::testing::Test {
+class ArchiveTargetTest : public hltest::ArchiveWindow {
 protected:
     void SetUp() override
     {
-        QStandardPaths::setTestModeEnabled(true);
-        folder = dir.filePath(QStringLiteral("archiv"));
-        ASSERT_TRUE(QDir().mkpath(folder));
-        archive::Archive archive;
-        archive::Archive::Stored stored;
-        QString error;
-        ASSERT_TRUE(archive.open(folder, {}, &error)) << error.toStdString();
-        ASSERT_TRUE(archive.store(kRows, &stored, &error)) << error.toStdString();
-        archive::WorktimeBook book(archive);
-        const std::int64_t h8 = 8 * kHour;
-        ASSERT_TRUE(book.setPlan(kIdent, {QDate(2026, 11, 1), {h8, h8, h8, h8, h8, 0, 0}}, &error));
-        ASSERT_TRUE(book.setCompanyHoliday(QDate(2026, 11, 3), QStringLiteral("Betriebsausflug"), &error));
-        ASSERT_TRUE(book.setAbsence(kIdent, QDate(2026, 11, 4), QDate(2026, 11, 4), book.Sick(), &error));
-        ASSERT_TRUE(book.setOpeningBalance(kIdent, {QDate(2026, 11, 2), 2 * kHour}, &error));
-        ASSERT_TRUE(archive.setName(kIdent, QStringLiteral("Berger, Jan"), &error));
-        ArchiveLocation location;
-        location.folder = folder;
-        ASSERT_TRUE(doc.open(location, &error)) << error.toStdString();
-        view = std::make_unique<ArchiveView>(&doc, worker);
+        openWindow(kRows, [](archive::Archive& archive) {
+            archive::WorktimeBook book(archive);
+            const std::int64_t h8 = 8 * kHour;
+            QString error;
+            ASSERT_TRUE(book.setPlan(kIdent, {QDate(2026, 11, 1), {h8, h8, h8, h8, h8, 0, 0}}, &error));
+            ASSERT_TRUE(book.setCompanyHoliday(QDate(2026, 11, 3), QStringLiteral("Betriebsausflug"), &error));
+            ASSERT_TRUE(book.setAbsence(kIdent, QDate(2026, 11, 4), QDate(2026, 11, 4), book.Sick(), &error));
+            ASSERT_TRUE(book.setOpeningBalance(kIdent, {QDate(2026, 11, 2), 2 * kHour}, &error));
+            ASSERT_TRUE(archive.setName(kIdent, QStringLiteral("Berger, Jan"), &error));
+        });
     }
-
-    QTableWidget* table() const { return view->findChild<QTableWidget*>(QStringLiteral("summaryTable")); }
 
     void choose(bool all, const char* period, QDate from, QDate to)
     {
         auto* persons = view->findChild<QTreeWidget*>(QStringLiteral("persons"));
         persons->setCurrentItem(persons->topLevelItem(all ? 0 : 1));
-        auto* periods = view->findChild<QComboBox*>(QStringLiteral("periodChoice"));
-        periods->setCurrentIndex(periods->findText(QString::fromUtf8(period)));
-        view->findChild<QDateEdit*>(QStringLiteral("fromDate"))->setDate(from);
-        view->findChild<QDateEdit*>(QStringLiteral("toDate"))->setDate(to);
+        chooseDays(period, from, to);
     }
 
     // The first column and the last four of each row shown.
@@ -133,12 +120,6 @@ protected:
         EXPECT_TRUE(view->runCommand(command));
         docview::SetFileDialogHook(previous);
     }
-
-    QTemporaryDir dir;
-    QString folder;
-    hl::TransferWorker worker{hl::LinkProfile::Readout(), ReadoutJobs()};
-    ArchiveDocument doc;
-    std::unique_ptr<ArchiveView> view;
 };
 
 TEST_F(ArchiveTargetTest, SollColumnsAreSummedByHandAndEqualTheEvaluation)

@@ -2,6 +2,7 @@
 // counted from a fixed today, the table of one person and of all, the CSV it saves (the same
 // bytes as hlctl archive summary --format csv), names edited in the list, and "Jetzt
 // einsammeln" against the simulated terminal with what was new in the status bar.
+#include "ArchiveWindow.h"
 #include "FileBytes.h"
 #include "MessageRecorder.h"
 #include "SimFixture.h"
@@ -72,28 +73,19 @@ const std::vector<archive::ArchiveRecord> kRows = {
     event(1002, "2026-12-06 23:00:00", 1, "Büro", 7200, "1002/2026-12-07_12-00-00.hld"),
 };
 
-class ArchiveViewTest : public ::testing::Test {
+class ArchiveViewTest : public hltest::ArchiveWindow {
 protected:
     void SetUp() override
     {
-        QStandardPaths::setTestModeEnabled(true);
-        folder = dir.filePath(QStringLiteral("archiv"));
-        ASSERT_TRUE(QDir().mkpath(folder));
-        archive::Archive archive;
-        archive::Archive::Stored stored;
-        QString error;
-        ASSERT_TRUE(archive.open(folder, {}, &error)) << error.toStdString();
-        ASSERT_TRUE(archive.store(kRows, &stored, &error)) << error.toStdString();
-        ASSERT_TRUE(archive.setName(1001, QStringLiteral("Müller; Anna"), &error)) << error.toStdString();
-        ArchiveLocation location;
-        location.folder = folder;
-        ASSERT_TRUE(doc.open(location, &error)) << error.toStdString();
-        view = std::make_unique<ArchiveView>(&doc, worker);
-        view->setToday([] { return QDate(2026, 12, 9); });
+        openWindow(kRows, [](archive::Archive& archive) {
+            QString error;
+            ASSERT_TRUE(archive.setName(1001, QStringLiteral("Müller; Anna"), &error)) << error.toStdString();
+        });
+        if (!HasFatalFailure())
+            view->setToday([] { return QDate(2026, 12, 9); });
     }
 
     QTreeWidget* persons() const { return view->findChild<QTreeWidget*>(QStringLiteral("persons")); }
-    QTableWidget* table() const { return view->findChild<QTableWidget*>(QStringLiteral("summaryTable")); }
     QDate shownFrom() const { return view->findChild<QDateEdit*>(QStringLiteral("fromDate"))->date(); }
     QDate shownTo() const { return view->findChild<QDateEdit*>(QStringLiteral("toDate"))->date(); }
 
@@ -110,10 +102,7 @@ protected:
     void choose(const QString& ident, const char* period, QDate from, QDate to)
     {
         persons()->setCurrentItem(person(ident));
-        auto* periods = view->findChild<QComboBox*>(QStringLiteral("periodChoice"));
-        periods->setCurrentIndex(periods->findText(QString::fromUtf8(period)));
-        view->findChild<QDateEdit*>(QStringLiteral("fromDate"))->setDate(from);
-        view->findChild<QDateEdit*>(QStringLiteral("toDate"))->setDate(to);
+        chooseDays(period, from, to);
     }
 
     // The table's rows as shown, the header first.
@@ -132,12 +121,6 @@ protected:
         }
         return rows;
     }
-
-    QTemporaryDir dir;
-    QString folder;
-    hl::TransferWorker worker{hl::LinkProfile::Readout(), ReadoutJobs()};
-    ArchiveDocument doc;
-    std::unique_ptr<ArchiveView> view;
 };
 
 TEST_F(ArchiveViewTest, ListsEveryPersonWithNameDaysAndLastCollection)
