@@ -1,5 +1,7 @@
 #include "readout/ui/ArchiveView.h"
 
+#include "readout/ui/PeriodChoice.h"
+
 #include "archive/PersonSummaries.h"
 #include "docview/CommandIds.h"
 #include "docview/MainFrame.h"
@@ -80,10 +82,7 @@ ArchiveView::ArchiveView(ArchiveDocument* document, hl::TransferWorker& worker, 
 
     // Right: the period chooser, the table and the chart.
     auto* periodLabel = new QLabel(QStringLiteral("&Zeitraum je:"), page);
-    periodChoice_ = new QComboBox(page);
-    periodChoice_->setObjectName(QStringLiteral("periodChoice"));
-    for (const SummaryPeriod period : {SummaryPeriod::Day, SummaryPeriod::Week, SummaryPeriod::Month})
-        periodChoice_->addItem(PeriodName(period), static_cast<int>(period));
+    periodChoice_ = PeriodChoice::Make(page);
     periodLabel->setBuddy(periodChoice_);
     const auto dateEdit = [page](const QString& name) {
         auto* edit = new QDateEdit(page);

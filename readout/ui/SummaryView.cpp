@@ -1,5 +1,7 @@
 #include "readout/ui/SummaryView.h"
 
+#include "readout/ui/PeriodChoice.h"
+
 #include "readout/core/CHLminiDDoc.h"
 #include "readout/ui/SummaryChart.h"
 
@@ -33,10 +35,7 @@ SummaryView::SummaryView(CHLminiDDoc* document, QWidget* parent) : docview::View
     page->setObjectName(QStringLiteral("summaryPage"));
 
     auto* periodLabel = new QLabel(QStringLiteral("&Zeitraum:"), page);
-    periodChoice_ = new QComboBox(page);
-    periodChoice_->setObjectName(QStringLiteral("periodChoice"));
-    for (const SummaryPeriod period : {SummaryPeriod::Day, SummaryPeriod::Week, SummaryPeriod::Month})
-        periodChoice_->addItem(PeriodName(period), static_cast<int>(period));
+    periodChoice_ = PeriodChoice::Make(page);
     periodLabel->setBuddy(periodChoice_);
 
     // Alt+D and Alt+A belong to the menus "&Datei" and "&Ansicht": the window's own
