@@ -5,8 +5,8 @@
 #include "archive/ArchiveQueries.h"
 #include "archive/RowCursor.h"
 #include "archive/WriteTransaction.h"
-#include "readout/core/ExportLines.h"
-#include "readout/core/ExportTarget.h"
+#include "records/ExportLines.h"
+#include "records/ExportTarget.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -112,7 +112,7 @@ bool Archive::exportNew(const QString& path, int* written, QString* error)
     }
 
     // The file's lock first, then the database's: always in this order.
-    hlminid::ExportTarget target;
+    records::ExportTarget target;
     QString why;
     if (!target.open(path, &why)) {
         *error = why.contains(QDir::toNativeSeparators(path)) ? why : QDir::toNativeSeparators(path) + QStringLiteral(": ") + why;
@@ -177,7 +177,7 @@ bool Archive::exportNew(const QString& path, int* written, QString* error)
     if (size > committed) {
         // A run that wrote and then did not commit left exactly the start of these lines.
         QByteArray tail;
-        const QByteArray expected = (committed == 0 ? hlminid::ExportHeader() : QByteArray()) + lines;
+        const QByteArray expected = (committed == 0 ? records::ExportHeader() : QByteArray()) + lines;
         if (target.readFrom(committed, &tail) && expected.startsWith(tail)) {
             if (!target.cutBack(committed)) {
                 *error = QStringLiteral("%1: Ein nicht vermerkter Rest eines abgebrochenen Exports konnte nicht "
@@ -188,7 +188,7 @@ bool Archive::exportNew(const QString& path, int* written, QString* error)
             size = committed;
         }
     }
-    const QByteArray bytes = ids.empty() ? QByteArray() : (size == 0 ? hlminid::ExportHeader() : QByteArray()) + lines;
+    const QByteArray bytes = ids.empty() ? QByteArray() : (size == 0 ? records::ExportHeader() : QByteArray()) + lines;
     for (const qint64 id : ids) {
         mark.bindValue(QStringLiteral(":file"), fileId);
         mark.bindValue(QStringLiteral(":record"), id);

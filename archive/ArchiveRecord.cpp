@@ -1,6 +1,6 @@
 #include "archive/ArchiveRecord.h"
 
-#include "readout/core/DataImage.h"
+#include "records/DataImage.h"
 #include "terminal/Cp1252.h"
 
 #include <algorithm>
@@ -68,7 +68,7 @@ void appendLine(const ArchiveRecord& r, bool openText, QByteArray* out)
     out->append('\t');
     const bool key = r.code >= 1 && r.code <= 20;
     if (!r.day && !key) {
-        out->append(hlminid::StateWord(r.code).toLatin1());
+        out->append(records::StateWord(r.code).toLatin1());
         out->append("\t\t", 2);
         appendDay(r.start, out);
         out->append('\t');
@@ -132,7 +132,7 @@ void ArchiveRecord::appendExportLine(QByteArray* out) const { appendLine(*this, 
 
 void ArchiveRecord::appendListLine(QByteArray* out) const { appendLine(*this, open, out); }
 
-std::vector<ArchiveRecord> ReadoutRecords(const hlminid::DataImage& image, const QString& readout, std::time_t now)
+std::vector<ArchiveRecord> ReadoutRecords(const records::DataImage& image, const QString& readout, std::time_t now)
 {
     std::vector<ArchiveRecord> records;
     const std::int32_t ident = image.GetIdentNumber();

@@ -8,7 +8,7 @@
 #include <ctime>
 #include <vector>
 
-namespace hlminid {
+namespace records {
 class DataImage;
 }
 
@@ -51,6 +51,6 @@ void AppendDuration(std::uint64_t seconds, QByteArray* out);
 // The rows of a readout: one per event (event recording) or per day and key (daily
 // statistics), in listing order. `now` dates a date-corrected readout without a read time.
 // A key event that is the last event of the log was still running at the read: it is open.
-std::vector<ArchiveRecord> ReadoutRecords(const hlminid::DataImage& image, const QString& readout, std::time_t now);
+std::vector<ArchiveRecord> ReadoutRecords(const records::DataImage& image, const QString& readout, std::time_t now);
 
 } // namespace archive

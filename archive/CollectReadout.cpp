@@ -2,8 +2,8 @@
 
 #include "archive/CollectionNote.h"
 
-#include "readout/core/DataImage.h"
-#include "readout/core/ExportTarget.h"
+#include "records/DataImage.h"
+#include "records/ExportTarget.h"
 #include "base/AtomicFile.h"
 
 #include <QDir>
@@ -16,7 +16,7 @@ namespace {
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
 // Saves the readout as a new file in `folder`/<ident>/; *relative is its name below `folder`.
-bool saveReadout(const hlminid::DataImage& image, const QString& folder, QString* relative, QString* error)
+bool saveReadout(const records::DataImage& image, const QString& folder, QString* relative, QString* error)
 {
     const QString identFolder = QString::number(image.GetIdentNumber());
     if (!QDir(folder).mkpath(identFolder)) {
@@ -24,7 +24,7 @@ bool saveReadout(const hlminid::DataImage& image, const QString& folder, QString
         return false;
     }
     const QString base = CollectReadout::FileName(static_cast<std::time_t>(image.readTime()));
-    const QByteArray bytes(reinterpret_cast<const char*>(image.data()), hlminid::DataImage::kSize);
+    const QByteArray bytes(reinterpret_cast<const char*>(image.data()), records::DataImage::kSize);
     // A second readout in the same second gets "_2", "_3", ...: no file is ever replaced.
     for (int n = 1;; ++n) {
         *relative = identFolder + QLatin1Char('/') +
@@ -33,7 +33,7 @@ bool saveReadout(const hlminid::DataImage& image, const QString& folder, QString
         if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
             continue;
         QString reason;
-        if (terminal::AtomicFile::WriteNew(path, bytes, &reason))
+        if (base::AtomicFile::WriteNew(path, bytes, &reason))
             return true;
         *error = QStringLiteral("%1: %2").arg(native(path), reason);
         return false;
@@ -60,7 +60,7 @@ CollectReadout::Refusal CollectReadout::Check(const CollectTarget& target)
     if (!Archive::CheckAddress(target.database, &error))
         return {Part::Database, error + QStringLiteral(" Nichts gelesen.")};
     if (!target.exportFile.isEmpty()) {
-        if (const QString refusal = hlminid::ExportTarget::Refusal(target.exportFile); !refusal.isEmpty())
+        if (const QString refusal = records::ExportTarget::Refusal(target.exportFile); !refusal.isEmpty())
             return {Part::Export, refusal + QStringLiteral(" Nichts gelesen.")};
     }
     if (!QDir().mkpath(target.folder))
@@ -69,7 +69,7 @@ CollectReadout::Refusal CollectReadout::Check(const CollectTarget& target)
     return {};
 }
 
-CollectReport CollectReadout::Store(const hlminid::DataImage& image, const CollectTarget& target, std::time_t now)
+CollectReport CollectReadout::Store(const records::DataImage& image, const CollectTarget& target, std::time_t now)
 {
     CollectReport report;
     QString error;

@@ -21,7 +21,7 @@
 
 #include <ctime>
 
-namespace hlminid {
+namespace records {
 class DataImage;
 }
 
@@ -68,7 +68,7 @@ public:
 
     // Steps 1-3 for the readout `image`, as read at its read time; `now` dates a
     // date-corrected readout without read time. Never throws; every failure is in the report.
-    static CollectReport Store(const hlminid::DataImage& image, const CollectTarget& target, std::time_t now);
+    static CollectReport Store(const records::DataImage& image, const CollectTarget& target, std::time_t now);
 
     // The file name of a readout read at `readTime` (local time): "YYYY-MM-DD_HH-MM-SS.hld".
     static QString FileName(std::time_t readTime);

@@ -3,17 +3,17 @@
 #include "archive/DayParts.h"
 
 #include "protocol/Protocol.h"
-#include "readout/core/DataImage.h"
+#include "records/DataImage.h"
 
 #include <algorithm>
 #include <iterator>
 
 namespace archive {
 
-ReadoutNote CollectionNote::Of(const hlminid::DataImage& image, const std::vector<ArchiveRecord>& records,
+ReadoutNote CollectionNote::Of(const records::DataImage& image, const std::vector<ArchiveRecord>& records,
                                const QString& readout, std::time_t now)
 {
-    using hlminid::DataImage;
+    using records::DataImage;
     ReadoutNote note;
     note.readout = readout;
     note.ident = image.GetIdentNumber();

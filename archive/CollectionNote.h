@@ -9,7 +9,7 @@
 #include <ctime>
 #include <vector>
 
-namespace hlminid {
+namespace records {
 class DataImage;
 }
 
@@ -19,7 +19,7 @@ class CollectionNote {
 public:
     // The note of `image`, stored as `readout` with `records` (ReadoutRecords); `now` dates a
     // readout without the PC's read time.
-    static ReadoutNote Of(const hlminid::DataImage& image, const std::vector<ArchiveRecord>& records,
+    static ReadoutNote Of(const records::DataImage& image, const std::vector<ArchiveRecord>& records,
                           const QString& readout, std::time_t now);
     // The readout's `records` given the seq of their parts (DayParts), as `note` and the notes
     // of its ident's readouts in the archive give them; *parts the parts that `note` changes,

@@ -2,7 +2,7 @@
 
 #include "archive/IdentWalk.h"
 
-#include "readout/core/SummaryCsv.h"
+#include "records/SummaryCsv.h"
 
 namespace archive {
 
@@ -48,10 +48,10 @@ std::pair<QDate, QDate> PersonSummaries::Span(const ArchiveFilter& filter, const
 }
 
 QByteArray PersonSummaries::CsvBlock(const QString& heading, const PersonSummary& summary,
-                                     hlminid::SummaryPeriod period, bool first)
+                                     records::SummaryPeriod period, bool first)
 {
-    return (first ? QByteArray() : QByteArrayLiteral("\n")) + hlminid::CsvField(heading).toUtf8() + "\r\n" +
-           hlminid::SummaryCsv(summary.summary(period), summary.keys(), summary.states());
+    return (first ? QByteArray() : QByteArrayLiteral("\n")) + records::CsvField(heading).toUtf8() + "\r\n" +
+           records::SummaryCsv(summary.summary(period), summary.keys(), summary.states());
 }
 
 } // namespace archive

@@ -40,9 +40,9 @@ public:
 
     // One person's block of the summary's CSV file: the heading line (one field, quoted where
     // a name's semicolon would split it), then the table
-    // (hlminid::SummaryCsv); `first` false puts an empty line before it. A file is the byte
+    // (records::SummaryCsv); `first` false puts an empty line before it. A file is the byte
     // order mark followed by the blocks of its persons.
-    static QByteArray CsvBlock(const QString& heading, const PersonSummary& summary, hlminid::SummaryPeriod period,
+    static QByteArray CsvBlock(const QString& heading, const PersonSummary& summary, records::SummaryPeriod period,
                                bool first);
 };
 

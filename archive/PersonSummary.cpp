@@ -2,7 +2,7 @@
 
 #include "archive/RowStart.h"
 
-#include "readout/core/DayAmount.h"
+#include "records/DayAmount.h"
 
 #include <QDateTime>
 
@@ -24,11 +24,11 @@ void PersonSummary::add(const ArchiveRecord& r)
     const QDateTime start = QDateTime::fromString(r.start, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!start.isValid())
         return;
-    hlminid::WorkEvent event;
+    records::WorkEvent event;
     event.code = r.code;
     event.start = static_cast<std::time_t>(start.toSecsSinceEpoch());
     event.seconds = r.duration;
-    for (const hlminid::DayAmount& amount : hlminid::DayAmountsOf({event}))
+    for (const records::DayAmount& amount : records::DayAmountsOf({event}))
         take(amount);
 }
 
@@ -44,7 +44,7 @@ bool PersonSummary::takeWithinDay(const ArchiveRecord& r)
     return true;
 }
 
-void PersonSummary::take(const hlminid::DayAmount& amount)
+void PersonSummary::take(const records::DayAmount& amount)
 {
     if (!amount.day.isValid() || (from_.isValid() && amount.day < from_) || (to_.isValid() && amount.day > to_))
         return;
@@ -76,9 +76,9 @@ void PersonSummary::keepDay()
     }
 }
 
-hlminid::TimeSummary PersonSummary::summary(hlminid::SummaryPeriod kind) const
+records::TimeSummary PersonSummary::summary(records::SummaryPeriod kind) const
 {
-    std::vector<hlminid::DayAmount> amounts = states_;
+    std::vector<records::DayAmount> amounts = states_;
     amounts.reserve(amounts.size() + keySeconds_.size() + currentSeconds_.size());
     for (const auto& [dayKey, seconds] : keySeconds_)
         amounts.push_back({QDate::fromJulianDay(dayKey.first), dayKey.second, seconds});
@@ -86,12 +86,12 @@ hlminid::TimeSummary PersonSummary::summary(hlminid::SummaryPeriod kind) const
     for (std::size_t k = 0; k < currentSeconds_.size(); ++k)
         if (currentUsed_[k])
             amounts.push_back({QDate::fromJulianDay(current_), static_cast<int>(k) + 1, currentSeconds_[k]});
-    return hlminid::TimeSummary::FromDayAmounts(amounts, kind);
+    return records::TimeSummary::FromDayAmounts(amounts, kind);
 }
 
-std::vector<hlminid::KeyColumn> PersonSummary::keys() const
+std::vector<records::KeyColumn> PersonSummary::keys() const
 {
-    std::vector<hlminid::KeyColumn> keys;
+    std::vector<records::KeyColumn> keys;
     for (const auto& [code, name] : names_)
         keys.push_back({code, name});
     return keys;

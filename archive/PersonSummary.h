@@ -7,8 +7,8 @@
 // occurrence of its own, as the sums count them.
 #include "archive/ArchiveRecord.h"
 #include "archive/LocalDays.h"
-#include "readout/core/SummaryTable.h"
-#include "readout/core/TimeSummary.h"
+#include "records/SummaryTable.h"
+#include "records/TimeSummary.h"
 
 #include <QDate>
 
@@ -26,14 +26,14 @@ public:
     void add(const ArchiveRecord& r);
     // No amount on a day that counts.
     bool empty() const { return !first_.isValid(); }
-    hlminid::TimeSummary summary(hlminid::SummaryPeriod kind) const;
+    records::TimeSummary summary(records::SummaryPeriod kind) const;
     // The keys the rows name, each with its name as it was last, in key order.
-    std::vector<hlminid::KeyColumn> keys() const;
+    std::vector<records::KeyColumn> keys() const;
     // The state columns of the person's table: left out when the rows hold day totals only
     // (daily statistics records no states).
-    hlminid::StateColumns states() const
+    records::StateColumns states() const
     {
-        return events_ ? hlminid::StateColumns::Shown : hlminid::StateColumns::Left;
+        return events_ ? records::StateColumns::Shown : records::StateColumns::Left;
     }
     // The first and last day with an amount; null when none.
     QDate firstDay() const { return first_; }
@@ -44,7 +44,7 @@ private:
     // time conversions; false for any other (cut at midnight, a day of a clock change, a
     // start that is no stored time), which DayAmountsOf then cuts.
     bool takeWithinDay(const ArchiveRecord& r);
-    void take(const hlminid::DayAmount& amount);
+    void take(const records::DayAmount& amount);
     void keepDay(); // the current day's key seconds into keySeconds_
 
     QDate from_, to_, first_, last_;
@@ -55,7 +55,7 @@ private:
     std::array<std::uint64_t, 20> currentSeconds_{};
     std::array<bool, 20> currentUsed_{};
     LocalDays days_;
-    std::vector<hlminid::DayAmount> states_;
+    std::vector<records::DayAmount> states_;
     std::map<int, QString> names_;
     bool events_ = false;
 };

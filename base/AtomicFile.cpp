@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace terminal {
+namespace base {
 
 namespace {
 
@@ -141,4 +141,4 @@ bool AtomicFile::WriteNew(const QString& path, const QByteArray& bytes, QString*
     return writeBeside(QFile::encodeName(path), bytes, newFileMode(), nullptr, false, reason);
 }
 
-} // namespace terminal
+} // namespace base

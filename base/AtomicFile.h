@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace terminal {
+namespace base {
 
 class AtomicFile {
 public:
@@ -25,4 +25,4 @@ public:
     static bool WriteNew(const QString& path, const QByteArray& bytes, QString* reason);
 };
 
-} // namespace terminal
+} // namespace base

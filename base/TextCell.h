@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace terminal {
+namespace base {
 
 // One text with its top-left corner (x, y) in the measure's units. Trailing blanks are part
 // of the text: they are what makes the next column start further right.
@@ -21,4 +21,4 @@ struct TextCell {
 // Width and height of a text, trailing blanks included.
 using TextMeasure = std::function<QSize(const QString&)>;
 
-} // namespace terminal
+} // namespace base

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-namespace terminal {
+namespace base {
 
 TextMeasure CharacterMeasure()
 {
@@ -32,4 +32,4 @@ QStringList TextLines(const std::vector<TextCell>& cells)
     return lines;
 }
 
-} // namespace terminal
+} // namespace base

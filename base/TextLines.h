@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace terminal {
+namespace base {
 
 // Every character one unit wide, every text one unit high.
 TextMeasure CharacterMeasure();
@@ -16,4 +16,4 @@ TextMeasure CharacterMeasure();
 // would), trailing blanks removed. Vertical gaps between rows do not become empty lines.
 QStringList TextLines(const std::vector<TextCell>& cells);
 
-} // namespace terminal
+} // namespace base

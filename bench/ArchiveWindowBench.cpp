@@ -12,8 +12,9 @@
 #include "link/LinkProfile.h"
 #include "link/TransferWorker.h"
 #include "readout/core/ReadoutTransactions.h"
-#include "readout/ui/ArchiveDocument.h"
-#include "readout/ui/ArchiveView.h"
+#include "archivewindow/ArchiveDocument.h"
+#include "archivewindow/ArchiveView.h"
+#include "readout/ui/ReadForCollection.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -93,22 +94,22 @@ int main(int argc, char** argv)
         for (int run = 0; run < 3; ++run) {
             timer.restart();
             const double cpu = cpuSeconds();
-            hlminid::ArchiveDocument doc;
-            hlminid::ArchiveLocation location;
+            archivewindow::ArchiveDocument doc;
+            archivewindow::ArchiveLocation location;
             location.folder = folder;
             if (!doc.open(location, &error)) {
                 std::fprintf(stderr, "%s\n", qPrintable(error));
                 return 1;
             }
             const qint64 opened = timer.nsecsElapsed();
-            doc.setSelection({std::nullopt, hlminid::SummaryPeriod::Month, QDate(2020, 1, 1), QDate(2020, 12, 31)});
+            doc.setSelection({std::nullopt, records::SummaryPeriod::Month, QDate(2020, 1, 1), QDate(2020, 12, 31)});
             // The sums alone, for the parts' figures (the window takes them again).
             const bool parts = qEnvironmentVariableIsSet("HL_BENCH_PARTS");
-            hlminid::ArchiveEvaluation sums;
+            archivewindow::ArchiveEvaluation sums;
             if (parts)
                 doc.evaluate(&sums, &error);
             const qint64 summed = timer.nsecsElapsed();
-            hlminid::ArchiveView view(&doc, worker);
+            archivewindow::ArchiveView view(&doc, hlminid::ReadForCollection(worker));
             view.resize(1280, 800);
             const qint64 made = timer.nsecsElapsed();
             const QPixmap drawn = view.grab(); // drawn once, table and chart

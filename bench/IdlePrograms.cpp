@@ -1,6 +1,6 @@
 #include "IdlePrograms.h"
 
-#include "readout/core/DataImage.h"
+#include "records/DataImage.h"
 #include "sim/MemoryImage.h"
 #include "sim/Recording.h"
 
@@ -82,10 +82,10 @@ void IdlePrograms(std::chrono::seconds span)
     options.days = 7;
     options.now = std::time(nullptr);
     hlsim::RecordDays(recorded, options);
-    hlminid::DataImage image;
+    records::DataImage image;
     std::copy(recorded.begin(), recorded.end(), image.data());
     image.DecodeEvents();
     idleProgram("hlminid", HL_HLMINID_PATH,
-                QByteArray(reinterpret_cast<const char*>(image.data()), hlminid::DataImage::kSize),
+                QByteArray(reinterpret_cast<const char*>(image.data()), records::DataImage::kSize),
                 QStringLiteral("hld"), span);
 }

@@ -7,11 +7,11 @@
 #include "base/TextLines.h"
 #include "protocol/Protocol.h"
 #include "protocol/TerminalTime.h"
-#include "readout/core/DataImage.h"
+#include "records/DataImage.h"
 #include "readout/core/EventListing.h"
-#include "readout/core/ExportLines.h"
+#include "records/ExportLines.h"
 #include "readout/core/ReadoutTransactions.h"
-#include "readout/core/TimeSummary.h"
+#include "records/TimeSummary.h"
 #include "sim/PtySimulator.h"
 #include "sim/Recording.h"
 #include "MedianTime.h"
@@ -30,52 +30,52 @@ namespace {
 constexpr double kByteSeconds = 10.0 / 9600.0;
 
 
-hlminid::DataImage fullLog(std::time_t now)
+records::DataImage fullLog(std::time_t now)
 {
     hlsim::Memory memory = hlsim::DefaultMemory();
     hlsim::RecordingOptions options;
     options.days = 400;
     options.now = now;
     hlsim::RecordDays(memory, options);
-    hlminid::DataImage image;
+    records::DataImage image;
     std::copy(memory.begin(), memory.end(), image.data());
-    image[hlminid::DataImage::kVersionMajor] = 1;
-    image[hlminid::DataImage::kVersionMinor] = 4;
+    image[records::DataImage::kVersionMajor] = 1;
+    image[records::DataImage::kVersionMinor] = 4;
     const auto clock = hl::TerminalTimeBytes(hl::TimeToTerminalTime(now));
-    std::copy(clock.begin(), clock.end(), image.data() + hlminid::DataImage::kReadClock);
-    image[hlminid::DataImage::kClockRead] = 1;
+    std::copy(clock.begin(), clock.end(), image.data() + records::DataImage::kReadClock);
+    image[records::DataImage::kClockRead] = 1;
     return image;
 }
 
 void decodeAndLayout()
 {
     const std::time_t now = std::time(nullptr);
-    hlminid::DataImage image = fullLog(now);
+    records::DataImage image = fullLog(now);
     image.DecodeEvents();
     std::printf("full log: end pointer %04X, %d events\n", image.config().endPointer(), image.eventCount());
 
     const QFontMetrics metrics{QFont()};
-    const terminal::TextMeasure fontMeasure = [&metrics](const QString& text) {
+    const base::TextMeasure fontMeasure = [&metrics](const QString& text) {
         return QSize(metrics.horizontalAdvance(text), metrics.height());
     };
     const double decode = medianMs(200, [&] { image.DecodeEvents(); });
     const double characters = medianMs(200, [&] {
         image.DecodeEvents();
-        hlminid::LayoutListing(image, terminal::CharacterMeasure(), now);
+        hlminid::LayoutListing(image, base::CharacterMeasure(), now);
     });
     const double font = medianMs(200, [&] {
         image.DecodeEvents();
         hlminid::LayoutListing(image, fontMeasure, now);
     });
-    const double exportRows = medianMs(200, [&] { hlminid::ExportRows(image, now); });
+    const double exportRows = medianMs(200, [&] { records::ExportRows(image, now); });
     std::printf("%-44s %8.3f ms (median of 200)\n", "decode 2615 entries", decode);
     std::printf("%-44s %8.3f ms (goal < 2 ms)\n", "decode + listing layout, character measure", characters);
     std::printf("%-44s %8.3f ms (goal < 2 ms)\n", "decode + listing layout, font metrics", font);
     std::printf("%-44s %8.3f ms\n", "export rows", exportRows);
-    for (const auto& [kind, name] : {std::pair{hlminid::SummaryPeriod::Day, "sum per day, from the image"},
-                                     std::pair{hlminid::SummaryPeriod::Week, "sum per week, from the image"},
-                                     std::pair{hlminid::SummaryPeriod::Month, "sum per month, from the image"}}) {
-        const double sum = medianMs(200, [&] { hlminid::TimeSummary::FromImage(image, kind, now); });
+    for (const auto& [kind, name] : {std::pair{records::SummaryPeriod::Day, "sum per day, from the image"},
+                                     std::pair{records::SummaryPeriod::Week, "sum per week, from the image"},
+                                     std::pair{records::SummaryPeriod::Month, "sum per month, from the image"}}) {
+        const double sum = medianMs(200, [&] { records::TimeSummary::FromImage(image, kind, now); });
         std::printf("%-44s %8.3f ms (goal < 1 ms)\n", name, sum);
     }
 }
@@ -92,7 +92,7 @@ void dataRead()
     }
     const hl::LinkProfile profile = hl::LinkProfile::Readout();
     const TimedTransaction read = RunTimed(hlminid::ReadData, sim.devicePath(), profile,
-                                           std::make_shared<hl::TransferArea>(hlminid::DataImage::kSize, 0));
+                                           std::make_shared<hl::TransferArea>(records::DataImage::kSize, 0));
     if (read.final != hl::TR_DONE) {
         std::printf("data read: final code %d\n", read.final);
         return;

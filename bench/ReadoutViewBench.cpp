@@ -35,8 +35,8 @@ int main(int argc, char** argv)
     hlsim::RecordDays(memory, options);
     std::copy(memory.begin(), memory.end(), doc.image().data());
     const auto clock = hl::TerminalTimeBytes(hl::TimeToTerminalTime(now));
-    std::copy(clock.begin(), clock.end(), doc.image().data() + hlminid::DataImage::kReadClock);
-    doc.image()[hlminid::DataImage::kClockRead] = 1;
+    std::copy(clock.begin(), clock.end(), doc.image().data() + records::DataImage::kReadClock);
+    doc.image()[records::DataImage::kClockRead] = 1;
     doc.image().DecodeEvents();
 
     hl::TransferWorker worker(hl::LinkProfile::Readout(), {});
@@ -51,7 +51,7 @@ int main(int argc, char** argv)
         view.draw(painter);
     };
     const double first = medianMs(21, [&] {
-        doc.image()[hlminid::DataImage::kEventTable + 7] ^= 1; // a changed image is measured anew
+        doc.image()[records::DataImage::kEventTable + 7] ^= 1; // a changed image is measured anew
         drawScreen();
     });
     const QFontMetrics metrics(QFont(), &screen);

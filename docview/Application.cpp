@@ -265,7 +265,7 @@ bool Application::printToPdf(const QString& file, const QString& pdf, QString* e
         return false;
     }
     QString reason;
-    if (!terminal::AtomicFile::Write(pdf, bytes, &reason)) {
+    if (!base::AtomicFile::Write(pdf, bytes, &reason)) {
         *error = cannotWrite + QLatin1Char(' ') + reason;
         return false;
     }

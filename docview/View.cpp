@@ -28,7 +28,7 @@ View::View(Document* document, QWidget* parent) : QWidget(parent), document_(doc
 
 View::~View() = default;
 
-terminal::TextMeasure View::FontMeasure(const QPainter& painter)
+base::TextMeasure View::FontMeasure(const QPainter& painter)
 {
     // One metrics object for all texts: looking the font up again for each text would cost
     // more than measuring it.

@@ -44,7 +44,7 @@ public:
     // The size of a text as drawn by `painter` with its current font, trailing blanks
     // included: the measure a view lays out its columns with. It keeps the font's metrics,
     // so it serves only while the painter keeps its font.
-    static terminal::TextMeasure FontMeasure(const QPainter& painter);
+    static base::TextMeasure FontMeasure(const QPainter& painter);
 
     // Commands of the document window. The view answers the print commands itself.
     void addCommand(int id, std::function<void()> handler);

@@ -10,8 +10,8 @@ int MonthSheetXlsx::Add(XlsxWorkbook& book, const worktime::MonthSheet& m)
     const int sheet = book.addSheet(m.personName.isEmpty() ? QString::number(m.ident)
                                                            : QStringLiteral("%1 %2").arg(m.ident).arg(m.personName));
     book.setBold(sheet, 0, 0, m.officeName);
-    book.setBold(sheet, 1, 0, QStringLiteral("Stundenzettel ") + timesheet::MonthTitle(m.year, m.month));
-    book.setBold(sheet, 2, 0, timesheet::PersonTitle(m));
+    book.setBold(sheet, 1, 0, QStringLiteral("Stundenzettel ") + worktime::MonthTitle(m.year, m.month));
+    book.setBold(sheet, 2, 0, worktime::PersonTitle(m));
 
     const int activities = static_cast<int>(m.activities.size());
     // Columns: Tag, Datum, Beginn, Ende, Pause, the activities, Ist, Soll, Gutschrift,
@@ -26,7 +26,7 @@ int MonthSheetXlsx::Add(XlsxWorkbook& book, const worktime::MonthSheet& m)
     QStringList header{QStringLiteral("Tag"), QStringLiteral("Datum"), QStringLiteral("Beginn"),
                        QStringLiteral("Ende"), QStringLiteral("Pause")};
     for (const worktime::ActivityColumn& a : m.activities)
-        header << timesheet::ActivityTitle(a);
+        header << worktime::ActivityTitle(a);
     header << QStringLiteral("Ist") << QStringLiteral("Soll") << QStringLiteral("Gutschrift")
            << QStringLiteral("Differenz (Stunden)") << QStringLiteral("Vermerk");
     for (qsizetype c = 0; c < header.size(); ++c)
@@ -42,7 +42,7 @@ int MonthSheetXlsx::Add(XlsxWorkbook& book, const worktime::MonthSheet& m)
     for (std::size_t d = 0; d < m.days.size(); ++d) {
         const worktime::SheetDay& day = m.days[d];
         const worktime::ShownDay& figures = shown.days[d];
-        book.set(sheet, row, 0, XlsxCell::Text(timesheet::WeekdayShort(day.date)));
+        book.set(sheet, row, 0, XlsxCell::Text(worktime::WeekdayShort(day.date)));
         book.set(sheet, row, 1, XlsxCell::Day(day.date));
         if (day.firstStart)
             book.set(sheet, row, 2, XlsxCell::Clock(*day.firstStart));
@@ -55,7 +55,7 @@ int MonthSheetXlsx::Add(XlsxWorkbook& book, const worktime::MonthSheet& m)
         book.set(sheet, row, target, duration(figures.amounts.target));
         book.set(sheet, row, credited, duration(figures.amounts.credited));
         book.set(sheet, row, difference, hours(figures.amounts.difference));
-        const QString text = timesheet::MarkText(day, note);
+        const QString text = worktime::MarkText(day, note);
         if (!text.isEmpty())
             book.set(sheet, row, mark, XlsxCell::Text(text));
         for (const QString& reason : day.flags)

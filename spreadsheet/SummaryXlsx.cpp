@@ -3,26 +3,26 @@
 namespace spreadsheet {
 
 int SummaryXlsx::Add(XlsxWorkbook& book, const QString& sheetName, const QString& title,
-                     const hlminid::TimeSummary& summary, const std::vector<hlminid::KeyColumn>& keys,
-                     hlminid::StateColumns states)
+                     const records::TimeSummary& summary, const std::vector<records::KeyColumn>& keys,
+                     records::StateColumns states)
 {
     const int sheet = book.addSheet(sheetName);
     book.setBold(sheet, 0, 0, title);
     // The header as the table on screen names its columns, the decimal hours after "Summe".
-    const QStringList names = hlminid::SummaryTable(hlminid::TimeSummary(), keys, hlminid::DurationStyle::HoursMinutes,
+    const QStringList names = records::SummaryTable(records::TimeSummary(), keys, records::DurationStyle::HoursMinutes,
                                                     states).cells().front();
     const int keyCount = static_cast<int>(keys.size());
     const int sumColumn = 1 + keyCount;
     const int hoursColumn = sumColumn + 1;
     const int firstState = hoursColumn + 1;
-    const bool withStates = states == hlminid::StateColumns::Shown;
-    const hlminid::SummaryPeriod kind = summary.kind();
+    const bool withStates = states == records::StateColumns::Shown;
+    const records::SummaryPeriod kind = summary.kind();
     int column = 0;
     for (qsizetype i = 0; i < names.size(); ++i) {
         QString name = names[i];
-        if (i == 0 && kind == hlminid::SummaryPeriod::Week)
+        if (i == 0 && kind == records::SummaryPeriod::Week)
             name = QStringLiteral("Woche ab");
-        if (i == 0 && kind == hlminid::SummaryPeriod::Month)
+        if (i == 0 && kind == records::SummaryPeriod::Month)
             name = QStringLiteral("Monat");
         book.setBold(sheet, kHeaderRow, column++, name);
         if (i == sumColumn)
@@ -30,16 +30,16 @@ int SummaryXlsx::Add(XlsxWorkbook& book, const QString& sheetName, const QString
     }
     const auto cell = [](int row, int col) { return XlsxWorkbook::CellName(row, col); };
     const auto period = [&](QDate start) {
-        return kind == hlminid::SummaryPeriod::Month ? XlsxCell::MonthOf(start) : XlsxCell::Day(start);
+        return kind == records::SummaryPeriod::Month ? XlsxCell::MonthOf(start) : XlsxCell::Day(start);
     };
-    const auto sumSeconds = [&](const hlminid::SummaryRow& r) {
+    const auto sumSeconds = [&](const records::SummaryRow& r) {
         std::int64_t total = 0;
-        for (const hlminid::KeyColumn& key : keys)
+        for (const records::KeyColumn& key : keys)
             total += static_cast<std::int64_t>(r.keySeconds[static_cast<std::size_t>(key.code - 1)]);
         return total;
     };
     // One row of numbers; `formulas` gives each total as a formula over `first`..`last` rows.
-    const auto putRow = [&](int row, const hlminid::SummaryRow& r, bool total, int first, int last) {
+    const auto putRow = [&](int row, const records::SummaryRow& r, bool total, int first, int last) {
         const auto columnSum = [&](int col) {
             return QStringLiteral("SUM(%1:%2)").arg(cell(first, col), cell(last, col));
         };
@@ -56,13 +56,13 @@ int SummaryXlsx::Add(XlsxWorkbook& book, const QString& sheetName, const QString
         book.set(sheet, row, hoursColumn,
                  XlsxCell::Hours(seconds).withFormula(QStringLiteral("%1*24").arg(cell(row, sumColumn))));
         if (withStates)
-            for (int s = 0; s < hlminid::kSummaryStates; ++s) {
+            for (int s = 0; s < records::kSummaryStates; ++s) {
                 const XlsxCell count = XlsxCell::Number(r.stateCounts[static_cast<std::size_t>(s)]);
                 book.set(sheet, row, firstState + s, total ? count.withFormula(columnSum(firstState + s)) : count);
             }
     };
     int row = kHeaderRow + 1;
-    for (const hlminid::SummaryRow& r : summary.rows()) {
+    for (const records::SummaryRow& r : summary.rows()) {
         book.set(sheet, row, 0, period(r.start));
         putRow(row, r, false, 0, 0);
         ++row;
@@ -73,7 +73,7 @@ int SummaryXlsx::Add(XlsxWorkbook& book, const QString& sheetName, const QString
     if (last >= first)
         putRow(row, summary.totals(), true, first, last);
     else
-        putRow(row, hlminid::SummaryRow{}, false, 0, 0);
+        putRow(row, records::SummaryRow{}, false, 0, 0);
     return sheet;
 }
 

@@ -3,8 +3,8 @@
 // per key, the period's sum as a duration and in decimal hours, the counts of the states;
 // a last row "Summe" of formulas over the column. Exact seconds, never the rounded texts,
 // so the spreadsheet's sums are the exact sums.
-#include "readout/core/SummaryTable.h"
-#include "readout/core/TimeSummary.h"
+#include "records/SummaryTable.h"
+#include "records/TimeSummary.h"
 #include "spreadsheet/XlsxWorkbook.h"
 
 #include <QString>
@@ -22,8 +22,8 @@ public:
     // the table of `summary` over the columns `keys` (the state counts as `states` says) from
     // kHeaderRow on; returns the sheet's index.
     static int Add(XlsxWorkbook& book, const QString& sheetName, const QString& title,
-                   const hlminid::TimeSummary& summary, const std::vector<hlminid::KeyColumn>& keys,
-                   hlminid::StateColumns states);
+                   const records::TimeSummary& summary, const std::vector<records::KeyColumn>& keys,
+                   records::StateColumns states);
 };
 
 } // namespace spreadsheet

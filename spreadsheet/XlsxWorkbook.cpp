@@ -220,7 +220,7 @@ bool XlsxWorkbook::save(const QString& path, QString* error) const
     if (bytes.isEmpty() || made.error() != QFileDevice::NoError)
         return fail(QStringLiteral("Die vorläufige Datei konnte nicht gelesen werden."));
     QString reason;
-    if (!terminal::AtomicFile::Write(path, bytes, &reason))
+    if (!base::AtomicFile::Write(path, bytes, &reason))
         return fail(reason);
     return true;
 }

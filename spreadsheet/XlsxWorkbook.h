@@ -26,7 +26,7 @@ public:
     void setBold(int sheet, int row, int column, const QString& text);
 
     // Writes the workbook to `path` (bytes of a file name, used as they are): built in a
-    // temporary folder, then put in place by terminal::AtomicFile, which replaces only a
+    // temporary folder, then put in place by base::AtomicFile, which replaces only a
     // regular file. Returns false with `error` set (German, for the user) when nothing was
     // written; an existing file at `path` is then unchanged. A workbook without a sheet is
     // refused.

@@ -71,7 +71,7 @@ bool ImageFile::Load(const QString& path, std::uint8_t* bytes, int size, QString
 bool ImageFile::Save(const QString& path, const std::uint8_t* bytes, int size, QString* error)
 {
     QString reason;
-    if (!AtomicFile::Write(path, QByteArray(reinterpret_cast<const char*>(bytes), size), &reason)) {
+    if (!base::AtomicFile::Write(path, QByteArray(reinterpret_cast<const char*>(bytes), size), &reason)) {
         *error = QStringLiteral("Die Datei %1 kann nicht gespeichert werden. %2").arg(shown(path), reason);
         return false;
     }

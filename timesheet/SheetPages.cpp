@@ -111,13 +111,13 @@ void SheetPages::build()
                            p.setFont(large);
                            const QString title = QStringLiteral("Stundenzettel");
                            p.drawText(QPoint(0, y + largeAscent), title);
-                           const QString month = MonthTitle(sheet_.year, sheet_.month);
+                           const QString month = worktime::MonthTitle(sheet_.year, sheet_.month);
                            p.drawText(QPoint(width_ - QFontMetrics(large, p.device()).horizontalAdvance(month),
                                              y + largeAscent),
                                       month);
                            p.restore();
                        }});
-    blocks_.push_back({lh * 2, false, [this](QPainter& p, int y) { text(p, 0, y, PersonTitle(sheet_)); }});
+    blocks_.push_back({lh * 2, false, [this](QPainter& p, int y) { text(p, 0, y, worktime::PersonTitle(sheet_)); }});
     const int headerLines = static_cast<int>(table_.header.size());
     header_ = {lh * headerLines + lh / 4, false, [this, lh, headerLines](QPainter& p, int y) {
                    for (int l = 0; l < headerLines; ++l)

@@ -28,9 +28,9 @@ std::pair<QString, QString> TwoLines(const QString& name)
 }
 
 // A day's duration cell of whole minutes: empty for none.
-QString cell(std::int64_t minutes) { return minutes == 0 ? QString() : HoursMinutes(minutes * 60); }
-QString total(std::int64_t minutes) { return HoursMinutes(minutes * 60); }
-QString signedTotal(std::int64_t minutes) { return SignedHoursMinutes(minutes * 60); }
+QString cell(std::int64_t minutes) { return minutes == 0 ? QString() : worktime::HoursMinutes(minutes * 60); }
+QString total(std::int64_t minutes) { return worktime::HoursMinutes(minutes * 60); }
+QString signedTotal(std::int64_t minutes) { return worktime::SignedHoursMinutes(minutes * 60); }
 
 } // namespace
 
@@ -56,7 +56,7 @@ SheetTable SheetTable::Of(const worktime::MonthSheet& sheet)
     column({}, QStringLiteral("Pause"), false);
     for (const worktime::ActivityColumn& a : sheet.activities)
         column(a.name.isEmpty() ? QString() : QStringLiteral("F%1").arg(a.key, 2, 10, QLatin1Char('0')),
-               ActivityTitle(a), false);
+               worktime::ActivityTitle(a), false);
     column({}, QStringLiteral("Ist"), false);
     column({}, QStringLiteral("Soll"), false);
     if (credited)
@@ -76,7 +76,7 @@ SheetTable SheetTable::Of(const worktime::MonthSheet& sheet)
         const worktime::ShownDay& figures = shown.days[d];
         const worktime::ShownAmounts& a = figures.amounts;
         QStringList row;
-        row << WeekdayShort(day.date) << day.date.toString(QStringLiteral("dd.MM."));
+        row << worktime::WeekdayShort(day.date) << day.date.toString(QStringLiteral("dd.MM."));
         row << (day.firstStart ? day.firstStart->toString(QStringLiteral("HH:mm")) : QString());
         row << (day.lastEnd ? day.lastEnd->toString(QStringLiteral("HH:mm")) : QString());
         row << cell(figures.breaks);
@@ -87,7 +87,7 @@ SheetTable SheetTable::Of(const worktime::MonthSheet& sheet)
             row << cell(a.credited);
         const bool counts = a.worked != 0 || a.target != 0 || a.credited != 0;
         row << (counts ? signedTotal(a.difference) : QString());
-        row << MarkText(day, static_cast<int>(t.notes.size()) + 1);
+        row << worktime::MarkText(day, static_cast<int>(t.notes.size()) + 1);
         for (const QString& reason : day.flags)
             t.notes << QStringLiteral("(%1) %2: %3")
                            .arg(t.notes.size() + 1)

@@ -78,7 +78,7 @@ bool Draw(const std::vector<worktime::MonthSheet>& sheets, QIODevice* out)
             const QFontMetrics metrics(font, &writer);
             const QString number = QStringLiteral("Seite %1 von %2").arg(page + 1).arg(pages.pages());
             const QString who = QStringLiteral("Stundenzettel %1, %2")
-                                    .arg(PersonTitle(sheets[s]), MonthTitle(sheets[s].year, sheets[s].month));
+                                    .arg(worktime::PersonTitle(sheets[s]), worktime::MonthTitle(sheets[s].year, sheets[s].month));
             const int baseline = paint.height() - metrics.descent();
             painter.drawText(QPoint(0, baseline), who);
             painter.drawText(QPoint(paint.width() - metrics.horizontalAdvance(number), baseline), number);
@@ -101,7 +101,7 @@ bool WriteTimesheetPdf(const std::vector<worktime::MonthSheet>& sheets, const QS
         QBuffer buffer(&bytes);
         if (!buffer.open(QIODevice::WriteOnly) || !Draw(sheets, &buffer) || bytes.isEmpty())
             reason = QStringLiteral("Der Stundenzettel konnte nicht gezeichnet werden.");
-        else if (terminal::AtomicFile::Write(path, bytes, &reason))
+        else if (base::AtomicFile::Write(path, bytes, &reason))
             return true;
     }
     if (error)

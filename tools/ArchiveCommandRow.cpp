@@ -66,7 +66,7 @@ int runArchive(Invocation& in)
     if (in.args.size() == 1 && what == QLatin1String("names"))
         return ArchiveCommands::Names(query, in.out, in.err);
     if (in.args.size() == 1 && what == QLatin1String("summary")) {
-        const auto period = hlminid::PeriodFromWord(in.value("by", "day"));
+        const auto period = records::PeriodFromWord(in.value("by", "day"));
         if (!period)
             return refuse(QStringLiteral("--by erwartet day, week oder month"));
         const QMap<QString, SummaryCommand::Format> formats{{"text", SummaryCommand::Format::Text},

@@ -1,9 +1,9 @@
 #include "tools/ArchiveCommands.h"
 
-#include "readout/core/DataImage.h"
-#include "readout/core/ExportFile.h"
-#include "readout/core/ExportLines.h"
-#include "readout/core/ExportTarget.h"
+#include "records/DataImage.h"
+#include "records/ExportFile.h"
+#include "records/ExportLines.h"
+#include "records/ExportTarget.h"
 #include "tools/Output.h"
 #include "tools/TotalsStream.h"
 #include "archive/PersonSummaries.h"
@@ -85,7 +85,7 @@ using LineSource = std::function<int(const StreamSink&)>;
 
 int exportToStream(const LineSource& lines, std::FILE* out)
 {
-    if (!put(hlminid::ExportHeader(), out))
+    if (!put(records::ExportHeader(), out))
         return kFileError;
     const int status = lines([&](const QByteArray& line) { return put(line, out); });
     return status == 0 && std::fflush(out) == 0 ? 0 : status == 0 ? kFileError : status;
@@ -97,7 +97,7 @@ int exportToStream(const LineSource& lines, std::FILE* out)
 int exportToFile(const LineSource& lines, const QString& target, bool append, std::FILE* err)
 {
     const bool existed = QFileInfo::exists(target) || QFileInfo(target).isSymLink();
-    hlminid::ExportTarget file;
+    records::ExportTarget file;
     QString error;
     auto fail = [&](const QString& why) {
         PrintLine(err, why.contains(QDir::toNativeSeparators(target)) ? why : target + QStringLiteral(": ") + why);
@@ -107,11 +107,11 @@ int exportToFile(const LineSource& lines, const QString& target, bool append, st
         return fail(error);
     const qint64 start = file.size();
     if (start < 0)
-        return fail(hlminid::ExportFile::OpenFailedText());
+        return fail(records::ExportFile::OpenFailedText());
     if (start > 0 && !append)
         return fail(QStringLiteral("Die Datei enthält bereits Daten. Mit --append werden die neuen Daten angehängt; "
                                    "die Datei ist unverändert."));
-    QByteArray piece = start == 0 ? hlminid::ExportHeader() : QByteArray();
+    QByteArray piece = start == 0 ? records::ExportHeader() : QByteArray();
     bool written = true;
     int status = lines([&](const QByteArray& line) {
         piece += line;
@@ -171,7 +171,7 @@ int ArchiveCommands::List(const ArchiveQuery& query, std::FILE* out, std::FILE* 
     archive::Archive archive;
     if (!openArchive(archive, query, err))
         return kFileError;
-    QByteArray piece = hlminid::ExportHeader();
+    QByteArray piece = records::ExportHeader();
     piece.reserve(kPiece + 4096);
     const int status = stream(archive, query, [&](const archive::ArchiveRecord& r) {
         r.appendListLine(&piece);

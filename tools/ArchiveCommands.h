@@ -37,7 +37,7 @@ std::vector<Command> Rows();
 // is a regular file, and only whole): a worksheet per person with the heading line above
 // the table; without any amounts one sheet that says so. 2 after saying why the archive
 // could not be read or the file not written, which then is as it was.
-int SummaryXlsx(const ArchiveQuery& query, hlminid::SummaryPeriod period, const QString& output, std::FILE* err);
+int SummaryXlsx(const ArchiveQuery& query, records::SummaryPeriod period, const QString& output, std::FILE* err);
 
 // Opens `archive` and reads the names of its idents; false after saying why not (an address
 // refused is said as the --database option's).
@@ -56,7 +56,7 @@ int Export(const ArchiveQuery& query, const QString& target, bool append, std::F
 // tables of SummaryCommand::Tables; an empty line between persons. Days outside --from
 // and --to count nothing, also of an event that runs into them. Csv starts with a byte
 // order mark.
-int Summary(const ArchiveQuery& query, hlminid::SummaryPeriod period, SummaryCommand::Format format, std::FILE* out,
+int Summary(const ArchiveQuery& query, records::SummaryPeriod period, SummaryCommand::Format format, std::FILE* out,
             std::FILE* err);
 // The heading line of a person's tables.
 QString SummaryHeading(const QString& name, std::int32_t ident, QDate from, QDate to);

@@ -1,7 +1,7 @@
 #include "tools/ArchiveCommands.h"
 
 #include "archive/PersonSummaries.h"
-#include "readout/core/SummaryCsv.h"
+#include "records/SummaryCsv.h"
 #include "spreadsheet/SummaryXlsx.h"
 #include "terminal/Cp1252.h"
 #include "tools/Output.h"
@@ -19,7 +19,7 @@ QString ArchiveCommands::SummaryHeading(const QString& name, std::int32_t ident,
     return archive::PersonSummaries::Heading(name, ident, from, to);
 }
 
-int ArchiveCommands::Summary(const ArchiveQuery& query, hlminid::SummaryPeriod period, SummaryCommand::Format format,
+int ArchiveCommands::Summary(const ArchiveQuery& query, records::SummaryPeriod period, SummaryCommand::Format format,
                              std::FILE* out, std::FILE* err)
 {
     using Format = SummaryCommand::Format;
@@ -28,7 +28,7 @@ int ArchiveCommands::Summary(const ArchiveQuery& query, hlminid::SummaryPeriod p
     if (!OpenWithNames(archive, query, &names, err))
         return kFileError;
     bool first = true;
-    if (format == Format::Csv && !WriteBytes(out, hlminid::CsvByteOrderMark()))
+    if (format == Format::Csv && !WriteBytes(out, records::CsvByteOrderMark()))
         return kFileError;
     const auto person = [&](std::int32_t ident, const archive::PersonSummary& summary) {
         const auto [from, to] = archive::PersonSummaries::Span(query.filter, summary);
@@ -59,7 +59,7 @@ int ArchiveCommands::Summary(const ArchiveQuery& query, hlminid::SummaryPeriod p
     return std::fflush(out) == 0 ? 0 : kFileError;
 }
 
-int ArchiveCommands::SummaryXlsx(const ArchiveQuery& query, hlminid::SummaryPeriod period, const QString& output,
+int ArchiveCommands::SummaryXlsx(const ArchiveQuery& query, records::SummaryPeriod period, const QString& output,
                                  std::FILE* err)
 {
     archive::Archive archive;

@@ -85,7 +85,7 @@ int CollectCommand::Run(const JobRunner& run, const CollectOptions& options, std
     doc.onNewDocument();
     if (const int status = ReadoutCommands::Read(run, options.correctDate, err, &doc); status != 0)
         return status;
-    const hlminid::DataImage& image = doc.image();
+    const records::DataImage& image = doc.image();
 
     // 2.-4. Save, archive, export. A signal meanwhile ends the process at once: a server
     // that never answers must not hold it, and every step here is whole or not at all (the
@@ -104,7 +104,7 @@ int CollectCommand::Run(const JobRunner& run, const CollectOptions& options, std
     // 5. Delete.
     if (!options.deleteData)
         return 0;
-    auto memory = std::make_shared<hl::TransferArea>(image.data(), image.data() + hlminid::DataImage::kMemorySize);
+    auto memory = std::make_shared<hl::TransferArea>(image.data(), image.data() + records::DataImage::kMemorySize);
     const int final = run(hlminid::DeleteUnchangedData, memory);
     if (final == hl::TR_DONE) {
         PrintLine(out, QStringLiteral("Daten im Terminal gelöscht."));

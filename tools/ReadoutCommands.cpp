@@ -2,8 +2,8 @@
 
 #include "readout/core/CHLminiDDoc.h"
 #include "readout/core/EventListing.h"
-#include "readout/core/ExportFile.h"
-#include "readout/core/ExportLines.h"
+#include "records/ExportFile.h"
+#include "records/ExportLines.h"
 #include "readout/core/ReadoutTransactions.h"
 #include "tools/Output.h"
 
@@ -30,11 +30,11 @@ bool load(hlminid::CHLminiDDoc& doc, const QString& file, std::FILE* err)
 
 int Read(const JobRunner& run, bool correctDate, std::FILE* err, hlminid::CHLminiDDoc* doc)
 {
-    auto area = std::make_shared<hl::TransferArea>(hlminid::DataImage::kSize, 0);
+    auto area = std::make_shared<hl::TransferArea>(records::DataImage::kSize, 0);
     const int final = run(hlminid::ReadData, area);
     if (final != hl::TR_DONE)
         return final;
-    hlminid::DataImage read;
+    records::DataImage read;
     std::copy(area->begin(), area->end(), read.data());
     doc->takeReadImage(&read, [&] {
         PrintLine(err, QStringLiteral("Datum im Horalux ist gestört."));
@@ -75,26 +75,26 @@ int Export(const QString& file, const QString& target, bool append, std::FILE* o
     hlminid::CHLminiDDoc doc;
     if (!load(doc, file, err))
         return kFileError;
-    return WriteExport(hlminid::ExportRows(doc.image(), std::time(nullptr)), target, append, out, err);
+    return WriteExport(records::ExportRows(doc.image(), std::time(nullptr)), target, append, out, err);
 }
 
 int WriteExport(const QByteArray& rows, const QString& target, bool append, std::FILE* out,
                                  std::FILE* err)
 {
     if (target == QLatin1String("-")) {
-        return WriteBytes(out, hlminid::ExportHeader() + rows) && std::fflush(out) == 0 ? 0 : kFileError;
+        return WriteBytes(out, records::ExportHeader() + rows) && std::fflush(out) == 0 ? 0 : kFileError;
     }
     QString error;
-    const auto result = hlminid::ExportFile::AppendRows(target, rows, [&] { return append; }, &error);
+    const auto result = records::ExportFile::AppendRows(target, rows, [&] { return append; }, &error);
     switch (result) {
-    case hlminid::ExportFile::Result::Written:
+    case records::ExportFile::Result::Written:
         return 0;
-    case hlminid::ExportFile::Result::Declined:
+    case records::ExportFile::Result::Declined:
         PrintLine(err, target + QStringLiteral(": Die Datei enthält bereits Daten. Mit --append werden die neuen Daten "
                                            "angehängt; die Datei ist unverändert."));
         return kFileError;
-    case hlminid::ExportFile::Result::OpenFailed:
-    case hlminid::ExportFile::Result::WriteFailed:
+    case records::ExportFile::Result::OpenFailed:
+    case records::ExportFile::Result::WriteFailed:
         // Some texts name the file themselves.
         PrintLine(err, error.contains(QDir::toNativeSeparators(target)) ? error : target + QStringLiteral(": ") + error);
         return kFileError;

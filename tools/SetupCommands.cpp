@@ -5,7 +5,7 @@
 #include "link/RunOnPort.h"
 #include "link/SerialPorts.h"
 #include "protocol/TerminalTime.h"
-#include "readout/core/DataImage.h"
+#include "records/DataImage.h"
 #include "readout/core/RecordState.h"
 #include "setup/core/CHLminiDoc.h"
 #include "setup/core/SetupReport.h"
@@ -137,7 +137,7 @@ int setClock(Invocation& in)
 int deleteData(Invocation& in)
 {
     if (!in.flag(QStringLiteral("force"))) {
-        auto state = std::make_shared<TransferArea>(hlminid::DataImage::kMemorySize, 0);
+        auto state = std::make_shared<TransferArea>(records::DataImage::kMemorySize, 0);
         const int final = in.run(hlminid::ReadRecordState, state);
         if (final != TR_DONE || Interrupted())
             return ExitStatus(final);

@@ -1,8 +1,8 @@
 #include "tools/SummaryCommand.h"
 
 #include "readout/core/CHLminiDDoc.h"
-#include "readout/core/SummaryCsv.h"
-#include "readout/core/SummaryTable.h"
+#include "records/SummaryCsv.h"
+#include "records/SummaryTable.h"
 #include "tools/Output.h"
 
 #include <ctime>
@@ -16,7 +16,7 @@ constexpr int kUsage = 2;
 
 int runSummary(Invocation& in)
 {
-    const auto period = hlminid::PeriodFromWord(in.value("by", "day"));
+    const auto period = records::PeriodFromWord(in.value("by", "day"));
     if (!period) {
         PrintLine(in.err, QStringLiteral("hlctl: --by erwartet day, week oder month"));
         return kUsage;
@@ -31,7 +31,7 @@ int runSummary(Invocation& in)
 
 } // namespace
 
-int Run(const QString& file, hlminid::SummaryPeriod period, Format format, std::FILE* out, std::FILE* err)
+int Run(const QString& file, records::SummaryPeriod period, Format format, std::FILE* out, std::FILE* err)
 {
     hlminid::CHLminiDDoc doc;
     QString error;
@@ -39,31 +39,31 @@ int Run(const QString& file, hlminid::SummaryPeriod period, Format format, std::
         PrintLine(err, file + QStringLiteral(": ") + error);
         return kFileError;
     }
-    const auto summary = hlminid::TimeSummary::FromImage(doc.image(), period, std::time(nullptr));
+    const auto summary = records::TimeSummary::FromImage(doc.image(), period, std::time(nullptr));
     const QByteArray text =
-        Tables(summary, hlminid::KeyColumnsOf(doc.image(), summary), hlminid::StateColumnsOf(doc.image()), format);
+        Tables(summary, records::KeyColumnsOf(doc.image(), summary), records::StateColumnsOf(doc.image()), format);
     return WriteBytes(out, text) && std::fflush(out) == 0 && !std::ferror(out) ? 0 : kFileError;
 }
 
-QByteArray Tables(const hlminid::TimeSummary& summary, std::vector<hlminid::KeyColumn> keys,
-                  hlminid::StateColumns states, Format format)
+QByteArray Tables(const records::TimeSummary& summary, std::vector<records::KeyColumn> keys,
+                  records::StateColumns states, Format format)
 {
     if (format == Format::Csv)
-        return hlminid::SummaryCsv(summary, keys, states);
+        return records::SummaryCsv(summary, keys, states);
     // A name's control bytes would act on the user's terminal: shown escaped in the text
     // table, laid out as shown; the TSV keeps the bytes.
     if (format == Format::Text)
-        for (hlminid::KeyColumn& key : keys)
+        for (records::KeyColumn& key : keys)
             key.name = Escaped(key.name);
     QByteArray text;
-    for (const auto style : {hlminid::DurationStyle::HoursMinutes, hlminid::DurationStyle::Minutes}) {
-        const hlminid::SummaryTable table(summary, keys, style, states);
+    for (const auto style : {records::DurationStyle::HoursMinutes, records::DurationStyle::Minutes}) {
+        const records::SummaryTable table(summary, keys, style, states);
         if (!text.isEmpty())
             text += '\n';
         if (format == Format::Tsv) {
             text += table.Tsv();
         } else {
-            text += (style == hlminid::DurationStyle::Minutes ? "Minuten\n" : "Stunden:Minuten\n");
+            text += (style == records::DurationStyle::Minutes ? "Minuten\n" : "Stunden:Minuten\n");
             for (const QString& line : table.TextLines())
                 text += line.toLocal8Bit() + '\n';
         }

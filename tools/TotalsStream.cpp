@@ -1,7 +1,7 @@
 #include "tools/TotalsStream.h"
 
-#include "readout/core/DataImage.h"
-#include "readout/core/ExportLines.h"
+#include "records/DataImage.h"
+#include "records/ExportLines.h"
 #include "terminal/Cp1252.h"
 
 #include <string>
@@ -56,7 +56,7 @@ bool TotalsStream::finish()
         line_ += prefix_;
         line_ += dayText_;
         line_ += '\t';
-        line_ += hlminid::FKeyLabels(static_cast<int>(k)).toLatin1();
+        line_ += records::FKeyLabels(static_cast<int>(k)).toLatin1();
         line_ += '\t';
         line_.append(name.data(), static_cast<qsizetype>(name.size()));
         line_ += '\t';

@@ -41,7 +41,7 @@ bool identsOf(Context& c, worktime::WorktimeEvaluation& evaluation, QDate from, 
 
 int summary(Context& c)
 {
-    const auto period = hlminid::PeriodFromWord(c.call.values.value(QStringLiteral("by"), QStringLiteral("day")));
+    const auto period = records::PeriodFromWord(c.call.values.value(QStringLiteral("by"), QStringLiteral("day")));
     const QString format = c.call.values.value(QStringLiteral("format"), QStringLiteral("text"));
     if (!period)
         return Usage(c.err, QStringLiteral("--by erwartet day, week oder month"));
@@ -108,7 +108,7 @@ int summary(Context& c)
                    end;
         };
         for (const worktime::TargetPeriod& p : periods) {
-            text += shownLine(hlminid::PeriodLabel(hlminid::PeriodStart(p.start, *period), *period), p.shown,
+            text += shownLine(records::PeriodLabel(records::PeriodStart(p.start, *period), *period), p.shown,
                               p.balanceSeconds);
             total += p.shown;
             balance = p.balanceSeconds;

@@ -1,7 +1,7 @@
 #include "worktime/PersonDays.h"
 
-#include "readout/core/DataImage.h"
-#include "readout/core/DayAmount.h"
+#include "records/DataImage.h"
+#include "records/DayAmount.h"
 
 #include <QDateTime>
 
@@ -52,7 +52,7 @@ void PersonDays::add(const archive::ArchiveRecord& r)
         return;
     const QDate startDay = at.day;
     if (!key) {
-        if (r.code == hlminid::DataImage::kStateAus && pending_.isValid()) {
+        if (r.code == records::DataImage::kStateAus && pending_.isValid()) {
             if (inside(pending_) && !pendingOpen_)
                 day(pending_).lastEnd = QTime::fromMSecsSinceStartOfDay(at.second * 1000);
             pending_ = QDate();
@@ -79,12 +79,12 @@ void PersonDays::add(const archive::ArchiveRecord& r)
                  true);
         return;
     }
-    hlminid::WorkEvent event;
+    records::WorkEvent event;
     event.code = r.code;
     event.start = static_cast<std::time_t>(start.toSecsSinceEpoch());
     event.seconds = r.duration;
     const std::int64_t end = start.toSecsSinceEpoch() + r.duration;
-    for (const hlminid::DayAmount& amount : hlminid::DayAmountsOf({event})) {
+    for (const records::DayAmount& amount : records::DayAmountsOf({event})) {
         const bool begunHere = amount.day == startDay;
         const std::int64_t nextMidnight = QDateTime(amount.day.addDays(1), QTime(0, 0)).toSecsSinceEpoch();
         addPiece(r, amount.day, begunHere ? start.time() : QTime(0, 0), start.toSecsSinceEpoch(),

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace timesheet {
+namespace worktime {
 
 // "November 2026"; an invalid month gives only the year.
 inline QString MonthTitle(int year, int month)
@@ -49,14 +49,14 @@ inline QString SignedHoursMinutes(std::int64_t seconds)
 }
 
 // "Erika Muster (Ident-Nummer 12)"; without a name "Ident-Nummer 12".
-inline QString PersonTitle(const worktime::MonthSheet& sheet)
+inline QString PersonTitle(const MonthSheet& sheet)
 {
     const QString ident = QStringLiteral("Ident-Nummer %1").arg(sheet.ident);
     return sheet.personName.isEmpty() ? ident : QStringLiteral("%1 (%2)").arg(sheet.personName, ident);
 }
 
 // An activity's column title: the key's name, or "F03" when the key has none.
-inline QString ActivityTitle(const worktime::ActivityColumn& column)
+inline QString ActivityTitle(const ActivityColumn& column)
 {
     return column.name.isEmpty() ? QStringLiteral("F%1").arg(column.key, 2, 10, QLatin1Char('0')) : column.name;
 }
@@ -64,19 +64,19 @@ inline QString ActivityTitle(const worktime::ActivityColumn& column)
 // The day's mark: "Feiertag: <name>", "Betriebsferien", "Urlaub", "Krank", and for a flagged
 // day "prüfen" with the numbers of its notes ("prüfen (2, 3)"); several joined by ", ".
 // `firstNote` is the number of the day's first reason; the day has day.flags.size() of them.
-inline QString MarkText(const worktime::SheetDay& day, int firstNote)
+inline QString MarkText(const SheetDay& day, int firstNote)
 {
     QStringList parts;
-    if (day.marks & worktime::PublicHoliday)
+    if (day.marks & PublicHoliday)
         parts << (day.holidayName.isEmpty() ? QStringLiteral("Feiertag")
                                             : QStringLiteral("Feiertag: ") + day.holidayName);
-    if (day.marks & worktime::CompanyHoliday)
+    if (day.marks & CompanyHoliday)
         parts << QStringLiteral("Betriebsferien");
-    if (day.marks & worktime::Vacation)
+    if (day.marks & Vacation)
         parts << QStringLiteral("Urlaub");
-    if (day.marks & worktime::Sick)
+    if (day.marks & Sick)
         parts << QStringLiteral("Krank");
-    if ((day.marks & worktime::Flagged) || !day.flags.isEmpty()) {
+    if ((day.marks & Flagged) || !day.flags.isEmpty()) {
         QStringList numbers;
         for (qsizetype i = 0; i < day.flags.size(); ++i)
             numbers << QString::number(firstNote + static_cast<int>(i));
@@ -86,4 +86,4 @@ inline QString MarkText(const worktime::SheetDay& day, int firstNote)
     return parts.join(QStringLiteral(", "));
 }
 
-} // namespace timesheet
+} // namespace worktime

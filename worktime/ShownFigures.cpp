@@ -1,6 +1,6 @@
 #include "worktime/ShownFigures.h"
 
-#include "readout/core/SummaryTable.h"
+#include "records/SummaryTable.h"
 
 #include <algorithm>
 
@@ -65,7 +65,7 @@ ShownMonth ShownFigures::OfMonth(const MonthSheet& sheet)
 
 const QString& ShownFigures::RoundingNote()
 {
-    return hlminid::SummaryTable::RoundingNoteText();
+    return records::SummaryTable::RoundingNoteText();
 }
 
 } // namespace worktime

@@ -189,13 +189,13 @@ bool WorktimeEvaluation::month(std::int32_t ident, const QString& name, int year
     return true;
 }
 
-void WorktimeEvaluation::sumPeriods(const Evaluated& evaluated, QDate from, hlminid::SummaryPeriod by,
+void WorktimeEvaluation::sumPeriods(const Evaluated& evaluated, QDate from, records::SummaryPeriod by,
                                     std::vector<TargetPeriod>* periods)
 {
     periods->clear();
     std::int64_t balance = evaluated.balanceBefore;
     for (const SheetDay& day : evaluated.days) {
-        const QDate start = std::max(hlminid::PeriodStart(day.date, by), from);
+        const QDate start = std::max(records::PeriodStart(day.date, by), from);
         if (periods->empty() || periods->back().start != start) {
             periods->emplace_back();
             periods->back().start = start;
@@ -213,7 +213,7 @@ void WorktimeEvaluation::sumPeriods(const Evaluated& evaluated, QDate from, hlmi
     }
 }
 
-bool WorktimeEvaluation::periods(std::int32_t ident, QDate from, QDate to, hlminid::SummaryPeriod by,
+bool WorktimeEvaluation::periods(std::int32_t ident, QDate from, QDate to, records::SummaryPeriod by,
                                  std::vector<TargetPeriod>* periods, QString* error)
 {
     periods->clear();
@@ -224,7 +224,7 @@ bool WorktimeEvaluation::periods(std::int32_t ident, QDate from, QDate to, hlmin
     return true;
 }
 
-bool WorktimeEvaluation::person(std::int32_t ident, QDate from, QDate to, hlminid::SummaryPeriod by,
+bool WorktimeEvaluation::person(std::int32_t ident, QDate from, QDate to, records::SummaryPeriod by,
                                 PersonEvaluation* result, QString* error)
 {
     // The summary takes the rows PersonSummaries would select: from the evening before `from`

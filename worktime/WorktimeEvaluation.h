@@ -11,7 +11,7 @@
 // for, never with the archive.
 #include "archive/Archive.h"
 #include "archive/PersonSummary.h"
-#include "readout/core/SummaryPeriod.h"
+#include "records/SummaryPeriod.h"
 #include "worktime/MonthSheet.h"
 #include "worktime/ShownFigures.h"
 #include "worktime/TargetCalendar.h"
@@ -61,12 +61,12 @@ public:
 
     // `ident`'s days from `from` to `to` summed per period of `by`, with the balance at the
     // end of each. An empty result for a person without rows.
-    bool periods(std::int32_t ident, QDate from, QDate to, hlminid::SummaryPeriod by, std::vector<TargetPeriod>* periods,
+    bool periods(std::int32_t ident, QDate from, QDate to, records::SummaryPeriod by, std::vector<TargetPeriod>* periods,
                  QString* error);
 
     // periods() of `ident` with the sums and the checks of its rows over the same days, its
     // rows read once. `result` made for the same `from` and `to`.
-    bool person(std::int32_t ident, QDate from, QDate to, hlminid::SummaryPeriod by, PersonEvaluation* result,
+    bool person(std::int32_t ident, QDate from, QDate to, records::SummaryPeriod by, PersonEvaluation* result,
                 QString* error);
 
     // The idents that have rows from `from` to `to` (null: no bound), in order.
@@ -87,7 +87,7 @@ private:
     // `alsoEach` sees every row read.
     bool evaluate(std::int32_t ident, QDate from, QDate to, Evaluated* result, QString* error,
                   const std::function<void(const archive::ArchiveRecord&)>& alsoEach = {});
-    static void sumPeriods(const Evaluated& evaluated, QDate from, hlminid::SummaryPeriod by,
+    static void sumPeriods(const Evaluated& evaluated, QDate from, records::SummaryPeriod by,
                            std::vector<TargetPeriod>* periods);
     bool balanceStart(std::int32_t ident, archive::OpeningBalance* start, bool* any, QString* error);
     bool workday(std::int32_t ident, QDate date) const;

@@ -9,14 +9,14 @@ CHLminiDDoc::~CHLminiDDoc() = default;
 
 bool CHLminiDDoc::onNewDocument()
 {
-    image_ = DataImage();
+    image_ = records::DataImage();
     setModifiedFlag(false);
     return true;
 }
 
 bool CHLminiDDoc::loadFile(const QString& path, QString* error)
 {
-    if (!terminal::ImageFile::Load(path, image_.data(), DataImage::kSize, error))
+    if (!terminal::ImageFile::Load(path, image_.data(), records::DataImage::kSize, error))
         return false;
     setModifiedFlag(false);
     return true;
@@ -24,13 +24,13 @@ bool CHLminiDDoc::loadFile(const QString& path, QString* error)
 
 bool CHLminiDDoc::saveFile(const QString& path, QString* error)
 {
-    if (!terminal::ImageFile::Save(path, image_.data(), DataImage::kSize, error))
+    if (!terminal::ImageFile::Save(path, image_.data(), records::DataImage::kSize, error))
         return false;
     setModifiedFlag(false);
     return true;
 }
 
-void CHLminiDDoc::takeReadImage(const DataImage* read, const DateQuestion& ask, std::time_t readTime)
+void CHLminiDDoc::takeReadImage(const records::DataImage* read, const DateQuestion& ask, std::time_t readTime)
 {
     if (read) {
         image_ = *read;

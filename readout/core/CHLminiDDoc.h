@@ -1,7 +1,7 @@
 #pragma once
 // The readout program's document: exactly one data image, stored unchanged as a ".hld" file.
 #include "docview/Document.h"
-#include "readout/core/DataImage.h"
+#include "records/DataImage.h"
 
 #include <QString>
 
@@ -16,8 +16,8 @@ public:
     explicit CHLminiDDoc(QObject* parent = nullptr);
     ~CHLminiDDoc() override;
 
-    DataImage& image() { return image_; }
-    const DataImage& image() const { return image_; }
+    records::DataImage& image() { return image_; }
+    const records::DataImage& image() const { return image_; }
 
     // All zero: daily statistics with no clock read, so nothing to show.
     bool onNewDocument() override;
@@ -38,14 +38,14 @@ public:
     // time of the read, clears the date correction, redraws the views, marks the document
     // modified and, in daily statistics with an implausible terminal date, asks `ask`. In
     // event recording the events are then decoded from the log, in every case.
-    void takeReadImage(const DataImage* read, const DateQuestion& ask, std::time_t readTime = std::time(nullptr));
+    void takeReadImage(const records::DataImage* read, const DateQuestion& ask, std::time_t readTime = std::time(nullptr));
 
     // How a printout names the document at the foot of its pages: its name and the
     // terminal's ident number, "woche.hld   Ident-Nummer 1234".
     QString printName() const;
 
 private:
-    DataImage image_;
+    records::DataImage image_;
 };
 
 } // namespace hlminid

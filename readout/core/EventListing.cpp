@@ -1,7 +1,7 @@
 #include "readout/core/EventListing.h"
 
 #include "base/TextLines.h"
-#include "readout/core/DataImage.h"
+#include "records/DataImage.h"
 
 #include <QHash>
 
@@ -33,10 +33,10 @@ QString printed(const char* format, int value)
 QString keyOrState(int code)
 {
     switch (code) {
-    case DataImage::kStateU: return QStringLiteral("U ");
-    case DataImage::kStateAutoU: return QStringLiteral("Auto-U ");
-    case DataImage::kStateAus: return QStringLiteral("Aus  ");
-    case DataImage::kStateEin: return QStringLiteral("Ein  ");
+    case records::DataImage::kStateU: return QStringLiteral("U ");
+    case records::DataImage::kStateAutoU: return QStringLiteral("Auto-U ");
+    case records::DataImage::kStateAus: return QStringLiteral("Aus  ");
+    case records::DataImage::kStateEin: return QStringLiteral("Ein  ");
     default: return QStringLiteral("Unbek.");
     }
 }
@@ -46,11 +46,11 @@ QString keyOrState(int code)
 // are narrower than digits, and only a common right edge lines the digits up.
 class RightAligned {
 public:
-    explicit RightAligned(const terminal::TextMeasure& measure) : measure_(measure) {}
+    explicit RightAligned(const base::TextMeasure& measure) : measure_(measure) {}
 
     void add(std::size_t cell) { cells_.push_back(cell); }
 
-    void align(std::vector<terminal::TextCell>& cells) const
+    void align(std::vector<base::TextCell>& cells) const
     {
         // Most texts recur (a day's totals, round durations): each is measured once.
         QHash<QString, int> widths;
@@ -69,11 +69,11 @@ public:
     }
 
 private:
-    const terminal::TextMeasure& measure_;
+    const base::TextMeasure& measure_;
     std::vector<std::size_t> cells_;
 };
 
-Listing layoutEventList(const DataImage& image, const terminal::TextMeasure& measure)
+Listing layoutEventList(const records::DataImage& image, const base::TextMeasure& measure)
 {
     const int n = image.eventCount();
     const int keys = image.keyCount();
@@ -101,7 +101,7 @@ Listing layoutEventList(const DataImage& image, const terminal::TextMeasure& mea
         const bool key = code >= 1 && code <= 20;
         const int y = k * h;
         listing.cells.push_back({ident, 0, y});
-        listing.cells.push_back({key ? FKeyLabels(code - 1) + QLatin1Char(' ') : keyOrState(code), x2, y});
+        listing.cells.push_back({key ? records::FKeyLabels(code - 1) + QLatin1Char(' ') : keyOrState(code), x2, y});
         listing.cells.push_back({key ? image.GetFTastName(code - 1) + QLatin1Char(' ') : blanks, x3, y});
         listing.cells.push_back({image.FormatEventTime(k, ' ') + blanks, x4, y});
         if (key)
@@ -112,7 +112,7 @@ Listing layoutEventList(const DataImage& image, const terminal::TextMeasure& mea
     return listing;
 }
 
-Listing layoutDayAccounts(const DataImage& image, const terminal::TextMeasure& measure, std::time_t now)
+Listing layoutDayAccounts(const records::DataImage& image, const base::TextMeasure& measure, std::time_t now)
 {
     const int n = image.GetDayCount();
     const int keys = image.keyCount();
@@ -123,7 +123,7 @@ Listing layoutDayAccounts(const DataImage& image, const terminal::TextMeasure& m
     // The key column reads the same every day.
     std::vector<QString> c(static_cast<std::size_t>(keys));
     for (int j = 0; j < keys; ++j)
-        c[static_cast<std::size_t>(j)] = FKeyLabels(j) + QLatin1Char(' ') + image.GetFTastName(j);
+        c[static_cast<std::size_t>(j)] = records::FKeyLabels(j) + QLatin1Char(' ') + image.GetFTastName(j);
 
     // Widths come from day 0 alone.
     const QSize aSize = measure(a);
@@ -156,7 +156,7 @@ Listing layoutDayAccounts(const DataImage& image, const terminal::TextMeasure& m
 
 } // namespace
 
-Listing LayoutListing(const DataImage& image, const terminal::TextMeasure& measure, std::time_t now)
+Listing LayoutListing(const records::DataImage& image, const base::TextMeasure& measure, std::time_t now)
 {
     // A listing without a single line would show an empty page; it says so instead.
     if (image.eventRecording())
@@ -166,9 +166,9 @@ Listing LayoutListing(const DataImage& image, const terminal::TextMeasure& measu
     return layoutDayAccounts(image, measure, now);
 }
 
-QStringList ListingLines(const DataImage& image, std::time_t now)
+QStringList ListingLines(const records::DataImage& image, std::time_t now)
 {
-    return terminal::TextLines(LayoutListing(image, terminal::CharacterMeasure(), now).cells);
+    return base::TextLines(LayoutListing(image, base::CharacterMeasure(), now).cells);
 }
 
 } // namespace hlminid

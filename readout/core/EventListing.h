@@ -14,22 +14,24 @@
 #include <optional>
 #include <vector>
 
-namespace hlminid {
-
+namespace records {
 class DataImage;
+}
+
+namespace hlminid {
 
 struct Listing {
     // In drawing order: line by line, left to right.
-    std::vector<terminal::TextCell> cells;
+    std::vector<base::TextCell> cells;
     // The scroll size the listing asks for; none for "Keine Daten vorhanden", where a view
     // keeps the size it has.
     std::optional<QSize> scrollSize;
 };
 
 // `now` dates a date-corrected readout that has no read time of its own.
-Listing LayoutListing(const DataImage& image, const terminal::TextMeasure& measure, std::time_t now);
+Listing LayoutListing(const records::DataImage& image, const base::TextMeasure& measure, std::time_t now);
 
 // The listing as plain text lines, columns placed by character counts.
-QStringList ListingLines(const DataImage& image, std::time_t now);
+QStringList ListingLines(const records::DataImage& image, std::time_t now);
 
 } // namespace hlminid

@@ -3,7 +3,7 @@
 #include "link/DeleteData.h"
 #include "link/RunOnPort.h"
 #include "link/TerminalExchanges.h"
-#include "readout/core/DataImage.h"
+#include "records/DataImage.h"
 #include "readout/core/DeleteUnchangedData.h"
 #include "readout/core/RecordState.h"
 
@@ -15,7 +15,7 @@ using namespace hl;
 
 void ReadData(TransactionContext& job)
 {
-    if (!job.areaHolds(static_cast<std::size_t>(DataImage::kReadTime))) {
+    if (!job.areaHolds(static_cast<std::size_t>(records::DataImage::kReadTime))) {
         job.report(TR_LINE_ERROR);
         return;
     }
@@ -25,8 +25,8 @@ void ReadData(TransactionContext& job)
         std::uint8_t major = 0, minor = 0;
         if (const TransferCode code = WakeTerminal(link, &major, &minor); code != TR_DONE)
             return code;
-        area[DataImage::kVersionMajor] = major;
-        area[DataImage::kVersionMinor] = minor;
+        area[records::DataImage::kVersionMajor] = major;
+        area[records::DataImage::kVersionMinor] = minor;
         job.report(TR_PROGRESS, 4);
 
         for (int k = 0; k < kMemorySize / kBlockSize; ++k) {
@@ -41,8 +41,8 @@ void ReadData(TransactionContext& job)
         if (const TransferCode code = ReadTerminalClock(link, &clock); code != TR_DONE)
             return code;
         const auto bytes = TerminalTimeBytes(clock);
-        std::copy(bytes.begin(), bytes.end(), area.begin() + DataImage::kReadClock);
-        area[DataImage::kClockRead] = 1;
+        std::copy(bytes.begin(), bytes.end(), area.begin() + records::DataImage::kReadClock);
+        area[records::DataImage::kClockRead] = 1;
         return TR_DONE;
     });
 }

@@ -15,14 +15,14 @@ std::pair<int, int> TodaysRecord(const std::uint8_t* memory)
 {
     const terminal::ConfigBlock config(memory);
     const int end = config.endPointer() - kMemoryStart;
-    if (config.eventRecording() || end < DataImage::kRecords || end >= DataImage::kMemorySize)
+    if (config.eventRecording() || end < records::DataImage::kRecords || end >= records::DataImage::kMemorySize)
         return {0, 0};
-    return {end, std::min(end + DataImage::kDayRecordSize, DataImage::kMemorySize)};
+    return {end, std::min(end + records::DataImage::kDayRecordSize, records::DataImage::kMemorySize)};
 }
 
 void RunOnWokenTerminal(TransactionContext& job, const std::function<int(TerminalLink&, TransferArea&)>& exchange)
 {
-    if (!job.areaHolds(static_cast<std::size_t>(DataImage::kMemorySize))) {
+    if (!job.areaHolds(static_cast<std::size_t>(records::DataImage::kMemorySize))) {
         job.report(TR_LINE_ERROR);
         return;
     }
@@ -60,7 +60,7 @@ bool TerminalHoldsRecords(const std::uint8_t* memory)
     return std::any_of(memory + first, memory + last, [](std::uint8_t b) { return b != 0; });
 }
 
-bool ReadoutHoldsTerminalData(const DataImage& readout, const std::uint8_t* memory)
+bool ReadoutHoldsTerminalData(const records::DataImage& readout, const std::uint8_t* memory)
 {
     const terminal::ConfigBlock terminal(memory), read(readout.data());
     if (terminal.ident() != read.ident() || terminal.eventRecording() != read.eventRecording() ||

@@ -11,7 +11,7 @@
 // terminal still holds just that.
 #include "link/TerminalLink.h"
 #include "link/TransferJob.h"
-#include "readout/core/DataImage.h"
+#include "records/DataImage.h"
 
 #include <cstdint>
 #include <functional>
@@ -41,6 +41,6 @@ bool TerminalHoldsRecords(const std::uint8_t* memory);
 // Whether `readout` holds what the terminal holds per a state read: the same terminal
 // (ident), the same storage method and end pointer, and in daily statistics the same bytes
 // of today's record.
-bool ReadoutHoldsTerminalData(const DataImage& readout, const std::uint8_t* memory);
+bool ReadoutHoldsTerminalData(const records::DataImage& readout, const std::uint8_t* memory);
 
 } // namespace hlminid

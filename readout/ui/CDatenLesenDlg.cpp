@@ -11,7 +11,7 @@
 namespace hlminid {
 
 CDatenLesenDlg::CDatenLesenDlg(hl::TransferWorker& worker, QWidget* parent)
-    : ProgressDialog(worker, hl::JOB_READ_DATA, std::make_shared<hl::TransferArea>(DataImage::kSize), parent,
+    : ProgressDialog(worker, hl::JOB_READ_DATA, std::make_shared<hl::TransferArea>(records::DataImage::kSize), parent,
                      kWithoutCloseBox)
 {
     setWindowTitle(QStringLiteral("Daten lesen"));
@@ -29,7 +29,7 @@ CDatenLesenDlg::CDatenLesenDlg(hl::TransferWorker& worker, QWidget* parent)
 void CDatenLesenDlg::transferDone(const hl::TransferArea& area)
 {
     // The job has ended: the area is ours again and holds what the terminal sent.
-    std::copy_n(area.begin(), std::min<std::size_t>(area.size(), DataImage::kSize), image_.data());
+    std::copy_n(area.begin(), std::min<std::size_t>(area.size(), records::DataImage::kSize), image_.data());
 }
 
 } // namespace hlminid

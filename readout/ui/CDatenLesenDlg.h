@@ -2,7 +2,7 @@
 // "Daten lesen": reads the terminal's recorded data into the dialog's own image (job 20).
 // No close box: the worker writes into the image block by block until the job's final
 // report, so the dialog ends only with that report or before its start.
-#include "readout/core/DataImage.h"
+#include "records/DataImage.h"
 #include "transferui/ProgressDialog.h"
 
 namespace hlminid {
@@ -14,13 +14,13 @@ public:
 
     // All zero until the job has ended with TR_DONE; then the area as the worker left it:
     // the terminal's memory, its clock, the clock-read flag and the firmware version.
-    const DataImage& image() const { return image_; }
+    const records::DataImage& image() const { return image_; }
 
 protected:
     void transferDone(const hl::TransferArea& area) override;
 
 private:
-    DataImage image_;
+    records::DataImage image_;
 };
 
 } // namespace hlminid

@@ -11,7 +11,7 @@
 namespace hlminid {
 
 CDatenLoeschenDlg::CDatenLoeschenDlg(hl::TransferWorker& worker, SavedElsewhere saved, QWidget* parent)
-    : CDatenLoeschenDlg(worker, std::make_shared<hl::TransferArea>(DataImage::kMemorySize), std::move(saved), parent)
+    : CDatenLoeschenDlg(worker, std::make_shared<hl::TransferArea>(records::DataImage::kMemorySize), std::move(saved), parent)
 {
 }
 

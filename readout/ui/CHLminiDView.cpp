@@ -4,7 +4,7 @@
 #include "docview/MainFrame.h"
 #include "docview/MessageBox.h"
 #include "readout/core/CHLminiDDoc.h"
-#include "readout/core/ExportFile.h"
+#include "records/ExportFile.h"
 #include "readout/core/RecordState.h"
 #include "readout/ui/CComDlg.h"
 #include "readout/ui/CDatenLesenDlg.h"
@@ -44,9 +44,9 @@ QString CHLminiDView::DateQuestionText()
 
 const MeasuredListing& CHLminiDView::listingFor(const QPainter& painter)
 {
-    const DataImage& image = doc()->image();
+    const records::DataImage& image = doc()->image();
     const QPaintDevice* device = painter.device();
-    const ListingKey key{qHash(QByteArrayView(image.data(), DataImage::kSize)), painter.font().key(),
+    const ListingKey key{qHash(QByteArrayView(image.data(), records::DataImage::kSize)), painter.font().key(),
                          device->logicalDpiX(), device->logicalDpiY(), QDate::currentDate()};
     if (!listing_ || !(key == listingKey_)) {
         listing_ = std::make_unique<MeasuredListing>(image, FontMeasure(painter), std::time(nullptr));
@@ -69,7 +69,7 @@ void CHLminiDView::draw(QPainter& painter)
         std::tie(first, end) = listing.linesMeeting(area.top(), area.top() + area.height());
     }
     const int ascent = painter.fontMetrics().ascent();
-    const std::vector<terminal::TextCell>& cells = listing.cells();
+    const std::vector<base::TextCell>& cells = listing.cells();
     for (std::size_t l = first; l < end; ++l) {
         const MeasuredListing::Line& line = listing.lines()[l];
         for (std::size_t c = line.firstCell; c < line.endCell; ++c)
@@ -145,20 +145,20 @@ void CHLminiDView::OnAsciiExport()
     if (path.isEmpty())
         return;
 
-    const ExportFile::AppendQuestion ask = [this] {
-        return docview::ShowMessage(this, ExportFile::AppendQuestionText(), docview::MessageIcon::Question,
+    const records::ExportFile::AppendQuestion ask = [this] {
+        return docview::ShowMessage(this, records::ExportFile::AppendQuestionText(), docview::MessageIcon::Question,
                                     QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     };
     QString error;
-    switch (ExportFile::Append(path, doc()->image(), ask, std::time(nullptr), &error)) {
-    case ExportFile::Result::OpenFailed:
+    switch (records::ExportFile::Append(path, doc()->image(), ask, std::time(nullptr), &error)) {
+    case records::ExportFile::Result::OpenFailed:
         docview::ShowMessage(this, error, docview::MessageIcon::Stop);
         break;
-    case ExportFile::Result::WriteFailed:
+    case records::ExportFile::Result::WriteFailed:
         docview::ShowMessage(this, error, docview::MessageIcon::Exclamation);
         break;
-    case ExportFile::Result::Written:
-    case ExportFile::Result::Declined:
+    case records::ExportFile::Result::Written:
+    case records::ExportFile::Result::Declined:
         break;
     }
 }

@@ -7,8 +7,9 @@
 #include "readout/core/CHLminiDDoc.h"
 #include "readout/ui/CHLminiDApp.h"
 #include "readout/ui/CHLminiDView.h"
-#include "readout/ui/ArchiveOpenDialog.h"
-#include "readout/ui/ArchiveView.h"
+#include "archivewindow/ArchiveOpenDialog.h"
+#include "archivewindow/ArchiveView.h"
+#include "readout/ui/ReadForCollection.h"
 #include "readout/ui/CInfoDlg.h"
 #include "readout/ui/SummaryView.h"
 
@@ -54,11 +55,11 @@ FrameDefinition CMainFrame::Definition()
          QStringLiteral("Arbeitszeit je Taste und Tag, Woche oder Monat als Tabelle und Balkendiagramm\nAuswertung")},
         {ID_ARCHIV_OEFFNEN, QStringLiteral("&Archiv öffnen…"),
          QStringLiteral("Archiv der eingesammelten Auslesungen öffnen: Ordner oder PostgreSQL-Server\nArchiv öffnen")},
-        {ArchiveView::ID_JETZT_EINSAMMELN, QStringLiteral("Jetzt einsammeln"),
+        {archivewindow::ArchiveView::ID_JETZT_EINSAMMELN, QStringLiteral("Jetzt einsammeln"),
          QStringLiteral("Daten aus dem Horalux Dere lesen und ins geöffnete Archiv einsammeln\nJetzt einsammeln")},
-        {ArchiveView::ID_STUNDENZETTEL, QStringLiteral("Stundenzettel…"),
+        {archivewindow::ArchiveView::ID_STUNDENZETTEL, QStringLiteral("Stundenzettel…"),
          QStringLiteral("Stundenzettel eines Monats als PDF oder Excel-Arbeitsmappe schreiben\nStundenzettel")},
-        {ArchiveView::ID_SOLLZEIT, QStringLiteral("Sollzeit…"),
+        {archivewindow::ArchiveView::ID_SOLLZEIT, QStringLiteral("Sollzeit…"),
          QStringLiteral("Wochenplan, Anfangssaldo, Bundesland und Betriebsferien festlegen\nSollzeit")},
     };
     definition.commands.insert(definition.commands.end(), own.begin(), own.end());
@@ -80,8 +81,8 @@ FrameDefinition CMainFrame::Definition()
         port,
         {QStringLiteral("Export"), {V::ID_ASCII_EXPORT}},
         {QStringLiteral("Auswertung"), {ID_AUSWERTUNG}},
-        {QStringLiteral("Archiv"), {ArchiveView::ID_JETZT_EINSAMMELN, ArchiveView::ID_STUNDENZETTEL,
-                                     ArchiveView::ID_SOLLZEIT}},
+        {QStringLiteral("Archiv"), {archivewindow::ArchiveView::ID_JETZT_EINSAMMELN, archivewindow::ArchiveView::ID_STUNDENZETTEL,
+                                     archivewindow::ArchiveView::ID_SOLLZEIT}},
         StandardHelpMenu(),
     };
     definition.toolbar = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_SEPARATOR, ID_FILE_PRINT, ID_APP_ABOUT};
@@ -115,29 +116,29 @@ void CMainFrame::OnAuswertung()
     addCompanion(document, summary, QStringLiteral("Auswertung"));
 }
 
-bool CMainFrame::OnArchivOeffnen(const ArchiveLocation& location)
+bool CMainFrame::OnArchivOeffnen(const archivewindow::ArchiveLocation& location)
 {
-    ArchiveOpenDialog dialog(location, this);
+    archivewindow::ArchiveOpenDialog dialog(location, this);
     if (dialog.exec() != QDialog::Accepted)
         return true;
-    const ArchiveLocation chosen = dialog.location();
-    auto document = std::make_unique<ArchiveDocument>();
+    const archivewindow::ArchiveLocation chosen = dialog.location();
+    auto document = std::make_unique<archivewindow::ArchiveDocument>();
     QString error;
     if (!document->open(chosen, &error)) {
         ShowMessage(this, error, MessageIcon::Exclamation);
         return false;
     }
-    ArchiveDocument* archive = document.release();
-    addDocumentWindow(archive, new ArchiveView(archive, worker_));
+    archivewindow::ArchiveDocument* archive = document.release();
+    addDocumentWindow(archive, new archivewindow::ArchiveView(archive, ReadForCollection(worker_)));
     recentFiles().add(chosen.recentEntry());
     return true;
 }
 
 bool CMainFrame::openRecentEntry(const QString& entry)
 {
-    if (!ArchiveLocation::IsArchiveEntry(entry))
+    if (!archivewindow::ArchiveLocation::IsArchiveEntry(entry))
         return TransferMainFrame::openRecentEntry(entry);
-    OnArchivOeffnen(ArchiveLocation::FromRecentEntry(entry));
+    OnArchivOeffnen(archivewindow::ArchiveLocation::FromRecentEntry(entry));
     return true; // kept even when it did not open now: a server may be back later
 }
 

@@ -3,7 +3,7 @@
 // smaller toolbar without clipboard buttons, the accelerators, the About command, the
 // "Auswertung" window beside a readout, and the worker's stop when it closes.
 #include "docview/FrameDefinition.h"
-#include "readout/ui/ArchiveDocument.h"
+#include "archivewindow/ArchiveDocument.h"
 #include "transferui/TransferMainFrame.h"
 
 namespace hlminid {
@@ -30,7 +30,7 @@ public:
     // "Archiv öffnen…": asks for an archive (starting with `location`, from the recent list),
     // opens it in an archive window and puts it first in the recent list. Returns false
     // only when the archive cannot be opened.
-    bool OnArchivOeffnen(const ArchiveLocation& location = {});
+    bool OnArchivOeffnen(const archivewindow::ArchiveLocation& location = {});
 
 protected:
     // An archive of the recent list opens through "Archiv öffnen…" (its password asked for

@@ -8,7 +8,7 @@
 
 namespace hlminid {
 
-MeasuredListing::MeasuredListing(const DataImage& image, const terminal::TextMeasure& measure, std::time_t now)
+MeasuredListing::MeasuredListing(const records::DataImage& image, const base::TextMeasure& measure, std::time_t now)
 {
     Listing listing = LayoutListing(image, measure, now);
     cells_ = std::move(listing.cells);
@@ -18,7 +18,7 @@ MeasuredListing::MeasuredListing(const DataImage& image, const terminal::TextMea
     QHash<QString, QSize> sizes;
     int right = 0;
     for (std::size_t i = 0; i < cells_.size(); ++i) {
-        const terminal::TextCell& cell = cells_[i];
+        const base::TextCell& cell = cells_[i];
         auto known = sizes.constFind(cell.text);
         if (known == sizes.constEnd())
             known = sizes.insert(cell.text, measure(cell.text));

@@ -12,9 +12,11 @@
 #include <utility>
 #include <vector>
 
-namespace hlminid {
-
+namespace records {
 class DataImage;
+}
+
+namespace hlminid {
 
 class MeasuredListing {
 public:
@@ -27,9 +29,9 @@ public:
     };
 
     // `now` as for LayoutListing.
-    MeasuredListing(const DataImage& image, const terminal::TextMeasure& measure, std::time_t now);
+    MeasuredListing(const records::DataImage& image, const base::TextMeasure& measure, std::time_t now);
 
-    const std::vector<terminal::TextCell>& cells() const { return cells_; }
+    const std::vector<base::TextCell>& cells() const { return cells_; }
     const std::vector<Line>& lines() const { return lines_; }
 
     // As wide as the widest line, as high as the listing asks; none for "Keine Daten
@@ -47,7 +49,7 @@ public:
     std::vector<docview::View::PageBand> pages(int pageHeight) const;
 
 private:
-    std::vector<terminal::TextCell> cells_;
+    std::vector<base::TextCell> cells_;
     std::vector<Line> lines_;
     std::optional<QSize> scrollSize_;
 };

@@ -1,9 +1,9 @@
 #include "readout/ui/SummaryView.h"
 
-#include "readout/ui/PeriodChoice.h"
+#include "reportview/PeriodChoice.h"
 
 #include "readout/core/CHLminiDDoc.h"
-#include "readout/ui/SummaryChart.h"
+#include "reportview/SummaryChart.h"
 
 #include <QChartView>
 #include <QComboBox>
@@ -35,7 +35,7 @@ SummaryView::SummaryView(CHLminiDDoc* document, QWidget* parent) : docview::View
     page->setObjectName(QStringLiteral("summaryPage"));
 
     auto* periodLabel = new QLabel(QStringLiteral("&Zeitraum:"), page);
-    periodChoice_ = PeriodChoice::Make(page);
+    periodChoice_ = reportview::PeriodChoice::Make(page);
     periodLabel->setBuddy(periodChoice_);
 
     // Alt+D and Alt+A belong to the menus "&Datei" and "&Ansicht": the window's own
@@ -43,8 +43,8 @@ SummaryView::SummaryView(CHLminiDDoc* document, QWidget* parent) : docview::View
     auto* durationLabel = new QLabel(QStringLiteral("Da&uer:"), page);
     durationChoice_ = new QComboBox(page);
     durationChoice_->setObjectName(QStringLiteral("durationChoice"));
-    durationChoice_->addItem(QStringLiteral("Stunden:Minuten"), static_cast<int>(DurationStyle::HoursMinutes));
-    durationChoice_->addItem(QStringLiteral("Minuten"), static_cast<int>(DurationStyle::Minutes));
+    durationChoice_->addItem(QStringLiteral("Stunden:Minuten"), static_cast<int>(records::DurationStyle::HoursMinutes));
+    durationChoice_->addItem(QStringLiteral("Minuten"), static_cast<int>(records::DurationStyle::Minutes));
     durationChoice_->setToolTip(QStringLiteral("Stunden:Minuten (h:mm) oder Minuten mit Hundertsteln (wie die Liste)"));
     durationLabel->setBuddy(durationChoice_);
 
@@ -111,7 +111,7 @@ SummaryView::SummaryView(CHLminiDDoc* document, QWidget* parent) : docview::View
     // A period and the sums at the least.
     table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() + rowHeight + 2 * table_->frameWidth());
 
-    chart_ = new SummaryChart;
+    chart_ = new reportview::SummaryChart;
     chart_->setObjectName(QStringLiteral("summaryChartData"));
     chartView_ = new QChartView(chart_, page); // takes the chart
     chartView_->setObjectName(QStringLiteral("summaryChart"));
@@ -140,9 +140,9 @@ SummaryView::SummaryView(CHLminiDDoc* document, QWidget* parent) : docview::View
     setFocusProxy(periodChoice_);
 
     connect(periodChoice_, &QComboBox::currentIndexChanged, this,
-            [this](int index) { setPeriod(static_cast<SummaryPeriod>(periodChoice_->itemData(index).toInt())); });
+            [this](int index) { setPeriod(static_cast<records::SummaryPeriod>(periodChoice_->itemData(index).toInt())); });
     connect(durationChoice_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        setDurationStyle(static_cast<DurationStyle>(durationChoice_->itemData(index).toInt()));
+        setDurationStyle(static_cast<records::DurationStyle>(durationChoice_->itemData(index).toInt()));
     });
     if (document)
         connect(document, &docview::Document::viewsNeedUpdate, this, &SummaryView::scheduleRefresh);
@@ -153,7 +153,7 @@ SummaryView::~SummaryView() = default;
 
 CHLminiDDoc* SummaryView::doc() const { return static_cast<CHLminiDDoc*>(document()); }
 
-void SummaryView::setPeriod(SummaryPeriod period)
+void SummaryView::setPeriod(records::SummaryPeriod period)
 {
     if (period == period_)
         return;
@@ -162,7 +162,7 @@ void SummaryView::setPeriod(SummaryPeriod period)
     refresh();
 }
 
-void SummaryView::setDurationStyle(DurationStyle style)
+void SummaryView::setDurationStyle(records::DurationStyle style)
 {
     if (style == style_)
         return;
@@ -191,18 +191,18 @@ void SummaryView::refresh()
 {
     if (!doc())
         return;
-    summary_ = TimeSummary::FromImage(doc()->image(), period_, std::time(nullptr));
-    keys_ = KeyColumnsOf(doc()->image(), summary_);
-    const SummaryTable table(summary_, keys_, style_, StateColumnsOf(doc()->image()));
+    summary_ = records::TimeSummary::FromImage(doc()->image(), period_, std::time(nullptr));
+    keys_ = records::KeyColumnsOf(doc()->image(), summary_);
+    const records::SummaryTable table(summary_, keys_, style_, records::StateColumnsOf(doc()->image()));
     cells_ = table.cells();
     roundingNote_ = table.roundingNote();
-    printed_ = SummaryPrintLayout();
+    printed_ = reportview::SummaryPrintLayout();
     fillTable(table);
     chart_->setSummary(summary_, keys_, keyLabels());
     update();
 }
 
-void SummaryView::fillTable(const SummaryTable& table)
+void SummaryView::fillTable(const records::SummaryTable& table)
 {
     const std::vector<QStringList>& cells = table.cells();
     const auto columns = static_cast<int>(cells.front().size());
@@ -273,7 +273,7 @@ QStringList SummaryView::keyLabels() const
 QString SummaryView::heading() const
 {
     const QString title = doc() ? doc()->title() : QString();
-    return QStringLiteral("Auswertung je %1: %2").arg(PeriodName(period_), title);
+    return QStringLiteral("Auswertung je %1: %2").arg(records::PeriodName(period_), title);
 }
 
 QSize SummaryView::sizeHint() const
@@ -288,10 +288,10 @@ void SummaryView::paintEvent(QPaintEvent*) {}
 
 QString SummaryView::pageFooter() const { return doc() ? doc()->printName() : QString(); }
 
-const SummaryPrintLayout& SummaryView::layoutFor(QPainter& painter)
+const reportview::SummaryPrintLayout& SummaryView::layoutFor(QPainter& painter)
 {
     if (printed_.device != painter.device())
-        printed_ = SummaryPrintLayout::Make(cells_, !roundingNote_.isEmpty(), painter, painter.device()->height());
+        printed_ = reportview::SummaryPrintLayout::Make(cells_, !roundingNote_.isEmpty(), painter, painter.device()->height());
     return printed_;
 }
 
@@ -299,20 +299,20 @@ std::vector<docview::View::PageBand> SummaryView::paginate(QPainter& painter, in
 {
     // The pages as the layout breaks them for the room a page has; the layout is kept for
     // drawing the pages of this printout.
-    printed_ = SummaryPrintLayout::Make(cells_, !roundingNote_.isEmpty(), painter, pageHeight);
+    printed_ = reportview::SummaryPrintLayout::Make(cells_, !roundingNote_.isEmpty(), painter, pageHeight);
     return printed_.pages();
 }
 
 void SummaryView::draw(QPainter& painter)
 {
-    const SummaryPrintLayout& layout = layoutFor(painter);
+    const reportview::SummaryPrintLayout& layout = layoutFor(painter);
     layout.drawTable(painter, heading(), cells_, roundingNote_);
     const QRect clip = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : QRect();
     const bool chartMeetsClip =
         clip.isNull() || (layout.chart.top() < clip.bottom() + 1 && layout.chart.bottom() + 1 > clip.top());
     if (chartMeetsClip) {
         const QSizeF layoutSize(kChartLayoutWidth, kChartLayoutWidth * layout.chart.height() / layout.chart.width());
-        SummaryChart::Render(painter, layout.chart, layoutSize, summary_, keys_, keyLabels());
+        reportview::SummaryChart::Render(painter, layout.chart, layoutSize, summary_, keys_, keyLabels());
     }
 }
 

@@ -11,9 +11,9 @@
 // It follows its document: when the document's views are asked to update (a new read),
 // the numbers are computed anew once control returns to the event loop.
 #include "docview/View.h"
-#include "readout/core/SummaryTable.h"
-#include "readout/ui/SummaryPrintLayout.h"
-#include "readout/core/TimeSummary.h"
+#include "records/SummaryTable.h"
+#include "reportview/SummaryPrintLayout.h"
+#include "records/TimeSummary.h"
 
 #include <ctime>
 #include <vector>
@@ -37,14 +37,14 @@ public:
     CHLminiDDoc* doc() const;
 
     // Default: per day, durations as "h:mm".
-    SummaryPeriod period() const { return period_; }
-    void setPeriod(SummaryPeriod period);
-    DurationStyle durationStyle() const { return style_; }
-    void setDurationStyle(DurationStyle style);
+    records::SummaryPeriod period() const { return period_; }
+    void setPeriod(records::SummaryPeriod period);
+    records::DurationStyle durationStyle() const { return style_; }
+    void setDurationStyle(records::DurationStyle style);
 
     // The numbers shown, as computed at the last refresh.
-    const TimeSummary& summary() const { return summary_; }
-    const std::vector<KeyColumn>& keys() const { return keys_; }
+    const records::TimeSummary& summary() const { return summary_; }
+    const std::vector<records::KeyColumn>& keys() const { return keys_; }
     // Computes the numbers from the document's image and shows them.
     void refresh();
 
@@ -52,7 +52,7 @@ public:
     // with the same columns.
     QTableWidget* table() const { return table_; }
     QTableWidget* sumsRow() const { return sums_; }
-    SummaryChart* chart() const { return chart_; }
+    reportview::SummaryChart* chart() const { return chart_; }
 
     // The heading of the printed block: "Auswertung je Tag: woche.hld".
     QString heading() const;
@@ -73,24 +73,24 @@ protected:
 
 private:
     // The layout of the printout under way (made by paginate()), else one for the device.
-    const SummaryPrintLayout& layoutFor(QPainter& painter);
+    const reportview::SummaryPrintLayout& layoutFor(QPainter& painter);
     QStringList keyLabels() const;
     void scheduleRefresh();
-    void fillTable(const SummaryTable& table);
+    void fillTable(const records::SummaryTable& table);
     // The sums row keeps the periods' column widths and follows their horizontal scrolling.
     void matchColumns();
     // The table as high as its rows ask, up to half the height; the chart the rest.
     void fitSplitter();
 
-    SummaryPeriod period_ = SummaryPeriod::Day;
-    DurationStyle style_ = DurationStyle::HoursMinutes;
-    TimeSummary summary_;
-    std::vector<KeyColumn> keys_;
+    records::SummaryPeriod period_ = records::SummaryPeriod::Day;
+    records::DurationStyle style_ = records::DurationStyle::HoursMinutes;
+    records::TimeSummary summary_;
+    std::vector<records::KeyColumn> keys_;
     std::vector<QStringList> cells_;
     QString roundingNote_;
     bool refreshPending_ = false;
     bool splitterMoved_ = false;
-    SummaryPrintLayout printed_;
+    reportview::SummaryPrintLayout printed_;
 
     QComboBox* periodChoice_ = nullptr;
     QComboBox* durationChoice_ = nullptr;
@@ -99,7 +99,7 @@ private:
     QWidget* sumsMargin_ = nullptr;
     QChartView* chartView_ = nullptr;
     QSplitter* splitter_ = nullptr;
-    SummaryChart* chart_ = nullptr;
+    reportview::SummaryChart* chart_ = nullptr;
 };
 
 } // namespace hlminid

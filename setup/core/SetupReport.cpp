@@ -120,7 +120,7 @@ std::vector<ReportCell> LayoutSetupReport(const SetupImage& image, const TextMea
 
 QStringList SetupReportLines(const SetupImage& image)
 {
-    return terminal::TextLines(LayoutSetupReport(image, terminal::CharacterMeasure()));
+    return base::TextLines(LayoutSetupReport(image, base::CharacterMeasure()));
 }
 
 } // namespace hlmini

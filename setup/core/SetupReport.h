@@ -12,8 +12,8 @@ namespace hlmini {
 
 class SetupImage;
 
-using terminal::TextMeasure;
-using ReportCell = terminal::TextCell;
+using base::TextMeasure;
+using ReportCell = base::TextCell;
 
 // All cells of the report in drawing order (row by row, left to right).
 std::vector<ReportCell> LayoutSetupReport(const SetupImage& image, const TextMeasure& measure);

@@ -9,8 +9,8 @@
 #include "DamagedArchive.h"
 #include "LogImage.h"
 #include "RawSql.h"
-#include "readout/core/ExportFile.h"
-#include "readout/core/ExportLines.h"
+#include "records/ExportFile.h"
+#include "records/ExportLines.h"
 #include "terminal/Cp1252.h"
 
 #include <QCoreApplication>
@@ -36,7 +36,7 @@
 using archive::Archive;
 using archive::ArchiveFilter;
 using archive::ArchiveRecord;
-using hlminid::DataImage;
+using records::DataImage;
 using readouttest::DayImage;
 using readouttest::LogImage;
 
@@ -144,8 +144,8 @@ struct StoredRowFields {
 TEST(ArchiveRecordTest, RowsGiveTheLinesOfTheExport)
 {
     const DataImage event = events({{0x34, 9100}, {0xC8, 0x4E21}, {3, 100}});
-    EXPECT_EQ(lines(recordsOf(event)), hlminid::ExportRows(event, kNow));
-    EXPECT_EQ(lines(recordsOf(days())), hlminid::ExportRows(days(), kNow));
+    EXPECT_EQ(lines(recordsOf(event)), records::ExportRows(event, kNow));
+    EXPECT_EQ(lines(recordsOf(days())), records::ExportRows(days(), kNow));
 
     const std::vector<ArchiveRecord> rows = recordsOf(events());
     ASSERT_EQ(rows.size(), 3u);
@@ -176,8 +176,8 @@ TEST(ArchiveRecordTest, LinesWrittenInPlaceAreTheExportsLines)
         ASSERT_TRUE(terminal::ToCp1252(r.name, &name));
         const QByteArray date = r.dayText();
         const QByteArray expected =
-            r.day ? hlminid::ExportDayLine(r.ident, r.code - 1, QByteArray::fromStdString(name), date, r.duration)
-                  : hlminid::ExportEventLine(r.ident, r.code, QByteArray::fromStdString(name),
+            r.day ? records::ExportDayLine(r.ident, r.code - 1, QByteArray::fromStdString(name), date, r.duration)
+                  : records::ExportEventLine(r.ident, r.code, QByteArray::fromStdString(name),
                                              date + '\t' + r.start.mid(11).toLatin1(), r.duration);
         EXPECT_EQ(r.exportLine(), expected) << r.start.toStdString();
         QByteArray line = "before\n";
@@ -264,7 +264,7 @@ TEST_F(ArchiveTest, ExportWritesEachRowOnceHeaderOnlyIntoANewFile)
     QString error;
     ASSERT_TRUE(archive_.exportNew(path, &written, &error)) << error.toStdString();
     EXPECT_EQ(written, 3);
-    const QByteArray first = hlminid::ExportHeader() + hlminid::ExportRows(events(), kNow);
+    const QByteArray first = records::ExportHeader() + records::ExportRows(events(), kNow);
     EXPECT_EQ(fileBytes(path), first);
 
     ASSERT_TRUE(archive_.exportNew(path, &written, &error));
@@ -274,7 +274,7 @@ TEST_F(ArchiveTest, ExportWritesEachRowOnceHeaderOnlyIntoANewFile)
     store(days());
     ASSERT_TRUE(archive_.exportNew(path, &written, &error));
     EXPECT_EQ(written, 4);
-    EXPECT_EQ(fileBytes(path), first + hlminid::ExportRows(days(), kNow));
+    EXPECT_EQ(fileBytes(path), first + records::ExportRows(days(), kNow));
 
     // Another file gets every row, and nothing new leaves a new file unmade.
     ASSERT_TRUE(archive_.exportNew(dir_.filePath("other.txt"), &written, &error));
@@ -335,7 +335,7 @@ TEST_F(ArchiveTest, AnExportKilledBeforeItsCommitIsWrittenOnceByTheNextRun)
     store(events());
     store(days());
     const QString path = dir_.filePath("lohn.txt");
-    const QByteArray all = hlminid::ExportHeader() + lines(recordsOf(events())) + lines(recordsOf(days()));
+    const QByteArray all = records::ExportHeader() + lines(recordsOf(events())) + lines(recordsOf(days()));
     // Written and synced, then killed before the commit, in a process of its own: at the
     // first export into a new file, and at one after a committed export.
     for (const bool first : {true, false}) {
@@ -379,10 +379,10 @@ TEST_F(ArchiveTest, BytesSomeoneElseAppendedAreKept)
     ASSERT_EQ(exportNew(path), 3);
     QString error;
     const QByteArray theirs = "    4711\tF01 \tFremd\t01.01.2000\t08:00:00\t   1,00\n";
-    ASSERT_EQ(hlminid::ExportFile::AppendRows(path, theirs, [] { return true; }, &error), hlminid::ExportFile::Result::Written);
+    ASSERT_EQ(records::ExportFile::AppendRows(path, theirs, [] { return true; }, &error), records::ExportFile::Result::Written);
     store(days());
     EXPECT_EQ(exportNew(path), 4);
-    EXPECT_EQ(fileBytes(path), hlminid::ExportHeader() + lines(recordsOf(events())) + theirs + lines(recordsOf(days())));
+    EXPECT_EQ(fileBytes(path), records::ExportHeader() + lines(recordsOf(events())) + theirs + lines(recordsOf(days())));
 }
 
 TEST_F(ArchiveTest, ExportsAndStoresRunningAtOnceWaitForEachOther)
@@ -424,8 +424,8 @@ TEST_F(ArchiveTest, ExportsAndStoresRunningAtOnceWaitForEachOther)
     for (const QString& path : paths) {
         const QByteArray file = fileBytes(path);
         EXPECT_EQ(file.count('\n'), static_cast<qsizetype>(closed + 1));
-        EXPECT_TRUE(file.startsWith(hlminid::ExportHeader()));
-        EXPECT_EQ(file.count(hlminid::ExportHeader()), 1);
+        EXPECT_TRUE(file.startsWith(records::ExportHeader()));
+        EXPECT_EQ(file.count(records::ExportHeader()), 1);
         QList<QByteArray> lines = file.split('\n');
         EXPECT_EQ(QSet<QByteArray>(lines.begin(), lines.end()).size(), lines.size()) << path.toStdString();
     }
@@ -503,7 +503,7 @@ TEST_F(ArchiveTest, AnArchiveOfTheFirstVersionIsMigratedInPlace)
         sql << QString("INSERT INTO exported VALUES ('altrechner:%1', %2)").arg(path).arg(id);
     sql << QString("INSERT INTO exported VALUES ('neuerrechner:%1', 1)").arg(path);
     ASSERT_TRUE(RawSql(old.path(), sql));
-    const QByteArray written = hlminid::ExportHeader() + lines(eventRows);
+    const QByteArray written = records::ExportHeader() + lines(eventRows);
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -6,7 +6,7 @@
 // spans that cut an event.
 #include "archive/Archive.h"
 #include "archive/PersonSummaries.h"
-#include "readout/core/DataImage.h"
+#include "records/DataImage.h"
 
 #include <QTemporaryDir>
 
@@ -17,7 +17,7 @@
 using archive::ArchiveFilter;
 using archive::ArchiveRecord;
 using archive::PersonSummary;
-using hlminid::SummaryPeriod;
+using records::SummaryPeriod;
 
 namespace {
 
@@ -42,9 +42,9 @@ const std::vector<ArchiveRecord> kRows = {
     row(2001, "2026-03-29 01:30:00", 2, 3 * 3600, "Kunde"),     // over the hour the clock skips
     row(2001, "2026-03-29 01:00:00", 1, 22 * 3600 + 600, "Büro"), // ends after midnight only by the clock
     row(2001, "2026-03-29 22:50:00", 2, 1200, "Kunde"),
-    row(2001, "2026-03-30 09:00:00", hlminid::DataImage::kStateU, 0),
-    row(2001, "2026-03-30 09:05:00", hlminid::DataImage::kStateU, 0),
-    row(2001, "2026-03-30 12:00:00", hlminid::DataImage::kStateAus, 40),
+    row(2001, "2026-03-30 09:00:00", records::DataImage::kStateU, 0),
+    row(2001, "2026-03-30 09:05:00", records::DataImage::kStateU, 0),
+    row(2001, "2026-03-30 12:00:00", records::DataImage::kStateAus, 40),
     row(2001, "2026-10-25 01:30:00", 1, 3 * 3600, "Office"),    // over the hour the clock repeats
     row(2001, "2026-10-25 23:59:59", 1, 30 * 3600, "Office"),   // over a whole day
     row(2001, "2026-10-27 22:00:00", 3, 7200, "Pause"),         // ends at midnight exactly
@@ -86,7 +86,7 @@ void expectSame(const PersonSummary& got, const PersonSummary& want, const std::
         EXPECT_EQ(keys[k].name, wantKeys[k].name) << what;
     }
     for (const SummaryPeriod period : {SummaryPeriod::Day, SummaryPeriod::Week, SummaryPeriod::Month}) {
-        const hlminid::TimeSummary a = got.summary(period), b = want.summary(period);
+        const records::TimeSummary a = got.summary(period), b = want.summary(period);
         ASSERT_EQ(a.rows().size(), b.rows().size()) << what;
         for (std::size_t r = 0; r < a.rows().size(); ++r) {
             EXPECT_EQ(a.rows()[r].start, b.rows()[r].start) << what;

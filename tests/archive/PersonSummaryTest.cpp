@@ -1,7 +1,7 @@
 #include "archive/PersonSummary.h"
 
-#include "readout/core/DataImage.h"
-#include "readout/core/TimeSummary.h"
+#include "records/DataImage.h"
+#include "records/TimeSummary.h"
 
 #include <QDateTime>
 
@@ -32,9 +32,9 @@ std::vector<ArchiveRecord> rowsOf(const std::vector<Event>& events)
 }
 
 // The same events as a readout's sums take them.
-std::vector<hlminid::WorkEvent> workEventsOf(const std::vector<Event>& events)
+std::vector<records::WorkEvent> workEventsOf(const std::vector<Event>& events)
 {
-    std::vector<hlminid::WorkEvent> work;
+    std::vector<records::WorkEvent> work;
     for (const Event& e : events)
         work.push_back({e.code,
                         static_cast<std::time_t>(
@@ -66,15 +66,15 @@ TEST(PersonSummaryTest, SumsAsAReadoutAcrossMidnightAndTheClockChanges)
         {"the day before a clock change", {{"2026-03-28 23:00:00", 1, 3 * 3600}}},
     };
     for (const auto& c : cases) {
-        for (const auto period : {hlminid::SummaryPeriod::Day, hlminid::SummaryPeriod::Week}) {
+        for (const auto period : {records::SummaryPeriod::Day, records::SummaryPeriod::Week}) {
             PersonSummary person({}, {});
             for (const ArchiveRecord& r : rowsOf(c.events))
                 person.add(r);
-            const hlminid::TimeSummary ours = person.summary(period);
-            const hlminid::TimeSummary theirs = hlminid::TimeSummary::FromEvents(workEventsOf(c.events), period);
+            const records::TimeSummary ours = person.summary(period);
+            const records::TimeSummary theirs = records::TimeSummary::FromEvents(workEventsOf(c.events), period);
             ASSERT_EQ(ours.rows().size(), theirs.rows().size()) << c.what;
             for (std::size_t i = 0; i < ours.rows().size(); ++i) {
-                const hlminid::SummaryRow &a = ours.rows()[i], &b = theirs.rows()[i];
+                const records::SummaryRow &a = ours.rows()[i], &b = theirs.rows()[i];
                 EXPECT_EQ(a.start, b.start) << c.what;
                 EXPECT_EQ(a.keySeconds, b.keySeconds) << c.what << " " << b.start.toString().toStdString();
                 EXPECT_EQ(a.stateCounts, b.stateCounts) << c.what;
@@ -95,7 +95,7 @@ TEST(PersonSummaryTest, RowsOfADayMetAgainAddUp)
                                           {"2026-03-03 09:00:00", 1, 1200},
                                           {"2026-03-05 08:00:00", 1, 60}}))
         person.add(r);
-    const hlminid::TimeSummary sums = person.summary(hlminid::SummaryPeriod::Day);
+    const records::TimeSummary sums = person.summary(records::SummaryPeriod::Day);
     ASSERT_EQ(sums.rows().size(), 2u);
     EXPECT_EQ(sums.rows()[0].start, QDate(2026, 3, 3));
     EXPECT_EQ(sums.rows()[0].keySeconds[0], 1800u);

@@ -191,7 +191,7 @@ TEST(CollectionNoteTest, AFullMemoryIsToldAtItsExactBound)
         std::vector<Entry> log{{0xC8, 0x4E20}};
         for (int i = 1; i < entries; ++i)
             log.push_back({1 + i % 2, 100 + i});
-        hlminid::DataImage image = readouttest::LogImage(log);
+        records::DataImage image = readouttest::LogImage(log);
         image.DecodeEvents();
         return image;
     };
@@ -203,7 +203,7 @@ TEST(CollectionNoteTest, AFullMemoryIsToldAtItsExactBound)
     };
     const struct {
         const char* what;
-        hlminid::DataImage image;
+        records::DataImage image;
         bool full;
         const char* says;
     } cases[] = {

@@ -10,7 +10,7 @@
 
 #include <atomic>
 
-using terminal::AtomicFile;
+using base::AtomicFile;
 
 namespace {
 std::atomic<int> g_umaskCalls{0};

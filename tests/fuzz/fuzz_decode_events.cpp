@@ -6,9 +6,9 @@
 // The listing and the export take the first kListed events of the table: their code is the
 // same for every event, and a full table (thousands of events, each a few strings) would
 // make an input cost milliseconds instead of microseconds.
-#include "readout/core/DataImage.h"
+#include "records/DataImage.h"
 #include "readout/core/EventListing.h"
-#include "readout/core/ExportLines.h"
+#include "records/ExportLines.h"
 
 #include <algorithm>
 #include <array>
@@ -19,7 +19,7 @@
 
 namespace {
 
-using hlminid::DataImage;
+using records::DataImage;
 
 constexpr int kListed = 8;
 
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     setEventCount(image, listed);
     const std::time_t now = 1765558800;
     (void)hlminid::ListingLines(image, now);
-    const QByteArray rows = hlminid::ExportRows(image, now);
+    const QByteArray rows = records::ExportRows(image, now);
     if (rows.count('\n') != listed)
         std::abort();
     return 0;

@@ -17,7 +17,7 @@
 #include "protocol/Protocol.h"
 #include "readout/core/CHLminiDDoc.h"
 #include "readout/core/EventListing.h"
-#include "readout/core/ExportLines.h"
+#include "records/ExportLines.h"
 #include "terminal/ConfigBlock.h"
 
 #include "InputFile.h"
@@ -31,7 +31,7 @@
 
 namespace {
 
-using hlminid::DataImage;
+using records::DataImage;
 
 constexpr int kLines = 12;
 constexpr std::size_t kHeader = 16;
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return QSize(width, 13);
     }, now);
     (void)listing;
-    const QByteArray rows = hlminid::ExportRows(doc.image(), now);
+    const QByteArray rows = records::ExportRows(doc.image(), now);
     if (!rows.isEmpty() && !rows.endsWith('\n'))
         std::abort();
     return 0;

@@ -5,7 +5,7 @@
 #include "ScriptedLine.h"
 #include "link/DeleteData.h"
 #include "protocol/TerminalTime.h"
-#include "readout/core/DataImage.h"
+#include "records/DataImage.h"
 #include "readout/core/RecordState.h"
 #include "setup/core/SetupImage.h"
 #include "setup/core/SetupTransactions.h"
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     case 5:
         transaction = hlminid::ReadRecordState;
-        job.data = std::make_shared<hl::TransferArea>(hlminid::DataImage::kMemorySize, 0);
+        job.data = std::make_shared<hl::TransferArea>(records::DataImage::kMemorySize, 0);
         break;
     default:
         transaction = hl::DeleteData;
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (transaction == hlminid::ReadRecordState) {
         static volatile bool sink;
         sink = hlminid::TerminalHoldsRecords(job.data->data()) ||
-               hlminid::ReadoutHoldsTerminalData(hlminid::DataImage(), job.data->data());
+               hlminid::ReadoutHoldsTerminalData(records::DataImage(), job.data->data());
     }
     return 0;
 }

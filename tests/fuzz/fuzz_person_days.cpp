@@ -6,7 +6,7 @@
 // an open-ended day has no end, and every flagged day says why.
 #include "worktime/PersonDays.h"
 #include "worktime/WorktimeChecks.h"
-#include "readout/core/DayAmount.h"
+#include "records/DayAmount.h"
 
 #include <QDateTime>
 
@@ -72,14 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
     }
     // The key time of every day is what the readout's sums cut of the same events.
-    std::vector<hlminid::WorkEvent> events;
+    std::vector<records::WorkEvent> events;
     for (const archive::ArchiveRecord& r : rows) {
         const QDateTime start = QDateTime::fromString(r.start, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (r.code >= 1 && r.code <= 20 && start.isValid())
             events.push_back({r.code, static_cast<std::time_t>(start.toSecsSinceEpoch()), r.duration});
     }
     std::map<QDate, std::int64_t> cut;
-    for (const hlminid::DayAmount& amount : hlminid::DayAmountsOf(events))
+    for (const records::DayAmount& amount : records::DayAmountsOf(events))
         if (amount.day >= from && amount.day <= to && amount.code >= 1 && amount.code <= 20)
             cut[amount.day] += static_cast<std::int64_t>(amount.seconds);
     for (const auto& [date, work] : days.days()) {

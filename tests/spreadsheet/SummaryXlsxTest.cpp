@@ -4,7 +4,7 @@
 // stored results are the hand-summed totals.
 #include "spreadsheet/SummaryXlsx.h"
 
-#include "readout/core/DataImage.h"
+#include "records/DataImage.h"
 #include "XlsxCells.h"
 
 #include <QTemporaryDir>
@@ -14,9 +14,9 @@
 namespace {
 
 using hltest::XlsxExpect;
-using hlminid::DataImage;
-using hlminid::DayAmount;
-using hlminid::SummaryPeriod;
+using records::DataImage;
+using records::DayAmount;
+using records::SummaryPeriod;
 
 XlsxExpect Text(const char* t) { return {QStringLiteral("text"), QString::fromUtf8(t)}; }
 XlsxExpect Date(const char* iso, const char* format = "dd.mm.yyyy")
@@ -50,11 +50,11 @@ std::vector<DayAmount> Amounts()
 
 class SummaryXlsxTest : public ::testing::Test {
 protected:
-    hltest::XlsxBook write(SummaryPeriod period, hlminid::StateColumns states)
+    hltest::XlsxBook write(SummaryPeriod period, records::StateColumns states)
     {
         spreadsheet::XlsxWorkbook book;
         spreadsheet::SummaryXlsx::Add(book, QStringLiteral("Erika"), QStringLiteral("Erika Muster (Ident-Nummer 12)"),
-                                      hlminid::TimeSummary::FromDayAmounts(Amounts(), period),
+                                      records::TimeSummary::FromDayAmounts(Amounts(), period),
                                       {{1, QStringLiteral("Büro")}, {3, QString()}}, states);
         const QString path = dir.filePath(QStringLiteral("summary.xlsx"));
         QString error;
@@ -68,7 +68,7 @@ TEST_F(SummaryXlsxTest, EveryCellOfADailySummary)
 {
     // 02.11.: 8:00 + 1:30 = 9:30; 03.11.: 7:45; 05.11.: 0:20:30. Sums: F01 15:45, F03 1:50:30,
     // all 17:35:30 = 17.591666 h; U 2, Auto-U 1, Aus 1, Ein 1.
-    hltest::ExpectSheet(write(SummaryPeriod::Day, hlminid::StateColumns::Shown), QStringLiteral("Erika"),
+    hltest::ExpectSheet(write(SummaryPeriod::Day, records::StateColumns::Shown), QStringLiteral("Erika"),
                         {
                             {"A1", Text("Erika Muster (Ident-Nummer 12)")},
                             {"A3", Text("Zeitraum")}, {"B3", Text("F01 Büro")}, {"C3", Text("F03")},
@@ -107,7 +107,7 @@ TEST_F(SummaryXlsxTest, WeeksAndMonthsAreDatesToo)
     for (const Case& c : {Case{SummaryPeriod::Week, "Woche ab", Date("2026-11-02")},
                           Case{SummaryPeriod::Month, "Monat", Date("2026-11-01", "mm.yyyy")}}) {
         SCOPED_TRACE(c.header);
-        hltest::ExpectSheet(write(c.period, hlminid::StateColumns::Left), QStringLiteral("Erika"),
+        hltest::ExpectSheet(write(c.period, records::StateColumns::Left), QStringLiteral("Erika"),
                             {
                                 {"A1", Text("Erika Muster (Ident-Nummer 12)")},
                                 {"A3", Text(c.header)}, {"B3", Text("F01 Büro")}, {"C3", Text("F03")},

@@ -6,8 +6,9 @@
 #include "archive/Archive.h"
 #include "link/TransferWorker.h"
 #include "readout/core/ReadoutTransactions.h"
-#include "readout/ui/ArchiveDocument.h"
-#include "readout/ui/ArchiveView.h"
+#include "archivewindow/ArchiveDocument.h"
+#include "archivewindow/ArchiveView.h"
+#include "readout/ui/ReadForCollection.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -45,11 +46,11 @@ protected:
             if (HasFatalFailure())
                 return;
         }
-        hlminid::ArchiveLocation location;
+        archivewindow::ArchiveLocation location;
         location.folder = folder;
         QString error;
         ASSERT_TRUE(doc.open(location, &error)) << error.toStdString();
-        view = std::make_unique<hlminid::ArchiveView>(&doc, worker);
+        view = std::make_unique<archivewindow::ArchiveView>(&doc, hlminid::ReadForCollection(worker));
     }
 
     QTableWidget* table() const { return view->findChild<QTableWidget*>(QStringLiteral("summaryTable")); }
@@ -66,8 +67,8 @@ protected:
     QTemporaryDir dir;
     QString folder;
     hl::TransferWorker worker{hl::LinkProfile::Readout(), hlminid::ReadoutJobs()};
-    hlminid::ArchiveDocument doc;
-    std::unique_ptr<hlminid::ArchiveView> view;
+    archivewindow::ArchiveDocument doc;
+    std::unique_ptr<archivewindow::ArchiveView> view;
 };
 
 } // namespace hltest

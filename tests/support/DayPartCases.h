@@ -76,7 +76,7 @@ inline const std::vector<Case>& Cases()
 
 // The readout `r` as the terminal gives it: two keys, F2 without time; a single record
 // after an emptying has the day value 0 and is dated with the read-out day.
-inline hlminid::DataImage Image(const Readout& r)
+inline records::DataImage Image(const Readout& r)
 {
     std::vector<std::pair<int, std::vector<std::uint32_t>>> records;
     for (std::size_t k = 0; k < r.f1.size(); ++k) {
@@ -84,7 +84,7 @@ inline hlminid::DataImage Image(const Readout& r)
         records.push_back({day, {r.f1[k], 0}});
     }
     const auto halfDay = static_cast<hl::TerminalTime>(kFirstHalfDay + 2 * r.readDay + (r.hour >= 12 ? 1 : 0));
-    hlminid::DataImage image =
+    records::DataImage image =
         readouttest::DayImage(records, halfDay << 16 | static_cast<hl::TerminalTime>(r.hour % 12 * 3600), 2);
     for (int i = 0; i < 4; ++i)
         image[13 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(kIdent) >> (8 * (3 - i)));
@@ -97,7 +97,7 @@ inline hlminid::DataImage Image(const Readout& r)
 inline bool Collect(const Case& c, const archive::CollectTarget& target, QString* error)
 {
     for (const Readout& r : c.collected) {
-        const hlminid::DataImage image = Image(r);
+        const records::DataImage image = Image(r);
         if (!r.noted) {
             archive::Archive archive;
             archive::Archive::Stored stored;

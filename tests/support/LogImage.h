@@ -3,7 +3,7 @@
 // daily statistics, with the end pointer right after them.
 #include "protocol/Protocol.h"
 #include "protocol/TerminalTime.h"
-#include "readout/core/DataImage.h"
+#include "records/DataImage.h"
 
 #include <utility>
 #include <vector>
@@ -15,27 +15,27 @@ struct Entry {
     int value;
 };
 
-inline void setEndPointer(hlminid::DataImage& image, int address)
+inline void setEndPointer(records::DataImage& image, int address)
 {
     image[hl::kEndPointerOffset] = static_cast<std::uint8_t>(address);
     image[hl::kEndPointerOffset + 1] = static_cast<std::uint8_t>(address >> 8);
 }
 
-inline void setReadClock(hlminid::DataImage& image, hl::TerminalTime t)
+inline void setReadClock(records::DataImage& image, hl::TerminalTime t)
 {
     const auto bytes = hl::TerminalTimeBytes(t);
-    std::copy(bytes.begin(), bytes.end(), image.data() + hlminid::DataImage::kReadClock);
-    image[hlminid::DataImage::kClockRead] = 1;
+    std::copy(bytes.begin(), bytes.end(), image.data() + records::DataImage::kReadClock);
+    image[records::DataImage::kClockRead] = 1;
 }
 
 // Event recording with `entries` as the log; firmware `major`.`minor`.
-inline hlminid::DataImage LogImage(const std::vector<Entry>& entries, int major = 1, int minor = 3)
+inline records::DataImage LogImage(const std::vector<Entry>& entries, int major = 1, int minor = 3)
 {
-    hlminid::DataImage image;
+    records::DataImage image;
     image[0] = 0x08;
-    image[hlminid::DataImage::kVersionMajor] = static_cast<std::uint8_t>(major);
-    image[hlminid::DataImage::kVersionMinor] = static_cast<std::uint8_t>(minor);
-    int at = hlminid::DataImage::kRecords;
+    image[records::DataImage::kVersionMajor] = static_cast<std::uint8_t>(major);
+    image[records::DataImage::kVersionMinor] = static_cast<std::uint8_t>(minor);
+    int at = records::DataImage::kRecords;
     for (const Entry& e : entries) {
         image[at] = static_cast<std::uint8_t>(e.type);
         image[at + 1] = static_cast<std::uint8_t>(e.value);
@@ -48,22 +48,22 @@ inline hlminid::DataImage LogImage(const std::vector<Entry>& entries, int major 
 
 // Daily statistics with one record per element of `days` (day value, then key totals);
 // the clock read at `clock`.
-inline hlminid::DataImage DayImage(const std::vector<std::pair<int, std::vector<std::uint32_t>>>& days,
+inline records::DataImage DayImage(const std::vector<std::pair<int, std::vector<std::uint32_t>>>& days,
                                    hl::TerminalTime clock, int keys = 20)
 {
-    hlminid::DataImage image;
+    records::DataImage image;
     image[19] = static_cast<std::uint8_t>(keys + 2);
-    int at = hlminid::DataImage::kRecords;
+    int at = records::DataImage::kRecords;
     for (const auto& [day, totals] : days) {
         image[at] = static_cast<std::uint8_t>(day);
         image[at + 1] = static_cast<std::uint8_t>(day >> 8);
         for (std::size_t j = 0; j < totals.size(); ++j)
             for (int b = 0; b < 3; ++b)
                 image[at + 2 + 3 * static_cast<int>(j) + b] = static_cast<std::uint8_t>(totals[j] >> (8 * b));
-        at += hlminid::DataImage::kDayRecordSize;
+        at += records::DataImage::kDayRecordSize;
     }
     // The end pointer addresses the last record, the day being recorded.
-    setEndPointer(image, hl::kMemoryStart + at - hlminid::DataImage::kDayRecordSize);
+    setEndPointer(image, hl::kMemoryStart + at - records::DataImage::kDayRecordSize);
     setReadClock(image, clock);
     return image;
 }

@@ -124,17 +124,17 @@ TEST(ImageFileTest, ANewFileNeverReplacesOne)
     QTemporaryDir dir;
     const QString path = dir.filePath("2026-12-07_08-00-00.hld");
     QString error;
-    ASSERT_TRUE(terminal::AtomicFile::WriteNew(path, QByteArray(300, 0x11), &error)) << error.toStdString();
+    ASSERT_TRUE(base::AtomicFile::WriteNew(path, QByteArray(300, 0x11), &error)) << error.toStdString();
     EXPECT_EQ(contents(path), QByteArray(300, 0x11));
 
-    EXPECT_FALSE(terminal::AtomicFile::WriteNew(path, QByteArray(300, 0x22), &error));
+    EXPECT_FALSE(base::AtomicFile::WriteNew(path, QByteArray(300, 0x22), &error));
     EXPECT_EQ(error, "Eine Datei dieses Namens gibt es bereits.");
     EXPECT_EQ(contents(path), QByteArray(300, 0x11));
     {
         const FileSizeLimit fullDisk(100);
-        EXPECT_FALSE(terminal::AtomicFile::WriteNew(dir.filePath("full.hld"), QByteArray(300, 0x22), &error));
+        EXPECT_FALSE(base::AtomicFile::WriteNew(dir.filePath("full.hld"), QByteArray(300, 0x22), &error));
     }
-    EXPECT_FALSE(terminal::AtomicFile::WriteNew(dir.filePath("no/such/dir.hld"), QByteArray(1, 0), &error));
+    EXPECT_FALSE(base::AtomicFile::WriteNew(dir.filePath("no/such/dir.hld"), QByteArray(1, 0), &error));
     // Nothing half-written and no hidden file is left.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"2026-12-07_08-00-00.hld"});
 }

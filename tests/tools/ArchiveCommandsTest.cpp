@@ -2,7 +2,7 @@
 
 #include "CommandOutput.h"
 #include "FileSizeLimit.h"
-#include "readout/core/ExportLines.h"
+#include "records/ExportLines.h"
 #include "tools/HlctlCommand.h"
 
 #include <QCoreApplication>
@@ -72,7 +72,7 @@ TEST(ArchiveCommandsTest, AnExportThatFailsPartWayLeavesTheFileAsItWas)
         ASSERT_TRUE(archive.store(rows, &stored, &error)) << error.toStdString();
     }
     const QString before = dir.filePath("before.txt");
-    const QByteArray old = hlminid::ExportHeader() + "       1\tF01 \tx\t01.01.2026\t00:00:00\t   1,00\n";
+    const QByteArray old = records::ExportHeader() + "       1\tF01 \tx\t01.01.2026\t00:00:00\t   1,00\n";
     {
         QFile f(before);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(old) == old.size());

@@ -3,9 +3,9 @@
 #include "protocol/TerminalTime.h"
 #include "CommandOutput.h"
 #include "RecordedImage.h"
-#include "readout/core/DayAmount.h"
-#include "readout/core/SummaryTable.h"
-#include "readout/core/TimeSummary.h"
+#include "records/DayAmount.h"
+#include "records/SummaryTable.h"
+#include "records/TimeSummary.h"
 #include "tools/ArchiveCommands.h"
 #include "tools/HlctlCommand.h"
 #include "tools/SummaryCommand.h"
@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 
-using hlminid::DataImage;
-using hlminid::WorkEvent;
+using records::DataImage;
+using records::WorkEvent;
 
 namespace {
 
@@ -57,7 +57,7 @@ protected:
     std::vector<WorkEvent> events() const
     {
         std::vector<WorkEvent> all;
-        for (const WorkEvent& e : hlminid::WorkEventsOf(recording_))
+        for (const WorkEvent& e : records::WorkEventsOf(recording_))
             if (QDateTime::fromSecsSinceEpoch(e.start).date() >= QDate(2026, 10, 28))
                 all.push_back(e);
         return all;
@@ -71,15 +71,15 @@ protected:
     }
 
     // What hlctl summary shows of `summary`, with the readouts' key columns, under its heading.
-    QByteArray expected(const hlminid::TimeSummary& sums, QDate from, QDate to, hlctl::SummaryCommand::Format format) const
+    QByteArray expected(const records::TimeSummary& sums, QDate from, QDate to, hlctl::SummaryCommand::Format format) const
     {
         const QString heading = hlctl::ArchiveCommands::SummaryHeading("Müller, Anna", ident_, from, to);
         QByteArray text = format == hlctl::SummaryCommand::Format::Csv ? QByteArray("\xEF\xBB\xBF") : QByteArray();
         text += format == hlctl::SummaryCommand::Format::Tsv ? heading.toLatin1()
                                                               : heading.toUtf8();
         text += format == hlctl::SummaryCommand::Format::Csv ? "\r\n" : "\n";
-        return text + hlctl::SummaryCommand::Tables(sums, hlminid::KeyColumnsOf(recording_, sums),
-                                                    hlminid::StateColumnsOf(recording_), format);
+        return text + hlctl::SummaryCommand::Tables(sums, records::KeyColumnsOf(recording_, sums),
+                                                    records::StateColumnsOf(recording_), format);
     }
 
     QTemporaryDir dir_;
@@ -96,15 +96,15 @@ TEST_F(ArchiveSummaryTest, FourOverlappingReadoutsSumAsTheirEventsEachOnce)
     const QDate first = QDateTime::fromSecsSinceEpoch(all.front().start).date();
     const QDate last = QDateTime::fromSecsSinceEpoch(all.back().start).date();
 
-    for (const auto& [by, period] : {std::pair{"day", hlminid::SummaryPeriod::Day}, std::pair{"week", hlminid::SummaryPeriod::Week},
-                                     std::pair{"month", hlminid::SummaryPeriod::Month}}) {
+    for (const auto& [by, period] : {std::pair{"day", records::SummaryPeriod::Day}, std::pair{"week", records::SummaryPeriod::Week},
+                                     std::pair{"month", records::SummaryPeriod::Month}}) {
         for (const auto& [word, format] : {std::pair{"text", hlctl::SummaryCommand::Format::Text},
                                            std::pair{"tsv", hlctl::SummaryCommand::Format::Tsv},
                                            std::pair{"csv", hlctl::SummaryCommand::Format::Csv}}) {
             const CommandResult r = summary({"--by", by, "--format", word});
             ASSERT_EQ(r.status, 0) << r.err;
             EXPECT_EQ(QByteArray::fromStdString(r.out),
-                      expected(hlminid::TimeSummary::FromEvents(all, period), first, last, format))
+                      expected(records::TimeSummary::FromEvents(all, period), first, last, format))
                 << by << " " << word;
         }
     }
@@ -114,15 +114,15 @@ TEST_F(ArchiveSummaryTest, APeriodCutByFromAndToCountsItsDaysInside)
 {
     // From a Wednesday to a Monday: the weeks at both ends are cut.
     const QDate from(2026, 11, 11), to(2026, 11, 23);
-    std::vector<hlminid::DayAmount> inside;
-    for (const hlminid::DayAmount& a : hlminid::DayAmountsOf(events()))
+    std::vector<records::DayAmount> inside;
+    for (const records::DayAmount& a : records::DayAmountsOf(events()))
         if (a.day >= from && a.day <= to)
             inside.push_back(a);
     const CommandResult r = summary({"--by", "week", "--from", "11.11.2026", "--to", "2026-11-23", "--ident",
                                      QString::number(ident_), "--format", "tsv"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(QByteArray::fromStdString(r.out),
-              expected(hlminid::TimeSummary::FromDayAmounts(inside, hlminid::SummaryPeriod::Week), from, to,
+              expected(records::TimeSummary::FromDayAmounts(inside, records::SummaryPeriod::Week), from, to,
                        hlctl::SummaryCommand::Format::Tsv));
     // Another ident holds nothing: no table at all.
     EXPECT_EQ(summary({"--ident", "4711"}).out, "");

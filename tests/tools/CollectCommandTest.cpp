@@ -12,8 +12,8 @@
 #include "archive/WorktimeBook.h"
 #include "protocol/Protocol.h"
 #include "protocol/TerminalTime.h"
-#include "readout/core/DataImage.h"
-#include "readout/core/ExportLines.h"
+#include "records/DataImage.h"
+#include "records/ExportLines.h"
 #include "sim/Recording.h"
 
 #include <QDir>
@@ -28,7 +28,7 @@
 #include <sys/stat.h>
 
 using namespace hl;
-using hlminid::DataImage;
+using records::DataImage;
 
 namespace {
 
@@ -127,7 +127,7 @@ TEST_F(CollectCommandTest, CollectTwiceAddsNothingThenDeleteEmptiesTheTerminal)
     const std::size_t rows = archived().size();
     EXPECT_EQ(rows, static_cast<std::size_t>(image.eventCount()));
     EXPECT_GT(rows, 50u);
-    const QByteArray exported = hlminid::ExportHeader() + hlminid::ExportRows(image, std::time(nullptr));
+    const QByteArray exported = records::ExportHeader() + records::ExportRows(image, std::time(nullptr));
     EXPECT_EQ(fileBytes(exportFile), exported);
 
     const CommandResult again = collect({"--export", exportFile});
@@ -267,21 +267,21 @@ TEST_F(CollectCommandTest, TheArchiveQueriedFromTheCommandLine)
     recordDays(hlsim::Storage::Events, 3);
     ASSERT_EQ(collect().status, 0);
     const DataImage image = readout(saved().first());
-    const QByteArray rows = hlminid::ExportRows(image, std::time(nullptr));
+    const QByteArray rows = records::ExportRows(image, std::time(nullptr));
     const QString ident = QString::number(image.GetIdentNumber());
 
     const CommandResult list = hlctl({"archive", "--archive", folder_, "list", "--ident", ident});
     ASSERT_EQ(list.status, 0) << list.err;
-    EXPECT_EQ(QByteArray::fromStdString(list.out), hlminid::ExportHeader() + rows);
+    EXPECT_EQ(QByteArray::fromStdString(list.out), records::ExportHeader() + rows);
     const CommandResult other = hlctl({"archive", "--archive", folder_, "list", "--ident", "4711"});
-    EXPECT_EQ(QByteArray::fromStdString(other.out), hlminid::ExportHeader());
+    EXPECT_EQ(QByteArray::fromStdString(other.out), records::ExportHeader());
 
     const QString target = dir_.filePath("archiv.txt");
     ASSERT_EQ(hlctl({"archive", "--archive", folder_, "export", target}).status, 0);
-    EXPECT_EQ(fileBytes(target), hlminid::ExportHeader() + rows);
+    EXPECT_EQ(fileBytes(target), records::ExportHeader() + rows);
     EXPECT_EQ(hlctl({"archive", "--archive", folder_, "export", target}).status, 2);
     ASSERT_EQ(hlctl({"archive", "--archive", folder_, "export", target, "--append"}).status, 0);
-    EXPECT_EQ(fileBytes(target), hlminid::ExportHeader() + rows + rows);
+    EXPECT_EQ(fileBytes(target), records::ExportHeader() + rows + rows);
 
     const CommandResult totals = hlctl({"archive", "--archive", folder_, "totals", "--from", "01.01.2000"});
     ASSERT_EQ(totals.status, 0) << totals.err;
@@ -347,7 +347,7 @@ TEST_F(CollectCommandTest, AnEventRunningAtTheReadKeepsItsTimeAcrossTheDeletion)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_FALSE(rows[0].open);
     EXPECT_EQ(rows[0].duration, 9000u);
-    EXPECT_EQ(fileBytes(exportFile), hlminid::ExportHeader() + rows[0].exportLine() + rows[1].exportLine());
+    EXPECT_EQ(fileBytes(exportFile), records::ExportHeader() + rows[0].exportLine() + rows[1].exportLine());
     EXPECT_NE(rows[0].exportLine().indexOf("\t 150,00\n"), -1) << rows[0].exportLine().toStdString();
 }
 

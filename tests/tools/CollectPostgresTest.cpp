@@ -10,8 +10,8 @@
 #include "LogImage.h"
 #include "SimFixture.h"
 #include "archive/Archive.h"
-#include "readout/core/DataImage.h"
-#include "readout/core/ExportLines.h"
+#include "records/DataImage.h"
+#include "records/ExportLines.h"
 #include "sim/Recording.h"
 
 #include <QDir>
@@ -156,7 +156,7 @@ std::vector<archive::ArchiveRecord> readout(std::vector<readouttest::Entry> more
 {
     std::vector<readouttest::Entry> log{{0xC8, 0x4E20}, {1, 3600}, {2, 7200}, {0x35, 9000}};
     log.insert(log.end(), more.begin(), more.end());
-    hlminid::DataImage image = readouttest::LogImage(log);
+    records::DataImage image = readouttest::LogImage(log);
     image[16] = 4;
     image.DecodeEvents();
     return archive::ReadoutRecords(image, "r.hld", 1'000'000'000);
@@ -202,9 +202,9 @@ TEST_F(CollectPostgresTest, CollectsIntoAServerOnceAndDeletes)
                 saved << f.filePath();
         ASSERT_EQ(saved.size(), 1);
         QFile file(saved.first());
-        hlminid::DataImage image;
+        records::DataImage image;
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        ASSERT_EQ(file.read(reinterpret_cast<char*>(image.data()), hlminid::DataImage::kSize), hlminid::DataImage::kSize);
+        ASSERT_EQ(file.read(reinterpret_cast<char*>(image.data()), records::DataImage::kSize), records::DataImage::kSize);
         if (image.eventRecording())
             image.DecodeEvents();
         archive::Archive sqlite;
@@ -301,7 +301,7 @@ TEST_F(CollectPostgresTest, WritersAtOnceIntoANewDatabaseAndOneExportFile)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QList<QByteArray> lines = file.readAll().split('\n');
     ASSERT_EQ(lines.takeLast(), "");
-    ASSERT_EQ(lines.takeFirst() + '\n', hlminid::ExportHeader());
+    ASSERT_EQ(lines.takeFirst() + '\n', records::ExportHeader());
     EXPECT_EQ(lines.size(), static_cast<qsizetype>(rows.size()));
     EXPECT_EQ(QSet<QByteArray>(lines.begin(), lines.end()).size(), lines.size());
 }

@@ -10,7 +10,7 @@
 #include "ReadFaults.h"
 #include "CommandOutput.h"
 #include "readout/core/CHLminiDDoc.h"
-#include "readout/core/ExportLines.h"
+#include "records/ExportLines.h"
 #include "readout/core/ReadoutTransactions.h"
 #include "sim/Recording.h"
 
@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 
 using namespace hl;
-using hlminid::DataImage;
+using records::DataImage;
 
 namespace {
 
@@ -171,8 +171,8 @@ TEST_F(ReadoutCommandsTest, ListAndExport)
     EXPECT_NE(r.out.find("F01 "), std::string::npos);
 
     ASSERT_TRUE(doc.loadFile(path("week.hld"), &error));
-    const QByteArray rows = hlminid::ExportRows(doc.image(), std::time(nullptr));
-    const QByteArray header = hlminid::ExportHeader();
+    const QByteArray rows = records::ExportRows(doc.image(), std::time(nullptr));
+    const QByteArray header = records::ExportHeader();
     auto exportTo = [&](const QString& target, bool append) {
         return hlctl(append ? QStringList{"export", path("week.hld"), target, "--append"}
                             : QStringList{"export", path("week.hld"), target}, false);

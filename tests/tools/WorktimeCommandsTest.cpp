@@ -8,7 +8,7 @@
 #include "ShownTable.h"
 #include "WorktimeRows.h"
 #include "archive/Archive.h"
-#include "readout/core/DayAmount.h"
+#include "records/DayAmount.h"
 #include "worktime/Hours.h"
 
 #include <QDir>
@@ -55,17 +55,17 @@ protected:
     QTemporaryDir dir_;
 };
 
-void setIdent(hlminid::DataImage& image, std::uint32_t ident)
+void setIdent(records::DataImage& image, std::uint32_t ident)
 {
     for (int i = 0; i < 4; ++i)
         image[13 + i] = static_cast<std::uint8_t>(ident >> (8 * (3 - i)));
 }
 
 // The key time of `image` in November 2026, summed by the readout core.
-std::int64_t novemberKeyTime(const hlminid::DataImage& image)
+std::int64_t novemberKeyTime(const records::DataImage& image)
 {
     std::int64_t seconds = 0;
-    for (const hlminid::DayAmount& a : hlminid::DayAmountsOf(hlminid::WorkEventsOf(image)))
+    for (const records::DayAmount& a : records::DayAmountsOf(records::WorkEventsOf(image)))
         if (a.code >= 1 && a.code <= 20 && a.day.year() == 2026 && a.day.month() == 11)
             seconds += static_cast<std::int64_t>(a.seconds);
     return seconds;
@@ -114,7 +114,7 @@ TEST_F(WorktimeCommandsTest, AMonthOfFourPersonsAgainstTheirPlans)
         QString error;
         ASSERT_TRUE(a.open(dir_.path(), {}, &error));
         for (const auto& p : persons) {
-            hlminid::DataImage image = readouttest::RecordedImage(21, p.ident, hlsim::Storage::Events, now);
+            records::DataImage image = readouttest::RecordedImage(21, p.ident, hlsim::Storage::Events, now);
             setIdent(image, p.ident);
             EXPECT_EQ(hm(novemberKeyTime(image)), p.worked) << p.ident;
             archive::Archive::Stored stored;

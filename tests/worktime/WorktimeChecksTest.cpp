@@ -106,7 +106,7 @@ TEST_F(WorktimeChecksTest, TheFirstDayAskedForIsCheckedForRestSinceTheDayBefore)
         for (const QString& reason : day.flags)
             found << "month " + day.date.toString("dd.MM.") + " " + reason.left(20);
     worktime::PersonEvaluation person(first, last);
-    ASSERT_TRUE(evaluation.person(9, first, last, hlminid::SummaryPeriod::Month, &person, &error));
+    ASSERT_TRUE(evaluation.person(9, first, last, records::SummaryPeriod::Month, &person, &error));
     for (const worktime::FlaggedDay& f : person.flagged)
         found << "person " + f.date.toString("dd.MM.") + " " + f.reason.left(20);
     EXPECT_EQ(found.join('\n').toStdString(), "check 01.12. Ruhezeit von nur 8:0\n"

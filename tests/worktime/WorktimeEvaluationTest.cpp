@@ -208,7 +208,7 @@ TEST_F(WorktimeEvaluationTest, ShownFiguresAddUpPerDayWeekAndMonth)
         const bool seconds = std::any_of(c.days.begin(), c.days.end(), [](const auto& d) { return d.second % 60 != 0; });
 
         std::vector<std::int64_t> ends; // the Saldo at the end of November, per day, week, month
-        for (const auto by : {hlminid::SummaryPeriod::Day, hlminid::SummaryPeriod::Week, hlminid::SummaryPeriod::Month}) {
+        for (const auto by : {records::SummaryPeriod::Day, records::SummaryPeriod::Week, records::SummaryPeriod::Month}) {
             std::vector<worktime::TargetPeriod> periods;
             ASSERT_TRUE(evaluation.periods(9, QDate(2026, 10, 1), QDate(2026, 11, 30), by, &periods, &error));
             std::int64_t balance = 30 * kMinute;

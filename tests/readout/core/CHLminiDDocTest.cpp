@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace hlminid;
+using namespace records;
 using readouttest::DayImage;
 using readouttest::LogImage;
 

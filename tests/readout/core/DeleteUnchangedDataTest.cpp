@@ -11,7 +11,7 @@
 #include "link/RunOnPort.h"
 #include "link/TerminalExchanges.h"
 #include "protocol/Protocol.h"
-#include "readout/core/DataImage.h"
+#include "records/DataImage.h"
 #include "readout/core/DeleteUnchangedData.h"
 #include "readout/core/ReadoutTransactions.h"
 #include "sim/Recording.h"
@@ -26,7 +26,7 @@
 #include <tuple>
 
 using namespace hl;
-using hlminid::DataImage;
+using records::DataImage;
 
 namespace {
 

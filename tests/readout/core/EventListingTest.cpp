@@ -1,13 +1,14 @@
 #include "readout/core/EventListing.h"
 
 #include "LogImage.h"
-#include "readout/core/DataImage.h"
+#include "records/DataImage.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
 using namespace hlminid;
+using namespace records;
 using readouttest::DayImage;
 using readouttest::LogImage;
 
@@ -16,7 +17,7 @@ namespace {
 const std::time_t kNow = hl::LocalTime(2026, 12, 12, 18, 0, 0);
 
 // Every character `w` wide, every text `h` high.
-terminal::TextMeasure fixedPitch(int w, int h)
+base::TextMeasure fixedPitch(int w, int h)
 {
     return [w, h](const QString& text) { return QSize(w * static_cast<int>(text.size()), h); };
 }
@@ -116,7 +117,7 @@ TEST(EventListingTest, DayAccountsInBlocksOfAllKeys)
 // four digits keeps a gap from the longest key text.
 TEST(EventListingTest, NumbersStandRightAlignedInAProportionalFont)
 {
-    const terminal::TextMeasure proportional = [](const QString& text) {
+    const base::TextMeasure proportional = [](const QString& text) {
         int width = 0;
         for (const QChar ch : text)
             width += ch == QLatin1Char(' ') ? 3 : 7;
@@ -172,7 +173,7 @@ TEST(EventListingTest, NothingToShow)
         image.DecodeEvents();
         const Listing listing = LayoutListing(c.image, fixedPitch(7, 13), kNow);
         ASSERT_EQ(listing.cells.size(), 1u) << c.name;
-        EXPECT_EQ(listing.cells[0], (terminal::TextCell{"Keine Daten vorhanden", 0, 0})) << c.name;
+        EXPECT_EQ(listing.cells[0], (base::TextCell{"Keine Daten vorhanden", 0, 0})) << c.name;
         EXPECT_FALSE(listing.scrollSize.has_value()) << c.name;
     }
 }

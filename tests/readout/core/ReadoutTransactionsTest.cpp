@@ -6,7 +6,7 @@
 #include "link/DeleteData.h"
 #include "protocol/Protocol.h"
 #include "protocol/TerminalTime.h"
-#include "readout/core/DataImage.h"
+#include "records/DataImage.h"
 #include "readout/core/DeleteUnchangedData.h"
 #include "readout/core/ReadoutTransactions.h"
 #include "readout/core/RecordState.h"
@@ -14,7 +14,7 @@
 #include <algorithm>
 
 using namespace hl;
-using hlminid::DataImage;
+using records::DataImage;
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "docview/FileDialog.h"
 #include "readout/core/CHLminiDDoc.h"
-#include "readout/core/ExportLines.h"
+#include "records/ExportLines.h"
 #include "readout/ui/CHLminiDView.h"
 
 #include <QDir>
@@ -21,6 +21,7 @@
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 using namespace hlminid;
+using namespace records;
 
 namespace {
 

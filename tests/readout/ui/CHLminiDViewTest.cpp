@@ -34,6 +34,7 @@ inline void PrintTo(const QStringList& texts, std::ostream* os)
 }
 
 using namespace hlminid;
+using namespace records;
 
 namespace {
 
@@ -312,7 +313,7 @@ TEST(MeasuredListingPages, EveryLineOnOnePageAndDaysWholeWhereTheyFit)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const MeasuredListing listing(c.image, terminal::CharacterMeasure(), kNow);
+        const MeasuredListing listing(c.image, base::CharacterMeasure(), kNow);
         const auto pages = listing.pages(c.pageHeight);
         if (c.pageHeight == 0) {
             // One line a page, each line once.
@@ -325,7 +326,7 @@ TEST(MeasuredListingPages, EveryLineOnOnePageAndDaysWholeWhereTheyFit)
     }
 
     // The event list is one block: pages of as many lines as fit.
-    const MeasuredListing listing(events, terminal::CharacterMeasure(), kNow);
+    const MeasuredListing listing(events, base::CharacterMeasure(), kNow);
     const int n = static_cast<int>(listing.lines().size());
     ASSERT_GT(n, 10);
     const auto pages = listing.pages(7);

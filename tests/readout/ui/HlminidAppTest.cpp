@@ -35,6 +35,7 @@
 #include <sys/stat.h>
 
 using namespace hlminid;
+using namespace records;
 
 namespace {
 

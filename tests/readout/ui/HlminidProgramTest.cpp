@@ -8,8 +8,8 @@
 #include "protocol/TerminalTime.h"
 #include "readout/core/CHLminiDDoc.h"
 #include "readout/core/EventListing.h"
-#include "readout/core/SummaryTable.h"
-#include "readout/core/TimeSummary.h"
+#include "records/SummaryTable.h"
+#include "records/TimeSummary.h"
 
 #include <QDate>
 #include <QImage>
@@ -32,9 +32,9 @@ std::string hlminidPath()
     return other ? other : HL_HLMINID;
 }
 
-QByteArray bytesOf(const hlminid::DataImage& image)
+QByteArray bytesOf(const records::DataImage& image)
 {
-    return QByteArray(reinterpret_cast<const char*>(image.data()), hlminid::DataImage::kSize);
+    return QByteArray(reinterpret_cast<const char*>(image.data()), records::DataImage::kSize);
 }
 
 // The lines of a text with their blanks collapsed, empty lines dropped: what stays the same
@@ -94,7 +94,7 @@ protected:
         QStringList listingFeet;
         QStringList withSummaryFeet;
     };
-    PrintedPages printWithAndWithoutSummary(const hlminid::DataImage& image, const std::string& name)
+    PrintedPages printWithAndWithoutSummary(const records::DataImage& image, const std::string& name)
     {
         writeFile(name, bytesOf(image));
         PrintedPages printed;
@@ -122,7 +122,7 @@ protected:
 // pages as it needs.
 TEST_F(HlminidProgramTest, PrintPdfOfAFullLogPrintsEveryLineOnce)
 {
-    const hlminid::DataImage image = readouttest::RecordedImage(400, 3, hlsim::Storage::Events, kNow);
+    const records::DataImage image = readouttest::RecordedImage(400, 3, hlsim::Storage::Events, kNow);
     ASSERT_GT(image.eventCount(), 2000);
     writeFile("voll.hld", bytesOf(image));
 
@@ -153,7 +153,7 @@ TEST_F(HlminidProgramTest, PrintPdfOfAFullLogPrintsEveryLineOnce)
 // terminal's ident, "Seite n von N" counted over the whole printout, and the print date.
 TEST_F(HlminidProgramTest, EveryPrintedPageHasItsFoot)
 {
-    hlminid::DataImage image = readouttest::RecordedImage(120, 1, hlsim::Storage::Events, kNow);
+    records::DataImage image = readouttest::RecordedImage(120, 1, hlsim::Storage::Events, kNow);
     const QString ident = QString::number(image.GetIdentNumber());
     const PrintedPages printed = printWithAndWithoutSummary(image, "lang.hld");
     const QStringList& withSummaryFeet = printed.withSummaryFeet;
@@ -182,7 +182,7 @@ TEST_F(HlminidProgramTest, EveryPrintedPageHasItsFoot)
 
 TEST_F(HlminidProgramTest, PrintPdfOfANewDocumentSaysThereIsNoData)
 {
-    writeFile("neu.hld", QByteArray(hlminid::DataImage::kSize, '\0'));
+    writeFile("neu.hld", QByteArray(records::DataImage::kSize, '\0'));
     const ProgramResult r = hlminid({"--print-pdf", path("neu.pdf"), path("neu.hld")});
     ASSERT_EQ(r.exitCode, 0) << hltest::Describe(r);
     EXPECT_EQ(words(pdfPages("neu.pdf").join('\n').split('\n')), QStringList{"Keine Daten vorhanden"});
@@ -193,7 +193,7 @@ TEST_F(HlminidProgramTest, PrintPdfOfANewDocumentSaysThereIsNoData)
 // it the PDF holds the listing alone, as it did before.
 TEST_F(HlminidProgramTest, PrintPdfWithSummaryAddsItsPagesAfterTheListing)
 {
-    const hlminid::DataImage image = readouttest::RecordedImage(7, 1, hlsim::Storage::Events, kNow);
+    const records::DataImage image = readouttest::RecordedImage(7, 1, hlsim::Storage::Events, kNow);
     const PrintedPages printed = printWithAndWithoutSummary(image, "woche.hld");
     const QStringList& listing = printed.listing;
     const QStringList& both = printed.withSummary;
@@ -228,7 +228,7 @@ TEST_F(HlminidProgramTest, PrintPdfWithSummaryAddsItsPagesAfterTheListing)
 // every period is printed exactly once.
 TEST_F(HlminidProgramTest, ALongSummaryTableKeepsItsHeaderOnEveryPage)
 {
-    const hlminid::DataImage image = readouttest::RecordedImage(120, 1, hlsim::Storage::Events, kNow);
+    const records::DataImage image = readouttest::RecordedImage(120, 1, hlsim::Storage::Events, kNow);
     const PrintedPages printed = printWithAndWithoutSummary(image, "lang.hld");
     const QStringList pages = printed.withSummary.mid(printed.listing.size());
     const QRegularExpression period(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} "));
@@ -245,8 +245,8 @@ TEST_F(HlminidProgramTest, ALongSummaryTableKeepsItsHeaderOnEveryPage)
         periods += rows;
     }
     EXPECT_GT(tablePages, 1);
-    const hlminid::TimeSummary summary = hlminid::TimeSummary::FromImage(image, hlminid::SummaryPeriod::Day, kNow);
-    const hlminid::SummaryTable table(summary, hlminid::KeyColumnsOf(image, summary), hlminid::DurationStyle::HoursMinutes);
+    const records::TimeSummary summary = records::TimeSummary::FromImage(image, records::SummaryPeriod::Day, kNow);
+    const records::SummaryTable table(summary, records::KeyColumnsOf(image, summary), records::DurationStyle::HoursMinutes);
     QStringList expected;
     for (std::size_t i = 1; i + 1 < table.cells().size(); ++i)
         expected << table.cells()[i].first();
@@ -259,8 +259,8 @@ TEST_F(HlminidProgramTest, ALongSummaryTableKeepsItsHeaderOnEveryPage)
 // Whatever is refused, an older PDF at the output path stays as it was.
 TEST_F(HlminidProgramTest, RefusedFilesAndNamesLeaveTheOutputAlone)
 {
-    writeFile("kurz.hld", QByteArray(hlminid::DataImage::kSize - 1, '\0'));
-    writeFile("ok.hld", QByteArray(hlminid::DataImage::kSize, '\0'));
+    writeFile("kurz.hld", QByteArray(records::DataImage::kSize - 1, '\0'));
+    writeFile("ok.hld", QByteArray(records::DataImage::kSize, '\0'));
     writeFile("alt.pdf", kOldContent);
     // "\xfc" is a Windows-1252 u-umlaut: a name that is no text.
     writeFile("\xfc.hld", readFile("ok.hld"));

@@ -9,11 +9,11 @@
 #include "docview/CommandIds.h"
 #include "docview/MainFrame.h"
 #include "readout/core/CHLminiDDoc.h"
-#include "readout/core/SummaryTable.h"
+#include "records/SummaryTable.h"
 #include "readout/ui/CHLminiDApp.h"
 #include "readout/ui/CHLminiDView.h"
 #include "readout/ui/CMainFrame.h"
-#include "readout/ui/SummaryChart.h"
+#include "reportview/SummaryChart.h"
 #include "readout/ui/SummaryView.h"
 
 #include <QDialog>
@@ -46,6 +46,8 @@
 #include <gtest/gtest.h>
 
 using namespace hlminid;
+using namespace reportview;
+using namespace records;
 
 namespace {
 

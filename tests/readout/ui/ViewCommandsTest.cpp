@@ -32,6 +32,7 @@
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 using namespace hlminid;
+using namespace records;
 
 namespace {
 

@@ -1,0 +1,111 @@
+#pragma once
+// The archive window: the persons of an archive on the left (name, ident, first and last
+// recorded day, last collection; a name is edited with a double click), and on the right the
+// period chooser (Tag/Woche/Monat, Von/Bis, quick choices) over the Auswertung's table and
+// stacked chart for the chosen person, or for all (then the persons are the rows of each
+// period). It prints the heading, the table and the chart as the Auswertung does, saves the
+// table as CSV ("Speichern unter…") and collects a terminal into the archive ("Archiv >
+// Jetzt einsammeln") with the read's progress dialog.
+#include "docview/View.h"
+#include "archivewindow/ArchiveDocument.h"
+#include "reportview/SummaryPrintLayout.h"
+
+#include "records/DataImage.h"
+
+#include <functional>
+#include <optional>
+
+class QChartView;
+class QComboBox;
+class QDateEdit;
+class QPushButton;
+class QTableWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace reportview {
+class SummaryChart;
+}
+
+namespace archivewindow {
+
+// Reads the terminal for "Jetzt einsammeln" as the readout program reads it (its progress
+// dialog, its date question), over `parent`; none when the read was cancelled or failed, which
+// the reader has already said.
+using ReadTerminal = std::function<std::optional<records::DataImage>(QWidget* parent)>;
+
+class ArchiveView : public docview::View {
+    Q_OBJECT
+public:
+    enum CommandId : int {
+        ID_JETZT_EINSAMMELN = 32779,
+        ID_STUNDENZETTEL = 32780,
+        ID_SOLLZEIT = 32781,
+    };
+
+    // `read` reads the terminal for "Jetzt einsammeln".
+    ArchiveView(ArchiveDocument* document, ReadTerminal read, QWidget* parent = nullptr);
+    ~ArchiveView() override;
+
+    ArchiveDocument* doc() const;
+
+    // The day the quick choices count from and the target time counts up to (the
+    // document's); the real date unless a test sets another.
+    void setToday(std::function<QDate()> today)
+    {
+        doc()->setToday(today);
+        today_ = std::move(today);
+    }
+    // Sets Von and Bis to the days of a quick choice.
+    void chooseQuick(QuickPeriod choice);
+    static QString QuickText(QuickPeriod choice);
+
+    // Reads the document's persons and its evaluation again and shows them.
+    void refresh();
+    const ArchiveEvaluation& evaluation() const { return evaluation_; }
+
+    // "Speichern unter…": asks for a CSV or .xlsx file and writes the table there.
+    void saveCsv();
+    // "Stundenzettel…": asks for the month and the person, then for a PDF or .xlsx file.
+    void writeTimesheet();
+    // "Sollzeit…": the plan and balance of the chosen person, the archive's settings.
+    void editTargets();
+    // Marks the selected days of the table (one person, per day) as `kind` ("Urlaub",
+    // "Krank"; empty: no absence) and shows the table again.
+    void markAbsence(const QString& kind);
+    // "Jetzt einsammeln": reads the terminal with the read's progress dialog, collects the
+    // readout into the archive, and says in the status bar what was new.
+    void collect();
+
+    void draw(QPainter& painter) override;
+    QString pageFooter() const override;
+    QSize sizeHint() const override;
+
+protected:
+    std::vector<PageBand> paginate(QPainter& painter, int pageHeight) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void fillPersons();
+    void fillTable();
+    void takeChoice();
+    void nameEdited(QTreeWidgetItem* item, int column);
+    void report(const QString& text, const QString& details);
+    void absenceMenu(const QPoint& at);
+
+    ReadTerminal read_;
+    std::function<QDate()> today_;
+    ArchiveEvaluation evaluation_;
+    reportview::SummaryPrintLayout printed_;
+    bool filling_ = false;
+
+    QTreeWidget* persons_ = nullptr;
+    QComboBox* periodChoice_ = nullptr;
+    QDateEdit* from_ = nullptr;
+    QDateEdit* to_ = nullptr;
+    QTableWidget* table_ = nullptr;
+    QChartView* chartView_ = nullptr;
+    reportview::SummaryChart* chart_ = nullptr;
+};
+
+} // namespace archivewindow

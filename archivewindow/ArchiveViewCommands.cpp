@@ -1,0 +1,138 @@
+#include "archivewindow/ArchiveView.h"
+
+// The archive window's commands that write files or read the terminal.
+#include "archive/CollectReadout.h"
+#include "docview/FileDialog.h"
+#include "docview/MainFrame.h"
+#include "docview/MessageBox.h"
+#include "archive/WorktimeBook.h"
+#include "archivewindow/TargetTimeDialog.h"
+#include "archivewindow/TimesheetDialog.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QTableWidget>
+
+#include <set>
+
+namespace archivewindow {
+
+void ArchiveView::saveCsv()
+{
+    docview::FileDialogRequest request;
+    request.mode = docview::FileDialogRequest::Mode::Save;
+    request.title = QStringLiteral("Speichern unter");
+    request.filters = QStringList{QStringLiteral("CSV-Dateien (*.csv)"), QStringLiteral("Excel-Arbeitsmappe (*.xlsx)"),
+                                  QStringLiteral("Alle Dateien (*)")};
+    request.defaultSuffix = QStringLiteral("csv");
+    request.suggestion = QStringLiteral("Auswertung.csv");
+    const QString path = docview::AskFileName(this, request);
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!doc()->saveFile(path, &error))
+        docview::ShowMessage(this, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error),
+                             docview::MessageIcon::Exclamation);
+}
+
+void ArchiveView::collect()
+{
+    using Part = archive::CollectReadout::Refusal::Part;
+    const ArchiveLocation& location = doc()->location();
+    const archive::CollectTarget target{location.folder, location.database(), {}};
+    if (target.folder.isEmpty()) {
+        docview::ShowMessage(this,
+                             QStringLiteral("Für das Einsammeln fehlt der Ordner, in dem die Auslesungen gesichert "
+                                            "werden. Bitte das Archiv mit seinem Ordner öffnen. Nichts gelesen."),
+                             docview::MessageIcon::Exclamation);
+        return;
+    }
+    if (const auto refusal = archive::CollectReadout::Check(target); refusal.part != Part::None) {
+        docview::ShowMessage(this, refusal.text, docview::MessageIcon::Exclamation);
+        return;
+    }
+    const std::optional<records::DataImage> readout = read_(this);
+    if (!readout)
+        return;
+    const archive::CollectReport collected = archive::CollectReadout::Store(*readout, target, std::time(nullptr));
+    QString error;
+    const bool refreshed = doc()->refresh(&error);
+    report(collected.statusText(target), (collected.lines + collected.errors).join(QLatin1Char('\n')));
+    if (!collected.complete(target))
+        docview::ShowMessage(this, collected.errors.join(QLatin1Char('\n')), docview::MessageIcon::Exclamation);
+    else if (!refreshed)
+        docview::ShowMessage(this, error, docview::MessageIcon::Exclamation);
+}
+
+void ArchiveView::report(const QString& text, const QString& details)
+{
+    if (auto* frame = qobject_cast<docview::MainFrame*>(window()))
+        frame->showStatusNote(text, details);
+}
+
+void ArchiveView::writeTimesheet()
+{
+    TimesheetDialog dlg(doc()->persons(), doc()->selection().ident, today_(), this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    docview::FileDialogRequest request;
+    request.mode = docview::FileDialogRequest::Mode::Save;
+    request.title = QStringLiteral("Stundenzettel speichern");
+    request.filters = QStringList{QStringLiteral("PDF-Dateien (*.pdf)"), QStringLiteral("Excel-Arbeitsmappe (*.xlsx)")};
+    request.defaultSuffix = QStringLiteral("pdf");
+    request.suggestion = QStringLiteral("Stundenzettel %1.pdf").arg(dlg.month().toString(QStringLiteral("yyyy-MM")));
+    const QString path = docview::AskFileName(this, request);
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!doc()->timesheet(dlg.month(), dlg.ident(), path, &error))
+        docview::ShowMessage(this, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error),
+                             docview::MessageIcon::Exclamation);
+}
+
+void ArchiveView::editTargets()
+{
+    TargetTimeDialog dlg(doc()->archive(), doc()->persons(), doc()->selection().ident, today_(), this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    QString error;
+    if (!doc()->refresh(&error))
+        docview::ShowMessage(this, error, docview::MessageIcon::Exclamation);
+}
+
+void ArchiveView::absenceMenu(const QPoint& at)
+{
+    const ArchiveDocument::Selection& selection = doc()->selection();
+    if (!selection.ident || selection.period != records::SummaryPeriod::Day || table_->selectedItems().isEmpty())
+        return;
+    QMenu menu(this);
+    for (const QString& kind : {archive::WorktimeBook::Vacation(), archive::WorktimeBook::Sick(), QString()}) {
+        QAction* action = menu.addAction(kind.isEmpty() ? QStringLiteral("Keine Abwesenheit") : kind);
+        connect(action, &QAction::triggered, this, [this, kind] { markAbsence(kind); });
+    }
+    menu.exec(table_->viewport()->mapToGlobal(at));
+}
+
+void ArchiveView::markAbsence(const QString& kind)
+{
+    const ArchiveDocument::Selection& selection = doc()->selection();
+    if (!selection.ident || selection.period != records::SummaryPeriod::Day)
+        return;
+    const std::int32_t ident = *selection.ident;
+    std::set<QDate> days;
+    for (const QTableWidgetItem* item : table_->selectedItems())
+        if (const QDate day = QDate::fromString(table_->item(item->row(), 0)->text(), QStringLiteral("dd.MM.yyyy"));
+            day.isValid())
+            days.insert(day);
+    archive::WorktimeBook book(doc()->archive());
+    QString error;
+    for (const QDate& day : days)
+        if (!book.setAbsence(ident, day, day, kind, &error))
+            break;
+    if (error.isEmpty())
+        doc()->refresh(&error);
+    if (!error.isEmpty())
+        docview::ShowMessage(this, error, docview::MessageIcon::Exclamation);
+}
+
+} // namespace archivewindow

@@ -1,0 +1,65 @@
+#pragma once
+// Ist, Soll, Differenz and Saldo beside the archive window's Auswertung, and the days a
+// payroll clerk must look at: per person and period (its first day as PeriodStart gives it)
+// the numbers of WorktimeEvaluation, the same hlctl archive summary --soll prints, and the
+// reasons of the flagged days in the period (WorktimeEvaluation::check).
+#include "archive/Archive.h"
+#include "records/SummaryPeriod.h"
+#include "worktime/WorktimeEvaluation.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace archivewindow {
+
+class TargetColumns {
+public:
+    // Soll counts up to `today` (TargetCalendar).
+    explicit TargetColumns(QDate today = QDate::currentDate()) : today_(today) {}
+
+    static QStringList Header();
+
+    // The Auswertung's sums of one person, handed over while the columns load.
+    using PersonVisitor = std::function<void(std::int32_t ident, const archive::PersonSummary& summary)>;
+    // Evaluates the persons `filter` covers (its idents, else every ident with rows in its
+    // days or on the evening before them) over its days (both given) per `by`, reading each
+    // person's rows once: `person` gets the sums of each person who has any in the days, from
+    // the same reading, in ident order. False with *error when the archive could not be read;
+    // the columns are then empty.
+    bool load(archive::Archive& archive, const archive::ArchiveFilter& filter, records::SummaryPeriod by,
+              const PersonVisitor& person, QString* error);
+
+    // The four cells of `ident`'s period starting at `start` (PeriodStart); empty texts when
+    // the evaluation has no such period.
+    QStringList cells(std::int32_t ident, QDate start) const;
+    // The first days of `ident`'s periods that owe or credit or hold work, in order: the
+    // periods a payroll table shows even without a row of the Auswertung.
+    std::vector<QDate> starts(std::int32_t ident) const;
+    // The four cells of `ident`'s whole span: the sums and the balance at its end.
+    QStringList totals(std::int32_t ident) const;
+    // The four cells of every person handed to the visitor together (the balance summed over
+    // them).
+    QStringList allTotals() const;
+    // The reasons of the flagged days of `ident` in the period starting at `start`, each
+    // with its date; empty when none is flagged.
+    QStringList reasons(std::int32_t ident, QDate start) const;
+    // Whether a figure shown differs from its exact seconds.
+    bool rounded() const { return rounded_; }
+
+private:
+    static QStringList Texts(const worktime::TargetPeriod& period);
+
+    std::map<std::pair<std::int32_t, QDate>, worktime::TargetPeriod> periods_;
+    std::map<std::int32_t, worktime::TargetPeriod> totals_;
+    std::map<std::pair<std::int32_t, QDate>, QStringList> reasons_;
+    std::vector<std::int32_t> shown_; // the persons handed to the visitor
+    QDate today_;
+    bool rounded_ = false;
+};
+
+} // namespace archivewindow

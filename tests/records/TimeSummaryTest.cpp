@@ -1,0 +1,321 @@
+// The sums of working time per key and period, against tables worked out by hand: small
+// logs with an event across midnight and one across noon of firmware 1.4, events over a
+// clock change and over the turn of the year, the terminal's own day totals, and a week of
+// the simulator's recording.
+#include "LogImage.h"
+#include "RecordedImage.h"
+#include "records/SummaryTable.h"
+#include "records/TimeSummary.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace records;
+using readouttest::Entry;
+
+namespace {
+
+const std::time_t kNow = hl::LocalTime(2026, 12, 8, 18, 0, 0); // a Tuesday
+
+// The half-day number of a date's morning (or afternoon).
+int halfDay(int year, int month, int day, bool afternoon = false)
+{
+    return static_cast<int>(hl::TimeToTerminalTime(hl::LocalTime(year, month, day, afternoon ? 12 : 0, 0, 0)) >> 16);
+}
+
+// One expected row: its label, seconds per key code, and the counts "U", "Auto-U", "Aus", "Ein".
+struct Row {
+    QString label;
+    std::map<int, std::uint64_t> keys;
+    std::array<int, kSummaryStates> states{};
+};
+
+void expectRows(const TimeSummary& summary, const std::vector<Row>& expected, const std::string& context)
+{
+    ASSERT_EQ(summary.rows().size(), expected.size()) << context;
+    SummaryRow totals;
+    for (std::size_t r = 0; r < expected.size(); ++r) {
+        const SummaryRow& row = summary.rows()[r];
+        EXPECT_EQ(PeriodLabel(row.start, summary.kind()), expected[r].label) << context << " row " << r;
+        std::uint64_t sum = 0;
+        for (int code = 1; code <= 20; ++code) {
+            const auto it = expected[r].keys.find(code);
+            const std::uint64_t want = it == expected[r].keys.end() ? 0 : it->second;
+            EXPECT_EQ(row.keySeconds[static_cast<std::size_t>(code - 1)], want) << context << " row " << r << " F" << code;
+            sum += want;
+            totals.keySeconds[static_cast<std::size_t>(code - 1)] += want;
+        }
+        EXPECT_EQ(row.seconds, sum) << context << " row " << r;
+        EXPECT_EQ(row.stateCounts, expected[r].states) << context << " row " << r;
+        totals.seconds += sum;
+        for (int s = 0; s < kSummaryStates; ++s)
+            totals.stateCounts[static_cast<std::size_t>(s)] += expected[r].states[static_cast<std::size_t>(s)];
+    }
+    EXPECT_EQ(summary.totals().keySeconds, totals.keySeconds) << context;
+    EXPECT_EQ(summary.totals().seconds, totals.seconds) << context;
+    EXPECT_EQ(summary.totals().stateCounts, totals.stateCounts) << context;
+}
+
+constexpr int kU = DataImage::kStateU, kAutoU = DataImage::kStateAutoU, kAus = DataImage::kStateAus,
+              kEin = DataImage::kStateEin;
+
+// Monday 7.12.2026, afternoon: "Ein", F1 from 22:00; Tuesday morning: F2 from 01:30 (F1 thus
+// 3 h 30 min, 2 h of them on Monday), "Aus" at 02:00. Firmware 1.3: every half-day has its
+// date entry.
+DataImage acrossMidnight()
+{
+    DataImage image = readouttest::LogImage({{0xC8, halfDay(2026, 12, 7, true)},
+                                  {kEin, 35940},
+                                  {1, 36000},
+                                  {0xC8, halfDay(2026, 12, 8)},
+                                  {2, 5400},
+                                  {kAus, 7200}});
+    image.DecodeEvents();
+    return image;
+}
+
+// Wednesday 9.12.2026 on firmware 1.4, which leaves out the date entry at noon while an event
+// runs: F3 from 11:00, F4 from 12:30 (stamped 1800 in the afternoon half-day), "U" at 13:00,
+// "Auto-U" at 13:10.
+DataImage acrossNoon()
+{
+    DataImage image = readouttest::LogImage(
+        {{0xC8, halfDay(2026, 12, 9)}, {kEin, 39000}, {3, 39600}, {4, 1800}, {kU, 3600}, {kAutoU, 4200}}, 1, 4);
+    image.DecodeEvents();
+    return image;
+}
+
+struct ImageCase {
+    const char* name;
+    DataImage image;
+    SummaryPeriod kind;
+    std::vector<Row> rows;
+};
+
+TEST(TimeSummaryTest, HandMadeLogsPerDayWeekAndMonth)
+{
+    const std::vector<ImageCase> cases{
+        {"midnight by day", acrossMidnight(), SummaryPeriod::Day,
+         {{"07.12.2026", {{1, 7200}}, {0, 0, 0, 1}}, {"08.12.2026", {{1, 5400}, {2, 1800}}, {0, 0, 1, 0}}}},
+        {"midnight by week", acrossMidnight(), SummaryPeriod::Week,
+         {{"KW 50/2026", {{1, 12600}, {2, 1800}}, {0, 0, 1, 1}}}},
+        {"midnight by month", acrossMidnight(), SummaryPeriod::Month,
+         {{"12.2026", {{1, 12600}, {2, 1800}}, {0, 0, 1, 1}}}},
+        {"noon by day", acrossNoon(), SummaryPeriod::Day,
+         {{"09.12.2026", {{3, 5400}, {4, 1800}}, {1, 1, 0, 1}}}},
+        {"noon by week", acrossNoon(), SummaryPeriod::Week, {{"KW 50/2026", {{3, 5400}, {4, 1800}}, {1, 1, 0, 1}}}},
+    };
+    for (const ImageCase& c : cases)
+        expectRows(TimeSummary::FromImage(c.image, c.kind, kNow), c.rows, c.name);
+}
+
+struct EventCase {
+    const char* name;
+    std::vector<WorkEvent> events;
+    SummaryPeriod kind;
+    std::vector<Row> rows;
+};
+
+TEST(TimeSummaryTest, EventsOverClockChangeAndTurnOfYear)
+{
+    // Thursday 31.12.2026 lies in ISO week 53 of 2026, and so does Friday 1.1.2027; Monday
+    // 4.1.2027 begins week 1 of 2027.
+    const std::vector<WorkEvent> turn{{1, hl::LocalTime(2026, 12, 31, 22, 0, 0), 4 * 3600},
+                                      {kU, hl::LocalTime(2027, 1, 1, 2, 0, 0), 0},
+                                      {2, hl::LocalTime(2027, 1, 4, 8, 0, 0), 600}};
+    // 25.10.2026 has 25 hours: 26 hours from 23:00 the day before end at its midnight.
+    const std::vector<WorkEvent> clockChange{{5, hl::LocalTime(2026, 10, 24, 23, 0, 0), 26 * 3600}};
+    const std::vector<EventCase> cases{
+        {"turn by day", turn, SummaryPeriod::Day,
+         {{"31.12.2026", {{1, 7200}}}, {"01.01.2027", {{1, 7200}}, {1, 0, 0, 0}}, {"04.01.2027", {{2, 600}}}}},
+        {"turn by week", turn, SummaryPeriod::Week,
+         {{"KW 53/2026", {{1, 14400}}, {1, 0, 0, 0}}, {"KW 01/2027", {{2, 600}}}}},
+        {"turn by month", turn, SummaryPeriod::Month,
+         {{"12.2026", {{1, 7200}}}, {"01.2027", {{1, 7200}, {2, 600}}, {1, 0, 0, 0}}}},
+        {"clock change", clockChange, SummaryPeriod::Day, {{"24.10.2026", {{5, 3600}}}, {"25.10.2026", {{5, 90000}}}}},
+        {"codes that count nowhere", {{21, kNow, 60}, {0x36, kNow, 0}}, SummaryPeriod::Day, {}},
+        // A damaged record may give a state a duration over days: it still happened once.
+        {"a state with a duration", {{kAus, hl::LocalTime(2026, 12, 7, 22, 0, 0), 3 * 86400}}, SummaryPeriod::Day,
+         {{"07.12.2026", {}, {0, 0, 1, 0}}}},
+    };
+    for (const EventCase& c : cases)
+        expectRows(TimeSummary::FromEvents(c.events, c.kind), c.rows, c.name);
+}
+
+TEST(TimeSummaryTest, DayTotalsOfDailyStatistics)
+{
+    // Days 07.12 (record 0, dated the day before record 1) to 09.12.2026; two keys.
+    const int dec8 = halfDay(2026, 12, 8), dec9 = halfDay(2026, 12, 9);
+    const DataImage image = readouttest::DayImage({{0, {3600, 90}}, {dec8, {7200, 0}}, {dec9, {30, 59}}},
+                                                  hl::TimeToTerminalTime(kNow), 2);
+    expectRows(TimeSummary::FromImage(image, SummaryPeriod::Day, kNow),
+               {{"07.12.2026", {{1, 3600}, {2, 90}}}, {"08.12.2026", {{1, 7200}, {2, 0}}},
+                {"09.12.2026", {{1, 30}, {2, 59}}}},
+               "days");
+    expectRows(TimeSummary::FromImage(image, SummaryPeriod::Month, kNow), {{"12.2026", {{1, 10830}, {2, 149}}}},
+               "month");
+}
+
+// hlsim --record-days 7 --seed 1 at Tuesday 8.12.2026 18:00, firmware 1.4 (one event a day
+// runs across noon without a date entry): seconds per key F1 to F6, summed by hand from the
+// start times of the export's lines, each key event lasting until the next line.
+const std::vector<Row> kRecordedDays{
+    {"30.11.2026", {{3, 7164}, {4, 8450}, {5, 15711}}, {1, 0, 1, 1}},
+    {"01.12.2026", {{1, 5085}, {2, 8606}, {3, 8761}, {6, 5675}}, {1, 0, 1, 1}},
+    {"02.12.2026", {{2, 7498}, {3, 2489}, {5, 10784}, {6, 9977}}, {1, 0, 1, 1}},
+    {"03.12.2026", {{1, 9810}, {5, 11812}, {6, 6658}}, {1, 0, 1, 1}},
+    {"04.12.2026", {{1, 1351}, {2, 8478}, {3, 15624}, {4, 9596}, {5, 2850}}, {1, 0, 1, 1}},
+    {"07.12.2026", {{3, 8672}, {4, 6597}, {6, 17401}}, {1, 0, 1, 1}},
+    {"08.12.2026", {{1, 8993}, {3, 6948}, {4, 6765}, {5, 7249}, {6, 1413}}, {1, 0, 1, 1}},
+};
+
+TEST(TimeSummaryTest, AWeekOfTheSimulatorsRecording)
+{
+    const DataImage image = readouttest::RecordedImage(7, 1, hlsim::Storage::Events, kNow);
+    expectRows(TimeSummary::FromImage(image, SummaryPeriod::Day, kNow), kRecordedDays, "days");
+    expectRows(TimeSummary::FromImage(image, SummaryPeriod::Week, kNow),
+               {{"KW 49/2026", {{1, 16246}, {2, 24582}, {3, 34038}, {4, 18046}, {5, 41157}, {6, 22310}}, {5, 0, 5, 5}},
+                {"KW 50/2026", {{1, 8993}, {3, 15620}, {4, 13362}, {5, 7249}, {6, 18814}}, {2, 0, 2, 2}}},
+               "weeks");
+    expectRows(TimeSummary::FromImage(image, SummaryPeriod::Month, kNow),
+               {{"11.2026", {{3, 7164}, {4, 8450}, {5, 15711}}, {1, 0, 1, 1}},
+                {"12.2026", {{1, 25239}, {2, 24582}, {3, 42494}, {4, 22958}, {5, 32695}, {6, 41124}}, {6, 0, 6, 6}}},
+               "months");
+    // The archive's way in: the same events as plain records give the same sums.
+    const TimeSummary fromEvents = TimeSummary::FromEvents(WorkEventsOf(image), SummaryPeriod::Day);
+    expectRows(fromEvents, kRecordedDays, "events");
+}
+
+TEST(TimeSummaryTest, FormatsAndTables)
+{
+    struct Case {
+        std::uint64_t seconds;
+        const char* minutes;
+        const char* hours;
+    };
+    for (const Case& c : {Case{0, "   0,00", "0:00"}, Case{1, "   0,02", "0:00"}, Case{29, "   0,48", "0:00"},
+                          Case{30, "   0,50", "0:01"}, Case{90, "   1,50", "0:02"}, Case{3599, "  59,98", "1:00"},
+                          Case{3600, "  60,00", "1:00"}, Case{40 * 3600 + 1770, "2429,50", "40:30"},
+                          Case{600000, "10000,00", "166:40"}}) {
+        EXPECT_EQ(DataImage::FormatDuration(c.seconds), QString::fromLatin1(c.minutes)) << c.seconds;
+        EXPECT_EQ(FormatHoursMinutes(c.seconds), QString::fromLatin1(c.hours)) << c.seconds;
+    }
+
+    DataImage image = acrossMidnight();
+    image[19] = 2 + 2; // two keys, F1 with a name outside ASCII
+    const char name[] = "B\xFCro";
+    std::copy(name, name + 4, image.data() + 35);
+    const TimeSummary summary = TimeSummary::FromImage(image, SummaryPeriod::Day, kNow);
+    const auto keys = KeyColumnsOf(image, summary);
+    ASSERT_EQ(keys.size(), 2u);
+
+    const SummaryTable minutes(summary, keys, DurationStyle::Minutes);
+    EXPECT_EQ(minutes.Tsv().toStdString(), std::string("Zeitraum\tF01 B\xFCro\tF02\tSumme\tU\tAuto-U\tAus\tEin\n"
+                                        "07.12.2026\t 120,00\t   0,00\t 120,00\t0\t0\t0\t1\n"
+                                        "08.12.2026\t  90,00\t  30,00\t 120,00\t0\t0\t1\t0\n"
+                                        "Summe\t 210,00\t  30,00\t 240,00\t0\t0\t1\t1\n"));
+    const SummaryTable hours(summary, keys, DurationStyle::HoursMinutes);
+    EXPECT_EQ(hours.TextLines().join('\n').toStdString(), "Zeitraum    F01 Büro   F02  Summe  U  Auto-U  Aus  Ein\n"
+                                                         "07.12.2026      2:00  0:00   2:00  0       0    0    1\n"
+                                                         "08.12.2026      1:30  0:30   2:00  0       0    1    0\n"
+                                                         "Summe           3:30  0:30   4:00  0       0    1    1");
+}
+
+// A duration cell back in its unit: minutes of "h:mm", hundredths of "m,hh".
+std::uint64_t cellUnits(const QString& cell)
+{
+    const QString text = cell.trimmed();
+    const QChar separator = text.contains(QLatin1Char(':')) ? QLatin1Char(':') : QLatin1Char(',');
+    const std::uint64_t high = text.section(separator, 0, 0).toULongLong();
+    const std::uint64_t low = text.section(separator, 1, 1).toULongLong();
+    return separator == QLatin1Char(':') ? high * 60 + low : high * 100 + low;
+}
+
+// Totals as a clerk checks them with a pencil: each period's "Summe" is its key cells added
+// up, each key's "Summe" its period cells added up, and the corner both; in h:mm and in
+// minutes with hundredths, by day, week and month, over 126 days of the simulator's
+// recording (where by month the exact sums lie a minute off the cells') and the terminal's
+// own day totals.
+TEST(TimeSummaryTest, EveryTotalIsTheSumOfTheCellsAsTheyRead)
+{
+    const DataImage images[] = {readouttest::RecordedImage(126, 2, hlsim::Storage::Events, kNow),
+                                readouttest::RecordedImage(40, 3, hlsim::Storage::Days, kNow)};
+    for (const DataImage& image : images) {
+        for (const SummaryPeriod kind : {SummaryPeriod::Day, SummaryPeriod::Week, SummaryPeriod::Month}) {
+            const TimeSummary summary = TimeSummary::FromImage(image, kind, kNow);
+            const auto keys = KeyColumnsOf(image, summary);
+            for (const DurationStyle style : {DurationStyle::HoursMinutes, DurationStyle::Minutes}) {
+                const SummaryTable table(summary, keys, style, StateColumnsOf(image));
+                const std::vector<QStringList>& cells = table.cells();
+                const auto sumColumn = static_cast<qsizetype>(keys.size() + 1);
+                ASSERT_EQ(cells.front()[sumColumn], "Summe");
+                std::vector<std::uint64_t> columnSums(keys.size() + 1, 0);
+                for (std::size_t r = 1; r + 1 < cells.size(); ++r) {
+                    std::uint64_t rowSum = 0;
+                    for (qsizetype c = 1; c < sumColumn; ++c) {
+                        rowSum += cellUnits(cells[r][c]);
+                        columnSums[static_cast<std::size_t>(c - 1)] += cellUnits(cells[r][c]);
+                    }
+                    EXPECT_EQ(cellUnits(cells[r][sumColumn]), rowSum) << cells[r].join('|').toStdString();
+                    columnSums.back() += rowSum;
+                }
+                for (qsizetype c = 1; c <= sumColumn; ++c)
+                    EXPECT_EQ(cellUnits(cells.back()[c]), columnSums[static_cast<std::size_t>(c - 1)])
+                        << PeriodLabel(QDate(2026, 1, 5), kind).toStdString() << " " << cells.front()[c].toStdString()
+                        << " " << cells.back()[c].toStdString();
+                // Seconds do not fit whole minutes nor hundredths here: the note says so.
+                EXPECT_EQ(table.roundingNote(), "Summen der gerundeten Werte");
+                EXPECT_TRUE(table.Tsv().endsWith("\nSumme\t" + cells.back().mid(1).join('\t').toLatin1() +
+                                                  "\nSummen der gerundeten Werte\n"));
+                EXPECT_EQ(table.TextLines().last(), "Summen der gerundeten Werte");
+            }
+        }
+    }
+}
+
+// Rounding shown and told where it happens: three days of 90 s read "0:02" each and add up
+// to "0:06" (not the 270 s' "0:05"); whole minutes add up exactly and need no note.
+TEST(TimeSummaryTest, TheRoundingNoteOnlyWhereACellIsRounded)
+{
+    const auto day = [](int d) { return hl::LocalTime(2026, 12, d, 9, 0, 0); };
+    const std::vector<WorkEvent> ninety{{1, day(7), 90}, {1, day(8), 90}, {1, day(9), 90}, {2, day(9), 90}};
+    const std::vector<WorkEvent> whole{{1, day(7), 120}, {2, day(8), 60}};
+    struct Case {
+        const char* name;
+        const std::vector<WorkEvent>& events;
+        DurationStyle style;
+        QStringList sums;
+        bool note;
+    };
+    for (const Case& c :
+         {Case{"90 s in h:mm", ninety, DurationStyle::HoursMinutes, {"Summe", "0:06", "0:02", "0:08"}, true},
+          Case{"90 s in minutes", ninety, DurationStyle::Minutes, {"Summe", "   4,50", "   1,50", "   6,00"}, false},
+          Case{"whole minutes", whole, DurationStyle::HoursMinutes, {"Summe", "0:02", "0:01", "0:03"}, false}}) {
+        const TimeSummary summary = TimeSummary::FromEvents(c.events, SummaryPeriod::Day);
+        const SummaryTable table(summary, {{1, {}}, {2, {}}}, c.style, StateColumns::Left);
+        EXPECT_EQ(table.cells().back(), c.sums) << c.name;
+        EXPECT_EQ(table.roundingNote().isEmpty(), !c.note) << c.name;
+        EXPECT_EQ(table.Tsv().contains("Summen der gerundeten Werte"), c.note) << c.name;
+    }
+}
+
+// Daily statistics record no states: their table has no columns for them; event recording's has.
+TEST(TimeSummaryTest, StateColumnsOnlyWhereStatesAreRecorded)
+{
+    const DataImage days = readouttest::RecordedImage(7, 1, hlsim::Storage::Days, kNow);
+    const DataImage events = readouttest::RecordedImage(7, 1, hlsim::Storage::Events, kNow);
+    const QStringList states{"U", "Auto-U", "Aus", "Ein"};
+    for (const DataImage* image : {&days, &events}) {
+        const TimeSummary summary = TimeSummary::FromImage(*image, SummaryPeriod::Day, kNow);
+        const auto keys = KeyColumnsOf(*image, summary);
+        const SummaryTable table(summary, keys, DurationStyle::HoursMinutes, StateColumnsOf(*image));
+        const QStringList& header = table.cells().front();
+        EXPECT_EQ(header.mid(static_cast<qsizetype>(keys.size()) + 1),
+                  image == &days ? QStringList{"Summe"} : QStringList{"Summe"} + states);
+        for (const QStringList& row : table.cells())
+            EXPECT_EQ(row.size(), header.size());
+    }
+}
+
+} // namespace
