@@ -2,12 +2,12 @@
 
 #include "archive/PersonLabel.h"
 #include "archive/PersonSummaries.h"
-#include "archivewindow/ArchiveTimesheet.h"
 #include "archivewindow/TargetColumns.h"
 #include "spreadsheet/SummaryXlsx.h"
 #include "spreadsheet/XlsxWorkbook.h"
 #include "records/SummaryCsv.h"
 #include "base/AtomicFile.h"
+#include "timesheet/MonthTimesheet.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -343,12 +343,13 @@ bool ArchiveDocument::timesheet(QDate month, std::optional<std::int32_t> ident, 
         *error = QStringLiteral("Kein Archiv geöffnet.");
         return false;
     }
-    return ArchiveTimesheet::Write(*archive_, names_, month, ident, path, today_(), error);
+    return timesheet::MonthTimesheet::Write(*archive_, names_, month, ident ? std::vector{*ident} : std::vector<std::int32_t>{},
+                                            path, today_(), error);
 }
 
 bool ArchiveDocument::saveFile(const QString& path, QString* error)
 {
-    if (ArchiveTimesheet::IsWorkbook(path))
+    if (spreadsheet::XlsxWorkbook::IsWorkbookPath(path))
         return xlsx(path, error);
     QByteArray bytes;
     return csv(&bytes, error) && base::AtomicFile::Write(path, bytes, error);
