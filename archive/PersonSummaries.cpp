@@ -28,12 +28,6 @@ bool PersonSummaries::Each(Archive& archive, const ArchiveFilter& filter, const 
     }, error);
 }
 
-QString PersonSummaries::Label(const std::map<std::int32_t, QString>& names, std::int32_t ident)
-{
-    const auto name = names.find(ident);
-    return name != names.end() ? name->second : QString::number(ident);
-}
-
 QString PersonSummaries::Heading(const QString& label, std::int32_t ident, QDate from, QDate to)
 {
     return QStringLiteral("%1 (Ident-Nummer %2), %3 bis %4")

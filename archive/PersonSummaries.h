@@ -30,8 +30,6 @@ public:
     static bool Sum(Archive& archive, std::int32_t ident, const ArchiveFilter& filter, PersonSummary* person,
                     QString* error);
 
-    // How an ident is shown: its name, or its number when it has none.
-    static QString Label(const std::map<std::int32_t, QString>& names, std::int32_t ident);
     // The heading line of a person's table: "Müller, Anna (Ident-Nummer 1234), 01.12.2026 bis 31.12.2026".
     static QString Heading(const QString& label, std::int32_t ident, QDate from, QDate to);
     // The span a person's heading names: the filter's days, where the filter bounds them,

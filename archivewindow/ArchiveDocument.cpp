@@ -1,12 +1,13 @@
 #include "archivewindow/ArchiveDocument.h"
 
+#include "archive/PersonLabel.h"
 #include "archive/PersonSummaries.h"
-#include "archivewindow/ArchiveTimesheet.h"
 #include "archivewindow/TargetColumns.h"
 #include "spreadsheet/SummaryXlsx.h"
 #include "spreadsheet/XlsxWorkbook.h"
 #include "records/SummaryCsv.h"
 #include "base/AtomicFile.h"
+#include "timesheet/MonthTimesheet.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -179,7 +180,7 @@ bool ArchiveDocument::evaluate(ArchiveEvaluation* evaluation, QString* error)
         if (!target.load(*archive_, filter(), selection_.period, visit, error))
             return false;
         result.heading = QStringLiteral("Auswertung je %1: %2, %3")
-                             .arg(per, archive::PersonSummaries::Label(names_, ident), span);
+                             .arg(per, archive::PersonLabel::Of(names_, ident), span);
         if (summary)
             result.chart = *summary;
         const records::SummaryTable table(result.chart, result.keys, records::DurationStyle::HoursMinutes, states);
@@ -225,7 +226,7 @@ bool ArchiveDocument::evaluate(ArchiveEvaluation* evaluation, QString* error)
         std::map<int, QString> keyNames;
         std::vector<records::DayAmount> all; // the key seconds of every person, per period
         const auto visit = [&](std::int32_t ident, const archive::PersonSummary& person) {
-            persons.push_back({ident, archive::PersonSummaries::Label(names_, ident), person.summary(selection_.period)});
+            persons.push_back({ident, archive::PersonLabel::Of(names_, ident), person.summary(selection_.period)});
             for (const records::KeyColumn& key : person.keys())
                 keyNames.emplace(key.code, key.name);
             for (const records::SummaryRow& row : persons.back().summary.rows())
@@ -299,7 +300,7 @@ bool ArchiveDocument::csv(QByteArray* bytes, QString* error)
     const auto visit = [&](std::int32_t ident, const archive::PersonSummary& person) {
         const auto [from, to] = archive::PersonSummaries::Span(days, person);
         text += archive::PersonSummaries::CsvBlock(
-            archive::PersonSummaries::Heading(archive::PersonSummaries::Label(names_, ident), ident, from, to), person,
+            archive::PersonSummaries::Heading(archive::PersonLabel::Of(names_, ident), ident, from, to), person,
             selection_.period, first);
         first = false;
         return true;
@@ -321,7 +322,7 @@ bool ArchiveDocument::xlsx(const QString& path, QString* error)
     const archive::ArchiveFilter days = filter();
     const auto visit = [&](std::int32_t ident, const archive::PersonSummary& person) {
         const auto [from, to] = archive::PersonSummaries::Span(days, person);
-        const QString label = archive::PersonSummaries::Label(names_, ident);
+        const QString label = archive::PersonLabel::Of(names_, ident);
         spreadsheet::SummaryXlsx::Add(book, label, archive::PersonSummaries::Heading(label, ident, from, to),
                                       person.summary(selection_.period), person.keys(), person.states());
         any = true;
@@ -342,12 +343,13 @@ bool ArchiveDocument::timesheet(QDate month, std::optional<std::int32_t> ident, 
         *error = QStringLiteral("Kein Archiv geöffnet.");
         return false;
     }
-    return ArchiveTimesheet::Write(*archive_, names_, month, ident, path, today_(), error);
+    return timesheet::MonthTimesheet::Write(*archive_, names_, month, ident ? std::vector{*ident} : std::vector<std::int32_t>{},
+                                            path, today_(), error);
 }
 
 bool ArchiveDocument::saveFile(const QString& path, QString* error)
 {
-    if (ArchiveTimesheet::IsWorkbook(path))
+    if (spreadsheet::XlsxWorkbook::IsWorkbookPath(path))
         return xlsx(path, error);
     QByteArray bytes;
     return csv(&bytes, error) && base::AtomicFile::Write(path, bytes, error);

@@ -106,7 +106,8 @@ public:
     // The tables of the selection as an .xlsx workbook at `path`, a worksheet per person
     // (SummaryXlsx); false with *error, any previous file intact.
     bool xlsx(const QString& path, QString* error);
-    // The timesheet of `month` for `ident` (none: all) as ArchiveTimesheet::Write does.
+    // The timesheet of `month` for `ident` (none: all) as timesheet::MonthTimesheet::Write
+    // writes it, hlctl's too: PDF or workbook by the name's ending.
     bool timesheet(QDate month, std::optional<std::int32_t> ident, const QString& path, QString* error);
 
     // Writes xlsx() to a path ending in ".xlsx", else csv(), to `path`, a regular file only;

@@ -2,6 +2,7 @@
 
 #include "reportview/PeriodChoice.h"
 
+#include "archive/PersonLabel.h"
 #include "archive/PersonSummaries.h"
 #include "docview/CommandIds.h"
 #include "docview/MainFrame.h"
@@ -267,7 +268,7 @@ void ArchiveView::fillPersons()
     QTreeWidgetItem* current = all;
     for (const archive::PersonEntry& person : doc()->persons()) {
         auto* item = new QTreeWidgetItem(
-            persons_, {person.name.isEmpty() ? QString::number(person.ident) : person.name, QString::number(person.ident),
+            persons_, {archive::PersonLabel::Name(person.name, person.ident), QString::number(person.ident),
                        dayText(person.firstDay), dayText(person.lastDay),
                        person.lastCollection.isValid() ? person.lastCollection.toString(QStringLiteral("dd.MM.yyyy HH:mm"))
                                                        : QString()});

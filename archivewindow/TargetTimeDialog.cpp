@@ -7,6 +7,7 @@
 #include "docview/MessageBox.h"
 #include "worktime/Hours.h"
 #include "worktime/PublicHolidays.h"
+#include "worktime/Weekdays.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -20,7 +21,6 @@ namespace archivewindow {
 
 namespace {
 
-constexpr const char* kDayNames[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
 const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 constexpr int kDayRole = Qt::UserRole;
 
@@ -60,10 +60,10 @@ TargetTimeDialog::TargetTimeDialog(archive::Archive& archive, const std::vector<
     fromLabel->setBuddy(planFrom_);
     du.place(fromLabel, 14, 37);
     du.place(planFrom_, 75, 35, 60, 14);
-    for (int d = 0; d < 7; ++d) {
-        auto* label = new QLabel(QString::fromLatin1(kDayNames[d]), this);
+    for (int d = 0; d < worktime::Weekdays::kCount; ++d) {
+        auto* label = new QLabel(worktime::Weekdays::Short(d), this);
         auto* edit = new QLineEdit(this);
-        edit->setObjectName(QStringLiteral("plan") + QString::fromLatin1(kDayNames[d]));
+        edit->setObjectName(QStringLiteral("plan") + worktime::Weekdays::Short(d));
         edit->setToolTip(QStringLiteral("Sollstunden als H:MM, z.B. 8:00"));
         du.place(label, 14 + d * 43, 56);
         du.place(edit, 26 + d * 43, 54, 28, 14);
@@ -205,7 +205,7 @@ bool TargetTimeDialog::store(QString* error)
             any = any || !text.isEmpty();
             if (!text.isEmpty() && (!worktime::Hours::Parse(text, &plan.seconds[d]) || plan.seconds[d] < 0)) {
                 *error = QStringLiteral("Sollzeit %1 \"%2\" ist keine Zeit wie 8:00.")
-                             .arg(QString::fromLatin1(kDayNames[d]), text);
+                             .arg(worktime::Weekdays::Short(static_cast<int>(d)), text);
                 return false;
             }
         }

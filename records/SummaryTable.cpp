@@ -33,7 +33,7 @@ bool exact(std::uint64_t units, std::uint64_t seconds, DurationStyle style)
 QString unitsText(std::uint64_t units, DurationStyle style)
 {
     if (style == DurationStyle::HoursMinutes)
-        return QStringLiteral("%1:%2").arg(units / 60).arg(units % 60, 2, 10, QLatin1Char('0'));
+        return MinutesAsHoursMinutes(units);
     char text[48];
     const int n = std::snprintf(text, sizeof text, "%4llu,%02llu", static_cast<unsigned long long>(units / 100),
                                 static_cast<unsigned long long>(units % 100));
@@ -60,11 +60,6 @@ QStringList rowCells(const QString& label, const ShownRow& shown, const std::arr
 }
 
 } // namespace
-
-QString FormatHoursMinutes(std::uint64_t seconds)
-{
-    return unitsText(shownUnits(seconds, DurationStyle::HoursMinutes), DurationStyle::HoursMinutes);
-}
 
 std::vector<KeyColumn> KeyColumnsOf(const DataImage& image, const TimeSummary& summary)
 {

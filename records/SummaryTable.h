@@ -6,6 +6,7 @@
 // Every total is the sum of the cells it totals as they read: a reader who adds up a
 // column or a row of the table gets its total, to the minute (h:mm) or the hundredth.
 // Where a cell had to be rounded for that, the table says so below it (RoundingNote).
+#include "records/HoursMinutes.h"
 #include "records/TimeSummary.h"
 
 #include <QByteArray>
@@ -22,9 +23,6 @@ enum class DurationStyle {
     Minutes,      // minutes and hundredths, the listing's "%4d,%02d"
     HoursMinutes, // "h:mm", rounded to the nearest minute
 };
-
-// "h:mm" of `seconds`, rounded to the nearest minute: 90 s "0:02", 3600 s "1:00".
-QString FormatHoursMinutes(std::uint64_t seconds);
 
 struct KeyColumn {
     int code;     // 1..20

@@ -1,7 +1,9 @@
 #include "spreadsheet/MonthSheetXlsx.h"
 
+#include "archive/PersonLabel.h"
 #include "worktime/SheetText.h"
 #include "worktime/ShownFigures.h"
+#include "worktime/Weekdays.h"
 
 namespace spreadsheet {
 
@@ -11,7 +13,7 @@ int MonthSheetXlsx::Add(XlsxWorkbook& book, const worktime::MonthSheet& m)
                                                            : QStringLiteral("%1 %2").arg(m.ident).arg(m.personName));
     book.setBold(sheet, 0, 0, m.officeName);
     book.setBold(sheet, 1, 0, QStringLiteral("Stundenzettel ") + worktime::MonthTitle(m.year, m.month));
-    book.setBold(sheet, 2, 0, worktime::PersonTitle(m));
+    book.setBold(sheet, 2, 0, archive::PersonLabel::WithIdentNumber(m.personName, m.ident));
 
     const int activities = static_cast<int>(m.activities.size());
     // Columns: Tag, Datum, Beginn, Ende, Pause, the activities, Ist, Soll, Gutschrift,
@@ -42,7 +44,7 @@ int MonthSheetXlsx::Add(XlsxWorkbook& book, const worktime::MonthSheet& m)
     for (std::size_t d = 0; d < m.days.size(); ++d) {
         const worktime::SheetDay& day = m.days[d];
         const worktime::ShownDay& figures = shown.days[d];
-        book.set(sheet, row, 0, XlsxCell::Text(worktime::WeekdayShort(day.date)));
+        book.set(sheet, row, 0, XlsxCell::Text(worktime::Weekdays::Of(day.date)));
         book.set(sheet, row, 1, XlsxCell::Day(day.date));
         if (day.firstStart)
             book.set(sheet, row, 2, XlsxCell::Clock(*day.firstStart));

@@ -86,6 +86,11 @@ QString Message(lxw_error error)
 
 } // namespace
 
+bool XlsxWorkbook::IsWorkbookPath(const QString& path)
+{
+    return path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
+}
+
 QString XlsxWorkbook::CellName(int row, int column)
 {
     QString letters;

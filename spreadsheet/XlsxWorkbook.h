@@ -34,6 +34,8 @@ public:
 
     // "A1" of a row and column (from 0).
     static QString CellName(int row, int column);
+    // Whether `path` names a workbook: it ends in ".xlsx", in any case.
+    static bool IsWorkbookPath(const QString& path);
 
 private:
     struct Entry {

@@ -1,5 +1,6 @@
 #include "timesheet/SheetPages.h"
 
+#include "archive/PersonLabel.h"
 #include "worktime/SheetText.h"
 #include "worktime/ShownFigures.h"
 
@@ -117,7 +118,7 @@ void SheetPages::build()
                                       month);
                            p.restore();
                        }});
-    blocks_.push_back({lh * 2, false, [this](QPainter& p, int y) { text(p, 0, y, worktime::PersonTitle(sheet_)); }});
+    blocks_.push_back({lh * 2, false, [this](QPainter& p, int y) { text(p, 0, y, archive::PersonLabel::WithIdentNumber(sheet_.personName, sheet_.ident)); }});
     const int headerLines = static_cast<int>(table_.header.size());
     header_ = {lh * headerLines + lh / 4, false, [this, lh, headerLines](QPainter& p, int y) {
                    for (int l = 0; l < headerLines; ++l)

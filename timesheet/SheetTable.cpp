@@ -1,7 +1,9 @@
 #include "timesheet/SheetTable.h"
 
+#include "worktime/Hours.h"
 #include "worktime/SheetText.h"
 #include "worktime/ShownFigures.h"
+#include "worktime/Weekdays.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,9 +30,9 @@ std::pair<QString, QString> TwoLines(const QString& name)
 }
 
 // A day's duration cell of whole minutes: empty for none.
-QString cell(std::int64_t minutes) { return minutes == 0 ? QString() : worktime::HoursMinutes(minutes * 60); }
-QString total(std::int64_t minutes) { return worktime::HoursMinutes(minutes * 60); }
-QString signedTotal(std::int64_t minutes) { return worktime::SignedHoursMinutes(minutes * 60); }
+QString cell(std::int64_t minutes) { return minutes == 0 ? QString() : worktime::Hours::Magnitude(minutes * 60); }
+QString total(std::int64_t minutes) { return worktime::Hours::Magnitude(minutes * 60); }
+QString signedTotal(std::int64_t minutes) { return worktime::Hours::Signed(minutes * 60); }
 
 } // namespace
 
@@ -76,7 +78,7 @@ SheetTable SheetTable::Of(const worktime::MonthSheet& sheet)
         const worktime::ShownDay& figures = shown.days[d];
         const worktime::ShownAmounts& a = figures.amounts;
         QStringList row;
-        row << worktime::WeekdayShort(day.date) << day.date.toString(QStringLiteral("dd.MM."));
+        row << worktime::Weekdays::Of(day.date) << day.date.toString(QStringLiteral("dd.MM."));
         row << (day.firstStart ? day.firstStart->toString(QStringLiteral("HH:mm")) : QString());
         row << (day.lastEnd ? day.lastEnd->toString(QStringLiteral("HH:mm")) : QString());
         row << cell(figures.breaks);

@@ -1,5 +1,6 @@
 #include "timesheet/TimesheetPdf.h"
 
+#include "archive/PersonLabel.h"
 #include "base/AtomicFile.h"
 #include "timesheet/SheetPages.h"
 #include "timesheet/SheetTable.h"
@@ -78,7 +79,7 @@ bool Draw(const std::vector<worktime::MonthSheet>& sheets, QIODevice* out)
             const QFontMetrics metrics(font, &writer);
             const QString number = QStringLiteral("Seite %1 von %2").arg(page + 1).arg(pages.pages());
             const QString who = QStringLiteral("Stundenzettel %1, %2")
-                                    .arg(worktime::PersonTitle(sheets[s]), worktime::MonthTitle(sheets[s].year, sheets[s].month));
+                                    .arg(archive::PersonLabel::WithIdentNumber(sheets[s].personName, sheets[s].ident), worktime::MonthTitle(sheets[s].year, sheets[s].month));
             const int baseline = paint.height() - metrics.descent();
             painter.drawText(QPoint(0, baseline), who);
             painter.drawText(QPoint(paint.width() - metrics.horizontalAdvance(number), baseline), number);

@@ -102,7 +102,7 @@ std::vector<Command> ArchiveCommands::Rows()
                       "| holiday land KÜRZEL | holiday add DATUM NAME | holiday remove DATUM\n        "
                       "| holidays | absence IDENT DATUM[..DATUM] Urlaub|Krank [--remove]\n        "
                       "| absences | balance IDENT [--from DATUM [--] [-]H:MM] | office [NAME]\n        "
-                      "| summary --soll | check | timesheet --month MM.JJJJ DATEI.pdf",
+                      "| summary --soll | check | timesheet --month MM.JJJJ DATEI.pdf|DATEI.xlsx",
          .summary = "das Archiv abfragen, tabulatorgetrennt: list alle Zeilen wie der\nASCII-Export, totals Zeit je Tag "
                     "und Taste, summary Arbeitszeit\nje Person wie bei summary, export die Zeilen von list nach "
                     "ZIEL\n(- : Standardausgabe); name gibt einer\nIdent-Nummer einen Namen (\"\": keinen), names "
@@ -110,7 +110,7 @@ std::vector<Command> ArchiveCommands::Rows()
                     "und Betriebsfeiertage, absence Urlaub und Krank,\nbalance den Anfangssaldo, office den Namen des "
                     "Büros (ein negativer Saldo nach --:\nbalance 7 --from 01.01.2026 -- -4:15); summary\n--soll zeigt "
                     "Ist, Soll, Differenz und Saldo, check die Tage, die\ngeprüft werden müssen (Ende-Status 1, wenn es "
-                    "welche gibt),\ntimesheet schreibt die Stundenzettel eines Monats als PDF",
+                    "welche gibt),\ntimesheet schreibt die Stundenzettel eines Monats als PDF\n(.pdf) oder Excel-Arbeitsmappe (.xlsx), wie der Dateiname endet",
          .manual = "das Archiv abfragen, tabulatorgetrennt: list alle Zeilen im Format des ASCII-Exports, totals die "
                    "Zeit je Terminal, Tag und Taste, export die Zeilen von list nach ZIEL. DATUM als TT.MM.JJJJ oder "
                    "JJJJ-MM-TT, beide Grenzen einschließlich. Ein bei der Auslesung noch laufendes Ereignis steht als "
@@ -123,7 +123,8 @@ std::vector<Command> ArchiveCommands::Rows()
                    "Krank (die Sollzeit zählt als gearbeitet), balance den Anfangssaldo, office den Namen des Büros "
                    "auf dem Stundenzettel; summary --soll zeigt Ist, Soll, Differenz und Saldo, check die Tage, die "
                    "geprüft werden müssen (Ende-Status 1, wenn es welche gibt), timesheet schreibt die "
-                   "Stundenzettel eines Monats als PDF.",
+                   "Stundenzettel eines Monats als PDF oder als Excel-Arbeitsmappe, wie der Dateiname endet (.pdf oder "
+                   ".xlsx; jede andere Endung wird abgelehnt).",
          .minArgs = 1,
          .maxArgs = 4,
          .argumentsError = "archive erwartet list, totals, summary, export ZIEL, name IDENT NAME, names oder einen "

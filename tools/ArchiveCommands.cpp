@@ -147,11 +147,6 @@ QByteArray ArchiveCommands::TotalsHeader()
     return QByteArrayLiteral("Ident-Nummer\tName\tDatum\tF-Taste\tBenennung\tDauer\n");
 }
 
-QString ArchiveCommands::PersonLabel(const std::map<std::int32_t, QString>& names, std::int32_t ident)
-{
-    return archive::PersonSummaries::Label(names, ident);
-}
-
 QByteArray ArchiveCommands::TotalsLines(const std::vector<archive::ArchiveRecord>& records,
                                         const std::map<std::int32_t, QString>& names)
 {

@@ -66,8 +66,6 @@ QString SummaryHeading(const QString& name, std::int32_t ident, QDate from, QDat
 int SetName(const ArchiveQuery& query, const QString& ident, const QString& name, std::FILE* err);
 // "Ident-Nummer\tName" and a line per named ident.
 int Names(const ArchiveQuery& query, std::FILE* out, std::FILE* err);
-// How an ident is shown: its name, or its number when it has none.
-QString PersonLabel(const std::map<std::int32_t, QString>& names, std::int32_t ident);
 
 // "TT.MM.JJJJ" or "JJJJ-MM-TT"; invalid for anything else.
 QDate ParseDate(const QString& text);
@@ -75,7 +73,7 @@ QDate ParseDate(const QString& text);
 QByteArray TotalsHeader();
 // The totals of `records`, given in the archive's order (ident, start): key events and
 // day totals summed per ident, day and key, in that order (TotalsStream); states count nothing; a sum with an open event is marked "+ offen". Each
-// line names its ident as PersonLabel does.
+// line names its ident as archive::PersonLabel::Of does.
 QByteArray TotalsLines(const std::vector<archive::ArchiveRecord>& records,
                        const std::map<std::int32_t, QString>& names = {});
 

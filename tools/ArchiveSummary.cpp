@@ -1,5 +1,6 @@
 #include "tools/ArchiveCommands.h"
 
+#include "archive/PersonLabel.h"
 #include "archive/PersonSummaries.h"
 #include "records/SummaryCsv.h"
 #include "spreadsheet/SummaryXlsx.h"
@@ -32,7 +33,7 @@ int ArchiveCommands::Summary(const ArchiveQuery& query, records::SummaryPeriod p
         return kFileError;
     const auto person = [&](std::int32_t ident, const archive::PersonSummary& summary) {
         const auto [from, to] = archive::PersonSummaries::Span(query.filter, summary);
-        const QString heading = SummaryHeading(PersonLabel(names, ident), ident, from, to);
+        const QString heading = SummaryHeading(archive::PersonLabel::Of(names, ident), ident, from, to);
         if (format == Format::Csv) {
             const QByteArray block = archive::PersonSummaries::CsvBlock(heading, summary, period, first);
             first = false;
@@ -70,7 +71,7 @@ int ArchiveCommands::SummaryXlsx(const ArchiveQuery& query, records::SummaryPeri
     bool any = false;
     const auto person = [&](std::int32_t ident, const archive::PersonSummary& summary) {
         any = true;
-        const QString label = PersonLabel(names, ident);
+        const QString label = archive::PersonLabel::Of(names, ident);
         const auto [from, to] = archive::PersonSummaries::Span(query.filter, summary);
         const QString sheet = label == QString::number(ident) ? label : QStringLiteral("%1 %2").arg(ident).arg(label);
         spreadsheet::SummaryXlsx::Add(book, sheet, SummaryHeading(label, ident, from, to), summary.summary(period),

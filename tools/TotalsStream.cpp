@@ -1,5 +1,6 @@
 #include "tools/TotalsStream.h"
 
+#include "archive/PersonLabel.h"
 #include "records/DataImage.h"
 #include "records/ExportLines.h"
 #include "terminal/Cp1252.h"
@@ -40,9 +41,8 @@ bool TotalsStream::finish()
         return true;
     any_ = false;
     if (prefix_.isEmpty() || prefixIdent_ != ident_) {
-        const auto named = names_.find(ident_);
         prefix_ = QByteArray::number(ident_).rightJustified(8, ' ') + '\t' +
-                  (named != names_.end() ? named->second.toUtf8() : QByteArray::number(ident_)) + '\t';
+                  archive::PersonLabel::Of(names_, ident_).toUtf8() + '\t';
         prefixIdent_ = ident_;
     }
     std::string name;

@@ -1,7 +1,7 @@
 #include "tools/WorktimeCommands.h"
 
 #include "archive/WorktimeBook.h"
-#include "timesheet/TimesheetPdf.h"
+#include "timesheet/MonthTimesheet.h"
 #include "tools/Output.h"
 #include "tools/WorktimeRun.h"
 #include "worktime/Hours.h"
@@ -17,7 +17,7 @@ using namespace worktimerun;
 
 WorktimeCommands::TimesheetWriter& writer()
 {
-    static WorktimeCommands::TimesheetWriter w = timesheet::WriteTimesheetPdf;
+    static WorktimeCommands::TimesheetWriter w = timesheet::MonthTimesheet::WriteSheets;
     return w;
 }
 
@@ -146,29 +146,12 @@ int timesheet(Context& c)
     if (!first.isValid())
         return Usage(c.err, QStringLiteral("timesheet braucht --month MM.JJJJ, z.B. --month 11.2026"));
     if (c.call.args.size() != 2)
-        return Usage(c.err, QStringLiteral("timesheet erwartet die PDF-Datei"));
-    worktime::TargetCalendar calendar;
+        return Usage(c.err, QStringLiteral("timesheet erwartet die Datei, DATEI.pdf oder DATEI.xlsx"));
+    const archive::ArchiveFilter& f = c.call.query.filter;
     QString error;
-    if (!calendar.load(c.archive, &error))
+    if (!timesheet::MonthTimesheet::Write(c.archive, c.names, first, {f.idents.begin(), f.idents.end()},
+                                          c.call.args[1], QDate::currentDate(), &error, writer()))
         return Fail(c.err, error);
-    worktime::WorktimeEvaluation evaluation(c.archive, calendar);
-    std::vector<std::int32_t> idents;
-    if (!identsOf(c, evaluation, first, first.addMonths(1).addDays(-1), &idents))
-        return kFailed;
-    if (idents.empty())
-        return Fail(c.err, QStringLiteral("Im %1 hat keine Person Daten; keine Datei geschrieben.")
-                               .arg(first.toString(QStringLiteral("MM.yyyy"))));
-    std::vector<worktime::MonthSheet> sheets;
-    for (const std::int32_t ident : idents) {
-        const auto name = c.names.find(ident);
-        worktime::MonthSheet sheet;
-        if (!evaluation.month(ident, name != c.names.end() ? name->second : QString(), first.year(), first.month(),
-                              &sheet, &error))
-            return Fail(c.err, error);
-        sheets.push_back(std::move(sheet));
-    }
-    if (!writer()(sheets, c.call.args[1], &error))
-        return Fail(c.err, error.isEmpty() ? QStringLiteral("Der Stundenzettel konnte nicht geschrieben werden.") : error);
     return 0;
 }
 struct Subcommand {
@@ -214,6 +197,6 @@ int WorktimeCommands::Run(const WorktimeCall& call, std::FILE* out, std::FILE* e
     return Usage(err, QStringLiteral("unbekannter Befehl archive ") + call.args.first());
 }
 
-void WorktimeCommands::SetTimesheetWriter(TimesheetWriter w) { writer() = w ? std::move(w) : timesheet::WriteTimesheetPdf; }
+void WorktimeCommands::SetTimesheetWriter(TimesheetWriter w) { writer() = w ? std::move(w) : timesheet::MonthTimesheet::WriteSheets; }
 
 } // namespace hlctl

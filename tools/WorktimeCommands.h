@@ -8,7 +8,7 @@
 //   office [NAME]                                   the office's name on the timesheet
 //   summary --soll                                  Ist, Soll, Differenz, Saldo per period
 //   check                                           the days to look at; exit 1 when any
-//   timesheet --month MM.JJJJ [--ident N]... DATEI.pdf
+//   timesheet --month MM.JJJJ [--ident N]... DATEI.pdf|DATEI.xlsx
 #include "tools/ArchiveCommands.h"
 #include "worktime/MonthSheet.h"
 
@@ -46,13 +46,8 @@ bool Handles(const QString& subcommand, const QStringList& flags);
 // or an archive that cannot be read or written, after saying why.
 int Run(const WorktimeCall& call, std::FILE* out, std::FILE* err);
 
-// "Mo-Do=8:00 Fr=6:00" (Mo Di Mi Do Fr Sa So; a day not named owes 0) to seconds per
-// weekday; false with *error for anything else.
-bool ParsePlan(const QString& text, std::array<std::int64_t, 7>* seconds, QString* error);
-// The plan as ParsePlan reads it, the days of equal target joined: "Mo-Do=8:00 Fr=6:00".
-QString PlanText(const std::array<std::int64_t, 7>& seconds);
-
-// The timesheet writer (timesheet::WriteTimesheetPdf); tests put their own.
+// The timesheet writer (timesheet::MonthTimesheet::WriteSheets: PDF or workbook by the
+// name's ending); tests put their own.
 using TimesheetWriter = std::function<bool(const std::vector<worktime::MonthSheet>&, const QString&, QString*)>;
 void SetTimesheetWriter(TimesheetWriter writer);
 

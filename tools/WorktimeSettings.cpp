@@ -1,21 +1,15 @@
 #include "tools/WorktimeRun.h"
 
+#include "archive/PersonLabel.h"
 #include "archive/WorktimeBook.h"
 #include "tools/Output.h"
 #include "worktime/Hours.h"
 #include "worktime/PublicHolidays.h"
-
-#include <QRegularExpression>
+#include "worktime/WeekPlanText.h"
 
 #include <set>
 
 namespace hlctl {
-
-namespace {
-
-const char* const kDays[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
-
-} // namespace
 
 namespace worktimerun {
 
@@ -48,7 +42,7 @@ bool Context::open()
     return false;
 }
 
-QString Context::label(std::int32_t ident) const { return ArchiveCommands::PersonLabel(names, ident); }
+QString Context::label(std::int32_t ident) const { return archive::PersonLabel::Of(names, ident); }
 
 int Plan(Context& c)
 {
@@ -69,7 +63,7 @@ int Plan(Context& c)
     if (args.size() != 3)
         return Usage(c.err, QStringLiteral("plan erwartet die Sollzeiten, z.B. \"Mo-Do=8:00 Fr=6:00\""));
     archive::WeekPlan week{from, {}};
-    if (!WorktimeCommands::ParsePlan(args[2], &week.seconds, &error))
+    if (!worktime::WeekPlanText::Parse(args[2], &week.seconds, &error))
         return Usage(c.err, error);
     return c.done(book.setPlan(ident, week, &error), error);
 }
@@ -85,7 +79,7 @@ int Plans(Context& c)
         for (const archive::WeekPlan& p : list)
             PrintLine(c.out, QStringLiteral("%1\t%2\t%3\t%4")
                                  .arg(ident)
-                                 .arg(c.label(ident), Dotted(p.validFrom), WorktimeCommands::PlanText(p.seconds)));
+                                 .arg(c.label(ident), Dotted(p.validFrom), worktime::WeekPlanText::Text(p.seconds)));
     return 0;
 }
 
@@ -227,59 +221,5 @@ int Office(Context& c)
 }
 
 } // namespace worktimerun
-
-bool WorktimeCommands::ParsePlan(const QString& text, std::array<std::int64_t, 7>* seconds, QString* error)
-{
-    static const QRegularExpression part(QStringLiteral("^(Mo|Di|Mi|Do|Fr|Sa|So)(?:-(Mo|Di|Mi|Do|Fr|Sa|So))?=(.+)$"));
-    seconds->fill(0);
-    std::set<int> named;
-    const QStringList parts = text.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
-    const auto dayIndex = [](const QString& day) {
-        return static_cast<int>(std::find(std::begin(kDays), std::end(kDays), day.toStdString()) - std::begin(kDays));
-    };
-    for (const QString& p : parts) {
-        const QRegularExpressionMatch m = part.match(p);
-        std::int64_t value = 0;
-        if (!m.hasMatch() || !worktime::Hours::Parse(m.captured(3), &value) || value < 0 || value > 24 * 3600) {
-            *error = QStringLiteral("\"%1\" ist keine Sollzeit; erwartet z.B. \"Mo-Do=8:00 Fr=6:00\" (Tage Mo Di Mi Do "
-                                    "Fr Sa So, Zeit H:MM bis 24:00)")
-                         .arg(p);
-            return false;
-        }
-        const int from = dayIndex(m.captured(1));
-        const int to = m.captured(2).isEmpty() ? from : dayIndex(m.captured(2));
-        if (to < from) {
-            *error = QStringLiteral("\"%1\": Die Tage eines Bereichs gehen von Mo nach So.").arg(p);
-            return false;
-        }
-        for (int d = from; d <= to; ++d) {
-            if (!named.insert(d).second) {
-                *error = QStringLiteral("\"%1\": %2 ist schon genannt.").arg(p, QString::fromLatin1(kDays[d]));
-                return false;
-            }
-            (*seconds)[static_cast<std::size_t>(d)] = value;
-        }
-    }
-    if (named.empty()) {
-        *error = QStringLiteral("Der Plan nennt keinen Tag; erwartet z.B. \"Mo-Do=8:00 Fr=6:00\".");
-        return false;
-    }
-    return true;
-}
-
-QString WorktimeCommands::PlanText(const std::array<std::int64_t, 7>& seconds)
-{
-    QStringList parts;
-    for (std::size_t d = 0; d < 7;) {
-        std::size_t last = d;
-        while (last + 1 < 7 && seconds[last + 1] == seconds[d])
-            ++last;
-        if (seconds[d] != 0)
-            parts << QString::fromLatin1(kDays[d]) + (last > d ? QLatin1Char('-') + QString::fromLatin1(kDays[last]) : QString()) +
-                         QLatin1Char('=') + worktime::Hours::Text(seconds[d]);
-        d = last + 1;
-    }
-    return parts.isEmpty() ? QStringLiteral("keine") : parts.join(QLatin1Char(' '));
-}
 
 } // namespace hlctl

@@ -1,15 +1,12 @@
 #pragma once
 // The texts a month sheet is shown with, the same on paper and in a spreadsheet: the month's
-// name, the weekday, durations in hours and minutes, the person and the day's mark.
+// name, an activity's title and the day's mark (the weekday is Weekdays's, durations are
+// Hours's, the person is archive::PersonLabel's).
 // QtCore only (header only), so a writer without Qt Gui uses it too.
 #include "worktime/MonthSheet.h"
 
-#include <QDate>
 #include <QString>
 #include <QStringList>
-
-#include <cstdint>
-#include <cstdlib>
 
 namespace worktime {
 
@@ -21,38 +18,6 @@ inline QString MonthTitle(int year, int month)
     if (month < 1 || month > 12)
         return QString::number(year);
     return QString::fromUtf8(names[month - 1]) + QLatin1Char(' ') + QString::number(year);
-}
-
-// "Mo" .. "So"; empty for an invalid date.
-inline QString WeekdayShort(QDate date)
-{
-    static const char* const names[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
-    return date.isValid() ? QString::fromLatin1(names[date.dayOfWeek() - 1]) : QString();
-}
-
-// "h:mm" of the magnitude of `seconds`, rounded to the nearest minute (30 s up).
-inline QString HoursMinutes(std::int64_t seconds)
-{
-    const std::uint64_t magnitude =
-        seconds < 0 ? 0 - static_cast<std::uint64_t>(seconds) : static_cast<std::uint64_t>(seconds);
-    const std::uint64_t minutes = (magnitude + 30) / 60;
-    return QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
-}
-
-// A difference or balance: "+1:30", "-0:45"; "0:00" when it rounds to no minute.
-inline QString SignedHoursMinutes(std::int64_t seconds)
-{
-    const QString text = HoursMinutes(seconds);
-    if (text == QLatin1String("0:00"))
-        return text;
-    return (seconds < 0 ? QLatin1Char('-') : QLatin1Char('+')) + text;
-}
-
-// "Erika Muster (Ident-Nummer 12)"; without a name "Ident-Nummer 12".
-inline QString PersonTitle(const MonthSheet& sheet)
-{
-    const QString ident = QStringLiteral("Ident-Nummer %1").arg(sheet.ident);
-    return sheet.personName.isEmpty() ? ident : QStringLiteral("%1 (%2)").arg(sheet.personName, ident);
 }
 
 // An activity's column title: the key's name, or "F03" when the key has none.

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -294,6 +295,46 @@ TEST_F(ArchiveTargetTest, TimesheetOfTheChosenMonthFromTheWindow)
     const hltest::XlsxBook book = hltest::ReadXlsx(xlsx);
     ASSERT_TRUE(book.error.isEmpty()) << book.error.toStdString();
     EXPECT_EQ(book.sheets, QStringList{QStringLiteral("7 Berger, Jan")});
+}
+
+TEST_F(ArchiveTargetTest, HlctlWritesTheWindowsWorkbookAndBothRefuseOtherNames)
+{
+    // hlctl counts up to the real today; so does the window here.
+    view->setToday([] { return QDate::currentDate(); });
+    const auto choosePerson = [](QDialog* dialog) {
+        dialog->findChild<QDateEdit*>(QStringLiteral("month"))->setDate(QDate(2026, 11, 1));
+        auto* person = dialog->findChild<QComboBox*>(QStringLiteral("person"));
+        person->setCurrentIndex(person->findData(kIdent));
+        dialog->accept();
+    };
+    const auto hlctl = [&](const QString& path) {
+        QProcess process;
+        process.start(QStringLiteral(HL_HLCTL), {"archive", "--archive", folder, "timesheet", "--month", "11.2026",
+                                                 "--ident", QString::number(kIdent), path});
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return std::pair{process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+    };
+
+    const QString fromWindow = dir.filePath(QStringLiteral("fenster.xlsx"));
+    const QString fromHlctl = dir.filePath(QStringLiteral("hlctl.xlsx"));
+    run(ArchiveView::ID_STUNDENZETTEL, fromWindow, choosePerson);
+    const auto [status, err] = hlctl(fromHlctl);
+    ASSERT_EQ(status, 0) << err.toStdString();
+    const hltest::XlsxBook window = hltest::ReadXlsx(fromWindow);
+    EXPECT_EQ(window.sheets, QStringList{QStringLiteral("7 Berger, Jan")});
+    hltest::ExpectSameCells(hltest::ReadXlsx(fromHlctl), window);
+
+    // Neither writes a file whose name is neither .pdf nor .xlsx; both say so.
+    const QString text = dir.filePath(QStringLiteral("zettel.txt"));
+    MessageRecorder messages;
+    run(ArchiveView::ID_STUNDENZETTEL, text, choosePerson);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_TRUE(messages.texts[0].contains(QLatin1String(".pdf")) && messages.texts[0].contains(QLatin1String(".xlsx")))
+        << messages.texts[0].toStdString();
+    const auto [refused, why] = hlctl(text);
+    EXPECT_EQ(refused, 2);
+    EXPECT_TRUE(why.contains(QLatin1String(".pdf")) && why.contains(QLatin1String(".xlsx"))) << why.toStdString();
+    EXPECT_FALSE(QFile::exists(text));
 }
 
 TEST_F(ArchiveTargetTest, TableSavedAsWorkbookReadsBackWithRealDurations)

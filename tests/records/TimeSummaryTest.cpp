@@ -192,14 +192,11 @@ TEST(TimeSummaryTest, FormatsAndTables)
     struct Case {
         std::uint64_t seconds;
         const char* minutes;
-        const char* hours;
     };
-    for (const Case& c : {Case{0, "   0,00", "0:00"}, Case{1, "   0,02", "0:00"}, Case{29, "   0,48", "0:00"},
-                          Case{30, "   0,50", "0:01"}, Case{90, "   1,50", "0:02"}, Case{3599, "  59,98", "1:00"},
-                          Case{3600, "  60,00", "1:00"}, Case{40 * 3600 + 1770, "2429,50", "40:30"},
-                          Case{600000, "10000,00", "166:40"}}) {
+    for (const Case& c : {Case{0, "   0,00"}, Case{1, "   0,02"}, Case{29, "   0,48"}, Case{30, "   0,50"},
+                          Case{90, "   1,50"}, Case{3599, "  59,98"}, Case{3600, "  60,00"},
+                          Case{40 * 3600 + 1770, "2429,50"}, Case{600000, "10000,00"}}) {
         EXPECT_EQ(DataImage::FormatDuration(c.seconds), QString::fromLatin1(c.minutes)) << c.seconds;
-        EXPECT_EQ(FormatHoursMinutes(c.seconds), QString::fromLatin1(c.hours)) << c.seconds;
     }
 
     DataImage image = acrossMidnight();

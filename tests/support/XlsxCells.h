@@ -105,4 +105,31 @@ inline void ExpectSheet(const XlsxBook& book, const QString& sheet, const std::m
                                         << show(got.value);
 }
 
+// Two workbooks read back alike: the same sheets in the same order, and in each the same
+// cells with the same value, type, number format and stored formula result.
+inline void ExpectSameCells(const XlsxBook& got, const XlsxBook& want)
+{
+    ASSERT_TRUE(got.error.isEmpty()) << got.error.toStdString();
+    ASSERT_TRUE(want.error.isEmpty()) << want.error.toStdString();
+    EXPECT_EQ(got.sheets, want.sheets);
+    const auto text = [](const XlsxRead& c) {
+        return QJsonDocument(QJsonArray{c.type, c.value, c.format, c.cachedType, c.cachedValue})
+            .toJson(QJsonDocument::Compact)
+            .toStdString();
+    };
+    for (const auto& [sheet, cells] : want.cells) {
+        const auto found = got.cells.find(sheet);
+        if (found == got.cells.end())
+            continue; // the sheets' comparison above says so
+        for (const auto& [at, cell] : cells) {
+            const auto other = found->second.find(at);
+            EXPECT_TRUE(other != found->second.end()) << sheet.toStdString() << "!" << at.toStdString() << " missing";
+            if (other != found->second.end())
+                EXPECT_EQ(text(other->second), text(cell)) << sheet.toStdString() << "!" << at.toStdString();
+        }
+        for (const auto& [at, cell] : found->second)
+            EXPECT_TRUE(cells.count(at)) << sheet.toStdString() << "!" << at.toStdString() << " extra: " << text(cell);
+    }
+}
+
 } // namespace hltest

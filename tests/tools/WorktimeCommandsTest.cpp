@@ -434,6 +434,36 @@ TEST_F(WorktimeCommandsTest, AWriterThatFailsIsSaidAndTheStatusIs2)
     EXPECT_NE(empty.err.find("keine Person Daten"), std::string::npos) << empty.err;
 }
 
+TEST_F(WorktimeCommandsTest, TheTimesheetIsAPdfOrAWorkbookByItsNameAndNothingElse)
+{
+    {
+        archive::Archive a;
+        QString error;
+        ASSERT_TRUE(a.open(dir_.path(), {}, &error) && StoreFixture(a, OrdinaryWeeks(), &error)) << error.toStdString();
+    }
+    const struct {
+        const char* name;
+        int status;
+        const char* starts; // the file's first bytes; none: no file
+    } files[] = {{"monat.xlsx", 0, "PK\x03\x04"}, {"monat.XLSX", 0, "PK\x03\x04"}, {"monat.pdf", 0, "%PDF"},
+                 {"monat.txt", 2, nullptr},         {"monat", 2, nullptr},              {"monat.pdf.txt", 2, nullptr}};
+    for (const auto& f : files) {
+        const QString path = dir_.filePath(f.name);
+        const CommandResult r = archive({"timesheet", "--month", "11.2026", path});
+        EXPECT_EQ(r.status, f.status) << f.name << ": " << r.err;
+        QFile file(path);
+        if (f.starts) {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << f.name;
+            EXPECT_TRUE(file.read(4).startsWith(f.starts)) << f.name;
+        } else {
+            EXPECT_FALSE(file.exists()) << f.name;
+            EXPECT_NE(r.err.find("hlctl: "), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(".pdf"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(".xlsx"), std::string::npos) << r.err;
+        }
+    }
+}
+
 TEST_F(WorktimeCommandsTest, TheTimesheetRunsInAProcessWithoutADisplay)
 {
     {

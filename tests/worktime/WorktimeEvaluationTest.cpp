@@ -275,27 +275,3 @@ TEST(ShownFiguresTest, ADayRoundsEachFigureAndTheDifferenceFollows)
     EXPECT_EQ(worktime::ShownFigures::Minutes(-29), 0);
 }
 
-TEST(HoursTest, TextAndParse)
-{
-    const struct {
-        std::int64_t seconds;
-        const char* text;
-    } texts[] = {{0, "0:00"}, {29, "0:00"}, {30, "0:01"}, {8 * 3600, "8:00"}, {-90 * 60, "-1:30"}, {-29, "0:00"},
-                 {125 * 3600 + 5 * 60, "125:05"}};
-    for (const auto& c : texts)
-        EXPECT_EQ(worktime::Hours::Text(c.seconds), c.text) << c.seconds;
-    const struct {
-        const char* text;
-        bool ok;
-        std::int64_t seconds;
-    } parses[] = {{"8:00", true, 8 * 3600}, {"8", true, 8 * 3600}, {"-1:30", true, -90 * 60}, {"0:05", true, 300},
-                  {"8:60", false, 0},       {"8:5", false, 0},      {"", false, 0},           {"8h", false, 0},
-                  {"1:30:00", false, 0}};
-    for (const auto& c : parses) {
-        std::int64_t seconds = -1;
-        EXPECT_EQ(worktime::Hours::Parse(c.text, &seconds), c.ok) << c.text;
-        if (c.ok) {
-            EXPECT_EQ(seconds, c.seconds) << c.text;
-        }
-    }
-}
