@@ -1,0 +1,35 @@
+#include "records/SummaryColumns.h"
+
+#include "records/DataImage.h"
+#include "records/TimeSummary.h"
+
+namespace records {
+
+QString FormatHoursMinutes(std::uint64_t seconds)
+{
+    const std::uint64_t minutes = (seconds + 30) / 60;
+    return QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+std::vector<KeyColumn> KeyColumnsOf(const DataImage& image, const TimeSummary& summary)
+{
+    std::vector<KeyColumn> keys;
+    for (int code = 1; code <= 20; ++code) {
+        if (code <= image.keyCount() || summary.totals().keySeconds[static_cast<std::size_t>(code - 1)] != 0)
+            keys.push_back({code, image.GetFTastName(code - 1)});
+    }
+    return keys;
+}
+
+StateColumns StateColumnsOf(const DataImage& image)
+{
+    return image.eventRecording() ? StateColumns::Shown : StateColumns::Left;
+}
+
+const QString& RoundingNoteText()
+{
+    static const QString text = QStringLiteral("Summen der gerundeten Werte");
+    return text;
+}
+
+} // namespace records
