@@ -2,8 +2,6 @@
 
 #include "archive/IdentWalk.h"
 
-#include "records/SummaryCsv.h"
-
 namespace archive {
 
 bool PersonSummaries::Sum(Archive& archive, std::int32_t ident, const ArchiveFilter& filter, PersonSummary* person,
@@ -39,13 +37,6 @@ QString PersonSummaries::Heading(const QString& label, std::int32_t ident, QDate
 std::pair<QDate, QDate> PersonSummaries::Span(const ArchiveFilter& filter, const PersonSummary& summary)
 {
     return {filter.from.isValid() ? filter.from : summary.firstDay(), filter.to.isValid() ? filter.to : summary.lastDay()};
-}
-
-QByteArray PersonSummaries::CsvBlock(const QString& heading, const PersonSummary& summary,
-                                     records::SummaryPeriod period, bool first)
-{
-    return (first ? QByteArray() : QByteArrayLiteral("\n")) + records::CsvField(heading).toUtf8() + "\r\n" +
-           records::SummaryCsv(summary.summary(period), summary.keys(), summary.states());
 }
 
 } // namespace archive

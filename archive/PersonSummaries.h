@@ -8,7 +8,6 @@
 #include "archive/Archive.h"
 #include "archive/PersonSummary.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -35,13 +34,6 @@ public:
     // The span a person's heading names: the filter's days, where the filter bounds them,
     // else the person's first and last day with an amount.
     static std::pair<QDate, QDate> Span(const ArchiveFilter& filter, const PersonSummary& summary);
-
-    // One person's block of the summary's CSV file: the heading line (one field, quoted where
-    // a name's semicolon would split it), then the table
-    // (records::SummaryCsv); `first` false puts an empty line before it. A file is the byte
-    // order mark followed by the blocks of its persons.
-    static QByteArray CsvBlock(const QString& heading, const PersonSummary& summary, records::SummaryPeriod period,
-                               bool first);
 };
 
 } // namespace archive

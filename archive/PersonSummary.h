@@ -7,7 +7,7 @@
 // occurrence of its own, as the sums count them.
 #include "archive/ArchiveRecord.h"
 #include "archive/LocalDays.h"
-#include "records/SummaryTable.h"
+#include "records/SummaryColumns.h"
 #include "records/TimeSummary.h"
 
 #include <QDate>

@@ -9,7 +9,7 @@
 #include "archive/Archive.h"
 #include "archive/ArchivePersons.h"
 #include "docview/Document.h"
-#include "records/SummaryTable.h"
+#include "reports/ArchiveTable.h"
 
 #include <QDate>
 
@@ -42,17 +42,14 @@ struct ArchiveLocation {
 // The quick choices of the period chooser.
 enum class QuickPeriod { ThisWeek, LastWeek, ThisMonth, LastMonth, ThisYear };
 
-// What the window shows: the table's cells (the header row first, the row "Summe" last),
-// the rounding note, and the chart of the sums (of all persons together, when all are shown).
-struct ArchiveEvaluation {
-    QString heading;
+// What the window shows: the report (reports::ArchiveTable: the typed table, the chart of
+// the sums, of all persons together when all are shown), and the table as it reads: its
+// cells (the header row first), the rounding note, and per row of `cells` the reasons (one
+// a line) why a day in its period is flagged, empty when none is. Ist, Soll, Differenz and
+// Saldo are the last four columns.
+struct ArchiveEvaluation : reports::ArchiveReport {
     std::vector<QStringList> cells;
     QString roundingNote;
-    records::TimeSummary chart;
-    std::vector<records::KeyColumn> keys;
-    QStringList keyLabels;
-    // Per row of `cells` the reasons (one a line) why a day in its period is flagged; empty
-    // when none is. Ist, Soll, Differenz and Saldo are the last four columns of `cells`.
     QStringList flags;
 };
 
@@ -84,13 +81,12 @@ public:
     const Selection& selection() const { return selection_; }
     void setSelection(const Selection& selection);
 
-    // The evaluation of the selection. One person: the Auswertung's table (SummaryTable, as
-    // "h:mm"). All: per period a row per person with amounts in it, then per person the row
-    // "Summe", then "Summe" of all. False with *error when the archive cannot be read.
+    // The evaluation of the selection (reports::ArchiveTable). False with *error when the
+    // archive cannot be read.
     bool evaluate(ArchiveEvaluation* evaluation, QString* error);
 
     // The CSV of the selection as hlctl archive summary --format csv writes it for the same
-    // idents, days and periods: the byte order mark, then per person its heading and table.
+    // idents, days and periods (reports::ArchiveCsv).
     bool csv(QByteArray* bytes, QString* error);
 
     // The day the target time counts up to (TargetCalendar); the real date unless a test
@@ -103,8 +99,9 @@ public:
     // Not used: an archive is opened with open().
     bool onNewDocument() override;
     bool loadFile(const QString& path, QString* error) override;
-    // The tables of the selection as an .xlsx workbook at `path`, a worksheet per person
-    // (SummaryXlsx); false with *error, any previous file intact.
+    // The tables of the selection as an .xlsx workbook at `path` as hlctl archive summary
+    // --format xlsx writes it (spreadsheet::SummaryWorkbook); false with *error, any previous
+    // file intact.
     bool xlsx(const QString& path, QString* error);
     // The timesheet of `month` for `ident` (none: all) as timesheet::MonthTimesheet::Write
     // writes it, hlctl's too: PDF or workbook by the name's ending.

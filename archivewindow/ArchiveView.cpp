@@ -293,12 +293,12 @@ void ArchiveView::fillTable()
         return;
     }
     const auto columns = static_cast<int>(cells.front().size());
-    const int labels = doc()->selection().ident ? 1 : 2; // "Zeitraum" and, for all, "Person"
+    const int labels = evaluation_.table.labelColumns; // "Zeitraum" and, for all, "Person"
     table_->setColumnCount(columns);
     table_->setRowCount(static_cast<int>(cells.size() - 1));
     table_->setHorizontalHeaderLabels(cells.front());
     for (std::size_t r = 1; r < cells.size(); ++r) {
-        const bool sums = cells[r].front() == QLatin1String("Summe");
+        const bool sums = evaluation_.table.rows[r - 1].kind != reports::RowKind::Period;
         for (qsizetype c = 0; c < cells[r].size(); ++c) {
             auto* item = new QTableWidgetItem(cells[r][c].trimmed());
             item->setTextAlignment(c < labels ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);

@@ -6,7 +6,8 @@
 // The bars stand at 0, 1, 2, ... of the period axis. Their names lie flat under them while
 // they fit, else they stand upright in short ("07.12."), and where even that would overlap
 // only every second, third, ... bar is named, so the names that show are whole and legible.
-#include "records/SummaryTable.h"
+#include "records/SummaryColumns.h"
+#include "records/TimeSummary.h"
 
 #include <QChart>
 #include <QStringList>

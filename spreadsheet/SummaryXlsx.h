@@ -1,15 +1,13 @@
 #pragma once
-// The "Auswertung" as a worksheet: a row per period (its first day as a date), a duration
-// per key, the period's sum as a duration and in decimal hours, the counts of the states;
-// a last row "Summe" of formulas over the column. Exact seconds, never the rounded texts,
-// so the spreadsheet's sums are the exact sums.
-#include "records/SummaryTable.h"
-#include "records/TimeSummary.h"
+// The "Auswertung" as a worksheet, from its typed table (reports::SummaryTable): a row per
+// period (its first day as a date), a duration per key, the period's sum as a duration and in
+// decimal hours, the counts of the states as numbers; a last row "Summe" of formulas over the
+// column. Exact seconds, never the rounded values shown, so the spreadsheet's sums are the
+// exact sums.
+#include "reports/Table.h"
 #include "spreadsheet/XlsxWorkbook.h"
 
 #include <QString>
-
-#include <vector>
 
 namespace spreadsheet {
 
@@ -19,11 +17,9 @@ public:
     static constexpr int kHeaderRow = 2;
 
     // Adds a sheet named `sheetName` (as far as allowed) with `title` in its first row and
-    // the table of `summary` over the columns `keys` (the state counts as `states` says) from
-    // kHeaderRow on; returns the sheet's index.
-    static int Add(XlsxWorkbook& book, const QString& sheetName, const QString& title,
-                   const records::TimeSummary& summary, const std::vector<records::KeyColumn>& keys,
-                   records::StateColumns states);
+    // `table` (the Auswertung: "Zeitraum", the key durations, their "Summe", any counts; its
+    // Period rows, then its Sum row) from kHeaderRow on; returns the sheet's index.
+    static int Add(XlsxWorkbook& book, const QString& sheetName, const QString& title, const reports::Table& table);
 };
 
 } // namespace spreadsheet

@@ -2,8 +2,8 @@
 
 #include "archive/PersonLabel.h"
 #include "archive/PersonSummaries.h"
-#include "records/SummaryCsv.h"
-#include "spreadsheet/SummaryXlsx.h"
+#include "reports/ArchiveCsv.h"
+#include "spreadsheet/SummaryWorkbook.h"
 #include "terminal/Cp1252.h"
 #include "tools/Output.h"
 
@@ -28,17 +28,22 @@ int ArchiveCommands::Summary(const ArchiveQuery& query, records::SummaryPeriod p
     std::map<std::int32_t, QString> names;
     if (!OpenWithNames(archive, query, &names, err))
         return kFileError;
-    bool first = true;
-    if (format == Format::Csv && !WriteBytes(out, records::CsvByteOrderMark()))
+    QString error;
+    const auto failed = [&] {
+        if (!error.isEmpty())
+            PrintLine(err, QStringLiteral("hlctl: ") + error);
         return kFileError;
+    };
+    if (format == Format::Csv) {
+        if (!reports::ArchiveCsv::Write(archive, query.filter, names, period,
+                                        [&](const QByteArray& bytes) { return WriteBytes(out, bytes); }, &error))
+            return failed();
+        return std::fflush(out) == 0 ? 0 : kFileError;
+    }
+    bool first = true;
     const auto person = [&](std::int32_t ident, const archive::PersonSummary& summary) {
         const auto [from, to] = archive::PersonSummaries::Span(query.filter, summary);
         const QString heading = SummaryHeading(archive::PersonLabel::Of(names, ident), ident, from, to);
-        if (format == Format::Csv) {
-            const QByteArray block = archive::PersonSummaries::CsvBlock(heading, summary, period, first);
-            first = false;
-            return WriteBytes(out, block);
-        }
         QByteArray text = first ? QByteArray() : QByteArrayLiteral("\n");
         first = false;
         if (format == Format::Tsv) {
@@ -51,12 +56,8 @@ int ArchiveCommands::Summary(const ArchiveQuery& query, records::SummaryPeriod p
         text += SummaryCommand::Tables(summary.summary(period), summary.keys(), summary.states(), format);
         return WriteBytes(out, text);
     };
-    QString error;
-    if (!archive::PersonSummaries::Each(archive, query.filter, person, &error)) {
-        if (!error.isEmpty())
-            PrintLine(err, QStringLiteral("hlctl: ") + error);
-        return kFileError;
-    }
+    if (!archive::PersonSummaries::Each(archive, query.filter, person, &error))
+        return failed();
     return std::fflush(out) == 0 ? 0 : kFileError;
 }
 
@@ -67,29 +68,11 @@ int ArchiveCommands::SummaryXlsx(const ArchiveQuery& query, records::SummaryPeri
     std::map<std::int32_t, QString> names;
     if (!OpenWithNames(archive, query, &names, err))
         return kFileError;
-    spreadsheet::XlsxWorkbook book;
-    bool any = false;
-    const auto person = [&](std::int32_t ident, const archive::PersonSummary& summary) {
-        any = true;
-        const QString label = archive::PersonLabel::Of(names, ident);
-        const auto [from, to] = archive::PersonSummaries::Span(query.filter, summary);
-        const QString sheet = label == QString::number(ident) ? label : QStringLiteral("%1 %2").arg(ident).arg(label);
-        spreadsheet::SummaryXlsx::Add(book, sheet, SummaryHeading(label, ident, from, to), summary.summary(period),
-                                      summary.keys(), summary.states());
-        return true;
-    };
     QString error;
-    if (!archive::PersonSummaries::Each(archive, query.filter, person, &error)) {
-        if (!error.isEmpty())
-            PrintLine(err, QStringLiteral("hlctl: ") + error);
-        return kFileError;
-    }
-    if (!any)
-        book.set(book.addSheet(QStringLiteral("Auswertung")), 0, 0,
-                 spreadsheet::XlsxCell::Text(QStringLiteral("Keine Arbeitszeit in der Auswahl.")));
-    if (book.save(output, &error))
+    if (spreadsheet::SummaryWorkbook::Write(archive, query.filter, names, period, output, &error))
         return 0;
-    PrintLine(err, QStringLiteral("hlctl: ") + error);
+    if (!error.isEmpty())
+        PrintLine(err, QStringLiteral("hlctl: ") + error);
     return kFileError;
 }
 

@@ -1,8 +1,8 @@
 #include "tools/SummaryCommand.h"
 
 #include "readout/core/CHLminiDDoc.h"
-#include "records/SummaryCsv.h"
-#include "records/SummaryTable.h"
+#include "reports/SummaryCsv.h"
+#include "reports/SummaryTable.h"
 #include "tools/Output.h"
 
 #include <ctime>
@@ -49,7 +49,7 @@ QByteArray Tables(const records::TimeSummary& summary, std::vector<records::KeyC
                   records::StateColumns states, Format format)
 {
     if (format == Format::Csv)
-        return records::SummaryCsv(summary, keys, states);
+        return reports::SummaryCsv(summary, keys, states);
     // A name's control bytes would act on the user's terminal: shown escaped in the text
     // table, laid out as shown; the TSV keeps the bytes.
     if (format == Format::Text)
@@ -57,7 +57,7 @@ QByteArray Tables(const records::TimeSummary& summary, std::vector<records::KeyC
             key.name = Escaped(key.name);
     QByteArray text;
     for (const auto style : {records::DurationStyle::HoursMinutes, records::DurationStyle::Minutes}) {
-        const records::SummaryTable table(summary, keys, style, states);
+        const reports::SummaryTable table(summary, keys, style, states);
         if (!text.isEmpty())
             text += '\n';
         if (format == Format::Tsv) {

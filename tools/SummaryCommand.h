@@ -2,7 +2,7 @@
 // hlctl summary: the working time of a ".hld" file per key and per day, ISO week or month,
 // as an aligned table or as tab-separated lines for a spreadsheet.
 #include "records/SummaryPeriod.h"
-#include "records/SummaryTable.h"
+#include "records/SummaryColumns.h"
 #include "records/TimeSummary.h"
 #include "tools/Command.h"
 

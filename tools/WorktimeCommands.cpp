@@ -3,9 +3,10 @@
 #include "archive/WorktimeBook.h"
 #include "timesheet/MonthTimesheet.h"
 #include "tools/Output.h"
+#include "reports/TableCsv.h"
+#include "reports/TableText.h"
+#include "reports/TargetColumns.h"
 #include "tools/WorktimeRun.h"
-#include "worktime/Hours.h"
-#include "worktime/ShownFigures.h"
 #include "worktime/WorktimeEvaluation.h"
 
 
@@ -57,21 +58,15 @@ int summary(Context& c)
     if (!identsOf(c, evaluation, f.from, f.to, &idents))
         return kFailed;
     const bool csv = format == QLatin1String("csv");
-    const QString separator = csv ? QStringLiteral(";") : QStringLiteral("\t");
-    const auto hours = [&](std::int64_t seconds) {
-        return csv ? QString::number(static_cast<double>(seconds) / 3600.0, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','))
-                   : worktime::Hours::Text(seconds);
+    // The table as its format writes it: in columns, tab-separated, or CSV with decimal hours.
+    const auto lines = [&](const reports::Table& table) {
+        if (csv)
+            return reports::TableCsv::Lines(table);
+        const QStringList rows =
+            format == QLatin1String("text") ? reports::TableText::Fixed(table, 14, 11) : reports::TableText::TabSeparated(table);
+        return (rows.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
     };
-    const auto line = [&](const QStringList& cells) {
-        if (format == QLatin1String("text")) {
-            QString text = cells.first().leftJustified(14);
-            for (qsizetype i = 1; i < cells.size(); ++i)
-                text += cells[i].rightJustified(11);
-            return text;
-        }
-        return cells.join(separator);
-    };
-    QByteArray text = csv ? QByteArrayLiteral("\xEF\xBB\xBF") : QByteArray();
+    QByteArray text = csv ? reports::TableCsv::ByteOrderMark() : QByteArray();
     const QByteArray end = csv ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
     bool first = true;
     for (const std::int32_t ident : idents) {
@@ -93,31 +88,11 @@ int summary(Context& c)
             text += end;
         first = false;
         text += ArchiveCommands::SummaryHeading(c.label(ident), ident, from, to).toUtf8() + end;
-        text += line({QStringLiteral("Zeitraum"), QStringLiteral("Ist"), QStringLiteral("Soll"),
-                      QStringLiteral("Differenz"), QStringLiteral("Saldo")})
-                    .toUtf8() +
-                end;
-        // Each line as ShownFigures shows it, the Summe the sum of the lines.
-        worktime::ShownAmounts total;
-        std::int64_t balance = 0;
-        bool rounded = false;
-        const auto shownLine = [&](const QString& label, const worktime::ShownAmounts& a, std::int64_t balanceSeconds) {
-            return line({label, hours((a.worked + a.credited) * 60), hours(a.target * 60), hours(a.difference * 60),
-                         hours(balanceSeconds)})
-                       .toUtf8() +
-                   end;
-        };
-        for (const worktime::TargetPeriod& p : periods) {
-            text += shownLine(records::PeriodLabel(records::PeriodStart(p.start, *period), *period), p.shown,
-                              p.balanceSeconds);
-            total += p.shown;
-            balance = p.balanceSeconds;
-            rounded = rounded || p.rounded;
-        }
-        text += shownLine(QStringLiteral("Summe"), total, balance);
+        const reports::Table table = reports::TargetColumns::PeriodTable(periods, *period);
+        text += lines(table);
         // Below the table, as the Auswertung says it; not in CSV, whose lines a program reads.
-        if (rounded && !csv)
-            text += worktime::ShownFigures::RoundingNote().toUtf8() + end;
+        if (table.rounded && !csv)
+            text += table.roundingNote().toUtf8() + end;
     }
     if (std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), c.out) != static_cast<std::size_t>(text.size()))
         return kFailed;

@@ -1,6 +1,6 @@
 #include "worktime/ShownFigures.h"
 
-#include "records/SummaryTable.h"
+#include "records/SummaryColumns.h"
 
 #include <algorithm>
 
@@ -65,7 +65,7 @@ ShownMonth ShownFigures::OfMonth(const MonthSheet& sheet)
 
 const QString& ShownFigures::RoundingNote()
 {
-    return records::SummaryTable::RoundingNoteText();
+    return records::RoundingNoteText();
 }
 
 } // namespace worktime

@@ -193,7 +193,7 @@ void SummaryView::refresh()
         return;
     summary_ = records::TimeSummary::FromImage(doc()->image(), period_, std::time(nullptr));
     keys_ = records::KeyColumnsOf(doc()->image(), summary_);
-    const records::SummaryTable table(summary_, keys_, style_, records::StateColumnsOf(doc()->image()));
+    const reports::SummaryTable table(summary_, keys_, style_, records::StateColumnsOf(doc()->image()));
     cells_ = table.cells();
     roundingNote_ = table.roundingNote();
     printed_ = reportview::SummaryPrintLayout();
@@ -202,7 +202,7 @@ void SummaryView::refresh()
     update();
 }
 
-void SummaryView::fillTable(const records::SummaryTable& table)
+void SummaryView::fillTable(const reports::SummaryTable& table)
 {
     const std::vector<QStringList>& cells = table.cells();
     const auto columns = static_cast<int>(cells.front().size());

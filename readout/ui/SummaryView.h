@@ -11,7 +11,7 @@
 // It follows its document: when the document's views are asked to update (a new read),
 // the numbers are computed anew once control returns to the event loop.
 #include "docview/View.h"
-#include "records/SummaryTable.h"
+#include "reports/SummaryTable.h"
 #include "reportview/SummaryPrintLayout.h"
 #include "records/TimeSummary.h"
 
@@ -79,7 +79,7 @@ private:
     const reportview::SummaryPrintLayout& layoutFor(QPainter& painter);
     QStringList keyLabels() const;
     void scheduleRefresh();
-    void fillTable(const records::SummaryTable& table);
+    void fillTable(const reports::SummaryTable& table);
     // The sums row keeps the periods' column widths and follows their horizontal scrolling.
     void matchColumns();
     // The table as high as its rows ask, up to half the height; the chart the rest.

@@ -342,8 +342,9 @@ TEST_F(ArchiveTargetTest, TableSavedAsWorkbookReadsBackWithRealDurations)
     choose(false, "Woche", QDate(2026, 11, 2), QDate(2026, 11, 8));
     const QString path = dir.filePath(QStringLiteral("tabelle.xlsx"));
     run(docview::ID_FILE_SAVE_AS, path);
-    // 8:30 + 11:00 + 6:00 = 25:30 of key 1, three times "Aus".
-    hltest::ExpectSheet(hltest::ReadXlsx(path), QStringLiteral("Berger, Jan"),
+    // 8:30 + 11:00 + 6:00 = 25:30 of key 1, three times "Aus"; the sheet named as hlctl
+    // names it, ident first.
+    hltest::ExpectSheet(hltest::ReadXlsx(path), QStringLiteral("7 Berger, Jan"),
                         {
                             {"A1", Text("Berger, Jan (Ident-Nummer 7), 02.11.2026 bis 08.11.2026")},
                             {"A3", Text("Woche ab")}, {"B3", Text("F01 Taste 1")}, {"C3", Text("Summe")},

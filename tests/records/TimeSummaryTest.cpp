@@ -4,7 +4,7 @@
 // the simulator's recording.
 #include "LogImage.h"
 #include "RecordedImage.h"
-#include "records/SummaryTable.h"
+#include "records/SummaryColumns.h"
 #include "records/TimeSummary.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +18,8 @@ namespace {
 
 const std::time_t kNow = hl::LocalTime(2026, 12, 8, 18, 0, 0); // a Tuesday
 
-// The half-day number of a date's morning (or afternoon).
-int halfDay(int year, int month, int day, bool afternoon = false)
-{
-    return static_cast<int>(hl::TimeToTerminalTime(hl::LocalTime(year, month, day, afternoon ? 12 : 0, 0, 0)) >> 16);
-}
+using readouttest::AcrossMidnight;
+using readouttest::HalfDay;
 
 // One expected row: its label, seconds per key code, and the counts "U", "Auto-U", "Aus", "Ein".
 struct Row {
@@ -60,28 +57,13 @@ void expectRows(const TimeSummary& summary, const std::vector<Row>& expected, co
 constexpr int kU = DataImage::kStateU, kAutoU = DataImage::kStateAutoU, kAus = DataImage::kStateAus,
               kEin = DataImage::kStateEin;
 
-// Monday 7.12.2026, afternoon: "Ein", F1 from 22:00; Tuesday morning: F2 from 01:30 (F1 thus
-// 3 h 30 min, 2 h of them on Monday), "Aus" at 02:00. Firmware 1.3: every half-day has its
-// date entry.
-DataImage acrossMidnight()
-{
-    DataImage image = readouttest::LogImage({{0xC8, halfDay(2026, 12, 7, true)},
-                                  {kEin, 35940},
-                                  {1, 36000},
-                                  {0xC8, halfDay(2026, 12, 8)},
-                                  {2, 5400},
-                                  {kAus, 7200}});
-    image.DecodeEvents();
-    return image;
-}
-
 // Wednesday 9.12.2026 on firmware 1.4, which leaves out the date entry at noon while an event
 // runs: F3 from 11:00, F4 from 12:30 (stamped 1800 in the afternoon half-day), "U" at 13:00,
 // "Auto-U" at 13:10.
 DataImage acrossNoon()
 {
     DataImage image = readouttest::LogImage(
-        {{0xC8, halfDay(2026, 12, 9)}, {kEin, 39000}, {3, 39600}, {4, 1800}, {kU, 3600}, {kAutoU, 4200}}, 1, 4);
+        {{0xC8, HalfDay(2026, 12, 9)}, {kEin, 39000}, {3, 39600}, {4, 1800}, {kU, 3600}, {kAutoU, 4200}}, 1, 4);
     image.DecodeEvents();
     return image;
 }
@@ -96,11 +78,11 @@ struct ImageCase {
 TEST(TimeSummaryTest, HandMadeLogsPerDayWeekAndMonth)
 {
     const std::vector<ImageCase> cases{
-        {"midnight by day", acrossMidnight(), SummaryPeriod::Day,
+        {"midnight by day", AcrossMidnight(), SummaryPeriod::Day,
          {{"07.12.2026", {{1, 7200}}, {0, 0, 0, 1}}, {"08.12.2026", {{1, 5400}, {2, 1800}}, {0, 0, 1, 0}}}},
-        {"midnight by week", acrossMidnight(), SummaryPeriod::Week,
+        {"midnight by week", AcrossMidnight(), SummaryPeriod::Week,
          {{"KW 50/2026", {{1, 12600}, {2, 1800}}, {0, 0, 1, 1}}}},
-        {"midnight by month", acrossMidnight(), SummaryPeriod::Month,
+        {"midnight by month", AcrossMidnight(), SummaryPeriod::Month,
          {{"12.2026", {{1, 12600}, {2, 1800}}, {0, 0, 1, 1}}}},
         {"noon by day", acrossNoon(), SummaryPeriod::Day,
          {{"09.12.2026", {{3, 5400}, {4, 1800}}, {1, 1, 0, 1}}}},
@@ -146,7 +128,7 @@ TEST(TimeSummaryTest, EventsOverClockChangeAndTurnOfYear)
 TEST(TimeSummaryTest, DayTotalsOfDailyStatistics)
 {
     // Days 07.12 (record 0, dated the day before record 1) to 09.12.2026; two keys.
-    const int dec8 = halfDay(2026, 12, 8), dec9 = halfDay(2026, 12, 9);
+    const int dec8 = HalfDay(2026, 12, 8), dec9 = HalfDay(2026, 12, 9);
     const DataImage image = readouttest::DayImage({{0, {3600, 90}}, {dec8, {7200, 0}}, {dec9, {30, 59}}},
                                                   hl::TimeToTerminalTime(kNow), 2);
     expectRows(TimeSummary::FromImage(image, SummaryPeriod::Day, kNow),
@@ -187,7 +169,7 @@ TEST(TimeSummaryTest, AWeekOfTheSimulatorsRecording)
     expectRows(fromEvents, kRecordedDays, "events");
 }
 
-TEST(TimeSummaryTest, FormatsAndTables)
+TEST(TimeSummaryTest, DurationFormats)
 {
     struct Case {
         std::uint64_t seconds;
@@ -197,121 +179,6 @@ TEST(TimeSummaryTest, FormatsAndTables)
                           Case{90, "   1,50"}, Case{3599, "  59,98"}, Case{3600, "  60,00"},
                           Case{40 * 3600 + 1770, "2429,50"}, Case{600000, "10000,00"}}) {
         EXPECT_EQ(DataImage::FormatDuration(c.seconds), QString::fromLatin1(c.minutes)) << c.seconds;
-    }
-
-    DataImage image = acrossMidnight();
-    image[19] = 2 + 2; // two keys, F1 with a name outside ASCII
-    const char name[] = "B\xFCro";
-    std::copy(name, name + 4, image.data() + 35);
-    const TimeSummary summary = TimeSummary::FromImage(image, SummaryPeriod::Day, kNow);
-    const auto keys = KeyColumnsOf(image, summary);
-    ASSERT_EQ(keys.size(), 2u);
-
-    const SummaryTable minutes(summary, keys, DurationStyle::Minutes);
-    EXPECT_EQ(minutes.Tsv().toStdString(), std::string("Zeitraum\tF01 B\xFCro\tF02\tSumme\tU\tAuto-U\tAus\tEin\n"
-                                        "07.12.2026\t 120,00\t   0,00\t 120,00\t0\t0\t0\t1\n"
-                                        "08.12.2026\t  90,00\t  30,00\t 120,00\t0\t0\t1\t0\n"
-                                        "Summe\t 210,00\t  30,00\t 240,00\t0\t0\t1\t1\n"));
-    const SummaryTable hours(summary, keys, DurationStyle::HoursMinutes);
-    EXPECT_EQ(hours.TextLines().join('\n').toStdString(), "Zeitraum    F01 Büro   F02  Summe  U  Auto-U  Aus  Ein\n"
-                                                         "07.12.2026      2:00  0:00   2:00  0       0    0    1\n"
-                                                         "08.12.2026      1:30  0:30   2:00  0       0    1    0\n"
-                                                         "Summe           3:30  0:30   4:00  0       0    1    1");
-}
-
-// A duration cell back in its unit: minutes of "h:mm", hundredths of "m,hh".
-std::uint64_t cellUnits(const QString& cell)
-{
-    const QString text = cell.trimmed();
-    const QChar separator = text.contains(QLatin1Char(':')) ? QLatin1Char(':') : QLatin1Char(',');
-    const std::uint64_t high = text.section(separator, 0, 0).toULongLong();
-    const std::uint64_t low = text.section(separator, 1, 1).toULongLong();
-    return separator == QLatin1Char(':') ? high * 60 + low : high * 100 + low;
-}
-
-// Totals as a clerk checks them with a pencil: each period's "Summe" is its key cells added
-// up, each key's "Summe" its period cells added up, and the corner both; in h:mm and in
-// minutes with hundredths, by day, week and month, over 126 days of the simulator's
-// recording (where by month the exact sums lie a minute off the cells') and the terminal's
-// own day totals.
-TEST(TimeSummaryTest, EveryTotalIsTheSumOfTheCellsAsTheyRead)
-{
-    const DataImage images[] = {readouttest::RecordedImage(126, 2, hlsim::Storage::Events, kNow),
-                                readouttest::RecordedImage(40, 3, hlsim::Storage::Days, kNow)};
-    for (const DataImage& image : images) {
-        for (const SummaryPeriod kind : {SummaryPeriod::Day, SummaryPeriod::Week, SummaryPeriod::Month}) {
-            const TimeSummary summary = TimeSummary::FromImage(image, kind, kNow);
-            const auto keys = KeyColumnsOf(image, summary);
-            for (const DurationStyle style : {DurationStyle::HoursMinutes, DurationStyle::Minutes}) {
-                const SummaryTable table(summary, keys, style, StateColumnsOf(image));
-                const std::vector<QStringList>& cells = table.cells();
-                const auto sumColumn = static_cast<qsizetype>(keys.size() + 1);
-                ASSERT_EQ(cells.front()[sumColumn], "Summe");
-                std::vector<std::uint64_t> columnSums(keys.size() + 1, 0);
-                for (std::size_t r = 1; r + 1 < cells.size(); ++r) {
-                    std::uint64_t rowSum = 0;
-                    for (qsizetype c = 1; c < sumColumn; ++c) {
-                        rowSum += cellUnits(cells[r][c]);
-                        columnSums[static_cast<std::size_t>(c - 1)] += cellUnits(cells[r][c]);
-                    }
-                    EXPECT_EQ(cellUnits(cells[r][sumColumn]), rowSum) << cells[r].join('|').toStdString();
-                    columnSums.back() += rowSum;
-                }
-                for (qsizetype c = 1; c <= sumColumn; ++c)
-                    EXPECT_EQ(cellUnits(cells.back()[c]), columnSums[static_cast<std::size_t>(c - 1)])
-                        << PeriodLabel(QDate(2026, 1, 5), kind).toStdString() << " " << cells.front()[c].toStdString()
-                        << " " << cells.back()[c].toStdString();
-                // Seconds do not fit whole minutes nor hundredths here: the note says so.
-                EXPECT_EQ(table.roundingNote(), "Summen der gerundeten Werte");
-                EXPECT_TRUE(table.Tsv().endsWith("\nSumme\t" + cells.back().mid(1).join('\t').toLatin1() +
-                                                  "\nSummen der gerundeten Werte\n"));
-                EXPECT_EQ(table.TextLines().last(), "Summen der gerundeten Werte");
-            }
-        }
-    }
-}
-
-// Rounding shown and told where it happens: three days of 90 s read "0:02" each and add up
-// to "0:06" (not the 270 s' "0:05"); whole minutes add up exactly and need no note.
-TEST(TimeSummaryTest, TheRoundingNoteOnlyWhereACellIsRounded)
-{
-    const auto day = [](int d) { return hl::LocalTime(2026, 12, d, 9, 0, 0); };
-    const std::vector<WorkEvent> ninety{{1, day(7), 90}, {1, day(8), 90}, {1, day(9), 90}, {2, day(9), 90}};
-    const std::vector<WorkEvent> whole{{1, day(7), 120}, {2, day(8), 60}};
-    struct Case {
-        const char* name;
-        const std::vector<WorkEvent>& events;
-        DurationStyle style;
-        QStringList sums;
-        bool note;
-    };
-    for (const Case& c :
-         {Case{"90 s in h:mm", ninety, DurationStyle::HoursMinutes, {"Summe", "0:06", "0:02", "0:08"}, true},
-          Case{"90 s in minutes", ninety, DurationStyle::Minutes, {"Summe", "   4,50", "   1,50", "   6,00"}, false},
-          Case{"whole minutes", whole, DurationStyle::HoursMinutes, {"Summe", "0:02", "0:01", "0:03"}, false}}) {
-        const TimeSummary summary = TimeSummary::FromEvents(c.events, SummaryPeriod::Day);
-        const SummaryTable table(summary, {{1, {}}, {2, {}}}, c.style, StateColumns::Left);
-        EXPECT_EQ(table.cells().back(), c.sums) << c.name;
-        EXPECT_EQ(table.roundingNote().isEmpty(), !c.note) << c.name;
-        EXPECT_EQ(table.Tsv().contains("Summen der gerundeten Werte"), c.note) << c.name;
-    }
-}
-
-// Daily statistics record no states: their table has no columns for them; event recording's has.
-TEST(TimeSummaryTest, StateColumnsOnlyWhereStatesAreRecorded)
-{
-    const DataImage days = readouttest::RecordedImage(7, 1, hlsim::Storage::Days, kNow);
-    const DataImage events = readouttest::RecordedImage(7, 1, hlsim::Storage::Events, kNow);
-    const QStringList states{"U", "Auto-U", "Aus", "Ein"};
-    for (const DataImage* image : {&days, &events}) {
-        const TimeSummary summary = TimeSummary::FromImage(*image, SummaryPeriod::Day, kNow);
-        const auto keys = KeyColumnsOf(*image, summary);
-        const SummaryTable table(summary, keys, DurationStyle::HoursMinutes, StateColumnsOf(*image));
-        const QStringList& header = table.cells().front();
-        EXPECT_EQ(header.mid(static_cast<qsizetype>(keys.size()) + 1),
-                  image == &days ? QStringList{"Summe"} : QStringList{"Summe"} + states);
-        for (const QStringList& row : table.cells())
-            EXPECT_EQ(row.size(), header.size());
     }
 }
 

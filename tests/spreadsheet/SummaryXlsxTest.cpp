@@ -4,6 +4,8 @@
 // stored results are the hand-summed totals.
 #include "spreadsheet/SummaryXlsx.h"
 
+#include "reports/SummaryTable.h"
+
 #include "records/DataImage.h"
 #include "XlsxCells.h"
 
@@ -53,9 +55,11 @@ protected:
     hltest::XlsxBook write(SummaryPeriod period, records::StateColumns states)
     {
         spreadsheet::XlsxWorkbook book;
+        const reports::SummaryTable table(records::TimeSummary::FromDayAmounts(Amounts(), period),
+                                          {{1, QStringLiteral("Büro")}, {3, QString()}},
+                                          records::DurationStyle::HoursMinutes, states);
         spreadsheet::SummaryXlsx::Add(book, QStringLiteral("Erika"), QStringLiteral("Erika Muster (Ident-Nummer 12)"),
-                                      records::TimeSummary::FromDayAmounts(Amounts(), period),
-                                      {{1, QStringLiteral("Büro")}, {3, QString()}}, states);
+                                      table.table());
         const QString path = dir.filePath(QStringLiteral("summary.xlsx"));
         QString error;
         EXPECT_TRUE(book.save(path, &error)) << error.toStdString();

@@ -68,4 +68,25 @@ inline records::DataImage DayImage(const std::vector<std::pair<int, std::vector<
     return image;
 }
 
+// The half-day number of a date's morning (or afternoon).
+inline int HalfDay(int year, int month, int day, bool afternoon = false)
+{
+    return static_cast<int>(hl::TimeToTerminalTime(hl::LocalTime(year, month, day, afternoon ? 12 : 0, 0, 0)) >> 16);
+}
+
+// Monday 7.12.2026, afternoon: "Ein", F1 from 22:00; Tuesday morning: F2 from 01:30 (F1 thus
+// 3 h 30 min, 2 h of them on Monday), "Aus" at 02:00. Firmware 1.3: every half-day has its
+// date entry.
+inline records::DataImage AcrossMidnight()
+{
+    records::DataImage image = LogImage({{0xC8, HalfDay(2026, 12, 7, true)},
+                                         {records::DataImage::kStateEin, 35940},
+                                         {1, 36000},
+                                         {0xC8, HalfDay(2026, 12, 8)},
+                                         {2, 5400},
+                                         {records::DataImage::kStateAus, 7200}});
+    image.DecodeEvents();
+    return image;
+}
+
 } // namespace readouttest

@@ -4,7 +4,7 @@
 #include "CommandOutput.h"
 #include "RecordedImage.h"
 #include "records/DayAmount.h"
-#include "records/SummaryTable.h"
+#include "reports/SummaryTable.h"
 #include "records/TimeSummary.h"
 #include "tools/ArchiveCommands.h"
 #include "tools/HlctlCommand.h"

@@ -2,7 +2,7 @@
 // month, as text and as tab-separated lines; wrong calls and unreadable files.
 #include "CommandOutput.h"
 #include "RecordedImage.h"
-#include "records/SummaryTable.h"
+#include "reports/SummaryTable.h"
 #include "tools/HlctlCommand.h"
 
 #include <QFile>
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace records;
+using reports::SummaryTable;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "protocol/TerminalTime.h"
 #include "readout/core/CHLminiDDoc.h"
 #include "readout/core/EventListing.h"
-#include "records/SummaryTable.h"
+#include "reports/SummaryTable.h"
 #include "records/TimeSummary.h"
 
 #include <QDate>
@@ -246,7 +246,7 @@ TEST_F(HlminidProgramTest, ALongSummaryTableKeepsItsHeaderOnEveryPage)
     }
     EXPECT_GT(tablePages, 1);
     const records::TimeSummary summary = records::TimeSummary::FromImage(image, records::SummaryPeriod::Day, kNow);
-    const records::SummaryTable table(summary, records::KeyColumnsOf(image, summary), records::DurationStyle::HoursMinutes);
+    const reports::SummaryTable table(summary, records::KeyColumnsOf(image, summary), records::DurationStyle::HoursMinutes);
     QStringList expected;
     for (std::size_t i = 1; i + 1 < table.cells().size(); ++i)
         expected << table.cells()[i].first();

@@ -9,7 +9,7 @@
 #include "docview/CommandIds.h"
 #include "docview/MainFrame.h"
 #include "readout/core/CHLminiDDoc.h"
-#include "records/SummaryTable.h"
+#include "reports/SummaryTable.h"
 #include "readout/ui/CHLminiDApp.h"
 #include "readout/ui/CHLminiDView.h"
 #include "readout/ui/CMainFrame.h"
@@ -48,6 +48,7 @@
 using namespace hlminid;
 using namespace reportview;
 using namespace records;
+using reports::SummaryTable;
 
 namespace {
 

@@ -1,10 +1,12 @@
 #pragma once
-// Ist, Soll, Differenz and Saldo beside the archive window's Auswertung, and the days a
-// payroll clerk must look at: per person and period (its first day as PeriodStart gives it)
-// the numbers of WorktimeEvaluation, the same hlctl archive summary --soll prints, and the
-// reasons of the flagged days in the period (WorktimeEvaluation::check).
+// Ist, Soll, Differenz and Saldo beside the archive's Auswertung, and the days a payroll
+// clerk must look at: per person and period (its first day as PeriodStart gives it) the
+// numbers of WorktimeEvaluation as ShownFigures shows them, and the reasons of the flagged
+// days in the period (WorktimeEvaluation::check). The same columns make the working-time
+// summary of hlctl archive summary --soll (PeriodTable).
 #include "archive/Archive.h"
 #include "records/SummaryPeriod.h"
+#include "reports/Table.h"
 #include "worktime/WorktimeEvaluation.h"
 
 #include <QDate>
@@ -15,14 +17,24 @@
 #include <map>
 #include <vector>
 
-namespace archivewindow {
+namespace reports {
 
 class TargetColumns {
 public:
     // Soll counts up to `today` (TargetCalendar).
     explicit TargetColumns(QDate today = QDate::currentDate()) : today_(today) {}
 
+    // "Ist", "Soll", "Differenz", "Saldo".
     static QStringList Header();
+    // The four cells of `period`: Ist (an absence day's credit counted as worked, as the
+    // summary counts it), Soll and Differenz as its days show them summed, and the Saldo at
+    // its end; Ist, Differenz and Saldo rounded where a day's figure in them was.
+    static std::vector<Cell> Cells(const worktime::TargetPeriod& period);
+    // The sums of `periods` as one period: the figures added up, the Saldo the last one's.
+    static worktime::TargetPeriod Sum(const std::vector<worktime::TargetPeriod>& periods);
+    // A person's working time per period: "Zeitraum" and the four columns, a row per period
+    // of `periods` (per `by`), then "Summe" (the rows summed, the Saldo at the end).
+    static Table PeriodTable(const std::vector<worktime::TargetPeriod>& periods, records::SummaryPeriod by);
 
     // The Auswertung's sums of one person, handed over while the columns load.
     using PersonVisitor = std::function<void(std::int32_t ident, const archive::PersonSummary& summary)>;
@@ -34,17 +46,17 @@ public:
     bool load(archive::Archive& archive, const archive::ArchiveFilter& filter, records::SummaryPeriod by,
               const PersonVisitor& person, QString* error);
 
-    // The four cells of `ident`'s period starting at `start` (PeriodStart); empty texts when
+    // The four cells of `ident`'s period starting at `start` (PeriodStart); empty cells when
     // the evaluation has no such period.
-    QStringList cells(std::int32_t ident, QDate start) const;
+    std::vector<Cell> cells(std::int32_t ident, QDate start) const;
     // The first days of `ident`'s periods that owe or credit or hold work, in order: the
     // periods a payroll table shows even without a row of the Auswertung.
     std::vector<QDate> starts(std::int32_t ident) const;
     // The four cells of `ident`'s whole span: the sums and the balance at its end.
-    QStringList totals(std::int32_t ident) const;
+    std::vector<Cell> totals(std::int32_t ident) const;
     // The four cells of every person handed to the visitor together (the balance summed over
     // them).
-    QStringList allTotals() const;
+    std::vector<Cell> allTotals() const;
     // The reasons of the flagged days of `ident` in the period starting at `start`, each
     // with its date; empty when none is flagged.
     QStringList reasons(std::int32_t ident, QDate start) const;
@@ -52,8 +64,6 @@ public:
     bool rounded() const { return rounded_; }
 
 private:
-    static QStringList Texts(const worktime::TargetPeriod& period);
-
     std::map<std::pair<std::int32_t, QDate>, worktime::TargetPeriod> periods_;
     std::map<std::int32_t, worktime::TargetPeriod> totals_;
     std::map<std::pair<std::int32_t, QDate>, QStringList> reasons_;
@@ -62,4 +72,4 @@ private:
     bool rounded_ = false;
 };
 
-} // namespace archivewindow
+} // namespace reports

@@ -1,25 +1,71 @@
-#include "archivewindow/TargetColumns.h"
+#include "reports/TargetColumns.h"
 
-#include "worktime/Hours.h"
+#include "worktime/ShownFigures.h"
 #include "worktime/TargetCalendar.h"
 
 #include <algorithm>
 #include <tuple>
 
-namespace archivewindow {
+namespace reports {
 
 QStringList TargetColumns::Header()
 {
     return {QStringLiteral("Ist"), QStringLiteral("Soll"), QStringLiteral("Differenz"), QStringLiteral("Saldo")};
 }
 
-QStringList TargetColumns::Texts(const worktime::TargetPeriod& p)
+namespace {
+
+std::vector<Cell> emptyCells() { return std::vector<Cell>(4); }
+
+} // namespace
+
+std::vector<Cell> TargetColumns::Cells(const worktime::TargetPeriod& p)
 {
-    // Ist counts an absence day's credit as worked, as the summary does; the figures as
-    // ShownFigures shows them, so that a row and the sums add up.
+    // The figures as ShownFigures shows them, so that a row and the sums add up.
     const worktime::ShownAmounts& a = p.shown;
-    return {worktime::Hours::Text((a.worked + a.credited) * 60), worktime::Hours::Text(a.target * 60),
-            worktime::Hours::Text(a.difference * 60), worktime::Hours::Text(p.balanceSeconds)};
+    Cell worked = Cell::DurationOf((a.worked + a.credited) * 60, records::DurationStyle::HoursMinutes);
+    worked.seconds = p.workedSeconds + p.creditedSeconds;
+    worked.rounded = p.rounded;
+    Cell target = Cell::DurationOf(a.target * 60, records::DurationStyle::HoursMinutes);
+    target.seconds = p.targetSeconds;
+    return {worked, target, Cell::SignedDuration(p.differenceSeconds, a.difference, p.rounded),
+            Cell::SignedDuration(p.balanceSeconds, worktime::ShownFigures::Minutes(p.balanceSeconds), p.rounded)};
+}
+
+worktime::TargetPeriod TargetColumns::Sum(const std::vector<worktime::TargetPeriod>& periods)
+{
+    worktime::TargetPeriod total;
+    for (const worktime::TargetPeriod& p : periods) {
+        total.workedSeconds += p.workedSeconds;
+        total.creditedSeconds += p.creditedSeconds;
+        total.targetSeconds += p.targetSeconds;
+        total.differenceSeconds += p.differenceSeconds;
+        total.balanceSeconds = p.balanceSeconds;
+        total.shown += p.shown;
+        total.rounded = total.rounded || p.rounded;
+    }
+    return total;
+}
+
+Table TargetColumns::PeriodTable(const std::vector<worktime::TargetPeriod>& periods, records::SummaryPeriod by)
+{
+    Table table;
+    table.columns = QStringList{QStringLiteral("Zeitraum")} + Header();
+    table.period = by;
+    const auto add = [&](RowKind kind, QDate start, const QString& label, const worktime::TargetPeriod& p) {
+        Row row{kind, start, {Cell::Text(label)}, {}};
+        const std::vector<Cell> cells = Cells(p);
+        row.cells.insert(row.cells.end(), cells.begin(), cells.end());
+        table.rows.push_back(std::move(row));
+    };
+    for (const worktime::TargetPeriod& p : periods) {
+        const QDate start = records::PeriodStart(p.start, by);
+        add(RowKind::Period, start, records::PeriodLabel(start, by), p);
+    }
+    const worktime::TargetPeriod total = Sum(periods);
+    add(RowKind::Sum, QDate(), QStringLiteral("Summe"), total);
+    table.rounded = total.rounded;
+    return table;
 }
 
 bool TargetColumns::load(archive::Archive& archive, const archive::ArchiveFilter& filter, records::SummaryPeriod by,
@@ -51,17 +97,10 @@ bool TargetColumns::load(archive::Archive& archive, const archive::ArchiveFilter
         worktime::PersonEvaluation one(filter.from, filter.to);
         if (!evaluation.person(ident, filter.from, filter.to, by, &one, error))
             return false;
-        worktime::TargetPeriod& total = totals[ident];
-        for (const worktime::TargetPeriod& p : one.periods) {
+        for (const worktime::TargetPeriod& p : one.periods)
             periods.emplace(std::pair{ident, records::PeriodStart(p.start, by)}, p);
-            total.workedSeconds += p.workedSeconds;
-            total.creditedSeconds += p.creditedSeconds;
-            total.targetSeconds += p.targetSeconds;
-            total.differenceSeconds += p.differenceSeconds;
-            total.balanceSeconds = p.balanceSeconds;
-            total.shown += p.shown;
-            rounded_ = rounded_ || p.rounded;
-        }
+        totals[ident] = Sum(one.periods);
+        rounded_ = rounded_ || totals[ident].rounded;
         flagged.insert(flagged.end(), one.flagged.begin(), one.flagged.end());
         if (!one.summary.empty()) {
             shown.push_back(ident);
@@ -82,10 +121,10 @@ bool TargetColumns::load(archive::Archive& archive, const archive::ArchiveFilter
     return true;
 }
 
-QStringList TargetColumns::cells(std::int32_t ident, QDate start) const
+std::vector<Cell> TargetColumns::cells(std::int32_t ident, QDate start) const
 {
     const auto found = periods_.find({ident, start});
-    return found == periods_.end() ? QStringList{QString(), QString(), QString(), QString()} : Texts(found->second);
+    return found == periods_.end() ? emptyCells() : Cells(found->second);
 }
 
 std::vector<QDate> TargetColumns::starts(std::int32_t ident) const
@@ -99,13 +138,13 @@ std::vector<QDate> TargetColumns::starts(std::int32_t ident) const
     return result;
 }
 
-QStringList TargetColumns::totals(std::int32_t ident) const
+std::vector<Cell> TargetColumns::totals(std::int32_t ident) const
 {
     const auto found = totals_.find(ident);
-    return found == totals_.end() ? QStringList{QString(), QString(), QString(), QString()} : Texts(found->second);
+    return found == totals_.end() ? emptyCells() : Cells(found->second);
 }
 
-QStringList TargetColumns::allTotals() const
+std::vector<Cell> TargetColumns::allTotals() const
 {
     worktime::TargetPeriod all;
     for (const std::int32_t ident : shown_) {
@@ -116,8 +155,9 @@ QStringList TargetColumns::allTotals() const
         all.differenceSeconds += p.differenceSeconds;
         all.balanceSeconds += p.balanceSeconds;
         all.shown += p.shown;
+        all.rounded = all.rounded || p.rounded;
     }
-    return Texts(all);
+    return Cells(all);
 }
 
 QStringList TargetColumns::reasons(std::int32_t ident, QDate start) const
@@ -126,4 +166,4 @@ QStringList TargetColumns::reasons(std::int32_t ident, QDate start) const
     return found == reasons_.end() ? QStringList() : found->second;
 }
 
-} // namespace archivewindow
+} // namespace reports

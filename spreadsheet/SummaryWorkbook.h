@@ -1,0 +1,35 @@
+#pragma once
+// The archive's summary as a workbook, as hlctl archive summary --format xlsx --output and
+// hlminid's archive window ("Speichern unter…" a name ending in .xlsx) write it: a worksheet
+// per person with amounts in the filter's days (SummaryXlsx), named "IDENT Name" (the ident
+// alone for a person without a name) as the month sheets are: the ident first, so that persons
+// stay apart even where a long name is cut to a sheet name's 31 characters.
+//
+// A selection in which no person has amounts still gives a workbook: one sheet "Auswertung"
+// that says so. A scheduled job then finds this run's file, never the previous run's under
+// the same name taken for it; a user at the window gets the answer to the question asked.
+#include "archive/Archive.h"
+#include "records/SummaryPeriod.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <map>
+
+namespace spreadsheet {
+
+class SummaryWorkbook {
+public:
+    // Writes the workbook to `path` through the atomic save; false with *error when the
+    // archive cannot be read or the file not written (any previous file then intact).
+    static bool Write(archive::Archive& archive, const archive::ArchiveFilter& filter,
+                      const std::map<std::int32_t, QString>& names, records::SummaryPeriod period, const QString& path,
+                      QString* error);
+
+    // The sheet name wanted for `ident` shown as `label` (archive::PersonLabel::Of).
+    static QString SheetName(std::int32_t ident, const QString& label);
+    // What the one sheet of a workbook without persons says.
+    static QString NothingText();
+};
+
+} // namespace spreadsheet
