@@ -23,10 +23,13 @@ class QTableWidget;
 class QChartView;
 class QSplitter;
 
+namespace reportview {
+class SummaryChart;
+}
+
 namespace hlminid {
 
 class CHLminiDDoc;
-class SummaryChart;
 
 class SummaryView : public docview::View {
     Q_OBJECT

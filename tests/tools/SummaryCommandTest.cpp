@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-using namespace hlminid;
 using namespace records;
 
 namespace {
