@@ -12,17 +12,16 @@ namespace archive {
 
 namespace {
 
-QString isoDateTime(std::time_t t)
+// The start at `t` as the local clock showed it: of an event, or (`dayTotal`) of the day
+// total of its day. Its moment is the one a stored start is read back as, so that a row made
+// here equals the row the archive hands back.
+StoredStart startAt(std::time_t t, bool dayTotal, records::LocalDayCutter* days)
 {
     std::tm fields{};
     localtime_r(&t, &fields);
-    char text[32];
-    const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &fields);
-    return QString::fromLatin1(text, static_cast<qsizetype>(n));
+    const QDate day(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday);
+    return StoredStart::Of(day, dayTotal ? -1 : fields.tm_hour * 3600 + fields.tm_min * 60 + fields.tm_sec, days);
 }
-
-// "dd.mm.yyyy" to "yyyy-mm-dd".
-QString isoDate(const QString& dotted) { return dotted.mid(6) + '-' + dotted.mid(3, 2) + '-' + dotted.left(2); }
 
 // The fields of the export's lines (ExportEventLine, ExportDayLine), written straight into
 // the line: the ident right-justified in 8 places.
@@ -44,23 +43,6 @@ void appendKeyLabel(int code, QByteArray* out)
     out->append(label, code < 20 ? 4 : 3);
 }
 
-// The characters of `start` at `at`, `count` of them (ASCII, as every stored start is).
-void appendChars(const QString& start, qsizetype at, qsizetype count, QByteArray* out)
-{
-    for (qsizetype i = at; i < at + count && i < start.size(); ++i)
-        out->append(static_cast<char>(start[i].unicode()));
-}
-
-// "dd.mm.yyyy" of `start`.
-void appendDay(const QString& start, QByteArray* out)
-{
-    appendChars(start, 8, 2, out);
-    out->append('.');
-    appendChars(start, 5, 2, out);
-    out->append('.');
-    appendChars(start, 0, 4, out);
-}
-
 // An export line of `r`; with `openText` "offen" in place of the duration.
 void appendLine(const ArchiveRecord& r, bool openText, QByteArray* out)
 {
@@ -70,9 +52,9 @@ void appendLine(const ArchiveRecord& r, bool openText, QByteArray* out)
     if (!r.day && !key) {
         out->append(records::StateWord(r.code).toLatin1());
         out->append("\t\t", 2);
-        appendDay(r.start, out);
+        r.start.appendDay(out);
         out->append('\t');
-        appendChars(r.start, 11, 8, out);
+        r.start.appendClock(out);
         out->append("\t\n", 2);
         return;
     }
@@ -82,10 +64,10 @@ void appendLine(const ArchiveRecord& r, bool openText, QByteArray* out)
     terminal::ToCp1252(r.name, &name); // names come from Windows-1252 bytes, so every one fits
     out->append(name.data(), static_cast<qsizetype>(name.size()));
     out->append('\t');
-    appendDay(r.start, out);
+    r.start.appendDay(out);
     out->append('\t');
     if (!r.day)
-        appendChars(r.start, 11, 8, out);
+        r.start.appendClock(out);
     out->append('\t');
     if (openText)
         out->append(kOpenText);
@@ -111,7 +93,9 @@ void AppendDuration(std::uint64_t seconds, QByteArray* out)
 
 QByteArray ArchiveRecord::dayText() const
 {
-    return (start.mid(8, 2) + '.' + start.mid(5, 2) + '.' + start.left(4)).toLatin1();
+    QByteArray text;
+    start.appendDay(&text);
+    return text;
 }
 
 QByteArray ArchiveRecord::exportLine() const
@@ -136,8 +120,9 @@ std::vector<ArchiveRecord> ReadoutRecords(const records::DataImage& image, const
 {
     std::vector<ArchiveRecord> records;
     const std::int32_t ident = image.GetIdentNumber();
-    std::map<std::tuple<QString, int>, int> seen; // (start, code) -> rows so far
-    auto add = [&](bool day, int code, const QString& start, const QString& name, std::uint32_t duration) {
+    std::map<std::tuple<StoredStart, int>, int> seen; // (start, code) -> rows so far
+    records::LocalDayCutter days;
+    auto add = [&](bool day, int code, const StoredStart& start, const QString& name, std::uint32_t duration) {
         const int seq = seen[{start, code}]++;
         records.push_back({ident, day, code, start, seq, name, duration, readout, false});
     };
@@ -145,7 +130,7 @@ std::vector<ArchiveRecord> ReadoutRecords(const records::DataImage& image, const
         for (int k = 0; k < image.eventCount(); ++k) {
             const int code = image.eventCode(k);
             const bool key = code >= 1 && code <= 20;
-            add(false, code, isoDateTime(hl::TerminalTimeToTime(image.eventStart(k))),
+            add(false, code, startAt(hl::TerminalTimeToTime(image.eventStart(k)), false, &days),
                 key ? image.GetFTastName(code - 1) : QString(), key ? image.eventDuration(k) : 0);
         }
         // Only a following event ends a key event, so the last one, when a key's, still runs.
@@ -156,7 +141,7 @@ std::vector<ArchiveRecord> ReadoutRecords(const records::DataImage& image, const
         return records;
     }
     for (int k = 0; k < image.GetDayCount(); ++k) {
-        const QString date = isoDate(image.FormatDayDate(k, now));
+        const StoredStart date = startAt(image.dayTime(k, now), true, &days);
         for (int j = 0; j < image.keyCount(); ++j)
             add(true, j + 1, date, image.GetFTastName(j), image.dayTotal(k, j));
     }

@@ -1,6 +1,8 @@
 #pragma once
 // One row of the archive: an event of a readout in event recording, or one key's total on one
 // day in daily statistics. Times are local, as the listing and the export show them.
+#include "archive/StoredStart.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -18,7 +20,7 @@ struct ArchiveRecord {
     std::int32_t ident = 0;
     bool day = false;          // a day total (daily statistics), else an event
     int code = 0;              // key 1..20; for an event also a state code (0x33 "U" ...)
-    QString start;             // event: "yyyy-MM-dd HH:mm:ss"; day: "yyyy-MM-dd"
+    StoredStart start;         // stored as event: "yyyy-MM-dd HH:mm:ss"; day: "yyyy-MM-dd"
     int seq = 0;               // 0, or n for the n-th further row of the readout with the same ident, kind, start and code
     QString name;              // the key's name; empty for a state
     std::uint32_t duration = 0; // seconds: the event's duration, the day's total

@@ -4,7 +4,6 @@
 
 #include "archive/WriteTransaction.h"
 
-#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -22,8 +21,6 @@ namespace {
 QString sqlError(const QSqlError& e) { return WriteTransaction::ErrorText(e.text()); }
 
 QString kindOf(const ArchiveRecord& r) { return r.day ? QStringLiteral("day") : QStringLiteral("event"); }
-
-QDateTime startTime(const QString& start) { return QDateTime::fromString(start, QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
 } // namespace
 
@@ -54,7 +51,7 @@ bool Archive::store(const std::vector<ArchiveRecord>& records, Stored* stored, Q
         for (QSqlQuery* q : {&grow, &insert}) {
             q->bindValue(QStringLiteral(":ident"), r.ident);
             q->bindValue(QStringLiteral(":kind"), kindOf(r));
-            q->bindValue(QStringLiteral(":start"), r.start);
+            q->bindValue(QStringLiteral(":start"), r.start.text());
             q->bindValue(QStringLiteral(":code"), r.code);
             q->bindValue(QStringLiteral(":seq"), r.seq);
             q->bindValue(QStringLiteral(":duration"), duration);
@@ -130,13 +127,14 @@ bool Archive::renumberParts(const std::vector<DayPart>& parts, QString* error)
 bool Archive::closeEnded(const std::vector<ArchiveRecord>& records, int* closed, QString* error)
 {
     // The rows of this readout by terminal, and the starts of its events in log order.
-    std::map<std::int32_t, std::set<std::tuple<bool, QString, int, int>>> held;
-    std::map<std::int32_t, std::vector<QString>> starts;
+    std::map<std::int32_t, std::set<std::tuple<bool, StoredStart, int, int>>> held;
+    std::map<std::int32_t, std::vector<StoredStart>> starts;
     for (const ArchiveRecord& r : records) {
         held[r.ident].insert({r.day, r.start, r.code, r.seq});
         if (!r.day)
             starts[r.ident].push_back(r.start);
     }
+    records::LocalDayCutter days;
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery open(db), close(db);
     if (!open.prepare(QStringLiteral("SELECT id, start, code, seq FROM records WHERE ident = :ident AND kind = 'event' "
@@ -153,14 +151,16 @@ bool Archive::closeEnded(const std::vector<ArchiveRecord>& records, int* closed,
         }
         std::vector<std::pair<qint64, qint64>> ends; // id, seconds
         while (open.next()) {
-            const QString start = open.value(1).toString();
+            // A start that is no stored event time matches no row of the readout and is left open.
+            StoredStart start;
+            if (!StoredStart::Parse(open.value(1).toString().toStdString(), false, &days, &start))
+                continue;
             if (held[ident].count({false, start, open.value(2).toInt(), open.value(3).toInt()}))
                 continue; // still in the terminal: this readout's own row tells its state
-            const auto next = std::find_if(events.begin(), events.end(), [&](const QString& s) { return s >= start; });
-            const QDateTime from = startTime(start);
-            if (next == events.end() || !from.isValid())
+            const auto next = std::find_if(events.begin(), events.end(), [&](const StoredStart& s) { return !(s < start); });
+            if (next == events.end() || start.skipped)
                 continue;
-            const qint64 seconds = from.secsTo(startTime(*next));
+            const qint64 seconds = next->skipped ? 0 : next->moment - start.moment;
             ends.emplace_back(open.value(0).toLongLong(), std::clamp<qint64>(seconds, 0, 0xFFFFFFFF));
         }
         for (const auto& [id, seconds] : ends) {

@@ -24,7 +24,7 @@ ReadoutNote CollectionNote::Of(const records::DataImage& image, const std::vecto
     note.readAt = QDateTime::fromSecsSinceEpoch(at).toLocalTime();
     note.lastDay = note.readAt.date();
     for (const ArchiveRecord& r : records) {
-        const QDate day = QDate::fromString(r.start.left(10), Qt::ISODate);
+        const QDate day = r.start.day;
         if (day.isValid() && (!note.firstDay.isValid() || day < note.firstDay))
             note.firstDay = day;
     }

@@ -52,7 +52,7 @@ void DayParts::Apply(const std::vector<DayPart>& parts, std::vector<ArchiveRecor
         if (!r.day)
             continue;
         for (const DayPart& part : parts) {
-            if (r.ident == part.ident && r.start == part.day &&
+            if (r.ident == part.ident && r.start.text() == part.day &&
                 std::find(part.readouts.begin(), part.readouts.end(), r.readout) != part.readouts.end())
                 r.seq = part.part * kDayPartStep + r.seq % kDayPartStep;
         }

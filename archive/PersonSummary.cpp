@@ -1,10 +1,6 @@
 #include "archive/PersonSummary.h"
 
-#include "archive/RowStart.h"
-
 #include "records/DayAmount.h"
-
-#include <QDateTime>
 
 namespace archive {
 
@@ -12,36 +8,23 @@ PersonSummary::PersonSummary(QDate from, QDate to) : from_(from), to_(to) {}
 
 void PersonSummary::add(const ArchiveRecord& r)
 {
-    if (r.code >= 1 && r.code <= 20)
+    const bool key = r.code >= 1 && r.code <= 20;
+    if (key)
         names_[r.code] = r.name;
     if (r.day) {
-        take({QDate::fromString(r.start, Qt::ISODate), r.code, r.duration});
+        take({r.start.day, r.code, r.duration});
         return;
     }
     events_ = true;
-    if (takeWithinDay(r))
+    if (r.start.skipped)
+        return; // a time the clock never showed: no moment to cut from
+    // As DayAmountsOf: a key event's seconds on each day it touches; a state one occurrence.
+    if (!key) {
+        take({r.start.day, r.code, 0});
         return;
-    const QDateTime start = QDateTime::fromString(r.start, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!start.isValid())
-        return;
-    records::WorkEvent event;
-    event.code = r.code;
-    event.start = static_cast<std::time_t>(start.toSecsSinceEpoch());
-    event.seconds = r.duration;
-    for (const records::DayAmount& amount : records::DayAmountsOf({event}))
-        take(amount);
-}
-
-bool PersonSummary::takeWithinDay(const ArchiveRecord& r)
-{
-    RowStart at;
-    const bool key = r.code >= 1 && r.code <= 20;
-    if (!RowStart::Parse(r.start, &at) || (key && at.second + static_cast<qint64>(r.duration) > 86400) ||
-        !days_.ordinary(at.day))
-        return false;
-    // As DayAmountsOf: a key event's seconds on its day; a state one occurrence.
-    take({at.day, r.code, key ? r.duration : 0});
-    return true;
+    }
+    days_.cut(r.start.moment, r.duration,
+              [&](const records::LocalDayCutter::Piece& piece) { take({piece.day, r.code, piece.seconds}); });
 }
 
 void PersonSummary::take(const records::DayAmount& amount)

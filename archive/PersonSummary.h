@@ -1,12 +1,13 @@
 #pragma once
 // The rows of one person (one ident) fed to the readout core's sums (TimeSummary): each
-// event cut at midnight as a readout's events are (DayAmountsOf), each day total as the day
+// event cut at local midnight as a readout's events are (LocalDayCutter, as DayAmountsOf),
+// each day total as the day
 // amount it is. Only the days from `from` to `to` count, so that a period cut by them counts
 // only its days inside. What it holds grows with the days and keys of the person, never with
 // the rows: the seconds of one key on one day are kept as one amount; each state stays an
 // occurrence of its own, as the sums count them.
 #include "archive/ArchiveRecord.h"
-#include "archive/LocalDays.h"
+#include "records/LocalDayCutter.h"
 #include "records/SummaryColumns.h"
 #include "records/TimeSummary.h"
 
@@ -40,10 +41,6 @@ public:
     QDate lastDay() const { return last_; }
 
 private:
-    // An event that lies within one day of 24 hours taken as it is, without the C library's
-    // time conversions; false for any other (cut at midnight, a day of a clock change, a
-    // start that is no stored time), which DayAmountsOf then cuts.
-    bool takeWithinDay(const ArchiveRecord& r);
     void take(const records::DayAmount& amount);
     void keepDay(); // the current day's key seconds into keySeconds_
 
@@ -54,7 +51,7 @@ private:
     qint64 current_ = 0; // julian day; 0 none
     std::array<std::uint64_t, 20> currentSeconds_{};
     std::array<bool, 20> currentUsed_{};
-    LocalDays days_;
+    records::LocalDayCutter days_;
     std::vector<records::DayAmount> states_;
     std::map<int, QString> names_;
     bool events_ = false;

@@ -4,9 +4,11 @@
 // version, a damaged page that still reads): every column is checked, so that what reaches a
 // listing, a sum or an export is a row this archive could have stored. A listing decodes
 // every row: the texts that repeat from row to row (a key's name, the readout) are decoded
-// once and shared while they repeat.
+// once and shared while they repeat, and the start's day and moment come from the day the
+// rows before were on (LocalDayCutter).
 #include "archive/ArchiveRecord.h"
 #include "archive/StoredValue.h"
+#include "records/LocalDayCutter.h"
 
 #include <QString>
 
@@ -34,6 +36,7 @@ private:
     static QString text(std::string_view bytes, Remembered* last);
 
     Remembered name_, readout_;
+    records::LocalDayCutter days_;
 };
 
 } // namespace archive

@@ -18,13 +18,13 @@ bool TotalsStream::add(const archive::ArchiveRecord& r)
 {
     if (r.code < 1 || r.code > 20)
         return true;
-    const QStringView day = QStringView(r.start).left(10);
+    const QDate day = r.start.day;
     if (any_ && (r.ident != ident_ || day != day_) && !finish())
         return false;
     if (!any_) {
         any_ = true;
         ident_ = r.ident;
-        day_ = day.toString();
+        day_ = day;
         dayText_ = r.dayText();
     }
     Total& total = keys_[static_cast<std::size_t>(r.code - 1)];

@@ -6,6 +6,7 @@
 #include "archive/ArchiveRecord.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 
 #include <array>
@@ -37,7 +38,7 @@ private:
     Emit emit_;
     bool any_ = false;
     std::int32_t ident_ = 0;
-    QString day_;
+    QDate day_;
     QByteArray dayText_;
     std::array<Total, 20> keys_{};
     // The start of the lines of one ident ("ident\tname\t"), made when the ident is new.

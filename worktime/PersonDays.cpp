@@ -1,9 +1,6 @@
 #include "worktime/PersonDays.h"
 
 #include "records/DataImage.h"
-#include "records/DayAmount.h"
-
-#include <QDateTime>
 
 #include <utility>
 
@@ -31,9 +28,7 @@ void PersonDays::add(const archive::ArchiveRecord& r)
     const bool key = r.code >= 1 && r.code <= 20;
     if (key)
         names_[r.code] = r.name;
-    archive::RowStart at;
-    const bool stored = !r.day && archive::RowStart::Parse(r.start, &at);
-    const QDate rowDay = stored ? at.day : QDate::fromString(r.start.left(10), Qt::ISODate);
+    const QDate rowDay = r.start.day;
     if (rowDay.isValid()) {
         if (!first_.isValid() || rowDay < first_)
             first_ = rowDay;
@@ -48,22 +43,19 @@ void PersonDays::add(const archive::ArchiveRecord& r)
         }
         return;
     }
-    if (!stored)
+    if (!r.start.event())
         return;
-    const QDate startDay = at.day;
+    const QDate startDay = r.start.day;
+    const QTime clock = QTime::fromMSecsSinceStartOfDay(r.start.clockSecond * 1000);
     if (!key) {
         if (r.code == records::DataImage::kStateAus && pending_.isValid()) {
             if (inside(pending_) && !pendingOpen_)
-                day(pending_).lastEnd = QTime::fromMSecsSinceStartOfDay(at.second * 1000);
+                day(pending_).lastEnd = clock;
             pending_ = QDate();
         }
         return;
     }
-    std::int64_t midnight = 0;
-    const bool withinDay =
-        at.second + static_cast<std::int64_t>(r.duration) <= 86400 && localDays_.ordinary(startDay, &midnight);
-    const QDateTime start = withinDay ? QDateTime() : QDateTime(startDay, QTime::fromMSecsSinceStartOfDay(at.second * 1000));
-    if (!withinDay && !start.isValid())
+    if (r.start.skipped)
         return; // a time the clock skipped
     // A key event of a later day: the day before it had no "Aus" after its last key event.
     if (pending_.isValid() && pending_ < startDay && !pendingOpen_ && inside(pending_)) {
@@ -72,24 +64,11 @@ void PersonDays::add(const archive::ArchiveRecord& r)
     }
     pending_ = startDay;
     pendingOpen_ = r.open;
-    if (withinDay) {
-        // Within one day of 24 hours: the one piece DayAmountsOf would cut, without its conversions.
-        const std::int64_t begin = midnight + at.second;
-        addPiece(r, startDay, QTime::fromMSecsSinceStartOfDay(at.second * 1000), begin, r.duration, begin + r.duration,
-                 true);
-        return;
-    }
-    records::WorkEvent event;
-    event.code = r.code;
-    event.start = static_cast<std::time_t>(start.toSecsSinceEpoch());
-    event.seconds = r.duration;
-    const std::int64_t end = start.toSecsSinceEpoch() + r.duration;
-    for (const records::DayAmount& amount : records::DayAmountsOf({event})) {
-        const bool begunHere = amount.day == startDay;
-        const std::int64_t nextMidnight = QDateTime(amount.day.addDays(1), QTime(0, 0)).toSecsSinceEpoch();
-        addPiece(r, amount.day, begunHere ? start.time() : QTime(0, 0), start.toSecsSinceEpoch(),
-                 static_cast<std::int64_t>(amount.seconds), std::min(end, nextMidnight), begunHere);
-    }
+    localDays_.cut(r.start.moment, r.duration, [&](const records::LocalDayCutter::Piece& piece) {
+        const bool begunHere = piece.day == startDay;
+        addPiece(r, piece.day, begunHere ? clock : QTime(0, 0), r.start.moment, static_cast<std::int64_t>(piece.seconds),
+                 piece.end(), begunHere);
+    });
 }
 
 void PersonDays::addPiece(const archive::ArchiveRecord& r, QDate date, QTime pieceStart, std::int64_t start,

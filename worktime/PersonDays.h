@@ -1,7 +1,7 @@
 #pragma once
 // The days of one person (one ident) from the archive's rows, given in the archive's order
-// (start, then as stored): per day the time per key, cut at midnight as the sums cut it
-// (DayAmountsOf), the first start, the "Aus" that ends the day, and what the checks need.
+// (start, then as stored): per day the time per key, cut at local midnight as the sums cut
+// it (LocalDayCutter), the first start, the "Aus" that ends the day, and what the checks need.
 // Day totals (daily statistics) give the time per key only.
 //
 // A day ends with "Aus": the day of a key event is open-ended when no "Aus" follows its last
@@ -11,8 +11,7 @@
 // Only days from `from` to `to` are kept; the rows given should reach a day beyond both, so
 // that an event from the evening before and an "Aus" after midnight are seen.
 #include "archive/ArchiveRecord.h"
-#include "archive/LocalDays.h"
-#include "archive/RowStart.h"
+#include "records/LocalDayCutter.h"
 #include "worktime/DayWork.h"
 
 #include <map>
@@ -52,7 +51,7 @@ private:
     std::map<int, QString> names_;
     QDate pending_; // the day of the last key event not yet followed by "Aus"
     bool pendingOpen_ = false;
-    archive::LocalDays localDays_;
+    records::LocalDayCutter localDays_;
     DayWork* current_ = nullptr; // the entry of currentDate_ in days_ (map entries stay put)
     QDate currentDate_;
 };

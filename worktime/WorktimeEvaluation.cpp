@@ -3,9 +3,7 @@
 #include "worktime/PersonDays.h"
 #include "worktime/ShownFigures.h"
 
-#include "archive/LocalDays.h"
-
-#include <QDateTime>
+#include "records/LocalDayCutter.h"
 
 #include <algorithm>
 #include <set>
@@ -14,13 +12,13 @@ namespace worktime {
 
 namespace {
 
-// `time` on `date` by the local clock, in seconds since the epoch.
-std::int64_t secondsAt(archive::LocalDays& days, QDate date, QTime time)
+// `time` on `date` by the local clock, in seconds since the epoch; a time the clock skipped
+// counts an hour later on the clock (LocalDayCutter::momentOf).
+std::int64_t secondsAt(records::LocalDayCutter& days, QDate date, QTime time)
 {
-    std::int64_t midnight = 0;
-    if (days.ordinary(date, &midnight))
-        return midnight + time.msecsSinceStartOfDay() / 1000;
-    return QDateTime(date, time).toSecsSinceEpoch();
+    std::int64_t moment = 0;
+    days.momentOf(date, time.msecsSinceStartOfDay() / 1000, &moment);
+    return moment;
 }
 
 } // namespace
@@ -80,7 +78,7 @@ bool WorktimeEvaluation::evaluate(std::int32_t ident, QDate from, QDate to, Eval
     days.finish();
     std::map<QDate, DayWork> work = days.takeDays();
     std::int64_t carried = 0; // the differences between the balance's start and `from`
-    archive::LocalDays localDays;
+    records::LocalDayCutter localDays;
     for (QDate date = low; date <= high; date = date.addDays(1)) {
         const TargetDay target = calendar_.day(ident, date);
         const auto found = work.find(date);
@@ -229,10 +227,10 @@ bool WorktimeEvaluation::person(std::int32_t ident, QDate from, QDate to, record
 {
     // The summary takes the rows PersonSummaries would select: from the evening before `from`
     // to the end of `to`.
-    const QString first = from.addDays(-1).toString(Qt::ISODate), end = to.addDays(1).toString(Qt::ISODate);
+    const QDate first = from.addDays(-1);
     Evaluated evaluated;
     if (!evaluate(ident, from, to, &evaluated, error, [&](const archive::ArchiveRecord& r) {
-            if (r.start >= first && r.start < end)
+            if (r.start.day >= first && r.start.day <= to)
                 result->summary.add(r);
         }))
         return false;

@@ -178,11 +178,11 @@ TEST(ArchiveRecordTest, LinesWrittenInPlaceAreTheExportsLines)
         const QByteArray expected =
             r.day ? records::ExportDayLine(r.ident, r.code - 1, QByteArray::fromStdString(name), date, r.duration)
                   : records::ExportEventLine(r.ident, r.code, QByteArray::fromStdString(name),
-                                             date + '\t' + r.start.mid(11).toLatin1(), r.duration);
-        EXPECT_EQ(r.exportLine(), expected) << r.start.toStdString();
+                                             date + '\t' + r.start.text().mid(11).toLatin1(), r.duration);
+        EXPECT_EQ(r.exportLine(), expected) << r.start.text().toStdString();
         QByteArray line = "before\n";
         r.appendListLine(&line);
-        EXPECT_EQ(line, "before\n" + expected) << r.start.toStdString();
+        EXPECT_EQ(line, "before\n" + expected) << r.start.text().toStdString();
     }
     ArchiveRecord open = rows[0];
     open.open = true;
@@ -492,7 +492,7 @@ TEST_F(ArchiveTest, AnArchiveOfTheFirstVersionIsMigratedInPlace)
             sql << QString("INSERT INTO records (ident, kind, start, code, seq, name, duration, readout) "
                            "VALUES (%1, '%2', '%3', %4, %5, '%6', %7, '%8')")
                        .arg(r.ident)
-                       .arg(QString(r.day ? "day" : "event"), r.start)
+                       .arg(QString(r.day ? "day" : "event"), r.start.text())
                        .arg(r.code)
                        .arg(r.seq)
                        .arg(r.name)
@@ -716,7 +716,7 @@ TEST_F(ArchiveTest, AStoredValueOfAnyKindIsCheckedAsItIsRead)
         QString error;
         ASSERT_TRUE(reader.open(dir.path(), {}, &error)) << error.toStdString();
         std::vector<QString> seen;
-        EXPECT_FALSE(reader.each({}, [&](const ArchiveRecord& r) { seen.push_back(r.start); return true; }, &error))
+        EXPECT_FALSE(reader.each({}, [&](const ArchiveRecord& r) { seen.push_back(r.start.text()); return true; }, &error))
             << c.column << " = " << c.value;
         EXPECT_EQ(error, QString("Archiv: Die Zeile 2 der Tabelle records ist beschädigt (Spalte %1).").arg(c.column))
             << c.value;

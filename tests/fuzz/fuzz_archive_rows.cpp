@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Stored as decoded, it decodes to itself.
     const archive::StoredRow again{record.ident, record.day ? QStringLiteral("day") : QStringLiteral("event"),
-                                   record.start, record.code, record.seq, record.name,
+                                   record.start.text(), record.code, record.seq, record.name,
                                    static_cast<qint64>(record.duration), record.readout, record.open ? 1 : 0};
     archive::ArchiveRecord back;
     if (!again.decode(&back, &why) || !(back == record))

@@ -125,7 +125,7 @@ inline bool Totals(const archive::CollectTarget& target, std::map<int, std::uint
         return false;
     for (const archive::ArchiveRecord& r : records)
         if (r.day && r.code == 1)
-            (*f1)[static_cast<int>(QDate(1997, 5, 20).daysTo(QDate::fromString(r.start, Qt::ISODate)))] += r.duration;
+            (*f1)[static_cast<int>(QDate(1997, 5, 20).daysTo(r.start.day))] += r.duration;
     *rows = records.size();
     return true;
 }

@@ -20,7 +20,7 @@ ArchiveRecord row(std::int32_t ident, const char* start, int code, std::uint32_t
     ArchiveRecord r;
     r.ident = ident;
     r.start = start;
-    r.day = r.start.size() == 10;
+    r.day = !r.start.event();
     r.code = code;
     r.name = code <= 20 ? QStringLiteral("Büro") : QString();
     r.duration = seconds;

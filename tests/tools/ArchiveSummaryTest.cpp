@@ -39,7 +39,7 @@ protected:
             const QDate friday = QDate(2026, 11, 6).addDays(7 * week);
             std::vector<archive::ArchiveRecord> readout;
             for (const archive::ArchiveRecord& r : rows) {
-                const QDate day = QDate::fromString(r.start.left(10), Qt::ISODate);
+                const QDate day = r.start.day;
                 if (day >= friday.addDays(-9) && day <= friday)
                     readout.push_back(r);
             }

@@ -344,7 +344,7 @@ TEST_F(CollectPostgresTest, AnArchiveOfTheFirstVersionIsMigratedOnTheServer)
         sql << QString("INSERT INTO records (ident, kind, start, code, seq, name, duration, readout) "
                        "VALUES (%1, 'event', '%2', %3, %4, '%5', %6, '%7')")
                    .arg(r.ident)
-                   .arg(r.start)
+                   .arg(r.start.text())
                    .arg(r.code)
                    .arg(r.seq)
                    .arg(r.name)
