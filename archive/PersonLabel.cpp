@@ -25,4 +25,9 @@ QString PersonLabel::WithIdentNumber(const QString& name, std::int32_t ident)
     return name.isEmpty() ? number : QStringLiteral("%1 (%2)").arg(name, number);
 }
 
+QString PersonLabel::SheetName(const QString& name, std::int32_t ident)
+{
+    return name.isEmpty() ? QString::number(ident) : QStringLiteral("%1 %2").arg(QString::number(ident), name);
+}
+
 } // namespace archive

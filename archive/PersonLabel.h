@@ -21,6 +21,10 @@ public:
     // "Anna Müller (Ident-Nummer 1234)", or "Ident-Nummer 1234" without a name: the person a
     // timesheet is about.
     static QString WithIdentNumber(const QString& name, std::int32_t ident);
+    // "1234 Anna Müller", or "1234" without a name: a person's worksheet in every workbook
+    // (the Auswertung's, the timesheet's). The ident first, so that two persons stay apart
+    // where a long name is cut to a sheet name's 31 characters.
+    static QString SheetName(const QString& name, std::int32_t ident);
 };
 
 } // namespace archive

@@ -9,8 +9,7 @@ namespace spreadsheet {
 
 int MonthSheetXlsx::Add(XlsxWorkbook& book, const worktime::MonthSheet& m)
 {
-    const int sheet = book.addSheet(m.personName.isEmpty() ? QString::number(m.ident)
-                                                           : QStringLiteral("%1 %2").arg(m.ident).arg(m.personName));
+    const int sheet = book.addSheet(archive::PersonLabel::SheetName(m.personName, m.ident));
     book.setBold(sheet, 0, 0, m.officeName);
     book.setBold(sheet, 1, 0, QStringLiteral("Stundenzettel ") + worktime::MonthTitle(m.year, m.month));
     book.setBold(sheet, 2, 0, archive::PersonLabel::WithIdentNumber(m.personName, m.ident));

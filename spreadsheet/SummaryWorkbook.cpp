@@ -8,11 +8,6 @@
 
 namespace spreadsheet {
 
-QString SummaryWorkbook::SheetName(std::int32_t ident, const QString& label)
-{
-    return label == QString::number(ident) ? label : QStringLiteral("%1 %2").arg(ident).arg(label);
-}
-
 QString SummaryWorkbook::NothingText() { return QStringLiteral("Keine Arbeitszeit in der Auswahl."); }
 
 bool SummaryWorkbook::Write(archive::Archive& archive, const archive::ArchiveFilter& filter,
@@ -27,8 +22,9 @@ bool SummaryWorkbook::Write(archive::Archive& archive, const archive::ArchiveFil
         const auto [from, to] = archive::PersonSummaries::Span(filter, summary);
         const reports::SummaryTable table(summary.summary(period), summary.keys(), records::DurationStyle::HoursMinutes,
                                           summary.states());
-        SummaryXlsx::Add(book, SheetName(ident, label), archive::PersonSummaries::Heading(label, ident, from, to),
-                         table.table());
+        const auto name = names.find(ident);
+        const QString sheet = archive::PersonLabel::SheetName(name != names.end() ? name->second : QString(), ident);
+        SummaryXlsx::Add(book, sheet, archive::PersonSummaries::Heading(label, ident, from, to), table.table());
         return true;
     };
     if (!archive::PersonSummaries::Each(archive, filter, person, error))

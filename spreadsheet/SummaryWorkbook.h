@@ -1,9 +1,8 @@
 #pragma once
 // The archive's summary as a workbook, as hlctl archive summary --format xlsx --output and
 // hlminid's archive window ("Speichern unter…" a name ending in .xlsx) write it: a worksheet
-// per person with amounts in the filter's days (SummaryXlsx), named "IDENT Name" (the ident
-// alone for a person without a name) as the month sheets are: the ident first, so that persons
-// stay apart even where a long name is cut to a sheet name's 31 characters.
+// per person with amounts in the filter's days (SummaryXlsx), named as the month sheets are
+// (archive::PersonLabel::SheetName).
 //
 // A selection in which no person has amounts still gives a workbook: one sheet "Auswertung"
 // that says so. A scheduled job then finds this run's file, never the previous run's under
@@ -26,8 +25,6 @@ public:
                       const std::map<std::int32_t, QString>& names, records::SummaryPeriod period, const QString& path,
                       QString* error);
 
-    // The sheet name wanted for `ident` shown as `label` (archive::PersonLabel::Of).
-    static QString SheetName(std::int32_t ident, const QString& label);
     // What the one sheet of a workbook without persons says.
     static QString NothingText();
 };

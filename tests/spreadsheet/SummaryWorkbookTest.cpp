@@ -67,7 +67,6 @@ TEST_F(SummaryWorkbookTest, ASheetPerPersonNamedByIdentAndName)
         EXPECT_LE(sheet.size(), 31);
     EXPECT_EQ(book.cells.at(book.sheets[1]).at("A1").value.toString(),
               "Mustermann-Lüdenscheidt, Erika Maria (Ident-Nummer 12345678), 01.11.2026 bis 30.11.2026");
-    EXPECT_EQ(spreadsheet::SummaryWorkbook::SheetName(7, QStringLiteral("Berger/Jan")), "7 Berger/Jan");
 }
 
 // No person has amounts in the days: still a workbook, its one sheet saying so, so that a
