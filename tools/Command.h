@@ -1,7 +1,8 @@
 #pragma once
-// A row of hlctl's command table: a command, its texts and how it runs. Each group of
-// commands (SetupCommands, ReadoutCommands, CollectCommand, ArchiveCommands, SummaryCommand)
-// owns its rows; CommandTable assembles them in the order of the usage.
+// A row of hlctl's command table: a command, its texts, how it runs and in which application
+// (a core one, or a GUI one for a run that draws). Each group of commands (SetupCommands,
+// ReadoutCommands, CollectCommand, ArchiveCommands, SummaryCommand) owns its rows;
+// CommandTable assembles them in the order of the usage.
 #include "tools/Invocation.h"
 
 #include <QString>
