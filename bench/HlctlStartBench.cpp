@@ -1,10 +1,10 @@
-// hlctl's start-up: whole processes of hlctl's commands that print text against the floor of a
-// program that makes a QCoreApplication and ends (and the same program with Qt Gui loaded, as
-// hlctl has it); beside them what a GUI application costs (a bare QGuiApplication, and
-// archive timesheet, which draws its PDF in one). Each runs
-// --repeats times (default 15) through bench_child_run; printed are the medians of its wall
-// time, its processor time (user + system) and its peak memory (maximum resident set), each
-// with its ratio to the floor's.
+// hlctl's start-up: whole processes of hlctl's commands that draw nothing (archive timesheet
+// into a workbook among them) against the floor of a program that makes a QCoreApplication and
+// ends, and the same program with Qt Gui loaded, as hlctl has it; beside them what a GUI
+// application costs (a bare QGuiApplication, and archive timesheet into a PDF, drawn in one).
+// Each runs --repeats times (default 15), in rounds of one run of each, through
+// bench_child_run; printed are the medians of its wall time, its processor time (user +
+// system) and its peak memory (maximum resident set), each with its ratio to the floor's.
 //
 //   bench_hlctl_start [--repeats N] [--hlctl PATH]
 //
@@ -35,41 +35,53 @@ struct Figures {
     long peakKb = -1;
 };
 
+// One row of the table: what it runs, and the figures of each of its runs.
+struct Subject {
+    const char* label;
+    std::vector<std::string> argv;
+    std::vector<double> wall = {}, cpu = {}, peak = {};
+    bool failed = false;
+};
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
-// `argv` run `repeats` times, each in a process of bench_child_run's; the medians, or -1
-// figures when a run failed (it is said).
-Figures measure(const std::vector<std::string>& argv, int repeats)
+// One run of `subject` in a process of bench_child_run's; a failed run is said and marks it.
+void runOnce(Subject& subject)
 {
     QStringList args;
-    for (const std::string& a : argv)
+    for (const std::string& a : subject.argv)
         args << QString::fromStdString(a);
-    std::vector<double> wall, cpu, peak;
-    for (int i = 0; i < repeats; ++i) {
-        QProcess run;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        // hlctl chooses the platform of its GUI application itself: the offscreen one.
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        run.setProcessEnvironment(env);
-        run.start(QStringLiteral(HL_CHILD_RUN_PATH), args);
-        double w = 0, c = 0;
-        long kb = 0;
-        int status = -1;
-        if (!run.waitForFinished(60000) ||
-            std::sscanf(run.readAllStandardOutput().constData(), "%lf %lf %ld %d", &w, &c, &kb, &status) != 4 ||
-            status != 0) {
-            std::fprintf(stderr, "%s: failed (exit status %d)\n", argv.front().c_str(), status);
-            return {};
-        }
-        wall.push_back(w * 1000.0);
-        cpu.push_back(c * 1000.0);
-        peak.push_back(static_cast<double>(kb));
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // hlctl chooses the platform of its GUI application itself: the offscreen one.
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    run.setProcessEnvironment(env);
+    run.start(QStringLiteral(HL_CHILD_RUN_PATH), args);
+    double w = 0, c = 0;
+    long kb = 0;
+    int status = -1;
+    if (!run.waitForFinished(60000) ||
+        std::sscanf(run.readAllStandardOutput().constData(), "%lf %lf %ld %d", &w, &c, &kb, &status) != 4 ||
+        status != 0) {
+        std::fprintf(stderr, "%s: failed (exit status %d)\n", subject.label, status);
+        subject.failed = true;
+        return;
     }
-    return {median(wall), median(cpu), static_cast<long>(median(peak))};
+    subject.wall.push_back(w * 1000.0);
+    subject.cpu.push_back(c * 1000.0);
+    subject.peak.push_back(static_cast<double>(kb));
+}
+
+// The medians; -1 figures for a subject that failed.
+Figures figures(const Subject& subject)
+{
+    if (subject.failed || subject.wall.empty())
+        return {};
+    return {median(subject.wall), median(subject.cpu), static_cast<long>(median(subject.peak))};
 }
 
 void header()
@@ -123,23 +135,35 @@ int main(int argc, char** argv)
     }
     const std::string folder = dir.path().toStdString();
     const std::string pdf = QDir(dir.path()).filePath(QStringLiteral("januar.pdf")).toStdString();
+    const std::string xlsx = QDir(dir.path()).filePath(QStringLiteral("januar.xlsx")).toStdString();
 
+    std::vector<Subject> subjects{
+        {"QCoreApplication (floor)", {HL_CORE_FLOOR_PATH}},
+        // hlctl links Qt Gui for its timesheet: the loader maps it, and what it needs, for
+        // every command.
+        {"QCoreApplication, Qt Gui loaded", {HL_CORE_FLOOR_GUI_LOADED_PATH}},
+        {"hlctl --help", {hlctl, "--help"}},
+        {"hlctl archive names", {hlctl, "archive", "--archive", folder, "names"}},
+        // A name that is the word: a GUI application when the arguments were scanned for it.
+        {"hlctl archive name 10000001 timesheet", {hlctl, "archive", "--archive", folder, "name", "10000001", "timesheet"}},
+        // Written, not drawn: a core application too (it was a GUI one, as every timesheet).
+        {"hlctl archive timesheet (workbook)",
+         {hlctl, "archive", "--archive", folder, "timesheet", "--month", "01.2020", xlsx}},
+        {"QGuiApplication, offscreen", {HL_GUI_FLOOR_PATH}},
+        {"hlctl archive timesheet (5 persons' PDF)",
+         {hlctl, "archive", "--archive", folder, "timesheet", "--month", "01.2020", pdf}},
+    };
     std::printf("hlctl: %s, %d runs each, medians\n", hlctl.c_str(), repeats);
     loadAverage("before");
+    // Round after round of every subject, so that the machine's changing load falls on all
+    // of them alike.
+    for (int round = 0; round < repeats; ++round)
+        for (Subject& subject : subjects)
+            runOnce(subject);
     header();
-    const Figures floor = measure({HL_CORE_FLOOR_PATH}, repeats);
-    row("QCoreApplication (floor)", floor, floor);
-    // hlctl links Qt Gui for its timesheet: the loader maps it, and what it needs, for every
-    // command.
-    row("QCoreApplication, Qt Gui loaded", measure({HL_CORE_FLOOR_GUI_LOADED_PATH}, repeats), floor);
-    row("hlctl --help", measure({hlctl, "--help"}, repeats), floor);
-    row("hlctl archive names", measure({hlctl, "archive", "--archive", folder, "names"}, repeats), floor);
-    // A name that is the word: a GUI application before its command was parsed.
-    row("hlctl archive name 10000001 timesheet",
-        measure({hlctl, "archive", "--archive", folder, "name", "10000001", "timesheet"}, repeats), floor);
-    row("QGuiApplication, offscreen", measure({HL_GUI_FLOOR_PATH}, repeats), floor);
-    row("hlctl archive timesheet (5 persons' PDF)",
-        measure({hlctl, "archive", "--archive", folder, "timesheet", "--month", "01.2020", pdf}, repeats), floor);
+    const Figures floor = figures(subjects.front());
+    for (const Subject& subject : subjects)
+        row(subject.label, figures(subject), floor);
     loadAverage("after");
     return 0;
 }
