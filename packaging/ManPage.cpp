@@ -2,7 +2,7 @@
 
 #include "docview/CommandLineInfo.h"
 #include "packaging/RoffText.h"
-#include "readout/ui/CHLminiDApp.h"
+#include "readout/core/ReadoutSwitches.h"
 #include "sim/CommandLine.h"
 #include "tools/CommandTable.h"
 
@@ -89,7 +89,7 @@ std::map<QString, QString> Sections(const QString& program)
     if (program == QLatin1String("hlmini"))
         return {{QStringLiteral("OPTIONS"), programOptions({})}};
     if (program == QLatin1String("hlminid"))
-        return {{QStringLiteral("OPTIONS"), programOptions(hlminid::CHLminiDApp::CommandLineSwitches())}};
+        return {{QStringLiteral("OPTIONS"), programOptions(hlminid::ReadoutSwitches::Table())}};
     return {};
 }
 

@@ -150,6 +150,7 @@ std::vector<Command> ArchiveCommands::Rows()
                     .help = WorktimeCommands::Options()[1].help,
                     .valueName = WorktimeCommands::Options()[1].valueName},
                    {.name = "remove", .help = WorktimeCommands::Options()[2].help}},
+         .draws = WorktimeCommands::Draws,
          .run = runArchive},
     };
 }

@@ -1,10 +1,12 @@
 #pragma once
-// A row of hlctl's command table: a command, its texts and how it runs. Each group of
-// commands (SetupCommands, ReadoutCommands, CollectCommand, ArchiveCommands, SummaryCommand)
-// owns its rows; CommandTable assembles them in the order of the usage.
+// A row of hlctl's command table: a command, its texts, how it runs and in which application
+// (a core one, or a GUI one for a run that draws). Each group of commands (SetupCommands,
+// ReadoutCommands, CollectCommand, ArchiveCommands, SummaryCommand) owns its rows;
+// CommandTable assembles them in the order of the usage.
 #include "tools/Invocation.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -29,7 +31,13 @@ struct Command {
     int minArgs = 0, maxArgs = 0;  // how many arguments it takes besides its flags
     QString argumentsError;        // why other counts are refused
     std::vector<Flag> flags = {};
+    // Whether a run with these arguments (without its flags) draws with Qt Gui, as archive
+    // timesheet draws a PDF, and so needs a GUI application; every other run, and every run
+    // of a command without it, needs a core one.
+    std::function<bool(const QStringList& args)> draws = nullptr;
     std::function<int(Invocation&)> run;
+
+    bool needsGui(const QStringList& args) const { return draws && draws(args); }
 };
 
 } // namespace hlctl

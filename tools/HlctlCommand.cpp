@@ -65,12 +65,28 @@ QString optionError(const QCommandLineParser& parser, const QStringList& args)
     return QStringLiteral("falscher Aufruf");
 }
 
-int runCommand(const QStringList& args, std::FILE* out, std::FILE* err)
+// What a command line asks for: a command to run with its invocation, or an answer that the
+// line alone gives (a usage, a refusal). The answer is written only when it is given, after
+// the application object has been made, as everything hlctl writes.
+struct Request {
+    const Command* command = nullptr; // null: `answer` is all there is
+    Invocation in;
+    std::function<int()> answer; // writes the usage or the refusal; returns the exit status
+};
+
+Request parse(const QStringList& args, std::FILE* out, std::FILE* err)
 {
+    Request request{nullptr, {{}, {}, {}, {}, out, err, nullptr, std::nullopt, -1}, {}};
+    auto answer = [&](std::function<int()> text) {
+        request.answer = std::move(text);
+        return std::move(request);
+    };
     auto usageError = [&](const QString& why) {
-        PrintLine(err, QStringLiteral("hlctl: ") + why);
-        PrintLine(err, QStringLiteral("Hilfe: hlctl --help"));
-        return kUsage;
+        return answer([err, why] {
+            PrintLine(err, QStringLiteral("hlctl: ") + why);
+            PrintLine(err, QStringLiteral("Hilfe: hlctl --help"));
+            return kUsage;
+        });
     };
 
     // The tool's own options come before the command; what follows it is the command's.
@@ -83,10 +99,12 @@ int runCommand(const QStringList& args, std::FILE* out, std::FILE* err)
     if (!parser.parse(QStringList{QStringLiteral("hlctl")} + args))
         return usageError(optionError(parser, args));
     if (parser.isSet(helpOption)) {
-        WriteBytes(out, Usage().toLocal8Bit());
-        return 0;
+        return answer([out] {
+            WriteBytes(out, Usage().toLocal8Bit());
+            return 0;
+        });
     }
-    Invocation in{{}, {}, {}, {}, out, err, nullptr, std::nullopt, -1};
+    Invocation& in = request.in;
     if (parser.isSet(deviceOption)) {
         // An empty name would fall back to the configured port: not what was asked.
         if (parser.value(deviceOption).isEmpty())
@@ -123,8 +141,10 @@ int runCommand(const QStringList& args, std::FILE* out, std::FILE* err)
     if (!commandParser.parse(QStringList{name} + rest))
         return usageError(optionError(commandParser, rest));
     if (commandParser.isSet(helpOption)) {
-        WriteBytes(out, CommandUsage(name).toLocal8Bit());
-        return 0;
+        return answer([out, name] {
+            WriteBytes(out, CommandUsage(name).toLocal8Bit());
+            return 0;
+        });
     }
     in.args = commandParser.positionalArguments();
     in.program = command->program;
@@ -141,7 +161,16 @@ int runCommand(const QStringList& args, std::FILE* out, std::FILE* err)
     }
     if (in.args.size() < command->minArgs || in.args.size() > command->maxArgs)
         return usageError(command->argumentsError);
-    return command->run(in);
+    request.command = command;
+    return request;
+}
+
+int runCommand(const QStringList& args, std::FILE* out, std::FILE* err, const ApplicationStart& start)
+{
+    Request request = parse(args, out, err);
+    if (start)
+        start(request.command && request.command->needsGui(request.in.args) ? Application::Gui : Application::Core);
+    return request.command ? request.command->run(request.in) : request.answer();
 }
 
 } // namespace
@@ -193,7 +222,7 @@ QString CommandUsage(const QString& name)
     return text;
 }
 
-int Main(int argc, char** argv, std::FILE* out, std::FILE* err)
+int Main(int argc, char** argv, std::FILE* out, std::FILE* err, const ApplicationStart& start)
 {
     std::signal(SIGXFSZ, SIG_IGN);
     struct sigaction action {};
@@ -206,10 +235,12 @@ int Main(int argc, char** argv, std::FILE* out, std::FILE* err)
     QString error;
     int status;
     if (!docview::RawArguments::Decode(argc, argv, &args, &error)) {
+        if (start)
+            start(Application::Core);
         PrintLine(err, QStringLiteral("hlctl: ") + error);
         status = kUsage;
     } else {
-        status = Run(args, out, err);
+        status = Run(args, out, err, start);
     }
     if (g_signal != 0) {
         std::fflush(nullptr);
@@ -219,9 +250,9 @@ int Main(int argc, char** argv, std::FILE* out, std::FILE* err)
     return status;
 }
 
-int Run(const QStringList& args, std::FILE* out, std::FILE* err)
+int Run(const QStringList& args, std::FILE* out, std::FILE* err, const ApplicationStart& start)
 {
-    const int status = runCommand(args, out, err);
+    const int status = runCommand(args, out, err, start);
     // Every write to the output is checked here, once, at its end: a full disk or a closed
     // file is said, never a silent exit status.
     errno = 0;

@@ -1,7 +1,7 @@
 #include "tools/WorktimeCommands.h"
 
 #include "archive/WorktimeBook.h"
-#include "timesheet/MonthTimesheet.h"
+#include "spreadsheet/XlsxWorkbook.h"
 #include "tools/Output.h"
 #include "reports/TableCsv.h"
 #include "reports/TableText.h"
@@ -16,10 +16,10 @@ namespace {
 
 using namespace worktimerun;
 
-WorktimeCommands::TimesheetWriter& writer()
+WorktimeCommands::MonthTimesheet& monthTimesheet()
 {
-    static WorktimeCommands::TimesheetWriter w = timesheet::MonthTimesheet::WriteSheets;
-    return w;
+    static WorktimeCommands::MonthTimesheet write;
+    return write;
 }
 
 // The idents a command covers: those asked for, else every ident with rows in the days.
@@ -124,8 +124,10 @@ int timesheet(Context& c)
         return Usage(c.err, QStringLiteral("timesheet erwartet die Datei, DATEI.pdf oder DATEI.xlsx"));
     const archive::ArchiveFilter& f = c.call.query.filter;
     QString error;
-    if (!timesheet::MonthTimesheet::Write(c.archive, c.names, first, {f.idents.begin(), f.idents.end()},
-                                          c.call.args[1], QDate::currentDate(), &error, writer()))
+    if (!monthTimesheet())
+        return Fail(c.err, QStringLiteral("Der Stundenzettel konnte nicht geschrieben werden."));
+    if (!monthTimesheet()(c.archive, c.names, first, {f.idents.begin(), f.idents.end()}, c.call.args[1],
+                          QDate::currentDate(), &error))
         return Fail(c.err, error);
     return 0;
 }
@@ -159,6 +161,11 @@ bool WorktimeCommands::Handles(const QString& subcommand, const QStringList& fla
                        [&](const Subcommand& s) { return subcommand == QLatin1String(s.name); });
 }
 
+bool WorktimeCommands::Draws(const QStringList& args)
+{
+    return args.value(0) == QLatin1String("timesheet") && !spreadsheet::XlsxWorkbook::IsWorkbookPath(args.value(1));
+}
+
 int WorktimeCommands::Run(const WorktimeCall& call, std::FILE* out, std::FILE* err)
 {
     Context context{call, out, err, {}, {}};
@@ -172,6 +179,6 @@ int WorktimeCommands::Run(const WorktimeCall& call, std::FILE* out, std::FILE* e
     return Usage(err, QStringLiteral("unbekannter Befehl archive ") + call.args.first());
 }
 
-void WorktimeCommands::SetTimesheetWriter(TimesheetWriter w) { writer() = w ? std::move(w) : timesheet::MonthTimesheet::WriteSheets; }
+void WorktimeCommands::SetMonthTimesheet(MonthTimesheet write) { monthTimesheet() = std::move(write); }
 
 } // namespace hlctl

@@ -10,14 +10,15 @@
 //   check                                           the days to look at; exit 1 when any
 //   timesheet --month MM.JJJJ [--ident N]... DATEI.pdf|DATEI.xlsx
 #include "tools/ArchiveCommands.h"
-#include "worktime/MonthSheet.h"
 
+#include <QDate>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace hlctl {
@@ -42,14 +43,22 @@ namespace WorktimeCommands {
 const std::vector<WorktimeOption>& Options();
 // Whether `subcommand` (with `flags`) is one of these.
 bool Handles(const QString& subcommand, const QStringList& flags);
+// Whether the one in `args` (from the subcommand's name on) draws with Qt Gui, and so runs in
+// a GUI application: timesheet into a PDF, that is into any file but a workbook (.xlsx),
+// which is written without drawing.
+bool Draws(const QStringList& args);
 // Exit status: 0; 1 from check when a day is flagged; 2 for wrong usage, a refused value
 // or an archive that cannot be read or written, after saying why.
 int Run(const WorktimeCall& call, std::FILE* out, std::FILE* err);
 
-// The timesheet writer (timesheet::MonthTimesheet::WriteSheets: PDF or workbook by the
-// name's ending); tests put their own.
-using TimesheetWriter = std::function<bool(const std::vector<worktime::MonthSheet>&, const QString&, QString*)>;
-void SetTimesheetWriter(TimesheetWriter writer);
+// What timesheet writes the month with: timesheet::MonthTimesheet::Write, without its last
+// argument (the sheets' writer). It draws its PDF with Qt Gui, which these commands do not
+// link (the man pages read their table): the program hands it in (HlctlProgram). Without
+// one, timesheet says that it could not write the timesheet (status 2).
+using MonthTimesheet =
+    std::function<bool(archive::Archive& archive, const std::map<std::int32_t, QString>& names, QDate month,
+                       std::vector<std::int32_t> idents, const QString& path, QDate today, QString* error)>;
+void SetMonthTimesheet(MonthTimesheet write);
 
 } // namespace WorktimeCommands
 

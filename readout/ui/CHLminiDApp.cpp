@@ -5,6 +5,7 @@
 #include "docview/PaintedIcon.h"
 #include "link/LinkProfile.h"
 #include "readout/core/CHLminiDDoc.h"
+#include "readout/core/ReadoutSwitches.h"
 #include "readout/core/ReadoutTransactions.h"
 #include "readout/ui/CChildFrame.h"
 #include "readout/ui/CHLminiDView.h"
@@ -17,33 +18,25 @@ namespace hlminid {
 
 namespace {
 const QString kName = QStringLiteral("HLminiD");
-const QString kSummary = QStringLiteral("--summary");
 } // namespace
 
 CHLminiDApp::CHLminiDApp(QObject* parent)
     : transferui::TransferApplication(kName, hl::LinkProfile::Readout(), ReadoutJobs(), parent)
 {
-    setCommandLineSwitches(CommandLineSwitches());
-}
-
-std::vector<docview::CommandLineSwitch> CHLminiDApp::CommandLineSwitches()
-{
-    return {{kSummary, QStringLiteral("mit /p, /pt oder --print-pdf: druckt nach der Liste die\n"
-                                      "Auswertung je Tag; sonst öffnet es das Fenster\n"
-                                      "Auswertung neben der Liste")}};
+    setCommandLineSwitches(ReadoutSwitches::Table());
 }
 
 void CHLminiDApp::onStarted()
 {
     TransferApplication::onStarted();
-    if (commandLine().hasSwitch(kSummary) && mainFrame())
+    if (commandLine().hasSwitch(ReadoutSwitches::Summary()) && mainFrame())
         mainFrame()->runCommand(CMainFrame::ID_AUSWERTUNG);
 }
 
 std::vector<std::unique_ptr<docview::View>> CHLminiDApp::createPrintViews(docview::Document* document)
 {
     std::vector<std::unique_ptr<docview::View>> views = TransferApplication::createPrintViews(document);
-    if (commandLine().hasSwitch(kSummary))
+    if (commandLine().hasSwitch(ReadoutSwitches::Summary()))
         views.push_back(std::make_unique<SummaryView>(static_cast<CHLminiDDoc*>(document)));
     return views;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The readout program: its name "HLminiD", its document template (.hld), its main window,
 // the transfer worker that runs the readout jobs, and its own port choice from the settings
-// group "HLminiD", apart from the setup program's. Its own switch "--summary" adds the
-// "Auswertung" to what the command line prints, and opens its window at the start.
-#include "docview/CommandLineSwitch.h"
+// group "HLminiD", apart from the setup program's. Its own switch "--summary"
+// (ReadoutSwitches) adds the "Auswertung" to what the command line prints, and opens its
+// window at the start.
 #include "transferui/TransferApplication.h"
 
 #include <QIcon>
@@ -18,9 +18,6 @@ public:
 
     // The program's icon: main window, document windows, About box. Not the setup program's.
     static QIcon ProgramIcon();
-
-    // "--summary".
-    static std::vector<docview::CommandLineSwitch> CommandLineSwitches();
 
 protected:
     std::unique_ptr<docview::DocTemplate> createDocTemplate() override;

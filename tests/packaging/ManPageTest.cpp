@@ -3,7 +3,7 @@
 #include "docview/CommandLineInfo.h"
 #include "packaging/ManPage.h"
 #include "packaging/RoffText.h"
-#include "readout/ui/CHLminiDApp.h"
+#include "readout/core/ReadoutSwitches.h"
 #include "sim/CommandLine.h"
 #include "tools/CommandTable.h"
 
@@ -106,7 +106,7 @@ TEST(ManPageTest, EveryOptionOfEveryTableIsInItsPage)
     const struct {
         const char* program;
         std::vector<docview::CommandLineSwitch> switches;
-    } programs[] = {{"hlmini", {}}, {"hlminid", hlminid::CHLminiDApp::CommandLineSwitches()}};
+    } programs[] = {{"hlmini", {}}, {"hlminid", hlminid::ReadoutSwitches::Table()}};
     for (const auto& program : programs) {
         const QString page = installedPage(program.program);
         ASSERT_FALSE(page.isEmpty()) << program.program;
