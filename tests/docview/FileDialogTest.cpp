@@ -69,7 +69,7 @@ TEST(FileDialogTest, AWildcardOnlyFiltersAndATypedNameIsChosen)
         QLineEdit* field = dialog.nameField();
         ASSERT_NE(field, nullptr);
         // The suggestion as it stands, a pattern of the user's own, then a name.
-        for (const QString typed : {field->text(), QStringLiteral("*.dat"), QStringLiteral("zeiten")}) {
+        for (const QString& typed : {field->text(), QStringLiteral("*.dat"), QStringLiteral("zeiten")}) {
             field->setText(typed);
             QTest::keyClick(field, Qt::Key_Return);
             seen.push_back({typed, dialog.isVisible(), dialog.selectedNameFilter(), field->text()});

@@ -124,8 +124,9 @@ inline void ExpectSameCells(const XlsxBook& got, const XlsxBook& want)
         for (const auto& [at, cell] : cells) {
             const auto other = found->second.find(at);
             EXPECT_TRUE(other != found->second.end()) << sheet.toStdString() << "!" << at.toStdString() << " missing";
-            if (other != found->second.end())
+            if (other != found->second.end()) {
                 EXPECT_EQ(text(other->second), text(cell)) << sheet.toStdString() << "!" << at.toStdString();
+            }
         }
         for (const auto& [at, cell] : found->second)
             EXPECT_TRUE(cells.count(at)) << sheet.toStdString() << "!" << at.toStdString() << " extra: " << text(cell);
