@@ -128,12 +128,7 @@ ArchiveView::ArchiveView(ArchiveDocument* document, ReadTerminal read, QWidget* 
     table_->verticalHeader()->setMinimumSectionSize(rowHeight);
     table_->verticalHeader()->setDefaultSectionSize(rowHeight);
 
-    chart_ = new reportview::SummaryChart;
-    chart_->setObjectName(QStringLiteral("summaryChartData"));
-    chartView_ = new QChartView(chart_, page); // takes the chart
-    chartView_->setObjectName(QStringLiteral("summaryChart"));
-    chartView_->setRenderHint(QPainter::Antialiasing);
-    chartView_->setMinimumHeight(150);
+    chartView_ = reportview::SummaryChart::MakeView(page, &chart_);
 
     auto* results = new QSplitter(Qt::Vertical, page);
     results->setObjectName(QStringLiteral("resultSplitter"));

@@ -1,6 +1,7 @@
 #include "reportview/SummaryChart.h"
 
 #include <QCategoryAxis>
+#include <QChartView>
 #include <QBarSet>
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
@@ -156,6 +157,17 @@ void SummaryChart::Render(QPainter& painter, const QRectF& target, const QSizeF&
         chart->layout()->activate();
     scene.setSceneRect(QRectF(QPointF(0, 0), layoutSize));
     scene.render(&painter, target, scene.sceneRect(), Qt::KeepAspectRatio);
+}
+
+QChartView* SummaryChart::MakeView(QWidget* parent, SummaryChart** chart)
+{
+    *chart = new SummaryChart;
+    (*chart)->setObjectName(QStringLiteral("summaryChartData"));
+    auto* view = new QChartView(*chart, parent); // takes the chart
+    view->setObjectName(QStringLiteral("summaryChart"));
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumHeight(150);
+    return view;
 }
 
 } // namespace reportview

@@ -13,6 +13,8 @@
 #include <QStringList>
 
 class QCategoryAxis;
+class QChartView;
+class QWidget;
 class QPainter;
 class QStackedBarSeries;
 class QValueAxis;
@@ -47,6 +49,9 @@ public:
 
     // Draws a chart of `summary` into `target` (the painter's units), laid out as on a
     // screen of `layoutSize` pixels and scaled to fit: its texts stay text.
+    // A new chart in a view of its own on `parent`, as both Auswertung windows show it: the
+    // view ("summaryChart") owns the chart ("summaryChartData"), which *chart is set to.
+    static QChartView* MakeView(QWidget* parent, SummaryChart** chart);
     static void Render(QPainter& painter, const QRectF& target, const QSizeF& layoutSize, const records::TimeSummary& summary,
                        const std::vector<records::KeyColumn>& keys, const QStringList& keyLabels);
 

@@ -111,12 +111,7 @@ SummaryView::SummaryView(CHLminiDDoc* document, QWidget* parent) : docview::View
     // A period and the sums at the least.
     table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() + rowHeight + 2 * table_->frameWidth());
 
-    chart_ = new reportview::SummaryChart;
-    chart_->setObjectName(QStringLiteral("summaryChartData"));
-    chartView_ = new QChartView(chart_, page); // takes the chart
-    chartView_->setObjectName(QStringLiteral("summaryChart"));
-    chartView_->setRenderHint(QPainter::Antialiasing);
-    chartView_->setMinimumHeight(150);
+    chartView_ = reportview::SummaryChart::MakeView(page, &chart_);
 
     auto* splitter = splitter_ = new QSplitter(Qt::Vertical, page);
     splitter->setObjectName(QStringLiteral("summarySplitter"));
