@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The key time of every day is what the readout's sums cut of the same events.
     std::vector<records::WorkEvent> events;
     for (const archive::ArchiveRecord& r : rows) {
-        const QDateTime start = QDateTime::fromString(r.start, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QDateTime start = QDateTime::fromString(r.start.text(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (r.code >= 1 && r.code <= 20 && start.isValid())
             events.push_back({r.code, static_cast<std::time_t>(start.toSecsSinceEpoch()), r.duration});
     }
