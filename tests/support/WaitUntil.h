@@ -1,7 +1,7 @@
 #pragma once
-// Waits on a condition, never for a time: runs the event loop until `done` holds. The time-out
-// is generous and ends only a test that fails; a passing test never waits for it, however
-// busy the machine.
+// Waits on a condition, never for a time: runs the event loop (where there is one) until
+// `done` holds. The time-out is generous and ends only a test that fails; a passing test never
+// waits for it, however busy the machine.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -25,8 +25,10 @@ inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = kCondit
         // event dispatcher's nested iterations hand on no event posted before the handler
         // began until something new is posted; a real box posts its own, a test's wait
         // sends them here.
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (QCoreApplication::instance()) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
         if (!done())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
