@@ -227,7 +227,7 @@ TEST_F(TransferWorkerTest, RequesterThatWentAwayIsNeverTouched)
 // into it: the test stops the worker while the deletion certainly runs, and lets it go only
 // once the stop has been asked for, so that "at its next exchange" is a count of frames, not a
 // race with time.
-const std::atomic<bool>* g_stopFlag = nullptr;
+std::atomic<const std::atomic<bool>*> g_stopFlag{nullptr};
 std::function<std::unique_ptr<SerialLine>()> g_gatedPort;
 void GatedDeletion(TransactionContext& job)
 {
@@ -249,7 +249,10 @@ TEST_F(TransferWorkerTest, StopEndsARunningTransactionAtItsNextExchange)
     ASSERT_TRUE(waitFor([&] { return gate.holding(); }));
     const std::size_t framesBefore = terminal().frames().size();
     std::thread stopping([&] { worker->stop(); });
-    ASSERT_TRUE(waitFor([&] { return g_stopFlag && g_stopFlag->load(); }));
+    ASSERT_TRUE(waitFor([&] {
+        const std::atomic<bool>* stopping = g_stopFlag.load();
+        return stopping && stopping->load();
+    }));
     gate.open();
     stopping.join();
     // The deletion was cut short with a line error, not run to its end: the frame it was
