@@ -22,6 +22,14 @@ void TransferReply::setOpenFailure(OpenError why, std::string device, std::strin
     detail_ = std::move(detail);
 }
 
+void TransferReply::release()
+{
+    if (released_)
+        return;
+    released_ = true;
+    emit released();
+}
+
 void TransferReply::deliver(int code, int value)
 {
     const bool final = IsFinalCode(code);

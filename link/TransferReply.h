@@ -20,6 +20,8 @@ public:
     // Whether the final code has arrived, and which (0 before).
     bool isFinished() const { return finalCode_ != 0; }
     int finalCode() const { return finalCode_; }
+    // Whether the worker has let the job go (see released()).
+    bool isReleased() const { return released_; }
 
     // The text of the box that tells the user about a failed final `code`
     // (TransferFailureText), for TR_PORT_ERROR with the reason the port could not be opened,
@@ -37,15 +39,21 @@ public:
     // write (TransactionContext::setupIncomplete): the failure's text then says so.
     void setSetupIncomplete() { setupIncomplete_ = true; }
     void deliver(int code, int value);
+    // Called by the worker on this object's thread once it has let the job go.
+    void release();
 
 signals:
     // Every report: TR_PROGRESS with its percentage, warnings, and last the final code.
     void report(int code, int value);
     // After the final code's report.
     void finished(int code);
+    // Once, after the last report (of a job dropped without reports: alone): the worker has
+    // let the job go and takes the next one. Its port is closed by then.
+    void released();
 
 private:
     int finalCode_ = 0;
+    bool released_ = false;
     OpenError openError_ = OpenError::None;
     std::string device_;
     int lineError_ = 0;

@@ -67,6 +67,24 @@ void TransferWorker::stop()
         thread_.join();
 }
 
+void TransferWorker::setLineOpener(std::function<std::unique_ptr<SerialLine>()> open)
+{
+    std::lock_guard lock(mutex_);
+    openLine_ = std::move(open);
+}
+
+void TransferWorker::release(const QPointer<TransferReply>& reply)
+{
+    // Queued behind the job's reports, so the requester learns it after the final one.
+    QMetaObject::invokeMethod(
+        this,
+        [reply] {
+            if (reply)
+                reply->release();
+        },
+        Qt::QueuedConnection);
+}
+
 void TransferWorker::deliver(const QPointer<TransferReply>& reply, int code, int value)
 {
     // Runs on this object's thread. A requester that has gone away took its reply along.
@@ -86,6 +104,7 @@ void TransferWorker::run()
         const auto it = jobs_.find(code);
         if (it == jobs_.end()) {
             command_.store(0); // 22 and codes this program does not know: no report
+            release(reply_);
             continue;
         }
         TransactionContext job(profile_);
@@ -93,6 +112,7 @@ void TransferWorker::run()
         job.data = data_;
         job.abort = &stop_;
         job.now = now_;
+        job.openLine = openLine_;
         const QPointer<TransferReply> reply = reply_;
         job.post = [this, reply, &job](int c, int v) {
             // A port that cannot be opened, or a line that failed, travels with its reason
@@ -138,6 +158,7 @@ void TransferWorker::run()
         lock.lock();
         reply_.clear();
         command_.store(0);
+        release(reply);
     }
 }
 

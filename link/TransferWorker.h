@@ -8,7 +8,9 @@
 // dropped. A requester receives its reports through the TransferReply that request() made.
 //
 // Hand-over: a requester asks for a job only while command() is 0. command() goes back
-// to 0 only after the job's final report has been handed on.
+// to 0 only after the job's final report has been handed on (and the job's port closed);
+// then the job's reply is released (TransferReply::released), after its final report. A
+// requester with a next job waits for that, not for a time.
 #include "link/PortTable.h"
 #include "link/TransferJob.h"
 #include "link/TransferReply.h"
@@ -55,6 +57,9 @@ public:
 
     // The PC clock handed to transactions (tests replace it).
     void setClock(std::function<std::time_t()> now);
+    // The line the next jobs run on in place of the port (TransactionContext::openLine: tests
+    // put a terminal simulated in this process there); empty, the normal case: the port.
+    void setLineOpener(std::function<std::unique_ptr<SerialLine>()> open);
 
     // Ends the thread. A running transaction is ended at its next exchange and its port
     // closed; this waits no longer than about one read time-out. Idempotent.
@@ -73,6 +78,8 @@ signals:
 private:
     void run();
     void deliver(const QPointer<TransferReply>& reply, int code, int value);
+    // Tells `reply`, on this object's thread, that its job has been let go.
+    void release(const QPointer<TransferReply>& reply);
 
     LinkProfile profile_;
     std::map<std::uint32_t, Transaction> jobs_;
@@ -88,6 +95,7 @@ private:
     TransferAreaPtr data_;
     PortTable ports_;
     std::function<std::time_t()> now_;
+    std::function<std::unique_ptr<SerialLine>()> openLine_;
     std::thread thread_;
 };
 

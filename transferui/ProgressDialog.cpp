@@ -4,7 +4,6 @@
 
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -69,12 +68,18 @@ void ProgressDialog::start()
 
 void ProgressDialog::continueWith(std::uint32_t job)
 {
-    // The ended job leaves the worker a moment after its final report: until then the worker
-    // refuses, so it is asked again for a while (5 s) before the dialog gives up.
-    tryJob(job, 500);
+    // The ended job leaves the worker a moment after its final report, once its port is
+    // closed; a busy PC can make that moment long. The worker says when (the reply's
+    // released()), and the dialog asks for the next job then, not after some time.
+    if (reply_ && !reply_->isReleased()) {
+        connect(
+            reply_, &hl::TransferReply::released, this, [this, job] { requestNext(job); }, Qt::SingleShotConnection);
+        return;
+    }
+    requestNext(job);
 }
 
-void ProgressDialog::tryJob(std::uint32_t job, int triesLeft)
+void ProgressDialog::requestNext(std::uint32_t job)
 {
     if (!isVisible())
         return; // closed meanwhile
@@ -84,10 +89,7 @@ void ProgressDialog::tryJob(std::uint32_t job, int triesLeft)
     }
     if (request(job))
         return;
-    if (triesLeft > 0) {
-        QTimer::singleShot(10, this, [this, job, triesLeft] { tryJob(job, triesLeft - 1); });
-        return;
-    }
+    // The worker let the ended job go and took another requester's since.
     showBox(busyText());
     closeRejected();
 }

@@ -67,10 +67,11 @@ protected:
                                         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
     // For a dialog whose work takes more than one job: after its job's final report, hands
-    // `job` to the worker on the same area, as soon as the worker has let the ended job go,
-    // and goes on Running, its reports arriving as the first job's did. When the worker stays
-    // busy (another requester's job) the dialog says so and closes; after Cancel or Escape
-    // meanwhile it closes without the job.
+    // `job` to the worker on the same area, as soon as the worker has let the ended job go
+    // (TransferReply::released, however long that takes), and goes on Running, its reports
+    // arriving as the first job's did. When the worker is busy then (another requester's
+    // job) the dialog says so and closes; after Cancel or Escape meanwhile it closes without
+    // the job.
     void continueWith(std::uint32_t job);
 
     // Ends the dialog with Rejected at once.
@@ -84,8 +85,8 @@ private:
     void start();
     // Hands `job` to the worker; false when it refuses.
     bool request(std::uint32_t job);
-    // continueWith's attempts, every 10 ms.
-    void tryJob(std::uint32_t job, int triesLeft);
+    // continueWith's request, once the ended job has been let go.
+    void requestNext(std::uint32_t job);
 
     hl::TransferWorker& worker_;
     std::uint32_t job_;

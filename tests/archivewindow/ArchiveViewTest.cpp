@@ -6,6 +6,8 @@
 #include "FileBytes.h"
 #include "MessageRecorder.h"
 #include "SimFixture.h"
+#include "SimulatedLine.h"
+#include "WaitUntil.h"
 
 #include "archive/Archive.h"
 #include "archive/DatabaseAddress.h"
@@ -35,7 +37,6 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -397,10 +398,8 @@ protected:
         QStandardPaths::setTestModeEnabled(true);
         SimFixture::SetUp();
         recordDays(hlsim::Storage::Events, 3);
-        hl::PortTable ports;
-        ports.devices[0] = device();
-        worker.setPorts(ports);
-        worker.setComPort(0);
+        // On a line straight into the terminal: its answers never wait for a loaded machine.
+        worker.setLineOpener(hltest::SimulatedLineTo(terminal()));
         folder = dir.filePath(QStringLiteral("archiv"));
         ASSERT_TRUE(QDir().mkpath(folder));
     }
@@ -415,10 +414,7 @@ protected:
             dialog->findChild<QPushButton*>(QStringLiteral("start"))->click();
         });
         ASSERT_TRUE(view.runCommand(ArchiveView::ID_JETZT_EINSAMMELN));
-        for (int i = 0; i < 3000 && worker.command() != 0; ++i) {
-            QCoreApplication::processEvents();
-            QThread::msleep(2);
-        }
+        ASSERT_TRUE(hltest::WaitUntil([this] { return worker.command() == 0; }));
     }
 
     QTemporaryDir dir;

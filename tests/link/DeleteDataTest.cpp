@@ -1,6 +1,7 @@
 #include "Reports.h"
 #include "ScriptedLine.h"
 #include "SimFixture.h"
+#include "SimulatedLine.h"
 
 #include "link/DeleteData.h"
 #include "protocol/Protocol.h"
@@ -11,6 +12,9 @@ using namespace hl;
 
 namespace {
 
+// The deletion's frames are the subject here, not the port (TerminalLinkTest's): the
+// transactions run on a line straight into the simulated terminal, whose answers are there at
+// once, so that hundreds of exchanges depend on no read time-out of a busy machine.
 class DeleteDataTest : public SimFixture {
 protected:
     // On the port `dev`, or on the line that `openLine` opens.
@@ -24,6 +28,8 @@ protected:
         DeleteData(job);
         return reports;
     }
+    // On a line to the simulated terminal.
+    Reports runOnTerminal() { return run({}, hltest::SimulatedLineTo(terminal())); }
 };
 
 TEST_F(DeleteDataTest, EmptiesTheTerminalBeforeItClearsTheRecordMemoryButItsLastByte)
@@ -49,7 +55,7 @@ TEST_F(DeleteDataTest, EmptiesTheTerminalBeforeItClearsTheRecordMemoryButItsLast
         terminal().setMemory(memory);
         terminal().clearLog();
 
-        const Reports reports = run(device());
+        const Reports reports = runOnTerminal();
         EXPECT_EQ(reports.final(), TR_DONE);
         // 2, 4, 4 before the clears; one value after every tenth clear; 100 at the end.
         const std::vector<int> expected{2,  4,  4,  4,  7,  11, 15, 19, 23, 27, 31, 35, 39, 43, 47,
@@ -133,7 +139,7 @@ TEST_F(DeleteDataTest, FailuresEndWithTheirCode)
     };
     for (const Case& c : cases) {
         setFaults(c.faults);
-        const Reports reports = run(device());
+        const Reports reports = runOnTerminal();
         EXPECT_EQ(reports.final(), c.final) << c.name;
         if (!c.progress.empty()) {
             EXPECT_EQ(reports.progress(), c.progress) << c.name;

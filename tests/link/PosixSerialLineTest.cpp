@@ -1,3 +1,4 @@
+#include "WaitUntil.h"
 #include "link/PosixSerialLine.h"
 #include "link/TerminalLink.h"
 
@@ -14,6 +15,7 @@
 #include <poll.h>
 #include <thread>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 using namespace hl;
@@ -44,6 +46,32 @@ protected:
     {
         ASSERT_EQ(::write(master_, bytes, static_cast<std::size_t>(count)), count);
     }
+    // The line's own descriptor: the one of this process that names the device side.
+    int lineFd() const
+    {
+        char name[256];
+        if (::ptsname_r(master_, name, sizeof name) != 0)
+            return -1;
+        for (int fd = 3; fd < 1024; ++fd) {
+            char target[256] = {};
+            const std::string link = "/proc/self/fd/" + std::to_string(fd);
+            const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+            if (n > 0 && std::string(target) == name)
+                return fd;
+        }
+        return -1;
+    }
+    // Waits until `count` bytes sent have come through the pseudo-terminal to the line: the
+    // kernel hands them on in a worker of its own, which a loaded machine may run late.
+    void waitQueued(int count) const
+    {
+        const int fd = lineFd();
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(hltest::WaitUntil([&] {
+            int queued = 0;
+            return ::ioctl(fd, FIONREAD, &queued) == 0 && queued >= count;
+        }));
+    }
 
     int master_ = -1;
     std::unique_ptr<PosixSerialLine> line_;
@@ -53,6 +81,7 @@ TEST_F(PosixSerialLineTest, ReadTakesQueuedBytesAndReturnsTheShortCountAfterTheT
 {
     const std::uint8_t bytes[] = {0x0A, 0x0D, 0x11, 0x13, 0xFF};
     send(bytes, 5);
+    waitQueued(5);
     std::uint8_t got[8] = {};
     int n = -1;
     ASSERT_EQ(line_->read(got, 3, &n), TR_DONE);
@@ -80,20 +109,11 @@ TEST_F(PosixSerialLineTest, ReadFailsWhenTheDeviceGoesAway)
 // descriptor is made to name a directory, whose read fails with EISDIR.
 TEST_F(PosixSerialLineTest, AFailedReadKeepsTheSystemsError)
 {
-    char name[256];
-    ASSERT_EQ(::ptsname_r(master_, name, sizeof name), 0);
-    int lineFd = -1;
-    for (int fd = 3; fd < 1024 && lineFd < 0; ++fd) {
-        char target[256] = {};
-        const std::string link = "/proc/self/fd/" + std::to_string(fd);
-        const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
-        if (n > 0 && std::string(target) == name)
-            lineFd = fd;
-    }
-    ASSERT_GE(lineFd, 0);
+    const int fd = lineFd();
+    ASSERT_GE(fd, 0);
     const int directory = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(directory, 0);
-    ASSERT_EQ(::dup2(directory, lineFd), lineFd);
+    ASSERT_EQ(::dup2(directory, fd), fd);
     ::close(directory);
     std::uint8_t got[4];
     int n = -1;
@@ -112,7 +132,7 @@ TEST_F(PosixSerialLineTest, StaleBytesAreDrainedBeforeEveryWakeUp)
     // with its own answer, and none would ever read 4 bytes.
     const std::uint8_t stale[] = {0x55, 0x01, 0x04, 0x55, 0x55, 0x01, 0x04, 0x55, 0x55, 0x01, 0x04, 0x55};
     send(stale, 12);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // through the pty's queue
+    waitQueued(12);
     // The terminal answers every wake-up with 4 bytes.
     std::atomic<bool> stop{false};
     std::thread terminal([&] {

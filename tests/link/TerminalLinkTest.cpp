@@ -7,6 +7,7 @@
 #include "link/TerminalLink.h"
 #include "link/TransferTexts.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <set>
 #include <utility>
@@ -351,27 +352,34 @@ TEST_F(TerminalLinkTest, AnAbortWhileAFrameIsSentLetsTheFrameGoOutWhole)
 
 // The echoes' round trip tells a line whose adapter holds bytes back from a healthy one,
 // once per transaction: after the first 16 echoes, or at the close when there were fewer.
+// The slow lines are the simulator's at 9600 baud behind a 16 ms adapter; a busy machine only
+// makes their echoes later. The quick line is one that holds nothing back, in this process:
+// the port at 9600 baud without an adapter is quick only on an idle machine (its echoes wait
+// for the simulator's thread and the kernel's), and the threshold's margin above its 2.1 ms is
+// EchoMonitorTest's.
 TEST_F(TerminalLinkTest, SlowEchoesAreReportedOncePerTransaction)
 {
     struct Case {
         const char* name;
-        int adapterLatencyMs;
+        int adapterLatencyMs; // on the port; -1: a line straight into the terminal
         int writes; // CMD_WRITE_BYTE frames after the clock read: 5 echoes each
         bool slow;
     };
     const Case cases[] = {
-        {"9600 baud", 0, 0, false},
-        {"9600 baud, long transaction", 0, 4, false},
+        {"quick line", -1, 0, false},
+        {"quick line, long transaction", -1, 4, false},
         {"16 ms adapter, four echoes", 16, 0, true},
         {"16 ms adapter, long transaction", 16, 4, true},
     };
     for (const Case& c : cases) {
         hlsim::Config config = withoutFrameTimeout();
         config.baud = 9600;
-        config.adapterLatencyMs = c.adapterLatencyMs;
+        config.adapterLatencyMs = std::max(c.adapterLatencyMs, 0);
         startSim(config);
         TransactionContext job(LinkProfile::Setup());
         job.device = device();
+        if (c.adapterLatencyMs < 0)
+            job.openLine = hltest::SimulatedLineTo(terminal());
         std::vector<std::chrono::steady_clock::duration> said;
         bool saidBeforeTheEnd = false;
         job.slowEcho = [&](std::chrono::steady_clock::duration echo) { said.push_back(echo); };

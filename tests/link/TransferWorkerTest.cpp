@@ -1,14 +1,17 @@
+#include "LineGate.h"
 #include "ScriptedLine.h"
 #include "SimFixture.h"
+#include "SimulatedLine.h"
+#include "WaitUntil.h"
 
 #include "link/DeleteData.h"
+#include "link/PosixSerialLine.h"
 #include "link/RunOnPort.h"
 #include "link/TerminalLink.h"
 #include "link/TransferTexts.h"
 #include "link/TransferWorker.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <cerrno>
@@ -39,15 +42,7 @@ public:
     bool finished() const { return !received.empty() && IsFinalCode(received.back().first); }
 };
 
-template <typename Predicate>
-bool waitFor(Predicate done, int ms = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
+bool waitFor(const std::function<bool()>& done) { return hltest::WaitUntil(done); }
 
 // Transactions without a port, to look at the hand-over alone.
 std::atomic<int> g_runs{0};
@@ -95,6 +90,31 @@ TEST_F(TransferWorkerTest, ReportsReachTheRequesterOnItsThreadFinalLast)
     EXPECT_TRUE(requester.reply->isFinished());
     EXPECT_EQ(requester.reply->finalCode(), TR_DONE);
     EXPECT_EQ(requester.reply->parent(), &requester);
+}
+
+// The worker lets a job go after its final report and the close of its port; the reply says so
+// then, once, and the worker takes the next job from that moment: a requester with a second
+// job waits for this, not for a time.
+TEST_F(TransferWorkerTest, TheReplyIsReleasedOnceAfterTheFinalReportWithTheWorkerFree)
+{
+    TransferWorker worker(LinkProfile::Setup(), {{JOB_READ_SETUP, fakeTransaction}});
+    Requester requester;
+    ASSERT_TRUE(requester.ask(worker, JOB_READ_SETUP, std::make_shared<TransferArea>(4, 0)));
+    struct Release {
+        bool finalReportBefore;
+        std::uint32_t command;
+    };
+    std::vector<Release> releases;
+    QObject::connect(requester.reply, &TransferReply::released,
+                     [&] { releases.push_back({requester.finished(), worker.command()}); });
+    ASSERT_TRUE(waitFor([&] { return requester.reply->isReleased(); }));
+    ASSERT_EQ(releases.size(), 1u);
+    EXPECT_TRUE(releases[0].finalReportBefore);
+    EXPECT_EQ(releases[0].command, 0u);
+    Requester next;
+    EXPECT_TRUE(next.ask(worker, JOB_READ_SETUP, std::make_shared<TransferArea>(4, 0)));
+    ASSERT_TRUE(waitFor([&] { return next.reply->isReleased(); }));
+    EXPECT_EQ(releases.size(), 1u);
 }
 
 // The reply carries why its port could not be opened, so that a program's box can say it.
@@ -159,8 +179,9 @@ TEST_F(TransferWorkerTest, UnknownCodesAndCancelAreDroppedSilently)
         Requester requester;
         const int runs = g_runs;
         ASSERT_TRUE(requester.ask(worker, code, nullptr)) << code;
-        ASSERT_TRUE(waitFor([&] { return worker.command() == 0; })) << code;
-        QCoreApplication::processEvents();
+        // A dropped job is let go too, without a report before.
+        ASSERT_TRUE(waitFor([&] { return requester.reply->isReleased(); })) << code;
+        EXPECT_EQ(worker.command(), 0u) << code;
         EXPECT_TRUE(requester.received.empty()) << code;
         EXPECT_EQ(g_runs, runs) << code;
     }
@@ -202,28 +223,43 @@ TEST_F(TransferWorkerTest, RequesterThatWentAwayIsNeverTouched)
     EXPECT_TRUE(watch.expired()); // the job let go of the area when it ended
 }
 
+// The deletion on the simulator's port, through a gate that holds it at a write some way
+// into it: the test stops the worker while the deletion certainly runs, and lets it go only
+// once the stop has been asked for, so that "at its next exchange" is a count of frames, not a
+// race with time.
+std::atomic<const std::atomic<bool>*> g_stopFlag{nullptr};
+std::function<std::unique_ptr<SerialLine>()> g_gatedPort;
+void GatedDeletion(TransactionContext& job)
+{
+    g_stopFlag = job.abort;
+    job.openLine = g_gatedPort;
+    DeleteData(job);
+}
+
 TEST_F(TransferWorkerTest, StopEndsARunningTransactionAtItsNextExchange)
 {
-    hlsim::Config config = withoutFrameTimeout();
-    config.baud = 9600; // a deletion then lasts many seconds
-    startSim(config);
-    auto worker = std::make_unique<TransferWorker>(LinkProfile::Setup(), std::map<std::uint32_t, Transaction>{{JOB_DELETE_DATA, DeleteData}});
-    PortTable ports;
-    ports.devices[0] = device();
-    worker->setPorts(ports);
+    hltest::LineGate gate;
+    g_gatedPort = hltest::GatedLineTo(
+        [this]() -> std::unique_ptr<SerialLine> { return PosixSerialLine::open(device(), LinkProfile::Setup().readTimeout); },
+        gate);
+    auto worker = std::make_unique<TransferWorker>(LinkProfile::Setup(), std::map<std::uint32_t, Transaction>{{JOB_DELETE_DATA, GatedDeletion}});
+    gate.closeAfter(200); // some fifty frames into the deletion, of its some 250
     Requester requester;
     ASSERT_TRUE(requester.ask(*worker, JOB_DELETE_DATA, nullptr));
+    ASSERT_TRUE(waitFor([&] { return gate.holding(); }));
+    const std::size_t framesBefore = terminal().frames().size();
+    std::thread stopping([&] { worker->stop(); });
     ASSERT_TRUE(waitFor([&] {
-        for (auto [code, value] : requester.received)
-            if (code == TR_PROGRESS && value >= 5)
-                return true;
-        return false;
+        const std::atomic<bool>* stopping = g_stopFlag.load();
+        return stopping && stopping->load();
     }));
-    worker->stop();
-    // The deletion was cut short with a line error, not run to its end ...
+    gate.open();
+    stopping.join();
+    // The deletion was cut short with a line error, not run to its end: the frame it was
+    // sending went out whole, and no other ...
     ASSERT_TRUE(waitFor([&] { return requester.finished(); }));
     EXPECT_EQ(requester.received.back().first, TR_LINE_ERROR);
-    EXPECT_LT(terminal().frames().size(), 100u);
+    EXPECT_LE(terminal().frames().size(), framesBefore + 1);
     // ... and its port was closed: it can be opened again at once.
     TerminalLink link(LinkProfile::Setup());
     EXPECT_EQ(OpenComPort(link, device()), TR_DONE);
@@ -254,10 +290,11 @@ TEST_F(TransferWorkerTest, SlowLineIsSignalledOnceNotReported)
     for (int round = 0; round < 2; ++round) {
         Requester requester;
         ASSERT_TRUE(requester.ask(worker, JOB_READ_CLOCK, nullptr));
-        ASSERT_TRUE(waitFor([&] { return requester.finished() && worker.command() == 0; }));
+        // Let go after the close of its port, where a short transaction's echoes are judged:
+        // every signal of the job has arrived by then.
+        ASSERT_TRUE(waitFor([&] { return requester.reply->isReleased(); }));
         EXPECT_EQ(requester.received, (std::vector<std::pair<int, int>>{{TR_DONE, 0}})) << round;
     }
-    waitFor([&] { return false; }, 100); // anything still queued arrives
     ASSERT_EQ(signalled.size(), 1u);
     EXPECT_GT(signalled[0], 8000);
 }

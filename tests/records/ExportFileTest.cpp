@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include <fcntl.h>
@@ -138,6 +139,28 @@ TEST(ExportFileTest, FailuresLeaveTheFileAsItWas)
     EXPECT_EQ(contents(path), kHeader);
 }
 
+// Whether someone waits for a lock on the file at `path`: the kernel lists a waiter with "->"
+// in /proc/locks, by the file's device and inode.
+bool WaitsForALock(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    const QByteArray file = QByteArray::number(static_cast<qulonglong>(st.st_ino));
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30); std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
+        QFile locks(QStringLiteral("/proc/locks"));
+        if (!locks.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray& line : locks.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() > 6 && fields[1] == "->" && fields[6].endsWith(":" + file))
+                return true;
+        }
+    }
+    return false;
+}
+
 TEST(ExportFileTest, AppendersAtOnceLoseNothingAndWriteOneHeader)
 {
     // Each append a block of lines of its own, large enough that appenders overlap.
@@ -175,7 +198,7 @@ TEST(ExportFileTest, AppendersAtOnceLoseNothingAndWriteOneHeader)
         QString error;
         EXPECT_EQ(ExportFile::AppendRows(path, "danach\n", [] { return true; }, &error), Result::Written);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(WaitsForALock(path)) << "the appender never came to wait for the lock";
     EXPECT_EQ(contents(path), before);
     ASSERT_EQ(::write(other, "zuerst\n", 7), 7);
     ::close(other);

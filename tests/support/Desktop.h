@@ -4,9 +4,11 @@
 // desktop. Programs started with env() show their windows there; xdotool drives them and
 // `import` takes screenshots. Both servers end with the object.
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include "ProgramRun.h"
@@ -32,6 +34,10 @@ struct KeyStep {
 
 class Desktop {
 public:
+    // How long a step may take before it is a failure: far more than any step takes on a
+    // loaded machine, so that only a window that never comes ends a test.
+    static constexpr int kPatienceMs = 60000;
+
     Desktop()
     {
         // -displayfd 1: the server picks a free display and writes its number on standard output.
@@ -40,7 +46,7 @@ public:
                                              QStringLiteral("tcp")});
         QElapsedTimer timer;
         timer.start();
-        while (!xvfb_.canReadLine() && xvfb_.state() != QProcess::NotRunning && timer.elapsed() < 20000)
+        while (!xvfb_.canReadLine() && xvfb_.state() != QProcess::NotRunning && timer.elapsed() < kPatienceMs)
             xvfb_.waitForReadyRead(100);
         const QString number = QString::fromLatin1(xvfb_.readLine()).trimmed();
         if (number.isEmpty()) {
@@ -51,17 +57,19 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display_));
         openbox_.setProcessEnvironment(environment);
-        openbox_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        if (!openbox_.waitForStarted(10000)) {
+        // The manager is there once it runs its start-up command, having taken over the
+        // display and the windows on it, just before it handles events. Its properties on the
+        // display come earlier: a window that opens between is taken over without the
+        // keyboard, and on a loaded machine that stretch is long.
+        const QString started = startDir_.filePath(QStringLiteral("openbox-started"));
+        openbox_.start(QStringLiteral("openbox"),
+                       {QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("touch '%1'").arg(started)});
+        if (!openbox_.waitForStarted(kPatienceMs)) {
             ADD_FAILURE() << "openbox (package openbox) did not start";
             return;
         }
-        // The manager is there once it answers for the active window.
-        ready_ = waitFor([this] {
-            std::string err;
-            xdotool({"getactivewindow"}, &err);
-            return err.find("support") == std::string::npos;
-        });
+        ready_ = waitFor([&] { return QFile::exists(started) || openbox_.state() == QProcess::NotRunning; }) &&
+                 QFile::exists(started);
         EXPECT_TRUE(ready_) << "openbox did not take over the display";
     }
     ~Desktop()
@@ -100,10 +108,10 @@ public:
         return window.empty() ? std::string() : xdotool({"getwindowname", window});
     }
 
-    // Whether within 10 s a window of process `pid` whose title contains `title` has the keyboard.
+    // Whether a window of process `pid` whose title contains `title` comes to have the keyboard.
     bool activeIn(long pid, const std::string& title) const
     {
-        return waitFor([&] { return activePid() == pid && activeTitle().find(title) != std::string::npos; }, 10000);
+        return waitFor([&] { return activePid() == pid && activeTitle().find(title) != std::string::npos; });
     }
     // Which window has the keyboard, for a failure's message.
     std::string describeActive() const
@@ -124,9 +132,9 @@ public:
         }
     }
 
-    // Sends each step's keys to process `pid` and waits up to 10 s for the step's window to
-    // have the keyboard; the first step whose window does not is a test failure naming the
-    // window that has it, and ends the steps.
+    // Sends each step's keys to process `pid` and waits for the step's window to have the
+    // keyboard; the first step whose window does not is a test failure naming the window
+    // that has it, and ends the steps.
     void follow(long pid, const std::vector<KeyStep>& steps) const
     {
         for (const KeyStep& step : steps) {
@@ -136,7 +144,7 @@ public:
                 const std::string title = activeTitle();
                 return activePid() == pid &&
                        (step.wholeTitle ? title == step.active : title.find(step.active) != std::string::npos);
-            }, 10000);
+            });
             ASSERT_TRUE(arrived) << describeActive();
         }
     }
@@ -163,7 +171,7 @@ public:
     }
 
     // Polls `done` for up to `ms` milliseconds; whether it came true.
-    static bool waitFor(const std::function<bool()>& done, int ms = 15000)
+    static bool waitFor(const std::function<bool()>& done, int ms = kPatienceMs)
     {
         QElapsedTimer timer;
         timer.start();
@@ -186,7 +194,7 @@ private:
         for (const std::string& a : args)
             list << QString::fromStdString(a);
         p.start(program, list);
-        p.waitForFinished(20000);
+        p.waitForFinished(kPatienceMs);
         if (err)
             *err = p.readAllStandardError().toStdString();
         std::string out = p.readAllStandardOutput().toStdString();
@@ -195,6 +203,7 @@ private:
         return out;
     }
 
+    QTemporaryDir startDir_; // where openbox leaves its sign of having started
     QProcess xvfb_;
     QProcess openbox_;
     std::string display_;

@@ -82,9 +82,11 @@ public:
         process_.setProcessChannelMode(QProcess::MergedChannels);
         process_.start(Program(), {QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("-u"), QStringLiteral("-c"),
                                    config, QStringLiteral("-P"), dir_.filePath(QStringLiteral("ser2net.pid"))});
-        if (!process_.waitForStarted(5000))
+        if (!process_.waitForStarted(60000))
             return fail(QStringLiteral("ser2net does not start: ") + process_.errorString());
-        for (int i = 0; i < 500; ++i) {
+        // However long a loaded machine takes to start it; 60 s only for one that never listens.
+        for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+             std::chrono::steady_clock::now() < until;) {
             if (listening(rawPort_) && listening(telnetPort_))
                 return true;
             if (process_.state() != QProcess::Running)

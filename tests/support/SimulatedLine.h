@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace hltest {
 
@@ -46,10 +47,19 @@ private:
     std::deque<std::uint8_t> waiting_;
 };
 
-// For hl::TransactionContext::openLine: each open a new line to `terminal`.
+// For hl::TransactionContext::openLine and hl::TransferWorker::setLineOpener: each open a
+// new line to `terminal`.
 inline std::function<std::unique_ptr<hl::SerialLine>()> SimulatedLineTo(hlsim::TerminalSimulator& terminal)
 {
     return [&terminal] { return std::make_unique<SimulatedLine>(terminal); };
+}
+
+// A terminal for such lines. It never forgets a frame after a pause: on a busy machine the
+// thread of a job may be held between two bytes of a frame, which is no fault of the job.
+inline std::unique_ptr<hlsim::TerminalSimulator> MakeSimulatedTerminal(hlsim::Config config = {})
+{
+    config.frameTimeoutMs = 0;
+    return std::make_unique<hlsim::TerminalSimulator>(std::move(config));
 }
 
 } // namespace hltest

@@ -5,9 +5,9 @@
 #include "CommandOutput.h"
 #include "DamagedArchive.h"
 #include "LogImage.h"
-#include "QuickProfile.h"
 #include "RunTransaction.h"
 #include "SimFixture.h"
+#include "SimulatedLine.h"
 #include "archive/Archive.h"
 #include "archive/WorktimeBook.h"
 #include "protocol/Protocol.h"
@@ -48,12 +48,13 @@ protected:
         return Capture([&](std::FILE* out, std::FILE* err) { return hlctl::HlctlCommand::Run(all, out, err); });
     }
     CommandResult collect(const QStringList& more = {}) { return hlctl(QStringList{"collect", "--archive", folder_} + more); }
-    // The collection with the readout profile's reads cut short, for a line that falls silent.
+    // The collection on a line straight into the simulated terminal, for a line that falls
+    // silent: its reads time out at once, and its answers never come late.
     CommandResult quickCollect(const hlctl::CollectOptions& options)
     {
         const hlctl::JobRunner run = [this](Transaction transaction, TransferAreaPtr area) {
-            return hltest::RunTransaction(transaction, hltest::QuickProfile(LinkProfile::Readout()), device(),
-                                          std::move(area));
+            return hltest::RunTransaction(transaction, LinkProfile::Readout(), {}, std::move(area),
+                                          hltest::SimulatedLineTo(terminal()));
         };
         return Capture([&](std::FILE* out, std::FILE* err) { return hlctl::CollectCommand::Run(run, options, out, err); });
     }

@@ -303,6 +303,10 @@ TEST_F(HlctlTest, ReportOfANewSetup)
     EXPECT_EQ(hlctl({"report", path("missing.hlm")}, false).status, 2);
 }
 
+// A line that holds echoes back (a 16 ms adapter) brings the note with its advice. Without the
+// adapter the read is the same; that a quick line brings no note is TerminalLinkTest's, on a
+// line that holds nothing back: four echoes through the pseudo-terminal at 9600 baud are late
+// enough for the note on a loaded machine alone, as on any transaction (WithoutSlowLineNote).
 TEST_F(HlctlTest, SlowLineIsWarnedOnStderrWithWhatToDo)
 {
     for (const int adapterLatency : {0, 16}) {
@@ -316,7 +320,7 @@ TEST_F(HlctlTest, SlowLineIsWarnedOnStderrWithWhatToDo)
         EXPECT_EQ(r.status, 0) << adapterLatency;
         EXPECT_NE(r.out.find("Uhrzeit"), std::string::npos) << r.out;
         if (adapterLatency == 0) {
-            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(hltest::WithoutSlowLineNote(r.err), "");
         } else {
             EXPECT_NE(r.err.find("Langsame Schnittstelle"), std::string::npos) << r.err;
             EXPECT_NE(r.err.find("latency_timer"), std::string::npos) << r.err;

@@ -5,7 +5,9 @@
 #include "FaultMatrix.h"
 #include "NetworkCommands.h"
 
+#include "WaitUntil.h"
 #include "link/DeleteData.h"
+#include "link/DeviceAddress.h"
 #include "link/RunOnPort.h"
 #include "link/TcpSerialLine.h"
 #include "protocol/TerminalTime.h"
@@ -24,6 +26,7 @@
 #include <arpa/inet.h>
 #include <future>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -82,16 +85,55 @@ void WakeOnly(hl::TransactionContext& job)
     hl::RunOnPort(job, [](hl::TerminalLink& link) { return hl::WakeTerminal(link); });
 }
 
-// Runs `transaction` on `device` with the setup program's profile and a shorter read
-// time-out (the simulator is unpaced and answers at once; answers in pieces of 7 bytes
-// 10 ms apart still fit in the 8 reads of a block's answer). Returns the exit status hlctl would give.
+// A line that counts its reads that ended with fewer bytes than asked for: its read
+// time-outs.
+class TimeOutCounter final : public hl::SerialLine {
+public:
+    TimeOutCounter(std::unique_ptr<hl::SerialLine> line, int& timeOuts) : line_(std::move(line)), timeOuts_(timeOuts) {}
+    hl::TransferCode write(const std::uint8_t* bytes, int count) override { return line_->write(bytes, count); }
+    hl::TransferCode read(std::uint8_t* bytes, int count, int* got) override
+    {
+        const hl::TransferCode code = line_->read(bytes, count, got);
+        return counted(code, count, *got);
+    }
+    hl::TransferCode readEcho(std::uint8_t* byte, int* got) override
+    {
+        const hl::TransferCode code = line_->readEcho(byte, got);
+        return counted(code, 1, *got);
+    }
+    hl::TransferCode drainInput() override { return line_->drainInput(); }
+    int systemError() const override { return line_->systemError(); }
+
+private:
+    hl::TransferCode counted(hl::TransferCode code, int asked, int got)
+    {
+        if (code == hl::TR_DONE && got < asked)
+            ++timeOuts_;
+        return code;
+    }
+    std::unique_ptr<hl::SerialLine> line_;
+    int& timeOuts_;
+};
+
+// Runs `transaction` on `device` with the setup program's profile: the simulators answer
+// at once only on an idle machine, and a shorter read time-out would be a margin that a
+// loaded one overruns (answers in pieces of 7 bytes 10 ms apart fit in the 8 reads of a
+// block's answer with room to spare). With `timeOuts`, counts the reads that timed out.
+// Returns the exit status hlctl would give.
 int run(hl::Transaction transaction, const std::string& device, hl::TransferAreaPtr area,
-        hl::OpenError* openError = nullptr)
+        hl::OpenError* openError = nullptr, int* timeOuts = nullptr)
 {
-    hl::LinkProfile profile = hl::LinkProfile::Setup();
-    profile.readTimeout = 100ms;
+    const hl::LinkProfile profile = hl::LinkProfile::Setup();
     hl::TransactionContext job(profile);
     job.device = device;
+    if (timeOuts) {
+        job.openLine = [&]() -> std::unique_ptr<hl::SerialLine> {
+            auto line = hl::TcpSerialLine::open(*hl::DeviceAddress::Parse(device), profile.readTimeout);
+            if (!line)
+                return nullptr;
+            return std::make_unique<TimeOutCounter>(std::move(line), *timeOuts);
+        };
+    }
     job.data = std::move(area);
     int final = 0;
     job.post = [&](int code, int) {
@@ -105,7 +147,7 @@ int run(hl::Transaction transaction, const std::string& device, hl::TransferArea
 }
 
 // A transaction of the fault matrix with its transfer area.
-int runFaultTransaction(std::size_t index, const std::string& device)
+int runFaultTransaction(std::size_t index, const std::string& device, int* timeOuts = nullptr)
 {
     auto setupArea = [] {
         const hlmini::SetupImage image = hlmini::SetupImage::NewImage();
@@ -116,12 +158,12 @@ int runFaultTransaction(std::size_t index, const std::string& device)
         return std::make_shared<hl::TransferArea>(bytes.begin(), bytes.end());
     };
     switch (index) {
-    case hltest::Info: return run(WakeOnly, device, nullptr);
-    case hltest::ReadSetup: return run(hlmini::ReadSetup, device, setupArea());
-    case hltest::WriteSetup: return run(hlmini::WriteSetup, device, setupArea());
-    case hltest::ReadClock: return run(hlmini::ReadClock, device, clockArea());
-    case hltest::SetClock: return run(hlmini::SetClock, device, clockArea());
-    default: return run(hl::DeleteData, device, nullptr);
+    case hltest::Info: return run(WakeOnly, device, nullptr, nullptr, timeOuts);
+    case hltest::ReadSetup: return run(hlmini::ReadSetup, device, setupArea(), nullptr, timeOuts);
+    case hltest::WriteSetup: return run(hlmini::WriteSetup, device, setupArea(), nullptr, timeOuts);
+    case hltest::ReadClock: return run(hlmini::ReadClock, device, clockArea(), nullptr, timeOuts);
+    case hltest::SetClock: return run(hlmini::SetClock, device, clockArea(), nullptr, timeOuts);
+    default: return run(hl::DeleteData, device, nullptr, nullptr, timeOuts);
     }
 }
 
@@ -155,10 +197,11 @@ TEST(NetworkDeviceTest, ConnectionLostInATransferIsALineError)
             config.frameTimeoutMs = 0;
             hlsim::TcpSimulator sim(config, {"127.0.0.1", 0, rfc2217, 3});
             ASSERT_TRUE(sim.start());
-            const auto start = std::chrono::steady_clock::now();
-            EXPECT_EQ(runFaultTransaction(t, sim.device()), 6) << rfc2217 << " " << hltest::kFaultTransactions[t].name;
-            // At once, not after the wake-up's ten read time-outs.
-            EXPECT_LT(std::chrono::steady_clock::now() - start, 350ms) << hltest::kFaultTransactions[t].name;
+            int timeOuts = 0;
+            EXPECT_EQ(runFaultTransaction(t, sim.device(), &timeOuts), 6) << rfc2217 << " " << hltest::kFaultTransactions[t].name;
+            // At once, not after read time-outs: the wake-up's read, which asks for a byte
+            // more than the answer and so always waits its time-out, is the only one.
+            EXPECT_EQ(timeOuts, 1) << rfc2217 << " " << hltest::kFaultTransactions[t].name;
         }
     }
 }
@@ -232,7 +275,11 @@ struct SilentListener {
             queued.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
             ::connect(queued.back(), reinterpret_cast<sockaddr*>(&a), sizeof a);
         }
-        std::this_thread::sleep_for(50ms);
+        // Full once the first queued connection is made.
+        if (!queued.empty()) {
+            pollfd made{queued.front(), POLLOUT, 0};
+            EXPECT_EQ(::poll(&made, 1, hltest::kConditionTimeoutMs), 1);
+        }
     }
     ~SilentListener()
     {
@@ -284,18 +331,13 @@ TEST(NetworkDeviceTest, OneClientAtATime)
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         a.sin_port = htons(static_cast<std::uint16_t>(sim.port()));
         ASSERT_EQ(::connect(other, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-        for (int i = 0; i < 200 && sim.accepted() < 2; ++i)
-            std::this_thread::sleep_for(1ms);
+        ASSERT_TRUE(hltest::WaitUntil([&] { return sim.accepted() >= 2; }));
         EXPECT_EQ(hl::TcpSerialLine::open(*address, 200ms, &why), nullptr) << sim.device();
         EXPECT_EQ(why, hl::OpenError::InUse) << sim.device();
         EXPECT_EQ(sim.turnedAway(), 1);
         ::close(other);
-        // Free again.
-        for (int i = 0; i < 200; ++i) {
-            if (auto again = hl::TcpSerialLine::open(*address, 200ms))
-                break;
-            std::this_thread::sleep_for(5ms);
-        }
+        // Free again once the server has seen the other PC go.
+        ASSERT_TRUE(hltest::WaitUntil([&] { return hl::TcpSerialLine::open(*address, 200ms) != nullptr; })) << sim.device();
         EXPECT_EQ(run(WakeOnly, sim.device(), nullptr), 0) << sim.device();
         if (rfc2217) {
             const auto settings = sim.lineSettings();

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -89,14 +91,15 @@ TEST(NetworkServerTest, ModemLineRepliesAreWaitedForBrieflyNotRequired)
     EXPECT_LT(Clock::now() - start, 3s) << "the open waited for replies that never come";
 }
 
-// The data bytes a raw client receives within `wait`, Telnet commands taken out.
-Bytes dataWithin(int fd, std::chrono::milliseconds wait)
+// The data bytes a raw client receives within `wait`, Telnet commands taken out; as soon as
+// `enough` have come.
+Bytes dataWithin(int fd, std::chrono::milliseconds wait, std::size_t enough = SIZE_MAX)
 {
     hl::TelnetDecoder decoder;
     Bytes data;
     std::vector<hl::TelnetCommand> commands;
     const auto end = Clock::now() + wait;
-    while (Clock::now() < end) {
+    while (Clock::now() < end && data.size() < enough) {
         pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, 10) <= 0)
             continue;
@@ -123,7 +126,8 @@ TEST(NetworkServerTest, AClientThatSetsTheLineWronglyReachesOnlyGarbage)
     send(cat({{0xFF, 0xFB, 44}, comPort({2, 7}), {hl::CMD_WAKE_UP}}));
     EXPECT_EQ(dataWithin(fd, 300ms), Bytes{}) << "7 data bits: the terminal hears garbage";
     send(cat({comPort({2, 8}), {hl::CMD_WAKE_UP}}));
-    EXPECT_EQ(dataWithin(fd, 300ms).size(), 4u) << "8N1 again: the wake-up is answered";
+    // However late a loaded machine lets the server answer.
+    EXPECT_EQ(dataWithin(fd, 30s, 4).size(), 4u) << "8N1 again: the wake-up is answered";
     ::close(fd);
 }
 
@@ -244,8 +248,11 @@ TEST(NetworkServerTest, AFloodingServerCostsBoundedMemoryAndTime)
 #else
     constexpr std::size_t kHeadroom = 64u << 20;
 #endif
+    // The flood lasts far longer than the open may: an open that waited for its end would
+    // take 10 s, one that keeps its 300 ms limit takes that much and what a loaded machine
+    // adds, well below 5 s.
     for (const char* scheme : {"rfc2217", "tcp"}) {
-        ScriptedServer server({{}, false, 1500ms, nullptr});
+        ScriptedServer server({{}, false, 10s, nullptr});
         const auto address = hl::DeviceAddress::Parse(server.device(scheme));
         const std::size_t limit = virtualMemory() + kHeadroom;
         const pid_t child = ::fork();
@@ -257,7 +264,7 @@ TEST(NetworkServerTest, AFloodingServerCostsBoundedMemoryAndTime)
                 const auto start = Clock::now();
                 hl::OpenError why = hl::OpenError::None;
                 auto line = hl::TcpSerialLine::open(*address, 200ms, &why, 300ms);
-                if (Clock::now() - start > 1200ms)
+                if (Clock::now() - start > 5s)
                     ::_exit(3); // the limit of the open was not kept
                 if (!line)
                     ::_exit(why == hl::OpenError::TimedOut ? 0 : 4);
@@ -278,13 +285,14 @@ TEST(NetworkServerTest, AFloodingServerCostsBoundedMemoryAndTime)
 
 TEST(NetworkServerTest, AnEchoRelayedLateByALoadedServerHostIsWaitedFor)
 {
-    // The second command byte's echo comes 350 ms late: beyond the read time-out, within
-    // the network's allowance.
+    // The second command byte's echo comes late: beyond the read time-out, within the
+    // network's allowance (at least kJitterFloor more). Just beyond, since a loaded machine
+    // only makes the echo later still, and the allowance's end is the margin.
     hlsim::TerminalSimulator terminal(quietConfig());
     int bytes = 0;
     ScriptedServer server({{}, false, 0ms, [&](std::uint8_t byte) {
                                if (++bytes == 3)
-                                   std::this_thread::sleep_for(350ms);
+                                   std::this_thread::sleep_for(hl::LinkProfile::Setup().readTimeout + 50ms);
                                return terminalReplies(terminal)(byte);
                            }});
     const CommandResult r = hlctl(server.device("tcp"), {"read-clock"});

@@ -5,6 +5,7 @@
 #include "protocol/Protocol.h"
 #include "protocol/TerminalTime.h"
 #include "ClockAnswer.h"
+#include "ProgramRun.h"
 #include "SimFixture.h"
 #include "SimulatedLine.h"
 #include "ReadFaults.h"
@@ -92,7 +93,8 @@ TEST_F(ReadoutCommandsTest, ReadDataSavesWhatHlminidSavesAfterARead)
     const std::time_t before = std::time(nullptr);
     const CommandResult r = hlctl({"read-data", path("week.hld")});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    // A loaded machine can delay the port's echoes into a slow-line note.
+    EXPECT_EQ(hltest::WithoutSlowLineNote(r.err), "");
 
     hlminid::CHLminiDDoc doc;
     QString error;
@@ -135,7 +137,7 @@ TEST_F(ReadoutCommandsTest, AnImplausibleTerminalDateInDailyStatistics)
         const CommandResult r = hlctl(correct ? QStringList{"read-data", path("days.hld"), "--correct-date"}
                                               : QStringList{"read-data", path("days.hld")});
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.err.rfind("Datum im Horalux ist gestört.\n", 0), 0u) << r.err;
+        EXPECT_EQ(hltest::WithoutSlowLineNote(r.err).rfind("Datum im Horalux ist gestört.\n", 0), 0u) << r.err;
         hlminid::CHLminiDDoc doc;
         QString error;
         ASSERT_TRUE(doc.loadFile(path("days.hld"), &error));
@@ -145,7 +147,7 @@ TEST_F(ReadoutCommandsTest, AnImplausibleTerminalDateInDailyStatistics)
     record(hlsim::Storage::Events);
     const CommandResult r = hlctl({"read-data", "--correct-date", path("events.hld")});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(hltest::WithoutSlowLineNote(r.err), "");
 }
 
 TEST_F(ReadoutCommandsTest, ListAndExport)

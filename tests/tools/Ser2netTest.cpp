@@ -4,9 +4,16 @@
 // is refused while a transfer runs. Skipped only where ser2net is not installed
 // (scripts/deps.sh installs it).
 #include "CommandOutput.h"
+#include "LineGate.h"
 #include "NetworkCommands.h"
+#include "RunTransaction.h"
 #include "Ser2net.h"
+#include "WaitUntil.h"
 
+#include "link/DeviceAddress.h"
+#include "link/TcpSerialLine.h"
+#include "setup/core/SetupImage.h"
+#include "setup/core/SetupTransactions.h"
 #include "sim/PtySimulator.h"
 #include "tools/HlctlCommand.h"
 
@@ -66,10 +73,7 @@ TEST_F(Ser2netTest, EveryCommandThroughBothAcceptersAsOnTheDirectPort)
 
 TEST_F(Ser2netTest, ASecondClientIsRefusedWhileATransferRuns)
 {
-    // Paced at 9600 baud, so that the read lasts about 0.8 s.
-    hlsim::Config config = hltest::ComparableTerminal();
-    config.baud = 9600;
-    Ser2netFixture ser2net(config);
+    Ser2netFixture ser2net(hltest::ComparableTerminal());
     ASSERT_TRUE(ser2net.ok);
     struct Accepter {
         std::string device;      // the first client's, through this PC's lock
@@ -80,26 +84,34 @@ TEST_F(Ser2netTest, ASecondClientIsRefusedWhileATransferRuns)
         {ser2net.server.rawDevice(), ser2net.server.rawDevice("127.0.0.2"), &ser2net.raw.terminal()},
         {ser2net.server.telnetDevice(), ser2net.server.telnetDevice("127.0.0.2"), &ser2net.telnet.terminal()},
     };
-    QTemporaryDir dir;
     for (const Accepter& a : accepters) {
         a.terminal->clearLog();
+        // The first client reads the setup as hlctl does; once it has woken the terminal and
+        // read the first block, it is held at the second block's first byte, so that the
+        // second client comes while the transfer certainly runs, however the machine
+        // schedules the two.
+        hltest::LineGate gate;
+        gate.closeAfter(5); // the wake-up and the first block's command
+        const hl::LinkProfile profile = hl::LinkProfile::Setup();
+        auto area = std::make_shared<hl::TransferArea>(hlmini::SetupImage::kSize);
         auto reading = std::async(std::launch::async, [&] {
-            return Capture([&](std::FILE* out, std::FILE* err) {
-                return hlctl::HlctlCommand::Run(
-                    {"--device", QString::fromStdString(a.device), "read-setup", dir.filePath("setup.hlm")}, out, err);
-            });
+            return hltest::RunTransaction(hlmini::ReadSetup, profile, {}, area,
+                                          hltest::GatedLineTo(
+                                              [&]() -> std::unique_ptr<hl::SerialLine> {
+                                                  return hl::TcpSerialLine::open(*hl::DeviceAddress::Parse(a.device),
+                                                                                 profile.readTimeout);
+                                              },
+                                              gate));
         });
-        // The read has woken the terminal and asks for its first block.
-        for (int i = 0; i < 300 && a.terminal->frames().size() < 2; ++i)
-            std::this_thread::sleep_for(10ms);
-        ASSERT_GE(a.terminal->frames().size(), 2u) << a.device;
+        ASSERT_TRUE(hltest::WaitUntil([&] { return gate.holding(); })) << a.device;
+        ASSERT_EQ(a.terminal->frames().size(), 2u) << a.device;
         const CommandResult second = Capture([&](std::FILE* out, std::FILE* err) {
             return hlctl::HlctlCommand::Run({"--device", QString::fromStdString(a.otherDevice), "info"}, out, err);
         });
         EXPECT_EQ(second.status, 8) << a.otherDevice << ": " << second.err;
         EXPECT_NE(second.err.find("Port already in use"), std::string::npos) << second.err;
-        const CommandResult first = reading.get();
-        EXPECT_EQ(first.status, 0) << a.device << ": " << first.err;
+        gate.open();
+        EXPECT_EQ(reading.get(), hl::TR_DONE) << a.device;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "FifoGuard.h"
 #include "FileBytes.h"
 #include "MessageRecorder.h"
+#include "SimulatedLine.h"
 #include "StartUp.h"
 #include "docview/CommandIds.h"
 #include "docview/MainFrame.h"
@@ -15,7 +16,6 @@
 #include "readout/ui/CHLminiDView.h"
 #include "readout/ui/CInfoDlg.h"
 #include "readout/ui/CMainFrame.h"
-#include "sim/PtySimulator.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -220,16 +220,15 @@ TEST_F(HlminidAppTest, APipeOrADeviceIsRefusedWithoutWaiting)
     }
 }
 
-// A deletion done is noted in the status bar, not in a box.
+// A deletion done is noted in the status bar, not in a box. The program's worker runs its two
+// jobs (the state read, then the deletion) on a line to a terminal in this process, so the
+// outcome depends on no read time-out of a busy machine's serial port.
 TEST_F(HlminidAppTest, DeletingIsNotedInTheStatusBar)
 {
-    hlsim::Config config;
-    config.frameTimeoutMs = 0;
-    hlsim::PtySimulator sim(config);
-    std::string error;
-    ASSERT_TRUE(sim.start(&error)) << error;
+    const auto terminal = hltest::MakeSimulatedTerminal();
     CHLminiDApp app;
-    ASSERT_TRUE(app.initInstance({"hlminid", "--device", QString::fromStdString(sim.devicePath())}));
+    ASSERT_TRUE(app.initInstance({"hlminid"}));
+    app.worker().setLineOpener(hltest::SimulatedLineTo(*terminal));
     QTimer::singleShot(0, [] {
         if (auto* dialog = QApplication::activeModalWidget())
             dialog->findChild<QPushButton*>(QStringLiteral("start"))->click();

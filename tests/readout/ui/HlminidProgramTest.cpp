@@ -4,6 +4,7 @@
 #include "ProgramRun.h"
 #include "SpecialFileRefusal.h"
 #include "RecordedImage.h"
+#include "WaitUntil.h"
 
 #include "protocol/TerminalTime.h"
 #include "readout/core/CHLminiDDoc.h"
@@ -16,8 +17,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -342,8 +341,7 @@ TEST_F(HlminidProgramTest, SettingsStayApartFromTheSetupProgram)
     hltest::Program running(hlminidPath(), {path("woche.hld")}, hltest::HeadlessProgram(folder_));
     // The recent-file list is written when the file has been opened.
     const std::string own = "config/Horalux Dere/HLminiD.conf";
-    for (int i = 0; i < 200 && !readFile(own).contains("woche.hld"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(hltest::WaitUntil([&] { return readFile(own).contains("woche.hld"); }));
     running.signal(SIGKILL);
     running.wait();
 

@@ -1,10 +1,14 @@
 // The readout view's terminal commands through the real worker and link code against a
 // simulated terminal: "Daten lesen" with its progress, its date question, its error boxes and
-// Escape; "Daten löschen"; "COM einstellen"; a second job refused while one runs.
+// Escape; "Daten löschen"; "COM einstellen"; a second job refused while one runs. The jobs run
+// on a line straight into the terminal, in this process: its answers are there at once, so no
+// outcome depends on how soon a busy machine lets a thread run (the port is the link tests').
+#include "LineGate.h"
 #include "MessageRecorder.h"
 #include "PortBoxes.h"
 #include "RecordedImage.h"
-#include "SimFixture.h"
+#include "SimulatedLine.h"
+#include "WaitUntil.h"
 
 #include "link/TransferTexts.h"
 #include "readout/core/CHLminiDDoc.h"
@@ -49,10 +53,29 @@ void BlockingJob(hl::TransactionContext& job)
     job.report(hl::TR_DONE);
 }
 
+// The state read of "Daten löschen", which may keep the worker after its final report as a
+// port does whose close takes long (a network server's), until released.
+std::atomic<bool> g_holdAfterStateRead{false};
+std::atomic<bool> g_heldAfterStateRead{false};
+std::atomic<bool> g_letGo{false};
+hl::Transaction g_readRecordState = nullptr;
+
+void StateReadSlowToLetGo(hl::TransactionContext& job)
+{
+    g_readRecordState(job);
+    if (!g_holdAfterStateRead)
+        return;
+    g_heldAfterStateRead = true;
+    while (!g_letGo)
+        QThread::msleep(1);
+}
+
 std::map<std::uint32_t, hl::Transaction> Jobs()
 {
     std::map<std::uint32_t, hl::Transaction> jobs = ReadoutJobs();
     jobs[kBlockingJob] = BlockingJob;
+    g_readRecordState = jobs.at(JOB_READ_RECORD_STATE);
+    jobs[JOB_READ_RECORD_STATE] = StateReadSlowToLetGo;
     return jobs;
 }
 
@@ -64,14 +87,20 @@ struct DialogRun {
     QString title;
 };
 
-class ViewCommandsTest : public SimFixture {
+class ViewCommandsTest : public ::testing::Test {
 protected:
-    void SetUp() override {}
+    void TearDown() override
+    {
+        g_release = true;
+        g_holdAfterStateRead = false;
+        g_letGo = true;
+        gate.open();
+    }
 
     // The terminal with a recording in `storage` read at `now`, its clock at `clock`.
     void startTerminal(hlsim::Storage storage, hl::TerminalTime clock, const hlsim::Faults& faults = {})
     {
-        hlsim::Config config = withoutFrameTimeout();
+        hlsim::Config config;
         hlsim::RecordingOptions recording;
         recording.days = 7;
         recording.storage = storage;
@@ -79,12 +108,20 @@ protected:
         hlsim::RecordDays(config.memory, recording);
         config.clock = clock;
         config.faults = faults;
-        startSim(config);
-        useDevice(device());
+        useTerminal(config);
     }
+    // The worker's jobs go to a terminal made with `config`, through `gate`.
+    void useTerminal(const hlsim::Config& config)
+    {
+        terminal_ = hltest::MakeSimulatedTerminal(config);
+        worker.setLineOpener(hltest::GatedLineTo(hltest::SimulatedLineTo(*terminal_), gate));
+    }
+    hlsim::TerminalSimulator& terminal() { return *terminal_; }
 
+    // The worker's jobs go to the port at `path`.
     void useDevice(const std::string& path)
     {
+        worker.setLineOpener(nullptr);
         hl::PortTable ports;
         ports.devices[0] = path;
         worker.setPorts(ports);
@@ -92,10 +129,13 @@ protected:
     }
 
     // Runs `command` of the view; once its dialog is open, presses `button` ("start" or
-    // "cancel"), and Escape at the first progress when `escape` is set.
+    // "cancel"), and Escape at the first progress when `escape` is set. Meanwhile the job is
+    // held at its first byte, so that Escape comes while it certainly runs.
     DialogRun run(void (CHLminiDView::*command)(), const char* button, bool escape = false)
     {
         DialogRun result;
+        if (escape)
+            gate.close();
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
@@ -107,19 +147,20 @@ protected:
                     QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
                     QApplication::sendEvent(dialog, &key);
                     result.openAfterEscape = dialog->isVisible();
+                    gate.open();
                 }
             });
             dialog->findChild<QPushButton*>(QLatin1String(button))->click();
         });
         (view.*command)();
         // The worker is free once the final report has been handed on.
-        for (int i = 0; i < 3000 && worker.command() != 0; ++i) {
-            QCoreApplication::processEvents();
-            QThread::msleep(2);
-        }
+        EXPECT_TRUE(hltest::WaitUntil([this] { return worker.command() == 0; }));
         return result;
     }
 
+    // Both outlive the worker and its jobs.
+    hltest::LineGate gate;
+    std::unique_ptr<hlsim::TerminalSimulator> terminal_;
     hl::TransferWorker worker{hl::LinkProfile::Readout(), Jobs()};
     CHLminiDDoc doc;
     std::vector<std::pair<int, hl::PortTable>> stored;
@@ -304,15 +345,14 @@ TEST_F(ViewCommandsTest, DeletingAsksFirstWhenTheTerminalsRecordsAreNotSaved)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        hlsim::Config config = withoutFrameTimeout();
+        hlsim::Config config;
         hlsim::RecordingOptions recording;
         recording.days = c.days;
         recording.storage = c.storage;
         recording.now = kNow;
         hlsim::RecordDays(config.memory, recording);
         config.clock = hl::TimeToTerminalTime(kNow);
-        startSim(config);
-        useDevice(device());
+        useTerminal(config);
 
         const hlsim::Memory before = terminal().memory();
         DataImage shown = readouttest::RecordedImage(3, 8, hlsim::Storage::Events, kNow);
@@ -352,6 +392,45 @@ TEST_F(ViewCommandsTest, DeletingAsksFirstWhenTheTerminalsRecordsAreNotSaved)
         EXPECT_TRUE(doc.image() == shown);
         EXPECT_EQ(doc.isModified(), c.doc == Doc::SameModified);
     }
+}
+
+// The deletion is the dialog's second job: it goes to the worker once the worker has let the
+// state read go, however long that takes (the close of a port can), not after some time.
+TEST_F(ViewCommandsTest, TheDeletionWaitsUntilTheStateReadHasLetGoOfTheWorker)
+{
+    hlsim::Config config; // an empty terminal: nothing to ask
+    config.clock = hl::TimeToTerminalTime(kNow);
+    useTerminal(config);
+    doc.onNewDocument();
+    g_heldAfterStateRead = false;
+    g_letGo = false;
+    g_holdAfterStateRead = true;
+    MessageRecorder boxes;
+    bool openWhileHeld = false;
+    std::uint32_t commandWhileHeld = 0;
+    std::size_t framesWhileHeld = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = QApplication::activeModalWidget();
+        const auto* stateRead = dialog ? dialog->findChild<hl::TransferReply*>() : nullptr;
+        // The state read's final report has reached the dialog, which has asked for its next
+        // job; the worker still holds the state read.
+        if (!g_heldAfterStateRead || !stateRead || !stateRead->isFinished())
+            return;
+        poll.stop();
+        openWhileHeld = dialog->isVisible();
+        commandWhileHeld = worker.command();
+        framesWhileHeld = terminal().frames().size();
+        g_letGo = true;
+    });
+    poll.start(1);
+    const DialogRun r = run(&CHLminiDView::OnDatenLoeschen, "start");
+    EXPECT_TRUE(openWhileHeld);
+    EXPECT_EQ(commandWhileHeld, std::uint32_t{JOB_READ_RECORD_STATE});
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0].toStdString();
+    // The deletion ran to its end after the release.
+    EXPECT_GT(terminal().frames().size(), framesWhileHeld + 100);
+    EXPECT_EQ(r.bar.back(), 100);
 }
 
 TEST_F(ViewCommandsTest, ThePortChoiceGoesToTheStoreOnlyOnOk)

@@ -3,7 +3,9 @@
 #include "MessageRecorder.h"
 #include "PortBoxes.h"
 #include "SimFixture.h"
+#include "SimulatedLine.h"
 #include "TextRecorder.h"
+#include "WaitUntil.h"
 
 #include "docview/MessageBox.h"
 #include "protocol/TerminalTime.h"
@@ -19,7 +21,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -167,7 +168,9 @@ TEST_F(CHLminiViewTest, ClockJobFailuresAndSuccessAreReportedInBoxes)
     }
 }
 
-// The view's terminal commands through the real worker against a simulated terminal.
+// The view's terminal commands through the real worker against a simulated terminal, on a line
+// straight into it: its answers never wait for a busy machine's scheduler (the port is the
+// link tests').
 class ViewWithTerminalTest : public SimFixture {
 protected:
     void SetUp() override
@@ -183,20 +186,14 @@ protected:
 TEST_F(ViewWithTerminalTest, ShowsTheTerminalsClockInGermanFormat)
 {
     CHLminiApp app;
-    hl::PortTable ports;
-    ports.devices[0] = device();
-    app.worker().setPorts(ports);
-    app.worker().setComPort(0);
+    app.worker().setLineOpener(hltest::SimulatedLineTo(terminal()));
 
     CHLminiDoc doc;
     doc.onNewDocument();
     CHLminiView view(&doc, app.worker(), nullptr);
     MessageRecorder boxes;
     view.OnUhrLesen();
-    for (int i = 0; i < 500 && boxes.texts.empty(); ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
+    ASSERT_TRUE(hltest::WaitUntil([&] { return !boxes.texts.empty(); }));
     const std::vector<QString> shown = boxes.texts;
     ASSERT_EQ(shown.size(), 1u);
     // The simulated clock runs on; a few seconds either way are no fault.
@@ -222,26 +219,26 @@ TEST_F(ViewWithTerminalTest, OnlyACompletedReadChangesTheDocument)
     };
     struct Case {
         const char* name;
-        std::string device;
+        bool terminal; // else the port, whose device is missing
         const char* button;
         bool read;
     };
     const Case cases[] = {
-        {"cancel", device(), "cancel", false},
-        {"port missing", "/dev/does-not-exist-hl", "start", false},
-        {"read", device(), "start", true},
+        {"cancel", true, "cancel", false},
+        {"port missing", false, "start", false},
+        {"read", true, "start", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         doc.onNewDocument();
         hl::PortTable ports;
-        ports.devices[0] = c.device;
+        ports.devices[0] = "/dev/does-not-exist-hl";
         app.worker().setPorts(ports);
         app.worker().setComPort(0);
+        app.worker().setLineOpener(c.terminal ? hltest::SimulatedLineTo(terminal()) : nullptr);
         // The worker frees itself only after the previous case's final report, which may
         // already have closed that dialog; a start before then would be refused as busy.
-        for (int i = 0; i < 500 && app.worker().command() != 0; ++i)
-            QThread::msleep(10);
+        ASSERT_TRUE(hltest::WaitUntil([&] { return app.worker().command() == 0; }));
         press(QString::fromLatin1(c.button));
         view.OnSetupLesen();
         EXPECT_EQ(doc.isModified(), c.read);

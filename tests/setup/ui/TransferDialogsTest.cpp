@@ -1,9 +1,14 @@
-// The three progress dialogs against a real worker and a simulated terminal on a
-// pseudo-terminal: what the user sees (boxes, bar, result) and what reaches the terminal.
+// The three progress dialogs against a real worker and a terminal simulated in this process:
+// what the user sees (boxes, bar, result) and what reaches the terminal. The worker's jobs
+// run on a line straight into the simulated terminal (SimulatedLine), whose answers are
+// there at once and whose silence times out at once, so no outcome here depends on how
+// quickly a busy machine schedules a thread; the serial port itself is the link tests'.
 #include "protocol/TerminalTime.h"
+#include "LineGate.h"
 #include "MessageRecorder.h"
 #include "PortBoxes.h"
-#include "QuickProfile.h"
+#include "SimulatedLine.h"
+#include "WaitUntil.h"
 #include "docview/MessageBox.h"
 #include "link/DeleteData.h"
 #include "link/TransferWorker.h"
@@ -12,10 +17,9 @@
 #include "setup/ui/CDatenLoeschenDlg.h"
 #include "setup/ui/CSetupLesenDlg.h"
 #include "setup/ui/CSetupSchreibenDlg.h"
-#include "sim/PtySimulator.h"
+#include "sim/TerminalSimulator.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -38,19 +42,7 @@ namespace {
 using transferui::ProgressDialog;
 using hlmini::SetupImage;
 
-// Polls the event loop until `done` holds; false after a generous time-out.
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 30000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
+using hltest::WaitUntil;
 
 // A job that holds the worker until released: "another requester's job is running".
 std::atomic<bool> g_blockerRunning{false};
@@ -130,21 +122,23 @@ protected:
         };
     }
 
-    void TearDown() override { g_releaseBlocker = true; }
-
-    void startTerminal(hlsim::Config config = {})
+    void TearDown() override
     {
-        // The terminal forgets a frame after a pause shorter than the PC's read time-out;
-        // on a busy test machine such a pause between two of our bytes is not a fault of
-        // the dialogs, so these tests keep every frame.
-        config.frameTimeoutMs = 0;
-        sim_ = std::make_unique<hlsim::PtySimulator>(std::move(config));
-        std::string error;
-        ASSERT_TRUE(sim_->start(&error)) << error;
-        useDevice(sim_->devicePath());
+        g_releaseBlocker = true;
+        gate_.open();
     }
 
-    // The port COM3 leads to `device`.
+    // The worker's jobs go to a terminal simulated in this process, through gate_.
+    void startTerminal(hlsim::Config config = {})
+    {
+        // The terminal forgets a frame after a pause; the worker's thread may be held that
+        // long between two of its bytes on a busy machine, which is no fault of the dialogs.
+        config.frameTimeoutMs = 0;
+        terminal_ = std::make_unique<hlsim::TerminalSimulator>(std::move(config));
+        worker().setLineOpener(hltest::GatedLineTo(hltest::SimulatedLineTo(*terminal_), gate_));
+    }
+
+    // The port COM3 leads to `device` (jobs go to the port: no terminal started).
     void useDevice(const std::string& device)
     {
         hl::PortTable ports;
@@ -192,17 +186,19 @@ protected:
 
     bool terminalReceivedCommand(std::uint8_t code) const
     {
-        for (const auto& frame : sim_->terminal().frames())
+        for (const auto& frame : terminal_->frames())
             if (!frame.empty() && frame[0] == code)
                 return true;
         return false;
     }
 
     hl::TransferWorker& worker() { return *worker_; }
-    // A worker whose reads give up early, for a terminal that never answers.
-    void useQuickWorker() { worker_ = std::make_unique<hl::TransferWorker>(hltest::QuickProfile(hl::LinkProfile::Setup()), Jobs()); }
+    // The reply of the dialog's job, once it has handed one over.
+    static hl::TransferReply* reply(QDialog& dialog) { return dialog.findChild<hl::TransferReply*>(); }
 
-    std::unique_ptr<hlsim::PtySimulator> sim_; // outlives the worker and its jobs
+    // Both outlive the worker and its jobs. A closed gate holds a job at its first write.
+    hltest::LineGate gate_;
+    std::unique_ptr<hlsim::TerminalSimulator> terminal_;
     std::unique_ptr<hl::TransferWorker> worker_ = std::make_unique<hl::TransferWorker>(hl::LinkProfile::Setup(), Jobs());
     MessageRecorder messages_;
     QDialog* dialog_ = nullptr;
@@ -231,7 +227,6 @@ TEST_P(TransferFailureTest, ShowsTheBoxAndClosesRejected)
     if (c.failure == Failure::PortMissing) {
         useDevice("/dev/no-such-horalux-port");
     } else {
-        useQuickWorker();
         hlsim::Config config;
         config.faults.silentAfter = 0;
         startTerminal(config);
@@ -281,25 +276,27 @@ TEST_P(TransferKindTest, CancelBeforeStartClosesAndSendsNothing)
 
     ASSERT_EQ(results_, std::vector<int>{QDialog::Rejected});
     EXPECT_EQ(worker().command(), 0u);
-    EXPECT_EQ(sim_->terminal().bytesReceived(), 0u);
+    EXPECT_EQ(terminal_->bytesReceived(), 0u);
     EXPECT_EQ(boxTexts(), std::vector<QString>{});
 }
 
 TEST_P(TransferKindTest, EscapeWhileRunningKeepsTheDialogOpenUntilTheJobEnds)
 {
     startTerminal();
+    gate_.close();
     auto dialog = makeDialog(GetParam());
     button(*dialog, "start")->click();
     EXPECT_FALSE(button(*dialog, "start")->isEnabled());
     EXPECT_FALSE(button(*dialog, "cancel")->isEnabled());
-    // The first progress report shows that the worker has taken the job.
-    ASSERT_TRUE(WaitUntil([&] { return bar(*dialog) > 0; }));
+    // The job runs, held at its first byte; its first progress report has reached the bar.
+    ASSERT_TRUE(WaitUntil([&] { return gate_.holding() && bar(*dialog) > 0; }));
 
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(dialog.get(), &escape);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(results_.empty());
 
+    gate_.open();
     ASSERT_TRUE(WaitUntil([this] { return !results_.empty(); }));
     EXPECT_EQ(results_, std::vector<int>{QDialog::Accepted}) << ::testing::PrintToString(boxTexts());
     EXPECT_EQ(boxTexts(), std::vector<QString>{});
@@ -312,13 +309,15 @@ INSTANTIATE_TEST_SUITE_P(AllDialogs, TransferKindTest,
 TEST_F(TransferDialogsTest, CloseButtonWhileRunningKeepsTheDialogOpen)
 {
     startTerminal();
+    gate_.close();
     auto dialog = makeDialog(Kind::Delete);
     button(*dialog, "start")->click();
-    ASSERT_TRUE(WaitUntil([&] { return bar(*dialog) > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return gate_.holding() && bar(*dialog) > 0; }));
 
     EXPECT_FALSE(dialog->close());
     EXPECT_TRUE(dialog->isVisible());
 
+    gate_.open();
     ASSERT_TRUE(WaitUntil([this] { return !results_.empty(); }));
     EXPECT_EQ(results_, std::vector<int>{QDialog::Accepted}) << ::testing::PrintToString(boxTexts());
 }
@@ -367,14 +366,14 @@ TEST_F(TransferDialogsTest, FailedReadLeavesTheImageEmpty)
 TEST_F(TransferDialogsTest, WriteSendsTheImageAsItWasWhenTheDialogWasMade)
 {
     startTerminal();
-    const hlsim::Memory before = sim_->terminal().memory();
+    const hlsim::Memory before = terminal_->memory();
     SetupImage document = DocumentImage();
     auto dialog = makeDialog(Kind::Write, document);
     const SetupImage sent = document;
     document.setIdent(99); // the document changes after the dialog took its copy
 
     ASSERT_EQ(runToEnd(*dialog), QDialog::Accepted) << ::testing::PrintToString(boxTexts());
-    const hlsim::Memory after = sim_->terminal().memory();
+    const hlsim::Memory after = terminal_->memory();
     for (int i = 0; i < 512; ++i) {
         const bool written = i <= 21 || (i >= 35 && i <= 334);
         ASSERT_EQ(after[static_cast<std::size_t>(i)],
@@ -408,12 +407,9 @@ TEST_F(TransferDialogsTest, ClockWarningKeepsTheDialogOpenAndTheWriteCompletes)
     bool openWhenJobEnded = false;
     int barWhenJobEnded = -1;
     whileBoxOpen_ = [&] {
-        EXPECT_TRUE(WaitUntil([this] { return worker().command() == 0; }));
-        // Time for the final report to arrive.
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 200)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // The worker has let the job go, after its final report: every report has reached
+        // the dialog.
+        EXPECT_TRUE(WaitUntil([&] { return reply(*dialog) && reply(*dialog)->isReleased(); }));
         openWhenJobEnded = dialog->isVisible() && results_.empty();
         barWhenJobEnded = bar(*dialog);
     };
@@ -448,7 +444,7 @@ TEST_F(TransferDialogsTest, StartWhileAnotherJobRunsIsRefusedAndCancelStillClose
     button(*dialog, "cancel")->click();
     EXPECT_EQ(results_, std::vector<int>{QDialog::Rejected});
     EXPECT_EQ(worker().command(), kBlockingJob);
-    EXPECT_EQ(sim_->terminal().bytesReceived(), 0u);
+    EXPECT_EQ(terminal_->bytesReceived(), 0u);
 }
 
 } // namespace
