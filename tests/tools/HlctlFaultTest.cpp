@@ -251,15 +251,26 @@ TEST_F(HlctlFaultTest, ClientEndedBySignalReleasesThePortAndTouchesNothing)
         ASSERT_EQ(::tcsetattr(line, TCSANOW, &mine), 0) << context;
 
         const std::string out = "out-" + std::to_string(sig) + "-" + std::to_string(t) + ".hlm";
-        writeFile(out, kOldContent);
         std::vector<std::string> args{"--device", sim.devicePath()};
         for (const std::string& a : kTransactions[t].args)
             args.push_back(a == "OUT" ? path(out) : a);
-        Program client(hlctlPath(), args, options(true));
-        // Within the first block of the setup read, or early in the deletion.
-        EXPECT_TRUE(waitForBytes(sim.terminal(), t == ReadSetup ? 5 : 12)) << context;
-        client.signal(sig);
-        const ProgramResult r = client.wait();
+        // Within the first block of the setup read, or early in the deletion. The setup read
+        // lasts about half a second: on a busy machine this thread may see the bytes only
+        // after the client has finished, and a client that ended on its own before the signal
+        // tells nothing. Such a run is made again, on a quiet terminal, until the signal came
+        // in the middle of the transaction.
+        ProgramResult r;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            writeFile(out, kOldContent);
+            const std::size_t before = sim.terminal().bytesReceived();
+            Program client(hlctlPath(), args, options(true));
+            EXPECT_TRUE(waitForBytes(sim.terminal(), before + (t == ReadSetup ? 5 : 12))) << context;
+            client.signal(sig);
+            r = client.wait();
+            if (r.signal != 0 || r.exitCode != 0)
+                break;
+            EXPECT_TRUE(waitUntil([&] { return sim.quiet(); })) << context;
+        }
         EXPECT_EQ(r.signal, sig) << context << ": " << hltest::Describe(r);
         EXPECT_EQ(readFile(out), kOldContent) << context;
         if (sig != SIGKILL) {
