@@ -250,8 +250,9 @@ bool XlsxWorkbook::save(const QString& path, QString* error) const
             }
             if (status != LXW_NO_ERROR)
                 break;
-            // Long headings in the first column would widen it for nothing: only table cells count.
-            if (row > 0 && !(column == 0 && width > 20))
+            // Long headings in the first column would widen it for nothing: only table cells
+            // count; nor does what a line to sign is for, which runs on below the line.
+            if (row > 0 && !(column == 0 && width > 20) && !entry.ruled)
                 widths[column] = std::max(widths[column], std::min(width, 40));
         }
         if (status == LXW_NO_ERROR && refused.isEmpty() && sheet.print)
