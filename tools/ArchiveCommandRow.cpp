@@ -147,7 +147,7 @@ std::vector<Command> ArchiveCommands::Rows()
                             "xlsx (mit --output)",
                     .valueName = "FORMAT"},
                    {.name = "output",
-                    .help = "summary --format xlsx: die Tabellenkalkulation in diese\nDatei (je Person ein Blatt)",
+                    .help = "summary (auch --soll) --format xlsx: die Tabellenkalkulation\nin diese Datei (je Person ein Blatt)",
                     .valueName = "DATEI"},
                    {.name = "soll", .help = WorktimeCommands::Options()[0].help},
                    {.name = "month",
