@@ -465,6 +465,56 @@ TEST_F(WorktimeCommandsTest, TheTimesheetIsAPdfOrAWorkbookByItsNameAndNothingEls
     }
 }
 
+// A question that cannot have an answer is refused with the reason (status 2), never
+// answered with an empty one: days from a later --from to an earlier --to, by every command
+// that reads days; a timesheet of an ident the archive knows nothing of, which would be an
+// empty sheet ready to sign (nothing written). An ident the archive knows by its name alone
+// still gets its sheet.
+TEST_F(WorktimeCommandsTest, AQuestionWithoutAnAnswerIsRefusedNotAnsweredEmpty)
+{
+    {
+        archive::Archive a;
+        QString error;
+        ASSERT_TRUE(a.open(dir_.path(), {}, &error) && StoreFixture(a, OrdinaryWeeks(), &error)) << error.toStdString();
+    }
+    const QStringList backwards{"--from", "30.11.2026", "--to", "2026-11-01"};
+    for (const QStringList& command : {QStringList{"list"}, QStringList{"totals"}, QStringList{"summary"},
+                                       QStringList{"summary", "--soll"}, QStringList{"check"}, QStringList{"export", "-"}}) {
+        SCOPED_TRACE(command.join(' ').toStdString());
+        const CommandResult r = archive(command + backwards);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("hlctl: --from 30.11.2026 liegt nach --to 2026-11-01"), std::string::npos) << r.err;
+    }
+    // The same day at both ends is a day.
+    EXPECT_EQ(archive({"check", "--from", "02.11.2026", "--to", "02.11.2026"}).status, 0);
+
+    ok({"name", "77", "Neu Eingestellt"});
+    const struct {
+        const char* ident;
+        int status;
+        const char* says;
+    } sheets[] = {
+        {"99", 2, "Die Ident-Nummer 99 kommt im Archiv nicht vor; keine Datei geschrieben."},
+        {"9", 0, ""},
+        {"77", 0, ""},
+    };
+    for (const auto& c : sheets) {
+        for (const char* ending : {".xlsx", ".pdf"}) {
+            SCOPED_TRACE(std::string(c.ident) + ending);
+            const QString path = dir_.filePath(QStringLiteral("zettel-") + c.ident + ending);
+            const CommandResult r = archive({"timesheet", "--month", "11.2026", "--ident", c.ident, path});
+            EXPECT_EQ(r.status, c.status) << r.err;
+            EXPECT_EQ(QFile::exists(path), c.status == 0);
+            EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        }
+    }
+    // One unknown among known ones: nothing written for any.
+    const QString both = dir_.filePath("beide.xlsx");
+    EXPECT_EQ(archive({"timesheet", "--month", "11.2026", "--ident", "9", "--ident", "99", both}).status, 2);
+    EXPECT_FALSE(QFile::exists(both));
+}
+
 TEST_F(WorktimeCommandsTest, TheTimesheetRunsInAProcessWithoutADisplay)
 {
     {
