@@ -1,5 +1,5 @@
-// The archive window's working time against target time: Ist, Soll, Differenz and Saldo
-// beside the Auswertung for an archive with a weekly plan, a company holiday, a Krank day and
+// The archive window's working time against target time: Ist, Soll, Gutschrift, Differenz
+// and Saldo beside the Auswertung for an archive with a weekly plan, a company holiday, a Krank day and
 // an opening balance, the same numbers WorktimeEvaluation computes; flagged days marked.
 #include "MessageRecorder.h"
 #include "ArchiveWindow.h"
@@ -99,14 +99,18 @@ protected:
         chooseDays(period, from, to);
     }
 
-    // The first column and the last four of each row shown.
+    // The first column and those from "Ist" on (the working time and, per day, "Vermerk")
+    // of each row shown.
     std::vector<QStringList> targetRows() const
     {
         std::vector<QStringList> rows;
         const int n = table()->columnCount();
+        int ist = 0;
+        while (ist < n && table()->horizontalHeaderItem(ist)->text() != QLatin1String("Ist"))
+            ++ist;
         for (int r = -1; r < table()->rowCount(); ++r) {
             QStringList row;
-            for (int c : {0, n - 4, n - 3, n - 2, n - 1})
+            for (int c = 0; c < n; c = c == 0 ? ist : c + 1)
                 row << (r < 0 ? table()->horizontalHeaderItem(c)->text() : table()->item(r, c)->text());
             rows.push_back(row);
         }
@@ -132,32 +136,35 @@ TEST_F(ArchiveTargetTest, SollColumnsAreSummedByHandAndEqualTheEvaluation)
         const char* period;
         std::vector<QStringList> expected;
     };
-    // Ist counts the Krank day's 8:00 as worked; the holiday owes nothing.
+    // Ist is the time worked; the Krank day's 8:00 is Gutschrift; the company holiday owes
+    // nothing. Per day, "Vermerk" says why.
     const Case cases[] = {
         {false, "Woche",
-         {{"Zeitraum", "Ist", "Soll", "Differenz", "Saldo"},
-          {"KW 45/2026", "33:30", "32:00", "1:30", "3:30"},
-          {"Summe", "33:30", "32:00", "1:30", "3:30"}}},
-        {false, "Tag", // the Krank day without a row of its own; the holiday owes nothing
-         {{"Zeitraum", "Ist", "Soll", "Differenz", "Saldo"},
-          {"02.11.2026", "8:30", "8:00", "0:30", "2:30"},
-          {"04.11.2026", "8:00", "8:00", "0:00", "2:30"},
-          {"05.11.2026", "11:00", "8:00", "3:00", "5:30"},
-          {"06.11.2026", "6:00", "8:00", "-2:00", "3:30"},
-          {"Summe", "33:30", "32:00", "1:30", "3:30"}}},
+         {{"Zeitraum", "Ist", "Soll", "Gutschrift", "Differenz", "Saldo"},
+          {"KW 45/2026", "25:30", "32:00", "8:00", "1:30", "3:30"},
+          {"Summe", "25:30", "32:00", "8:00", "1:30", "3:30"}}},
+        {false, "Tag", // the holiday and the Krank day without a row of the Auswertung
+         {{"Zeitraum", "Ist", "Soll", "Gutschrift", "Differenz", "Saldo", "Vermerk"},
+          {"02.11.2026", "8:30", "8:00", "0:00", "0:30", "2:30", ""},
+          {"03.11.2026", "0:00", "0:00", "0:00", "0:00", "2:30", "Betriebsferien: Betriebsausflug"},
+          {"04.11.2026", "0:00", "8:00", "8:00", "0:00", "2:30", "Krank"},
+          {"05.11.2026", "11:00", "8:00", "0:00", "3:00", "5:30", ""},
+          {"06.11.2026", "6:00", "8:00", "0:00", "-2:00", "3:30", ""},
+          {"Summe", "25:30", "32:00", "8:00", "1:30", "3:30", ""}}},
         {true, "Woche",
-         {{"Zeitraum", "Ist", "Soll", "Differenz", "Saldo"},
-          {"KW 45/2026", "33:30", "32:00", "1:30", "3:30"},
-          {"Summe", "33:30", "32:00", "1:30", "3:30"},
-          {"Summe", "33:30", "32:00", "1:30", "3:30"}}},
-        {true, "Tag", // the Krank day gets its row among all persons too, so the rows add up
-         {{"Zeitraum", "Ist", "Soll", "Differenz", "Saldo"},
-          {"02.11.2026", "8:30", "8:00", "0:30", "2:30"},
-          {"04.11.2026", "8:00", "8:00", "0:00", "2:30"},
-          {"05.11.2026", "11:00", "8:00", "3:00", "5:30"},
-          {"06.11.2026", "6:00", "8:00", "-2:00", "3:30"},
-          {"Summe", "33:30", "32:00", "1:30", "3:30"},
-          {"Summe", "33:30", "32:00", "1:30", "3:30"}}},
+         {{"Zeitraum", "Ist", "Soll", "Gutschrift", "Differenz", "Saldo"},
+          {"KW 45/2026", "25:30", "32:00", "8:00", "1:30", "3:30"},
+          {"Summe", "25:30", "32:00", "8:00", "1:30", "3:30"},
+          {"Summe", "25:30", "32:00", "8:00", "1:30", "3:30"}}},
+        {true, "Tag", // the same rows among all persons, so that they add up
+         {{"Zeitraum", "Ist", "Soll", "Gutschrift", "Differenz", "Saldo", "Vermerk"},
+          {"02.11.2026", "8:30", "8:00", "0:00", "0:30", "2:30", ""},
+          {"03.11.2026", "0:00", "0:00", "0:00", "0:00", "2:30", "Betriebsferien: Betriebsausflug"},
+          {"04.11.2026", "0:00", "8:00", "8:00", "0:00", "2:30", "Krank"},
+          {"05.11.2026", "11:00", "8:00", "0:00", "3:00", "5:30", ""},
+          {"06.11.2026", "6:00", "8:00", "0:00", "-2:00", "3:30", ""},
+          {"Summe", "25:30", "32:00", "8:00", "1:30", "3:30", ""},
+          {"Summe", "25:30", "32:00", "8:00", "1:30", "3:30", ""}}},
     };
     for (const Case& c : cases) {
         choose(c.all, c.period, QDate(2026, 11, 2), QDate(2026, 11, 8));
@@ -176,8 +183,9 @@ TEST_F(ArchiveTargetTest, SollColumnsAreSummedByHandAndEqualTheEvaluation)
     const worktime::TargetPeriod& p = periods.front();
     choose(false, "Woche", QDate(2026, 11, 2), QDate(2026, 11, 8));
     EXPECT_EQ(targetRows()[1].mid(1),
-              (QStringList{worktime::Hours::Text(p.workedSeconds + p.creditedSeconds), worktime::Hours::Text(p.targetSeconds),
-                           worktime::Hours::Text(p.differenceSeconds), worktime::Hours::Text(p.balanceSeconds)}));
+              (QStringList{worktime::Hours::Text(p.workedSeconds), worktime::Hours::Text(p.targetSeconds),
+                           worktime::Hours::Text(p.creditedSeconds), worktime::Hours::Text(p.differenceSeconds),
+                           worktime::Hours::Text(p.balanceSeconds)}));
 }
 
 // On Friday 06.11. two weeks owe only up to today: the second week owes nothing yet and
@@ -186,15 +194,15 @@ TEST_F(ArchiveTargetTest, SollCountsOnlyUpToToday)
 {
     view->setToday([] { return QDate(2026, 11, 6); });
     choose(false, "Woche", QDate(2026, 11, 2), QDate(2026, 11, 15));
-    EXPECT_EQ(targetRows(), (std::vector<QStringList>{{"Zeitraum", "Ist", "Soll", "Differenz", "Saldo"},
-                                                      {"KW 45/2026", "33:30", "32:00", "1:30", "3:30"},
-                                                      {"Summe", "33:30", "32:00", "1:30", "3:30"}}));
+    EXPECT_EQ(targetRows(), (std::vector<QStringList>{{"Zeitraum", "Ist", "Soll", "Gutschrift", "Differenz", "Saldo"},
+                                                      {"KW 45/2026", "25:30", "32:00", "8:00", "1:30", "3:30"},
+                                                      {"Summe", "25:30", "32:00", "8:00", "1:30", "3:30"}}));
 }
 
 // The rounding cases in the window for October and November 2026 from an opening balance
 // of +0:30, per Tag, Woche and Monat: the target columns add up as they read, and the table
-// says that its sums are those of rounded figures. A day's Ist is the Auswertung's Summe of
-// that day beside it.
+// says that its sums are those of rounded figures. A period's Ist is the Auswertung's Summe
+// beside it, per day, week and month.
 TEST(ArchiveTargetRoundingTest, ShownFiguresAddUp)
 {
     for (const worktimetest::RoundingCase& c : worktimetest::RoundingCases()) {
@@ -222,11 +230,12 @@ TEST(ArchiveTargetRoundingTest, ShownFiguresAddUp)
             ASSERT_TRUE(doc.evaluate(&evaluation, &error)) << error.toStdString();
             std::vector<hltest::ShownLine> lines;
             const qsizetype sum = evaluation.cells.front().indexOf(QStringLiteral("Summe"));
+            const qsizetype ist = evaluation.cells.front().indexOf(QStringLiteral("Ist"));
             for (std::size_t r = 1; r < evaluation.cells.size(); ++r) {
                 const QStringList& row = evaluation.cells[r];
-                lines.push_back(hltest::ShownLineOf(row.front(), row.mid(row.size() - 4)));
-                if (period == SummaryPeriod::Day && !row[sum].isEmpty()) {
-                    EXPECT_EQ(row[sum], row[row.size() - 4]) << row.front().toStdString();
+                lines.push_back(hltest::ShownLineOf(row.front(), row.mid(ist, hltest::kShownFigures)));
+                if (!row[sum].isEmpty()) {
+                    EXPECT_EQ(row[sum], row[ist]) << row.front().toStdString();
                 }
             }
             hltest::ExpectAddsUp(lines, 30);
@@ -423,8 +432,9 @@ TEST_F(ArchiveTargetTest, SollzeitDialogStoresPlanBalanceAndSettings)
     ASSERT_TRUE(book.companyHolidays(&holidays, &error));
     EXPECT_EQ(holidays, (std::map<QDate, QString>{{QDate(2026, 11, 3), QStringLiteral("Betriebsausflug")},
                                                   {QDate(2026, 11, 6), QStringLiteral("Brückentag")}}));
-    // Soll 8 + 0 + 8 + 8 + 0 (now a holiday); Ist unchanged; Saldo from -1:00.
-    EXPECT_EQ(targetRows()[1], (QStringList{"KW 45/2026", "33:30", "24:00", "9:30", "8:30"}));
+    // Soll 8 + 0 + 8 + 8 + 0 (now a holiday); Ist and the Krank day's Gutschrift unchanged;
+    // Saldo from -1:00.
+    EXPECT_EQ(targetRows()[1], (QStringList{"KW 45/2026", "25:30", "24:00", "8:00", "9:30", "8:30"}));
 }
 
 // The context menu's absences on the selected days of a person's table by day.
