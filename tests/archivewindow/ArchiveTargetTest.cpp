@@ -137,34 +137,27 @@ TEST_F(ArchiveTargetTest, SollColumnsAreSummedByHandAndEqualTheEvaluation)
         std::vector<QStringList> expected;
     };
     // Ist is the time worked; the Krank day's 8:00 is Gutschrift; the company holiday owes
-    // nothing. Per day, "Vermerk" says why.
+    // nothing. Per day, "Vermerk" says why. Among all persons the same rows and a "Summe"
+    // of all, so that they add up.
+    const QStringList week{"KW 45/2026", "25:30", "32:00", "8:00", "1:30", "3:30"};
+    const QStringList weekSum = QStringList{"Summe"} + week.mid(1);
+    const std::vector<QStringList> days = {
+        {"Zeitraum", "Ist", "Soll", "Gutschrift", "Differenz", "Saldo", "Vermerk"},
+        {"02.11.2026", "8:30", "8:00", "0:00", "0:30", "2:30", ""},
+        {"03.11.2026", "0:00", "0:00", "0:00", "0:00", "2:30", "Betriebsferien: Betriebsausflug"},
+        {"04.11.2026", "0:00", "8:00", "8:00", "0:00", "2:30", "Krank"},
+        {"05.11.2026", "11:00", "8:00", "0:00", "3:00", "5:30", ""},
+        {"06.11.2026", "6:00", "8:00", "0:00", "-2:00", "3:30", ""},
+        weekSum + QStringList{""},
+    };
+    std::vector<QStringList> allDays = days;
+    allDays.push_back(days.back());
+    const QStringList header{"Zeitraum", "Ist", "Soll", "Gutschrift", "Differenz", "Saldo"};
     const Case cases[] = {
-        {false, "Woche",
-         {{"Zeitraum", "Ist", "Soll", "Gutschrift", "Differenz", "Saldo"},
-          {"KW 45/2026", "25:30", "32:00", "8:00", "1:30", "3:30"},
-          {"Summe", "25:30", "32:00", "8:00", "1:30", "3:30"}}},
-        {false, "Tag", // the holiday and the Krank day without a row of the Auswertung
-         {{"Zeitraum", "Ist", "Soll", "Gutschrift", "Differenz", "Saldo", "Vermerk"},
-          {"02.11.2026", "8:30", "8:00", "0:00", "0:30", "2:30", ""},
-          {"03.11.2026", "0:00", "0:00", "0:00", "0:00", "2:30", "Betriebsferien: Betriebsausflug"},
-          {"04.11.2026", "0:00", "8:00", "8:00", "0:00", "2:30", "Krank"},
-          {"05.11.2026", "11:00", "8:00", "0:00", "3:00", "5:30", ""},
-          {"06.11.2026", "6:00", "8:00", "0:00", "-2:00", "3:30", ""},
-          {"Summe", "25:30", "32:00", "8:00", "1:30", "3:30", ""}}},
-        {true, "Woche",
-         {{"Zeitraum", "Ist", "Soll", "Gutschrift", "Differenz", "Saldo"},
-          {"KW 45/2026", "25:30", "32:00", "8:00", "1:30", "3:30"},
-          {"Summe", "25:30", "32:00", "8:00", "1:30", "3:30"},
-          {"Summe", "25:30", "32:00", "8:00", "1:30", "3:30"}}},
-        {true, "Tag", // the same rows among all persons, so that they add up
-         {{"Zeitraum", "Ist", "Soll", "Gutschrift", "Differenz", "Saldo", "Vermerk"},
-          {"02.11.2026", "8:30", "8:00", "0:00", "0:30", "2:30", ""},
-          {"03.11.2026", "0:00", "0:00", "0:00", "0:00", "2:30", "Betriebsferien: Betriebsausflug"},
-          {"04.11.2026", "0:00", "8:00", "8:00", "0:00", "2:30", "Krank"},
-          {"05.11.2026", "11:00", "8:00", "0:00", "3:00", "5:30", ""},
-          {"06.11.2026", "6:00", "8:00", "0:00", "-2:00", "3:30", ""},
-          {"Summe", "25:30", "32:00", "8:00", "1:30", "3:30", ""},
-          {"Summe", "25:30", "32:00", "8:00", "1:30", "3:30", ""}}},
+        {false, "Woche", {header, week, weekSum}},
+        {false, "Tag", days}, // the holiday and the Krank day without a row of the Auswertung
+        {true, "Woche", {header, week, weekSum, weekSum}},
+        {true, "Tag", allDays},
     };
     for (const Case& c : cases) {
         choose(c.all, c.period, QDate(2026, 11, 2), QDate(2026, 11, 8));
