@@ -31,6 +31,9 @@ Cell why(const TargetColumns& target, std::int32_t ident, QDate day)
     return text.isEmpty() ? Cell() : Cell::Text(text);
 }
 
+// Whether key cells (their total last) hold any time.
+bool holdsTime(const std::vector<Cell>& keys) { return !keys.empty() && keys.back().seconds != 0; }
+
 void append(std::vector<Cell>& cells, const std::vector<Cell>& more) { cells.insert(cells.end(), more.begin(), more.end()); }
 
 void addUp(std::vector<Cell>& sums, const std::vector<Cell>& row)
@@ -67,9 +70,11 @@ bool onePerson(archive::Archive& archive, const archive::ArchiveFilter& filter, 
     // The Auswertung's rows (a row per chart row, then "Summe"), with the periods that owe
     // or credit time without a row between them, so the rows add up to the sums. Their key
     // columns as the days show them, so that they add up to Ist.
-    const auto add = [&](Row row) {
-        const std::vector<Cell> keys =
+    const auto add = [&](Row row, bool ofAuswertung) {
+        std::vector<Cell> keys =
             row.kind == RowKind::Sum ? target.keyTotals(ident, result->keys) : target.keyCells(ident, row.start, result->keys);
+        if (!ofAuswertung && !holdsTime(keys))
+            keys.clear(); // a period that only owes or credits keeps its key columns empty
         std::copy(keys.begin(), keys.end(), row.cells.begin() + 1);
         table.rounded = table.rounded || std::any_of(keys.begin(), keys.end(), [](const Cell& c) { return c.rounded; });
         append(row.cells, row.kind == RowKind::Sum ? target.totals(ident) : target.cells(ident, row.start));
@@ -82,7 +87,7 @@ bool onePerson(archive::Archive& archive, const archive::ArchiveFilter& filter, 
     const auto blank = [&](QDate start) {
         Row row{RowKind::Period, start, {Cell::Text(records::PeriodLabel(start, by))}, {}};
         row.cells.resize(static_cast<std::size_t>(shown.columns.size()));
-        add(std::move(row));
+        add(std::move(row), false);
     };
     const std::vector<QDate> owed = target.starts(ident);
     auto next = owed.begin();
@@ -96,7 +101,7 @@ bool onePerson(archive::Archive& archive, const archive::ArchiveFilter& filter, 
             for (; next != owed.end(); ++next)
                 blank(*next);
         }
-        add(row);
+        add(row, true);
     }
     return true;
 }
@@ -157,8 +162,10 @@ bool allPersons(archive::Archive& archive, const archive::ArchiveFilter& filter,
                       {Cell::Text(records::PeriodLabel(start, by)), Cell::Text(person.label)},
                       target.reasons(person.ident, start)};
             std::vector<Cell> amounts = target.keyCells(person.ident, start, result->keys);
-            if (amounts.empty())
-                amounts = row != rows.end() ? SummaryTable::Durations(*row, result->keys, kStyle) : std::vector<Cell>(durations);
+            if (row == rows.end() && !holdsTime(amounts))
+                amounts = std::vector<Cell>(durations); // only owes or credits: no key figures
+            else if (amounts.empty())
+                amounts = SummaryTable::Durations(*row, result->keys, kStyle);
             addUp(sums[person.ident], amounts);
             table.rounded = table.rounded || std::any_of(amounts.begin(), amounts.end(), [](const Cell& c) { return c.rounded; });
             append(shown.cells, amounts);

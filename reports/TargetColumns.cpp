@@ -165,9 +165,7 @@ std::vector<Cell> TargetColumns::keyCells(std::int32_t ident, QDate start,
                                           const std::vector<records::KeyColumn>& keys) const
 {
     const auto found = periods_.find({ident, start});
-    if (found == periods_.end() || found->second.keySeconds == decltype(found->second.keySeconds){})
-        return {};
-    return KeyCells(found->second, keys);
+    return found == periods_.end() ? std::vector<Cell>() : KeyCells(found->second, keys);
 }
 
 std::vector<Cell> TargetColumns::keyTotals(std::int32_t ident, const std::vector<records::KeyColumn>& keys) const

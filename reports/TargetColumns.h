@@ -56,7 +56,8 @@ public:
     // The five cells of `ident`'s period starting at `start` (PeriodStart); empty cells when
     // the evaluation has no such period.
     std::vector<Cell> cells(std::int32_t ident, QDate start) const;
-    // KeyCells of `ident`'s period starting at `start`; none when the period holds no key time.
+    // KeyCells of `ident`'s period starting at `start`; none when the evaluation has no such
+    // period.
     std::vector<Cell> keyCells(std::int32_t ident, QDate start, const std::vector<records::KeyColumn>& keys) const;
     // KeyCells of `ident`'s whole span.
     std::vector<Cell> keyTotals(std::int32_t ident, const std::vector<records::KeyColumn>& keys) const;
