@@ -430,7 +430,9 @@ TEST_F(ArchiveTargetTest, SollzeitDialogStoresPlanBalanceAndSettings)
     EXPECT_EQ(targetRows()[1], (QStringList{"KW 45/2026", "25:30", "24:00", "8:00", "9:30", "8:30"}));
 }
 
-// The context menu's absences on the selected days of a person's table by day.
+// The context menu's absences on the selected days of a person's table by day. Marked on
+// days with work, an absence credits only what of the Soll the day's Ist leaves (Friday's
+// 6:00 of 8:00: 2:00), and Urlaub on such a day is flagged.
 TEST_F(ArchiveTargetTest, AbsenceMarkedOnSelectedDays)
 {
     choose(false, "Tag", QDate(2026, 11, 2), QDate(2026, 11, 8));
@@ -441,13 +443,21 @@ TEST_F(ArchiveTargetTest, AbsenceMarkedOnSelectedDays)
     struct Case {
         QString kind;
         std::map<std::pair<std::int32_t, QDate>, QString> expected;
+        QStringList friday;   // the row shown
+        bool mondayFlagged;   // 8:30 worked
     };
     const std::pair<std::int32_t, QDate> monday{kIdent, QDate(2026, 11, 2)}, friday{kIdent, QDate(2026, 11, 6)},
         sick{kIdent, QDate(2026, 11, 4)};
     const Case cases[] = {
-        {QStringLiteral("Urlaub"), {{monday, "Urlaub"}, {sick, "Krank"}, {friday, "Urlaub"}}},
-        {QStringLiteral("Krank"), {{monday, "Krank"}, {sick, "Krank"}, {friday, "Krank"}}},
-        {QString(), {{sick, "Krank"}}},
+        {QStringLiteral("Urlaub"),
+         {{monday, "Urlaub"}, {sick, "Krank"}, {friday, "Urlaub"}},
+         {"06.11.2026", "6:00", "8:00", "2:00", "0:00", "5:30", "Urlaub"},
+         true},
+        {QStringLiteral("Krank"),
+         {{monday, "Krank"}, {sick, "Krank"}, {friday, "Krank"}},
+         {"06.11.2026", "6:00", "8:00", "2:00", "0:00", "5:30", "Krank"},
+         false},
+        {QString(), {{sick, "Krank"}}, {"06.11.2026", "6:00", "8:00", "0:00", "-2:00", "3:30", ""}, false},
     };
     for (const Case& c : cases) {
         table()->clearSelection();
@@ -459,6 +469,17 @@ TEST_F(ArchiveTargetTest, AbsenceMarkedOnSelectedDays)
         std::map<std::pair<std::int32_t, QDate>, QString> days;
         ASSERT_TRUE(book.absences(kIdent, &days, &error));
         EXPECT_EQ(days, c.expected) << c.kind.toStdString();
+        const std::vector<QStringList> rows = targetRows();
+        const auto shown = [&](const char* day) {
+            return std::find_if(rows.begin(), rows.end(), [&](const QStringList& r) { return r.front() == day; });
+        };
+        ASSERT_NE(shown("06.11.2026"), rows.end());
+        EXPECT_EQ(*shown("06.11.2026"), c.friday) << c.kind.toStdString();
+        const auto mondayRow = static_cast<int>(shown("02.11.2026") - rows.begin()) - 1; // the header first
+        const QTableWidgetItem* first = table()->item(mondayRow, 0);
+        EXPECT_EQ(first->toolTip().contains(QStringLiteral("02.11.2026: Urlaub an einem Tag mit 8:30 Std. Arbeitszeit")),
+                  c.mondayFlagged)
+            << first->toolTip().toStdString();
     }
 }
 
