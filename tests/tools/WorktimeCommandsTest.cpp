@@ -87,8 +87,8 @@ QStringList cellsOf(const std::string& text, const QString& first)
 // are owed. Four persons recorded on every weekday by the simulator (the holiday and the
 // Krank day too: that day's work leaves nothing of its Soll to credit); Soll, credit,
 // difference and balance summed by hand, Ist as the readout core sums the recording (the
-// difference from its exact seconds); shown, each day's Ist is rounded to the minute and the month and the balance are
-// the sums of the days as shown:
+// difference from its exact seconds); shown, each day's Ist is rounded to the minute and
+// the month and the balance are the sums of the days as shown:
 //   101 Mo-Fr 8:00                        20 x 8:00                        = 160:00
 //   102 Mo-Do 8:00, Fr 6:00; Krank 10.11. (5 Mo + 4 Di + 3 Mi + 4 Do) x 8:00 + 4 x 6:00 = 152:00, 0:00 credited
 //       (8:00 or more recorded on the 10th)
