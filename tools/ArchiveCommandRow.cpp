@@ -112,8 +112,8 @@ std::vector<Command> ArchiveCommands::Rows()
                     "listet sie;\nSollzeit: plan setzt den Wochenplan einer Person ab --from, holiday\ndas Bundesland "
                     "und Betriebsfeiertage, absence Urlaub und Krank,\nbalance den Anfangssaldo, office den Namen des "
                     "Büros (ein negativer Saldo nach --:\nbalance 7 --from 01.01.2026 -- -4:15); summary\n--soll zeigt "
-                    "Ist, Soll, Differenz und Saldo, check die Tage, die\ngeprüft werden müssen (Ende-Status 1, wenn es "
-                    "welche gibt),\ntimesheet schreibt die Stundenzettel eines Monats als PDF\n(.pdf) oder Excel-Arbeitsmappe (.xlsx), wie der Dateiname endet",
+                    "Ist, Soll, Gutschrift, Differenz und Saldo, check die\nTage, die geprüft werden müssen (Ende-Status "
+                    "1, wenn es welche gibt),\ntimesheet schreibt die Stundenzettel eines Monats als PDF\n(.pdf) oder Excel-Arbeitsmappe (.xlsx), wie der Dateiname endet",
          .manual = "das Archiv abfragen, tabulatorgetrennt: list alle Zeilen im Format des ASCII-Exports, totals die "
                    "Zeit je Terminal, Tag und Taste, export die Zeilen von list nach ZIEL. DATUM als TT.MM.JJJJ oder "
                    "JJJJ-MM-TT, beide Grenzen einschließlich; ein --from nach --to wird abgelehnt. Ein bei der Auslesung noch laufendes Ereignis steht als "
@@ -123,9 +123,10 @@ std::vector<Command> ArchiveCommands::Rows()
                    "name IDENT NAME setzt den Namen einer Ident-Nummer (der Person oder des Orts; leer: entfernen), "
                    "names gibt alle Namen aus. Sollzeit: plan setzt den Wochenplan einer Person ab --from (spätere Pläne "
                    "ändern frühere Monate nicht), holiday das Bundesland und Betriebsfeiertage, absence Urlaub und "
-                   "Krank (die Sollzeit zählt als gearbeitet), balance den Anfangssaldo, office den Namen des Büros "
-                   "auf dem Stundenzettel; summary --soll zeigt Ist, Soll, Differenz und Saldo (mit --format xlsx --output "
-                   "DATEI als Arbeitsmappe, je Person ein Blatt), check die Tage, die "
+                   "Krank (gutgeschrieben wird, was an der Sollzeit des Tages nicht gearbeitet wurde), balance den "
+                   "Anfangssaldo, office den Namen des Büros auf dem Stundenzettel; summary --soll zeigt Ist (die "
+                   "gearbeitete Zeit), Soll, Gutschrift (Urlaub, Krank), Differenz und Saldo (mit --format xlsx "
+                   "--output DATEI als Arbeitsmappe, je Person ein Blatt), check die Tage, die "
                    "geprüft werden müssen (Ende-Status 1, wenn es welche gibt), timesheet schreibt die "
                    "Stundenzettel eines Monats als PDF oder als Excel-Arbeitsmappe, wie der Dateiname endet (.pdf oder "
                    ".xlsx; jede andere Endung wird abgelehnt), mit --ident nur für Personen, die das Archiv kennt.",

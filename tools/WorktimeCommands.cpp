@@ -180,7 +180,7 @@ constexpr Subcommand kSubcommands[] = {
 const std::vector<WorktimeOption>& WorktimeCommands::Options()
 {
     static const std::vector<WorktimeOption> options{
-        {QStringLiteral("soll"), QStringLiteral("summary: Ist (Urlaub, Krank als gearbeitet), Soll\n(bis heute), Differenz und Saldo statt der Tasten")},
+        {QStringLiteral("soll"), QStringLiteral("summary: Ist, Soll (bis heute), Gutschrift\n(Urlaub, Krank), Differenz und Saldo statt der Tasten")},
         {QStringLiteral("month"), QStringLiteral("timesheet: der Monat"), QStringLiteral("MM.JJJJ")},
         {QStringLiteral("remove"), QStringLiteral("plan, absence: den Plan ab --from, die Abwesenheit\nentfernen")},
     };

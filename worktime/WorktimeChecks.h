@@ -2,11 +2,13 @@
 // The days a careful payroll clerk must look at, each with a German sentence saying why:
 //   - a day whose last key event was never followed by "Aus" (the end of the day is missing);
 //   - a key event still running at the read (it counts 0 until a later readout ends it);
-//   - more than 10 hours of work on a day (the legal limit);
+//   - more than 10 hours of work on a day (the legal limit), as the day's Ist shows it;
 //   - less than 11 hours of rest between the end of one day's work and the next day's start;
 //   - a gap in the readouts: workdays between two readouts of a terminal that no readout
 //     covers (the later one begins after them);
-//   - a readout whose memory was full: the records before its first day may be lost.
+//   - a readout whose memory was full: the records before its first day may be lost;
+//   - "Urlaub" on a day with work: it credits only the rest of the Soll, and one of the two
+//     is likely wrong.
 #include "archive/WorktimeBook.h"
 #include "worktime/DayWork.h"
 
@@ -34,6 +36,12 @@ public:
 
     // The checks of one person's days (PersonDays), in date order.
     static void OfDays(std::int32_t ident, const std::map<QDate, DayWork>& days, std::vector<FlaggedDay>* flagged);
+
+    // The DayMark bits of a person's day (TargetCalendar).
+    using Marks = std::function<unsigned(std::int32_t ident, QDate date)>;
+    // The checks of one person's days against its absences, in date order.
+    static void OfAbsences(std::int32_t ident, const std::map<QDate, DayWork>& days, const Marks& marks,
+                           std::vector<FlaggedDay>* flagged);
 
     // Whether a person owes work on a day (a gap of readouts counts only such days).
     using Workday = std::function<bool(std::int32_t ident, QDate date)>;

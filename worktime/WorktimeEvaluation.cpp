@@ -80,10 +80,10 @@ bool WorktimeEvaluation::evaluate(std::int32_t ident, QDate from, QDate to, Eval
     std::int64_t carried = 0; // the differences between the balance's start and `from`
     records::LocalDayCutter localDays;
     for (QDate date = low; date <= high; date = date.addDays(1)) {
-        const TargetDay target = calendar_.day(ident, date);
         const auto found = work.find(date);
         const DayWork none;
         const DayWork& w = found != work.end() ? found->second : none;
+        const TargetDay target = calendar_.day(ident, date, w.workedSeconds);
         SheetDay day;
         day.date = date;
         day.firstStart = w.firstStart;
@@ -116,9 +116,14 @@ bool WorktimeEvaluation::evaluate(std::int32_t ident, QDate from, QDate to, Eval
     return true;
 }
 
+WorktimeChecks::Marks WorktimeEvaluation::marks() const
+{
+    return [this](std::int32_t ident, QDate date) { return calendar_.day(ident, date, 0).marks; };
+}
+
 bool WorktimeEvaluation::workday(std::int32_t ident, QDate date) const
 {
-    const TargetDay target = calendar_.day(ident, date);
+    const TargetDay target = calendar_.day(ident, date, 0);
     if (target.marks != NoMark)
         return false;
     return calendar_.hasPlan(ident) ? target.targetSeconds > 0 : date.dayOfWeek() <= 5;
@@ -142,6 +147,7 @@ bool WorktimeEvaluation::month(std::int32_t ident, const QString& name, int year
     std::erase_if(notes, [&](const archive::ReadoutNote& n) { return n.ident != ident; });
     std::vector<FlaggedDay> flagged;
     WorktimeChecks::OfDays(ident, evaluated.work, &flagged);
+    WorktimeChecks::OfAbsences(ident, evaluated.work, marks(), &flagged);
     WorktimeChecks::OfReadouts(notes, [this](std::int32_t i, QDate d) { return workday(i, d); }, from, to, &flagged);
 
     *sheet = MonthSheet{};
@@ -206,6 +212,20 @@ void WorktimeEvaluation::sumPeriods(const Evaluated& evaluated, QDate from, reco
         const ShownAmounts shown = ShownFigures::OfDay(day);
         p.shown += shown;
         p.rounded = p.rounded || ShownFigures::Rounded(day);
+        p.marks |= day.marks;
+        if (day.marks & (PublicHoliday | CompanyHoliday))
+            p.holidayName = day.holidayName;
+        if (const auto work = evaluated.work.find(day.date); work != evaluated.work.end()) {
+            std::vector<std::int64_t> seconds;
+            for (const auto& [key, amount] : work->second.keySeconds)
+                seconds.push_back(amount);
+            const std::vector<std::int64_t> minutes = ShownFigures::Distribute(seconds);
+            std::size_t i = 0;
+            for (const auto& [key, amount] : work->second.keySeconds) {
+                p.keySeconds[static_cast<std::size_t>(key - 1)] += amount;
+                p.keyMinutes[static_cast<std::size_t>(key - 1)] += minutes[i++];
+            }
+        }
         balance += shown.difference * 60;
         p.balanceSeconds = balance;
     }
@@ -237,6 +257,7 @@ bool WorktimeEvaluation::person(std::int32_t ident, QDate from, QDate to, record
     sumPeriods(evaluated, from, by, &result->periods);
     result->flagged.clear();
     WorktimeChecks::OfDays(ident, evaluated.work, &result->flagged);
+    WorktimeChecks::OfAbsences(ident, evaluated.work, marks(), &result->flagged);
     std::erase_if(result->flagged, [&](const FlaggedDay& f) { return f.date < from; });
     return true;
 }
@@ -270,6 +291,7 @@ bool WorktimeEvaluation::check(const archive::ArchiveFilter& filter, std::vector
         days.finish();
         std::vector<FlaggedDay> found;
         WorktimeChecks::OfDays(ident, days.days(), &found);
+        WorktimeChecks::OfAbsences(ident, days.days(), marks(), &found);
         std::erase_if(found, [&](const FlaggedDay& f) { return filter.from.isValid() && f.date < filter.from; });
         flagged->insert(flagged->end(), found.begin(), found.end());
     }

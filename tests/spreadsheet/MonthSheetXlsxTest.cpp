@@ -179,7 +179,7 @@ TEST_F(MonthSheetXlsxTest, SecondsThatRoundAreSummedAsShown)
         std::int64_t breaks, office, assembly, worked, minutes; // the Differenz in minutes
     } rounded[] = {
         {7, Hm(0, 31), Hm(8, 0), 0, Hm(8, 0), 0},
-        {14, Hm(0, 30), Hm(4, 0), Hm(4, 0), Hm(8, 0), 0},
+        {14, Hm(0, 30), Hm(4, 1), Hm(4, 0), Hm(8, 1), 1},
         {21, Hm(0, 30), Hm(8, 0), 0, Hm(8, 0), 0},
         {28, Hm(0, 30), Hm(5, 26), 0, Hm(5, 26), -154},
         {35, Hm(0, 30), Hm(5, 26), 0, Hm(5, 26), -154},
@@ -195,16 +195,16 @@ TEST_F(MonthSheetXlsxTest, SecondsThatRoundAreSummedAsShown)
     const std::map<QString, XlsxExpect> sums = {
         {"A36", Text("Summe")},
         {"E36", Formula("=SUM(E6:E35)", Duration(Hm(2, 31)))},
-        {"F36", Formula("=SUM(F6:F35)", Duration(Hm(30, 52)))},
+        {"F36", Formula("=SUM(F6:F35)", Duration(Hm(30, 53)))},
         {"G36", Formula("=SUM(G6:G35)", Duration(Hm(4, 0)))},
-        {"H36", Formula("=SUM(H6:H35)", Duration(Hm(34, 52)))},
+        {"H36", Formula("=SUM(H6:H35)", Duration(Hm(34, 53)))},
         {"I36", Formula("=SUM(I6:I35)", Duration(Hm(40, 0)))},
         {"J36", Formula("=SUM(J6:J35)", Duration(0))},
-        {"K36", Formula("=SUM(K6:K35)", Signed(-Hm(5, 8)))},
+        {"K36", Formula("=SUM(K6:K35)", Signed(-Hm(5, 7)))},
         {"A38", Text("Saldo Vormonat")},
         {"K38", Signed(Hm(1, 0))},
         {"A39", Text("Saldo")},
-        {"K39", Formula("=K38+K36", Signed(-Hm(4, 8)))},
+        {"K39", Formula("=K38+K36", Signed(-Hm(4, 7)))},
         {"A41", Text("Summen der gerundeten Werte")},
         {"A44", Text("Datum")}, {"D44", Text("Mitarbeiter")}, {"G44", Text("Datum")}, {"J44", Text("Vorgesetzter")},
     };

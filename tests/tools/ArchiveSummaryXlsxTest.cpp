@@ -175,9 +175,9 @@ TEST_F(ArchiveSummaryXlsxTest, TheWorkingTimeSummaryAsAWorkbook)
         double seconds;
         const char* format;
     } figures[] = {
-        {"Ist", 4, 8 * 3600 + 15 * 60, "[h]:mm"}, {"Soll", 4, 8 * 3600, "[h]:mm"},
+        {"Ist", 4, 8 * 3600 + 15 * 60, "[h]:mm"}, {"Soll", 4, 8 * 3600, "[h]:mm"}, {"Gutschrift", 4, 0, "[h]:mm"},
         {"Differenz", 4, 15 * 60, "+[h]:mm;-[h]:mm;0:00"}, {"Saldo", 4, 15 * 60, "+[h]:mm;-[h]:mm;0:00"},
-        {"Ist", 5, 7 * 3600 + 30 * 60, "[h]:mm"}, {"Soll", 5, 8 * 3600, "[h]:mm"},
+        {"Ist", 5, 7 * 3600 + 30 * 60, "[h]:mm"}, {"Soll", 5, 8 * 3600, "[h]:mm"}, {"Gutschrift", 5, 0, "[h]:mm"},
         {"Differenz", 5, -30 * 60, "+[h]:mm;-[h]:mm;0:00"}, {"Saldo", 5, -15 * 60, "+[h]:mm;-[h]:mm;0:00"},
     };
     for (const auto& f : figures) {
@@ -194,7 +194,8 @@ TEST_F(ArchiveSummaryXlsxTest, TheWorkingTimeSummaryAsAWorkbook)
     const struct {
         const char* header;
         double seconds;
-    } sums[] = {{"Ist", 15 * 3600 + 45 * 60}, {"Soll", 16 * 3600}, {"Differenz", -15 * 60}, {"Saldo", -15 * 60}};
+    } sums[] = {{"Ist", 15 * 3600 + 45 * 60}, {"Soll", 16 * 3600}, {"Gutschrift", 0}, {"Differenz", -15 * 60},
+                {"Saldo", -15 * 60}};
     for (const auto& s : sums) {
         SCOPED_TRACE(s.header);
         const hltest::XlsxRead& cell = at(s.header, 6);
