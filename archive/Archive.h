@@ -103,6 +103,12 @@ public:
     using RowVisitor = std::function<bool(const ArchiveRecord&)>;
     bool each(const ArchiveFilter& filter, const RowVisitor& visit, QString* error);
 
+    // Whether every row of `ident` starts on one of the archive's days (SupportedDays). A query
+    // of some days passes over a row stored outside them, or with a start that is no text: it
+    // would be left out of a sum without a word. False, with *error naming the row as
+    // damaged as a listing does (RowCursor), when there is one; three look-ups in the index.
+    bool startsInside(std::int32_t ident, QString* error);
+
     // Gives `ident` the name it is shown with, replacing the one it had; an empty name (after
     // trimming) removes it, so that the ident shows its number again. A name with a control
     // character or longer than kNameLength characters is refused with *error, nothing changed.

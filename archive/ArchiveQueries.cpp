@@ -18,6 +18,13 @@ QString ArchiveQueries::RowsOfIdent(bool from, bool to)
              to ? QStringLiteral(" AND r.start < :to") : QString());
 }
 
+QString ArchiveQueries::StartOutside()
+{
+    return QStringLiteral("SELECT (SELECT id FROM records WHERE ident = :ident1 AND start < :first LIMIT 1), "
+                          "(SELECT id FROM records WHERE ident = :ident2 AND start >= :after LIMIT 1), "
+                          "(SELECT id FROM records WHERE ident = :ident3 AND start IS NULL LIMIT 1)");
+}
+
 QString ArchiveQueries::PendingExport()
 {
     return QStringLiteral("SELECT %1 FROM records r WHERE r.id > :mark AND r.open = 0 AND NOT EXISTS "

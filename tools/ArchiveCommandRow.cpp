@@ -1,5 +1,6 @@
 #include "tools/ArchiveCommands.h"
 
+#include "archive/SupportedDays.h"
 #include "tools/EndAtOnceOnSignal.h"
 #include "tools/Output.h"
 #include "tools/WorktimeCommands.h"
@@ -34,6 +35,8 @@ int runArchive(Invocation& in)
         *date = ArchiveCommands::ParseDate(in.value(name));
         if (!date->isValid())
             return refuse(QStringLiteral("--%1 erwartet TT.MM.JJJJ, nicht \"%2\"").arg(name, in.value(name)));
+        if (!archive::SupportedDays::Contains(*date))
+            return refuse(QStringLiteral("--%1 %2: %3").arg(name, in.value(name), archive::SupportedDays::RangeText()));
     }
     for (const QString& ident : in.lists.value("ident")) {
         bool ok = false;
