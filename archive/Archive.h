@@ -111,7 +111,8 @@ public:
 
     // Gives `ident` the name it is shown with, replacing the one it had; an empty name (after
     // trimming) removes it, so that the ident shows its number again. A name with a control
-    // character or longer than kNameLength characters is refused with *error, nothing changed.
+    // character, an invisible format character (a right-to-left mark, a zero-width blank) or
+    // longer than kNameLength characters is refused with *error, nothing changed.
     bool setName(std::int32_t ident, const QString& name, QString* error);
     static constexpr int kNameLength = 80;
     // Every ident that has a name, with it.

@@ -188,6 +188,11 @@ bool WorktimeBook::setSetting(const QString& name, const QString& value, QString
                      .arg(kSettingLength);
         return false;
     }
+    if (std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.category() == QChar::Other_Format; })) {
+        *error = QStringLiteral("Archiv: Eine Einstellung darf keine unsichtbaren Formatzeichen (Schreibrichtung, "
+                                "Zeichen ohne Breite ...) enthalten.");
+        return false;
+    }
     std::vector<std::pair<QString, Bindings>> statements{
         {QStringLiteral("DELETE FROM settings WHERE name = :name"), {{":name", name}}}};
     if (!trimmed.isEmpty())
