@@ -58,6 +58,11 @@ int runArchive(Invocation& in)
         endAtOnce.emplace();
     if (WorktimeCommands::Handles(what, in.flags))
         return WorktimeCommands::Run({query, in.args, in.values, in.flags}, in.out, in.err);
+    if (what == QLatin1String("export") && in.args.size() == 2 && in.args[1].isEmpty())
+        return refuse(QStringLiteral("export: Der Dateiname ist leer; erwartet wird eine Datei oder - für die "
+                                     "Standardausgabe"));
+    if (in.values.contains("output") && in.value("output").isEmpty())
+        return refuse(QStringLiteral("--output: Der Dateiname ist leer"));
     if (what == QLatin1String("export") && in.args.size() == 2)
         return ArchiveCommands::Export(query, in.args[1], in.flag("append"), in.out, in.err);
     if (in.args.size() == 1 && what == QLatin1String("list"))

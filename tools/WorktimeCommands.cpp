@@ -125,6 +125,8 @@ int timesheet(Context& c)
         return Usage(c.err, QStringLiteral("--month %1: %2").arg(month, archive::SupportedDays::RangeText()));
     if (c.call.args.size() != 2)
         return Usage(c.err, QStringLiteral("timesheet erwartet die Datei, DATEI.pdf oder DATEI.xlsx"));
+    if (c.call.args[1].isEmpty())
+        return Usage(c.err, QStringLiteral("timesheet: Der Dateiname ist leer; erwartet wird DATEI.pdf oder DATEI.xlsx"));
     const archive::ArchiveFilter& f = c.call.query.filter;
     QString error;
     if (!monthTimesheet())
