@@ -1,5 +1,6 @@
 #include "tools/ArchiveCommands.h"
 
+#include "archive/DatabaseAddress.h"
 #include "archive/SupportedDays.h"
 #include "tools/EndAtOnceOnSignal.h"
 #include "tools/Output.h"
@@ -28,6 +29,8 @@ int runArchive(Invocation& in)
     ArchiveQuery query{in.value("archive"), in.value("database"), {}};
     if (query.folder.isEmpty() && query.database.isEmpty())
         return refuse(QStringLiteral("archive braucht --archive ORDNER oder --database URL"));
+    if (const QString warning = archive::DatabaseAddress::PasswordWarning(query.database); !warning.isEmpty())
+        PrintLine(in.err, QStringLiteral("hlctl: ") + warning);
     for (const auto& [name, date] : {std::pair{QStringLiteral("from"), &query.filter.from},
                                      std::pair{QStringLiteral("to"), &query.filter.to}}) {
         if (!in.values.contains(name))
