@@ -20,9 +20,12 @@ QString ArchiveQueries::RowsOfIdent(bool from, bool to)
 
 QString ArchiveQueries::StartOutside()
 {
-    return QStringLiteral("SELECT (SELECT id FROM records WHERE ident = :ident1 AND start < :first LIMIT 1), "
-                          "(SELECT id FROM records WHERE ident = :ident2 AND start >= :after LIMIT 1), "
-                          "(SELECT id FROM records WHERE ident = :ident3 AND start IS NULL LIMIT 1)");
+    // The form by its length and its dashes: a pattern match per entry would cost twice as
+    // much, and what has the dashes and a length of 10 or 19 is decoded, and refused, when
+    // its days are read.
+    return QStringLiteral("SELECT id FROM records WHERE ident = :ident AND (start IS NULL OR start < :first OR "
+                          "start >= :after OR length(start) NOT IN (10, 19) OR substr(start, 5, 1) <> '-' OR "
+                          "substr(start, 8, 1) <> '-') LIMIT 1");
 }
 
 QString ArchiveQueries::PendingExport()

@@ -19,11 +19,12 @@ public:
     // The rows of :ident by start, then as stored; with :from and :to (start texts, the
     // second excluded) when asked for.
     static QString RowsOfIdent(bool from, bool to);
-    // The id of a row of :ident whose start lies outside the archive's days (SupportedDays) or
-    // is no text at all (NULL; a number sorts before every text, a blob after it), in three
-    // columns, each NULL when there is none: below :first, at or above :after, NULL. Three
-    // look-ups in the index of ident and start. A query of some days passes over such a row
-    // without seeing it; this finds it.
+    // The id of a row of :ident whose start is no start this archive stores: not of the length
+    // and with the dashes of "yyyy-MM-dd" or "yyyy-MM-dd hh:mm:ss", or outside the archive's days (below :first, at
+    // or above :after; SupportedDays), or no text at all; NULL when there is none. A query of
+    // some days passes over such a row without seeing it (a number or "20261104" sorts
+    // outside every span of days); this finds it, reading the ident's entries of the index
+    // of ident and start, not the rows.
     static QString StartOutside();
     // The closed rows not yet written to the export file :file, by id: those stored after
     // its last export looked (id above :mark), and those it passed over then because they

@@ -43,26 +43,30 @@ bool Archive::each(const ArchiveFilter& filter, const RowVisitor& visit, QString
 
 bool Archive::startsInside(std::int32_t ident, QString* error)
 {
+    if (startsChecked_.count(ident))
+        return true;
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.setForwardOnly(true);
     if (!q.prepare(ArchiveQueries::StartOutside())) {
         *error = WriteTransaction::ErrorText(q.lastError().text());
         return false;
     }
-    for (const char* name : {":ident1", ":ident2", ":ident3"})
-        q.bindValue(QLatin1String(name), ident);
+    q.bindValue(QStringLiteral(":ident"), ident);
     q.bindValue(QStringLiteral(":first"), SupportedDays::FirstText());
     q.bindValue(QStringLiteral(":after"), SupportedDays::AfterLastText());
-    if (!q.exec() || !q.next()) {
+    if (!q.exec()) {
         *error = WriteTransaction::ErrorText(q.lastError().text());
         return false;
     }
-    for (int column = 0; column < 3; ++column) {
-        if (!q.value(column).isNull()) {
-            *error = RowCursor::DamagedText(q.value(column).toLongLong(), QStringLiteral("Spalte start"));
-            return false;
-        }
+    if (q.next()) {
+        *error = RowCursor::DamagedText(q.value(0).toLongLong(), QStringLiteral("Spalte start"));
+        return false;
     }
+    if (q.lastError().isValid()) {
+        *error = WriteTransaction::ErrorText(q.lastError().text());
+        return false;
+    }
+    startsChecked_.insert(ident);
     return true;
 }
 
