@@ -121,6 +121,12 @@ bool Archive::setName(std::int32_t ident, const QString& name, QString* error)
         *error = QStringLiteral("Archiv: Ein Name darf keine Steuerzeichen (Tabulator, Zeilenumbruch ...) enthalten.");
         return false;
     }
+    // A right-to-left mark or a zero-width character would make a name look like another.
+    if (std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.category() == QChar::Other_Format; })) {
+        *error = QStringLiteral("Archiv: Ein Name darf keine unsichtbaren Formatzeichen (Schreibrichtung, Zeichen "
+                                "ohne Breite ...) enthalten.");
+        return false;
+    }
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     WriteTransaction transaction(db, postgres_);
     if (!transaction.started(error))

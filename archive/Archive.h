@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace archive {
@@ -103,9 +104,18 @@ public:
     using RowVisitor = std::function<bool(const ArchiveRecord&)>;
     bool each(const ArchiveFilter& filter, const RowVisitor& visit, QString* error);
 
+    // Whether every row of `ident` has a start this archive stores, on one of its days
+    // (SupportedDays). A query of some days passes over a row whose start is damaged (no
+    // text, not of the form, outside the days): it would be left out of a sum without a
+    // word. False, with *error naming the row as damaged as a listing does (RowCursor), when
+    // there is one. Reads the ident's entries of the index once per connection (a store
+    // checks its own rows).
+    bool startsInside(std::int32_t ident, QString* error);
+
     // Gives `ident` the name it is shown with, replacing the one it had; an empty name (after
     // trimming) removes it, so that the ident shows its number again. A name with a control
-    // character or longer than kNameLength characters is refused with *error, nothing changed.
+    // character, an invisible format character (a right-to-left mark, a zero-width blank) or
+    // longer than kNameLength characters is refused with *error, nothing changed.
     bool setName(std::int32_t ident, const QString& name, QString* error);
     static constexpr int kNameLength = 80;
     // Every ident that has a name, with it.
@@ -135,6 +145,8 @@ private:
     bool renumberParts(const std::vector<DayPart>& parts, QString* error);
     QString connection_;
     bool postgres_ = false;
+    std::set<std::int32_t> startsChecked_; // startsInside() found nothing damaged
+
     std::function<void()> beforeExportCommit_;
 };
 

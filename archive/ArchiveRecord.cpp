@@ -1,6 +1,7 @@
 #include "archive/ArchiveRecord.h"
 
 #include "records/DataImage.h"
+#include "records/ExportLines.h"
 #include "terminal/Cp1252.h"
 
 #include <algorithm>
@@ -62,6 +63,7 @@ void appendLine(const ArchiveRecord& r, bool openText, QByteArray* out)
     out->append('\t');
     std::string name;
     terminal::ToCp1252(r.name, &name); // names come from Windows-1252 bytes, so every one fits
+    records::BlankControlBytes(&name);
     out->append(name.data(), static_cast<qsizetype>(name.size()));
     out->append('\t');
     r.start.appendDay(out);

@@ -2,6 +2,7 @@
 // later readout ends closed.
 #include "archive/Archive.h"
 
+#include "archive/SupportedDays.h"
 #include "archive/WriteTransaction.h"
 
 #include <QSqlDatabase>
@@ -27,6 +28,14 @@ QString kindOf(const ArchiveRecord& r) { return r.day ? QStringLiteral("day") : 
 bool Archive::store(const std::vector<ArchiveRecord>& records, Stored* stored, QString* error,
                     const std::vector<DayPart>& parts)
 {
+    // A row outside the archive's days could never be read back (RowDecoder).
+    for (const ArchiveRecord& r : records) {
+        if (!SupportedDays::Contains(r.start.day)) {
+            *error = QStringLiteral("Archiv: Die Auslesung hat einen Eintrag vom %1. %2 Nichts wurde gespeichert.")
+                         .arg(r.start.day.toString(QStringLiteral("dd.MM.yyyy")), SupportedDays::RangeText());
+            return false;
+        }
+    }
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     WriteTransaction transaction(db, postgres_);
     if (!transaction.started(error) || !renumberParts(parts, error))

@@ -5,7 +5,8 @@
 // readout held. Tables of schema version 6 (ArchiveSchema), in the archive's own database.
 //
 // Every change is one transaction; a refused value changes nothing and says why in *error
-// (German, for the user).
+// (German, for the user). Every day stored is one of the archive's (SupportedDays): one
+// outside them is refused, and read back it is damage, said as such.
 #include "archive/Archive.h"
 
 #include <QDate>
@@ -64,7 +65,8 @@ public:
     bool setSetting(const QString& name, const QString& value, QString* error);
     bool setting(const QString& name, QString* value, QString* error);
 
-    // A company holiday (Betriebsferien ...) with its name; `name` empty removes the day.
+    // A company holiday (Betriebsferien ...) with its name; `name` empty removes the day,
+    // false with *error when it is none.
     bool setCompanyHoliday(QDate day, const QString& name, QString* error);
     bool companyHolidays(std::map<QDate, QString>* days, QString* error);
 

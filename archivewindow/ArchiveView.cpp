@@ -4,6 +4,7 @@
 
 #include "archive/PersonLabel.h"
 #include "archive/PersonSummaries.h"
+#include "archive/SupportedDays.h"
 #include "docview/CommandIds.h"
 #include "docview/MainFrame.h"
 #include "docview/MessageBox.h"
@@ -89,6 +90,7 @@ ArchiveView::ArchiveView(ArchiveDocument* document, ReadTerminal read, QWidget* 
         auto* edit = new QDateEdit(page);
         edit->setObjectName(name);
         edit->setDisplayFormat(kDateFormat);
+        edit->setDateRange(archive::SupportedDays::First(), archive::SupportedDays::Last());
         edit->setCalendarPopup(true);
         return edit;
     };
@@ -248,7 +250,12 @@ void ArchiveView::refresh()
     if (!doc()->evaluate(&evaluation_, &error)) {
         evaluation_ = ArchiveEvaluation{};
         report(error, error);
+        noteHoldsError_ = true;
+    } else if (noteHoldsError_) {
+        report(QString(), QString()); // a healthy archive does not keep another's error
+        noteHoldsError_ = false;
     }
+    evaluationError_ = error;
     printed_ = reportview::SummaryPrintLayout();
     fillTable();
     chart_->setSummary(evaluation_.chart, evaluation_.keys, evaluation_.keyLabels);
@@ -282,6 +289,15 @@ void ArchiveView::fillTable()
 {
     const std::vector<QStringList>& cells = evaluation_.cells;
     table_->clear();
+    if (cells.empty() && !evaluationError_.isEmpty()) {
+        // Not an empty table, which would read as an archive without data.
+        table_->setColumnCount(1);
+        table_->setRowCount(1);
+        table_->setHorizontalHeaderLabels({QStringLiteral("Das Archiv kann nicht ausgewertet werden")});
+        table_->setItem(0, 0, new QTableWidgetItem(evaluationError_));
+        table_->resizeColumnsToContents();
+        return;
+    }
     if (cells.empty()) {
         table_->setRowCount(0);
         table_->setColumnCount(0);

@@ -96,6 +96,11 @@ private:
     ReadTerminal read_;
     std::function<QDate()> today_;
     ArchiveEvaluation evaluation_;
+    // Why the archive could not be evaluated, shown in the table's place; empty when it was.
+    QString evaluationError_;
+    // Whether the frame's note holds this window's evaluation error, to be taken back when
+    // the evaluation succeeds again.
+    static inline bool noteHoldsError_ = false;
     reportview::SummaryPrintLayout printed_;
     bool filling_ = false;
 

@@ -2,6 +2,7 @@
 
 #include "archivewindow/PersonChoice.h"
 
+#include "archive/SupportedDays.h"
 #include "archive/WorktimeBook.h"
 #include "docview/DialogUnits.h"
 #include "docview/MessageBox.h"
@@ -29,6 +30,7 @@ QDateEdit* dateEdit(QWidget* parent, const QString& name)
     auto* edit = new QDateEdit(parent);
     edit->setObjectName(name);
     edit->setDisplayFormat(kDateFormat);
+    edit->setDateRange(archive::SupportedDays::First(), archive::SupportedDays::Last());
     edit->setCalendarPopup(true);
     return edit;
 }

@@ -2,6 +2,7 @@
 
 #include "archivewindow/PersonChoice.h"
 
+#include "archive/SupportedDays.h"
 #include "docview/DialogUnits.h"
 
 #include <QComboBox>
@@ -20,6 +21,7 @@ TimesheetDialog::TimesheetDialog(const std::vector<archive::PersonEntry>& person
     month_ = new QDateEdit(this);
     month_->setObjectName(QStringLiteral("month"));
     month_->setDisplayFormat(QStringLiteral("MM.yyyy"));
+    month_->setDateRange(archive::SupportedDays::First(), archive::SupportedDays::Last());
     const QDate last = QDate(today.year(), today.month(), 1).addMonths(-1);
     month_->setDate(last);
     monthLabel->setBuddy(month_);

@@ -1,9 +1,12 @@
 #include "spreadsheet/XlsxWorkbook.h"
 
 #include "base/AtomicFile.h"
+#include "base/StaleFiles.h"
+#include "spreadsheet/StandardErrorSilence.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -86,6 +89,9 @@ bool Writable(const XlsxCell& cell)
     return true;
 }
 
+// Less room than this in the temporary folder after a failure: it was full.
+constexpr qint64 kRoomForAWorkbook = 1 << 20;
+
 // A footer's text as it stands: "&" starts the spreadsheet's codes, so a name's own is
 // doubled; cut so that the whole footer stays within the 255 characters a footer may have.
 QString FooterText(const QString& text)
@@ -117,6 +123,33 @@ lxw_error Print(lxw_worksheet* ws, const XlsxWorkbook::PrintSetup& print)
 QString Message(lxw_error error)
 {
     return QStringLiteral("Die Tabelle konnte nicht geschrieben werden (%1).").arg(QString::fromUtf8(lxw_strerror(error)));
+}
+
+// A workbook is put together as files in a temporary folder and zipped there: a failure
+// there is most often that folder's disk being full.
+QString ClosingMessage(lxw_error error, const QString& folder)
+{
+    const QStorageInfo disk(folder);
+    if (disk.isValid() && disk.bytesAvailable() < kRoomForAWorkbook)
+        return QStringLiteral("Im Ordner für vorläufige Dateien (%1) ist kein Platz: Der Datenträger ist voll. Die "
+                              "Datei wurde nicht geschrieben.")
+            .arg(QDir::toNativeSeparators(QDir::tempPath()));
+    switch (error) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return QStringLiteral("Im Ordner für vorläufige Dateien (%1) konnte die Arbeitsmappe nicht zusammengesetzt "
+                              "werden. Die Datei wurde nicht geschrieben.")
+            .arg(QDir::toNativeSeparators(QDir::tempPath()));
+    default:
+        return Message(error);
+    }
 }
 
 } // namespace
@@ -187,9 +220,14 @@ bool XlsxWorkbook::save(const QString& path, QString* error) const
     };
     if (sheets_.empty())
         return fail(QStringLiteral("Es gibt keine Tabelle zu schreiben."));
-    QTemporaryDir folder;
+    // The folder of a save that a kill ended is cleared at a later one.
+    const QString prefix = QStringLiteral("hl-workbook-");
+    base::StaleFiles::Remove(QDir::tempPath(), prefix, true);
+    QTemporaryDir folder(QDir(QDir::tempPath()).filePath(prefix + QStringLiteral("XXXXXX")));
     if (!folder.isValid())
         return fail(QStringLiteral("Kein Platz für eine vorläufige Datei (%1).").arg(folder.errorString()));
+    // What the library says of a failure goes into the message below, in German.
+    const StandardErrorSilence quiet;
     const QString built = folder.filePath(QStringLiteral("book.xlsx"));
     const QByteArray file = QFile::encodeName(built);
     QByteArray tmp = QFile::encodeName(folder.path());
@@ -268,7 +306,7 @@ bool XlsxWorkbook::save(const QString& path, QString* error) const
     if (status != LXW_NO_ERROR)
         return fail(Message(status));
     if (closed != LXW_NO_ERROR)
-        return fail(Message(closed));
+        return fail(ClosingMessage(closed, folder.path()));
     QFile made(built);
     if (!made.open(QIODevice::ReadOnly))
         return fail(made.errorString());

@@ -1,5 +1,7 @@
 #include "tools/ArchiveCommands.h"
 
+#include "archive/DatabaseAddress.h"
+#include "archive/SupportedDays.h"
 #include "tools/EndAtOnceOnSignal.h"
 #include "tools/Output.h"
 #include "tools/WorktimeCommands.h"
@@ -27,6 +29,8 @@ int runArchive(Invocation& in)
     ArchiveQuery query{in.value("archive"), in.value("database"), {}};
     if (query.folder.isEmpty() && query.database.isEmpty())
         return refuse(QStringLiteral("archive braucht --archive ORDNER oder --database URL"));
+    if (const QString warning = archive::DatabaseAddress::PasswordWarning(query.database); !warning.isEmpty())
+        PrintLine(in.err, QStringLiteral("hlctl: ") + warning);
     for (const auto& [name, date] : {std::pair{QStringLiteral("from"), &query.filter.from},
                                      std::pair{QStringLiteral("to"), &query.filter.to}}) {
         if (!in.values.contains(name))
@@ -34,6 +38,8 @@ int runArchive(Invocation& in)
         *date = ArchiveCommands::ParseDate(in.value(name));
         if (!date->isValid())
             return refuse(QStringLiteral("--%1 erwartet TT.MM.JJJJ, nicht \"%2\"").arg(name, in.value(name)));
+        if (!archive::SupportedDays::Contains(*date))
+            return refuse(QStringLiteral("--%1 %2: %3").arg(name, in.value(name), archive::SupportedDays::RangeText()));
     }
     // Days from a later one to an earlier hold nothing: said, never answered with nothing.
     if (query.filter.from.isValid() && query.filter.to.isValid() && query.filter.from > query.filter.to)
@@ -58,6 +64,11 @@ int runArchive(Invocation& in)
         endAtOnce.emplace();
     if (WorktimeCommands::Handles(what, in.flags))
         return WorktimeCommands::Run({query, in.args, in.values, in.flags}, in.out, in.err);
+    if (what == QLatin1String("export") && in.args.size() == 2 && in.args[1].isEmpty())
+        return refuse(QStringLiteral("export: Der Dateiname ist leer; erwartet wird eine Datei oder - für die "
+                                     "Standardausgabe"));
+    if (in.values.contains("output") && in.value("output").isEmpty())
+        return refuse(QStringLiteral("--output: Der Dateiname ist leer"));
     if (what == QLatin1String("export") && in.args.size() == 2)
         return ArchiveCommands::Export(query, in.args[1], in.flag("append"), in.out, in.err);
     if (in.args.size() == 1 && what == QLatin1String("list"))

@@ -52,6 +52,7 @@ bool TotalsStream::finish()
             continue;
         name.clear(); // a name with no byte for a character is left empty, as always
         terminal::ToCp1252(total.name, &name);
+        records::BlankControlBytes(&name);
         line_.resize(0);
         line_ += prefix_;
         line_ += dayText_;

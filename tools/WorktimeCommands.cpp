@@ -1,5 +1,6 @@
 #include "tools/WorktimeCommands.h"
 
+#include "archive/SupportedDays.h"
 #include "archive/WorktimeBook.h"
 #include "spreadsheet/SummaryWorkbook.h"
 #include "spreadsheet/XlsxWorkbook.h"
@@ -154,8 +155,12 @@ int timesheet(Context& c)
     const QDate first = QDate::fromString(QStringLiteral("01.") + month, QStringLiteral("dd.MM.yyyy"));
     if (!first.isValid())
         return Usage(c.err, QStringLiteral("timesheet braucht --month MM.JJJJ, z.B. --month 11.2026"));
+    if (!archive::SupportedDays::Contains(first))
+        return Usage(c.err, QStringLiteral("--month %1: %2").arg(month, archive::SupportedDays::RangeText()));
     if (c.call.args.size() != 2)
         return Usage(c.err, QStringLiteral("timesheet erwartet die Datei, DATEI.pdf oder DATEI.xlsx"));
+    if (c.call.args[1].isEmpty())
+        return Usage(c.err, QStringLiteral("timesheet: Der Dateiname ist leer; erwartet wird DATEI.pdf oder DATEI.xlsx"));
     const archive::ArchiveFilter& f = c.call.query.filter;
     QString error;
     if (!monthTimesheet())

@@ -5,6 +5,7 @@
 #include "ArchiveWindow.h"
 #include "FileBytes.h"
 #include "MessageRecorder.h"
+#include "RawSql.h"
 #include "SimFixture.h"
 #include "SimulatedLine.h"
 #include "WaitUntil.h"
@@ -302,6 +303,28 @@ TEST_F(ArchiveViewTest, NamesEditedInTheListAreStoredInTheArchive)
         EXPECT_EQ(names.count(1002) ? names[1002] : QString(), c.stored) << c.typed.toStdString();
         EXPECT_EQ(boxes.texts.size(), c.refused ? 1u : 0u) << c.typed.toStdString();
         EXPECT_EQ(person("1002")->text(0), c.stored.isEmpty() ? QStringLiteral("1002") : c.stored);
+    }
+}
+
+class ArchiveViewDamageTest : public hltest::ArchiveWindow {};
+
+// A damaged row is said where the table would be, not shown as an archive without data or
+// as sums without the row; the days offered are the archive's.
+TEST_F(ArchiveViewDamageTest, ADamagedRowIsSaidInTheTablesPlace)
+{
+    openWindow(kRows, [this](archive::Archive&) {
+        ASSERT_TRUE(hltest::RawSql(folder, {"UPDATE records SET start = 20261202 WHERE id = 2"}));
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    chooseDays("Monat", QDate(2026, 12, 1), QDate(2026, 12, 31));
+    ASSERT_EQ(table()->columnCount(), 1);
+    ASSERT_EQ(table()->rowCount(), 1);
+    EXPECT_EQ(table()->horizontalHeaderItem(0)->text(), "Das Archiv kann nicht ausgewertet werden");
+    EXPECT_EQ(table()->item(0, 0)->text(), "Archiv: Die Zeile 2 der Tabelle records ist beschädigt (Spalte start).");
+    for (const char* name : {"fromDate", "toDate"}) {
+        const auto* edit = view->findChild<QDateEdit*>(QLatin1String(name));
+        EXPECT_EQ(edit->minimumDate(), QDate(1970, 1, 1)) << name;
+        EXPECT_EQ(edit->maximumDate(), QDate(2099, 12, 31)) << name;
     }
 }
 

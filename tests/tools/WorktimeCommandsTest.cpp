@@ -4,6 +4,7 @@
 #include "tools/HlctlProgram.h"
 
 #include "CommandOutput.h"
+#include "RawSql.h"
 #include "RecordedImage.h"
 #include "ShownTable.h"
 #include "WorktimeRows.h"
@@ -409,6 +410,17 @@ TEST_F(WorktimeCommandsTest, SettingsAreShownAsSetAndWrongOnesRefused)
         {{"balance", "5", "10:00"}, "--from"},
         {{"timesheet", "monat.pdf"}, "--month"},
         {{"timesheet", "--month", "13.2026", "monat.pdf"}, "--month"},
+        // Only the archive's days (01.01.1970 to 31.12.2099): a day after them has no text.
+        {{"plan", "5", "--from", "01.01.2100", "Mo=8:00"}, "01.01.1970 bis zum 31.12.2099"},
+        {{"holiday", "add", "24.12.1969", "Heiligabend"}, "01.01.1970 bis zum 31.12.2099"},
+        {{"absence", "5", "31.12.2099..01.01.2100", "Urlaub"}, "01.01.1970 bis zum 31.12.2099"},
+        {{"holidays", "--to", "31.12.9999"}, "--to 31.12.9999: Das Archiv kennt nur die Tage"},
+        {{"timesheet", "--month", "12.9999", "monat.pdf"}, "--month 12.9999: Das Archiv kennt nur die Tage"},
+        // Said for what it is.
+        {{"holiday", "add", "24.12.2026", QString(201, 'x')}, "zu lang: er hat 201 Zeichen"},
+        {{"holiday", "remove", "23.12.2026"}, "Der 23.12.2026 ist kein Betriebsfeiertag"},
+        {{"timesheet", "--month", "11.2026", ""}, "Der Dateiname ist leer"},
+        {{"office", QString::fromUtf8("B\u00fcro \u202Eost")}, "Formatzeichen"},
     };
     for (const auto& r : refused) {
         const CommandResult result = archive(r.args);
@@ -418,6 +430,56 @@ TEST_F(WorktimeCommandsTest, SettingsAreShownAsSetAndWrongOnesRefused)
     // Nothing of that changed what was set.
     EXPECT_EQ(archive({"plans"}).out, shown[0].out);
     EXPECT_EQ(archive({"absences"}).out, shown[1].out);
+    EXPECT_EQ(archive({"holidays", "--from", "01.12.2026", "--to", "31.12.2026"}).out, shown[2].out);
+}
+
+TEST_F(WorktimeCommandsTest, EveryReaderStopsOnADamagedRowOrADayBeyondTheArchive)
+{
+    {
+        archive::Archive a;
+        QString error;
+        ASSERT_TRUE(a.open(dir_.path(), {}, &error) && StoreFixture(a, OrdinaryWeeks(), &error)) << error.toStdString();
+    }
+    const QString pdf = dir_.filePath("monat.pdf");
+    const QList<QStringList> readers = {
+        {"list"},
+        {"list", "--from", "01.11.2026", "--to", "30.11.2026"},
+        {"totals", "--from", "01.11.2026"},
+        {"summary", "--to", "30.11.2026"},
+        {"summary", "--soll"},
+        {"summary", "--soll", "--from", "01.11.2026", "--to", "30.11.2026"},
+        {"check"},
+        {"check", "--from", "01.11.2026", "--to", "30.11.2026"},
+        {"export", "-", "--from", "01.11.2026"},
+        {"timesheet", "--month", "11.2026", pdf},
+    };
+    for (const QStringList& reader : readers)
+        ASSERT_EQ(archive(reader).status, 0) << reader.join(' ').toStdString();
+    // A day after the archive's last: refused, not an empty answer with status 0.
+    for (const QStringList& reader : readers) {
+        if (reader.first() == "timesheet")
+            continue;
+        const CommandResult r = archive(reader + QStringList{"--to", "31.12.9999"});
+        EXPECT_EQ(r.status, 2) << reader.join(' ').toStdString();
+        EXPECT_EQ(r.out, "") << reader.join(' ').toStdString();
+        EXPECT_NE(r.err.find("--to 31.12.9999: Das Archiv kennt nur die Tage vom 01.01.1970 bis zum 31.12.2099."),
+                  std::string::npos)
+            << r.err;
+    }
+    // One row's start spoiled: a number (stored as its digits), a day beyond the archive's,
+    // text that is no day. Each sorts outside the days a reader asks for; none is left out.
+    for (const char* start : {"20261104", "'9999-12-30 08:00:00'", "'kaputt'"}) {
+        ASSERT_TRUE(hltest::RawSql(dir_.path(), {QString("UPDATE records SET start = %1 WHERE id = 3").arg(start)}));
+        for (const QStringList& reader : readers) {
+            QFile::remove(pdf);
+            const CommandResult r = archive(reader);
+            EXPECT_EQ(r.status, 2) << start << ": " << reader.join(' ').toStdString();
+            EXPECT_NE(r.err.find("Archiv: Die Zeile 3 der Tabelle records ist beschädigt (Spalte start)."),
+                      std::string::npos)
+                << start << ": " << reader.join(' ').toStdString() << ": " << r.err;
+            EXPECT_FALSE(QFile::exists(pdf)) << start;
+        }
+    }
 }
 
 TEST_F(WorktimeCommandsTest, AWriterThatFailsIsSaidAndTheStatusIs2)
