@@ -9,13 +9,17 @@ bool PersonSummaries::Sum(Archive& archive, std::int32_t ident, const ArchiveFil
 {
     ArchiveFilter rows;
     rows.ident = ident;
-    // An event begun the evening before the first day may run into it.
+    // An event begun the evening before the first day may run into it; the "Aus" after
+    // midnight that ends the last day's work period tells whether it lasted too long.
     rows.from = filter.from.isValid() ? filter.from.addDays(-1) : QDate();
-    rows.to = filter.to;
-    return archive.each(rows, [&](const ArchiveRecord& r) {
-        person->add(r);
-        return true;
-    }, error);
+    rows.to = filter.to.isValid() ? filter.to.addDays(1) : QDate();
+    if (!archive.each(rows, [&](const ArchiveRecord& r) {
+            person->add(r);
+            return true;
+        }, error))
+        return false;
+    person->finish();
+    return true;
 }
 
 bool PersonSummaries::Each(Archive& archive, const ArchiveFilter& filter, const Visitor& visit, QString* error)

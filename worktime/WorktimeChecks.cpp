@@ -26,6 +26,12 @@ void WorktimeChecks::OfDays(std::int32_t ident, const std::map<QDate, DayWork>& 
         for (const QString& running : day.running)
             flag(QStringLiteral("Beim Auslesen lief noch %1; bis eine spätere Auslesung es beendet, zählt es 0:00 Std.")
                      .arg(running));
+        for (const LongPeriod& period : day.longPeriods)
+            flag(QStringLiteral("Arbeit ohne \"Aus\" vom %1 Uhr an über %2 Std. (mehr als 16 Std.): Wahrscheinlich "
+                                "fehlt ein \"Aus\"; die Zeit zählt deshalb an Mitternacht geteilt zu den "
+                                "Kalendertagen.")
+                     .arg(QDateTime::fromSecsSinceEpoch(period.start).toString(QStringLiteral("dd.MM.yyyy HH:mm")),
+                          Hours::Text(period.seconds)));
         if (day.workedSeconds > kMaxWork)
             flag(QStringLiteral("Mehr als 10 Stunden Arbeitszeit: %1 Std.").arg(Hours::Text(day.workedSeconds)));
         const auto before = days.find(date.addDays(-1));

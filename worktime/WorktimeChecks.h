@@ -1,6 +1,8 @@
 #pragma once
 // The days a careful payroll clerk must look at, each with a German sentence saying why:
 //   - a day whose last key event was never followed by "Aus" (the end of the day is missing);
+//   - a work period longer than 16 hours begun that day (most likely a forgotten "Aus"; its
+//     time is cut at midnight instead of counting for the day it began);
 //   - a key event still running at the read (it counts 0 until a later readout ends it);
 //   - more than 10 hours of work on a day (the legal limit);
 //   - less than 11 hours of rest between the end of one day's work and the next day's start;

@@ -90,8 +90,8 @@ bool WorktimeEvaluation::evaluate(std::int32_t ident, QDate from, QDate to, Eval
         day.lastEnd = w.lastEnd;
         if (w.firstStart) {
             const std::int64_t begin = secondsAt(localDays, date, *w.firstStart);
-            const std::int64_t end = w.lastEnd && *w.lastEnd >= *w.firstStart ? secondsAt(localDays, date, *w.lastEnd)
-                                                                               : w.workEnd.value_or(begin);
+            // The day's "Aus", after midnight for a night shift; without one where its key time ends.
+            const std::int64_t end = w.lastEndAt ? *w.lastEndAt : w.workEnd.value_or(begin);
             day.breakSeconds = std::max<std::int64_t>(0, end - begin - w.workedSeconds);
         }
         day.workedSeconds = w.workedSeconds;
@@ -226,14 +226,15 @@ bool WorktimeEvaluation::person(std::int32_t ident, QDate from, QDate to, record
                                 PersonEvaluation* result, QString* error)
 {
     // The summary takes the rows PersonSummaries would select: from the evening before `from`
-    // to the end of `to`.
+    // to the day after `to`.
     const QDate first = from.addDays(-1);
     Evaluated evaluated;
     if (!evaluate(ident, from, to, &evaluated, error, [&](const archive::ArchiveRecord& r) {
-            if (r.start.day >= first && r.start.day <= to)
+            if (r.start.day >= first && r.start.day <= to.addDays(1))
                 result->summary.add(r);
         }))
         return false;
+    result->summary.finish();
     sumPeriods(evaluated, from, by, &result->periods);
     result->flagged.clear();
     WorktimeChecks::OfDays(ident, evaluated.work, &result->flagged);

@@ -1,6 +1,6 @@
 #pragma once
-// Working time against target time for the persons of an archive: per day Ist (the key time,
-// events cut at midnight as the sums cut them), Soll (TargetCalendar), the credit of an
+// Working time against target time for the persons of an archive: per day Ist (the key time
+// of the work periods begun that day, PersonDays), Soll (TargetCalendar), the credit of an
 // absence, the difference, and the overtime balance running from the person's opening
 // balance (at the start of its day; without one, 0 at the start of the month of the
 // person's first row) from day to day, month to month. The balance adds each day's

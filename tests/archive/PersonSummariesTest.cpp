@@ -62,6 +62,8 @@ std::vector<std::pair<std::int32_t, PersonSummary>> streamed(archive::Archive& a
     ArchiveFilter widened = filter;
     if (filter.from.isValid())
         widened.from = filter.from.addDays(-1);
+    if (filter.to.isValid())
+        widened.to = filter.to.addDays(1); // the "Aus" after midnight of the last day's work
     std::vector<std::pair<std::int32_t, PersonSummary>> persons;
     QString error;
     EXPECT_TRUE(archive.each(widened, [&](const ArchiveRecord& r) {
@@ -70,6 +72,8 @@ std::vector<std::pair<std::int32_t, PersonSummary>> streamed(archive::Archive& a
         persons.back().second.add(r);
         return true;
     }, &error)) << error.toStdString();
+    for (auto& person : persons)
+        person.second.finish();
     std::erase_if(persons, [](const auto& p) { return p.second.empty(); });
     return persons;
 }

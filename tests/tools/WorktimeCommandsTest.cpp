@@ -393,7 +393,7 @@ TEST_F(WorktimeCommandsTest, SettingsAreShownAsSetAndWrongOnesRefused)
         {{"plan", "5", "Mo=8:00"}, "--from"},
         {{"plan", "5", "--from", "01.01.2026", "Mo=25:00"}, "keine Sollzeit"},
         {{"plan", "5", "--from", "01.01.2026", "Mo-Fr=8:00 Fr=6:00"}, "Fr ist schon genannt"},
-        {{"plan", "5", "--from", "01.01.2026", "Fr-Mo=8:00"}, "von Mo nach So"},
+        {{"plan", "5", "--from", "01.01.2026", "So-Mi=8:00 Mo=6:00"}, "Mo ist schon genannt"},
         {{"plan", "x", "--from", "01.01.2026", "Mo=8:00"}, "Ident-Nummer"},
         {{"plan", "5", "--from", "01.02.2026", "--remove"}, "keinen Wochenplan"},
         {{"holiday", "land", "XY"}, "unbekannt"},

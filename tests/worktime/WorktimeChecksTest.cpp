@@ -40,6 +40,7 @@ TEST_F(WorktimeChecksTest, EachKindOfDayToLookAtIsFlaggedWithItsReason)
         const char* says;
     } expected[] = {
         {{2026, 11, 2}, "Kein \"Aus\""},
+        {{2026, 11, 2}, "Arbeit ohne \"Aus\" vom 02.11.2026 08:00 Uhr an über 34:00 Std. (mehr als 16 Std.)"},
         {{2026, 11, 3}, "Mehr als 10 Stunden Arbeitszeit: 11:00"},
         {{2026, 11, 4}, "Ruhezeit von nur 10:00 Std. seit dem Arbeitsende am Vortag um 18:00"},
         {{2026, 11, 5}, "Lücke in den Auslesungen"},
@@ -70,7 +71,7 @@ TEST_F(WorktimeChecksTest, EachKindOfDayToLookAtIsFlaggedWithItsReason)
     for (const worktime::SheetDay& day : sheet.days)
         if (day.marks & worktime::Flagged)
             marked << day.date.toString("dd.") + QString::number(day.flags.size());
-    EXPECT_EQ(marked.join(' '), "02.1 03.1 04.1 05.1 06.1 09.1 10.1");
+    EXPECT_EQ(marked.join(' '), "02.2 03.1 04.1 05.1 06.1 09.1 10.1");
 }
 
 TEST_F(WorktimeChecksTest, OrdinaryWeeksAreNotFlagged)
