@@ -380,4 +380,25 @@ bool WorktimeBook::readouts(std::vector<ReadoutNote>* notes, QString* error, std
                 error);
 }
 
+bool WorktimeBook::lastEntries(std::vector<ReadoutNote>* notes, QString* error)
+{
+    // Rows are stored once, under the readout that brought them first: the last of the ident
+    // up to the read is the readout's last entry, also for a readout collected again.
+    const QString sql = QStringLiteral("SELECT MAX(start) FROM records WHERE ident = :ident AND start <= :read");
+    for (ReadoutNote& note : *notes) {
+        note.lastEntry = QDateTime();
+        if (!note.full)
+            continue;
+        const Bindings bindings{{QStringLiteral(":ident"), note.ident},
+                                {QStringLiteral(":read"), note.readAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}};
+        if (!read(archive_, sql, bindings, [&](const QSqlQuery& q) {
+                const QString start = q.value(0).toString();
+                note.lastEntry = start.size() == 10 ? QDateTime(dayOf(start), QTime(0, 0))
+                                                    : QDateTime::fromString(start, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            }, error))
+            return false;
+    }
+    return true;
+}
+
 } // namespace archive

@@ -51,18 +51,24 @@ void WorktimeChecks::OfReadouts(const std::vector<archive::ReadoutNote>& notes, 
 {
     const archive::ReadoutNote* previous = nullptr;
     QDate reach; // the last day the readouts of the terminal so far cover
+    QDate lost;  // the last day flagged for a full memory of the terminal so far
     for (const archive::ReadoutNote& note : notes) {
         if (!previous || previous->ident != note.ident)
-            reach = QDate();
-        if (note.full && note.firstDay.isValid() && inside(note.firstDay, from, to))
-            flagged->push_back(
-                {note.ident, note.firstDay,
-                 QStringLiteral("Der Speicher des Terminals war bei der Auslesung vom %1 voll (%2): Was vor dem %3 "
-                                "aufgezeichnet wurde, kann verloren sein.")
-                     .arg(dotted(note.readAt.date()),
-                          note.dayRecords > 0 ? QStringLiteral("%1 Tagessätze").arg(note.dayRecords)
-                                              : QStringLiteral("%1 Einträge").arg(note.entries),
-                          dotted(note.firstDay))});
+            reach = lost = QDate();
+        if (note.full && note.readAt.isValid()) {
+            // The log grows only at its end: a full memory recorded nothing after its last
+            // entry. The same full terminal read twice loses each day once.
+            const QDate read = note.readAt.date();
+            QDate day = note.lastEntry.isValid() ? note.lastEntry.date() : read;
+            if (lost.isValid() && day <= lost)
+                day = lost.addDays(1);
+            const QString reason = FullMemoryText(note);
+            for (; day <= read; day = day.addDays(1))
+                if (inside(day, from, to))
+                    flagged->push_back({note.ident, day, reason});
+            if (!lost.isValid() || read > lost)
+                lost = read;
+        }
         if (reach.isValid() && note.firstDay.isValid()) {
             for (QDate day = reach.addDays(1); day < note.firstDay; day = day.addDays(1)) {
                 if (inside(day, from, to) && workday(note.ident, day))
@@ -78,6 +84,20 @@ void WorktimeChecks::OfReadouts(const std::vector<archive::ReadoutNote>& notes, 
             reach = note.lastDay;
         previous = &note;
     }
+}
+
+QString WorktimeChecks::FullMemoryText(const archive::ReadoutNote& note)
+{
+    const bool days = note.dayRecords > 0;
+    QString text = QStringLiteral("Der Speicher des Terminals war bei der Auslesung vom %1 voll (%2): ")
+                       .arg(dotted(note.readAt.date()), days ? QStringLiteral("%1 Tagessätze").arg(note.dayRecords)
+                                                             : QStringLiteral("%1 Einträge").arg(note.entries));
+    if (note.lastEntry.isValid())
+        text += days ? QStringLiteral("Nach dem letzten Tagessatz vom %1 wurde nichts mehr aufgezeichnet; ")
+                           .arg(dotted(note.lastEntry.date()))
+                     : QStringLiteral("Nach dem letzten Eintrag vom %1 um %2 Uhr wurde nichts mehr aufgezeichnet; ")
+                           .arg(dotted(note.lastEntry.date()), note.lastEntry.toString(QStringLiteral("HH:mm")));
+    return text + QStringLiteral("was bis zur Auslesung gestempelt wurde, ist verloren.");
 }
 
 } // namespace worktime

@@ -8,7 +8,9 @@
 //   - less than 11 hours of rest between the end of one day's work and the next day's start;
 //   - a gap in the readouts: workdays between two readouts of a terminal that no readout
 //     covers (the later one begins after them);
-//   - a readout whose memory was full: the records before its first day may be lost.
+//   - a readout whose memory was full: the log grows only at its end, so what was recorded
+//     after its last entry up to the read is lost; the days from that entry to the read are
+//     flagged, each once however often the full terminal was read.
 #include "archive/WorktimeBook.h"
 #include "worktime/DayWork.h"
 
@@ -40,9 +42,12 @@ public:
     // Whether a person owes work on a day (a gap of readouts counts only such days).
     using Workday = std::function<bool(std::int32_t ident, QDate date)>;
     // The checks of the readouts' notes (ordered by ident and read time, as WorktimeBook
-    // gives them), for the days from `from` to `to` (null: no bound).
+    // gives them, a full memory's last entry looked up: WorktimeBook::lastEntries), for the
+    // days from `from` to `to` (null: no bound).
     static void OfReadouts(const std::vector<archive::ReadoutNote>& notes, const Workday& workday, QDate from, QDate to,
                            std::vector<FlaggedDay>* flagged);
+    // The sentence for a day lost to a full memory.
+    static QString FullMemoryText(const archive::ReadoutNote& note);
 };
 
 } // namespace worktime

@@ -140,6 +140,8 @@ bool WorktimeEvaluation::month(std::int32_t ident, const QString& name, int year
     if (!archive::WorktimeBook(archive_).readouts(&notes, error))
         return false;
     std::erase_if(notes, [&](const archive::ReadoutNote& n) { return n.ident != ident; });
+    if (!archive::WorktimeBook(archive_).lastEntries(&notes, error))
+        return false;
     std::vector<FlaggedDay> flagged;
     WorktimeChecks::OfDays(ident, evaluated.work, &flagged);
     WorktimeChecks::OfReadouts(notes, [this](std::int32_t i, QDate d) { return workday(i, d); }, from, to, &flagged);
@@ -253,7 +255,9 @@ bool WorktimeEvaluation::check(const archive::ArchiveFilter& filter, std::vector
     std::vector<std::int32_t> asked(filter.idents.begin(), filter.idents.end());
     if (filter.ident)
         asked = {*filter.ident};
-    if (asked.empty() && !idents(filter.from, filter.to, &asked, error))
+    // Every person with rows, also one without any in the days asked for: those days may be
+    // lost to a full memory, or owe without a record.
+    if (asked.empty() && !idents(QDate(), QDate(), &asked, error))
         return false;
     std::sort(asked.begin(), asked.end());
     asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
@@ -293,6 +297,8 @@ bool WorktimeEvaluation::readoutChecks(const std::vector<std::int32_t>& idents, 
     std::erase_if(notes, [&](const archive::ReadoutNote& n) {
         return !std::binary_search(asked.begin(), asked.end(), n.ident);
     });
+    if (!archive::WorktimeBook(archive_).lastEntries(&notes, error))
+        return false;
     WorktimeChecks::OfReadouts(notes, [this](std::int32_t i, QDate d) { return workday(i, d); }, from, to, flagged);
     return true;
 }

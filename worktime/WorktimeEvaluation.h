@@ -72,8 +72,8 @@ public:
     // The idents that have rows from `from` to `to` (null: no bound), in order.
     bool idents(QDate from, QDate to, std::vector<std::int32_t>* idents, QString* error);
 
-    // Every check of the persons the filter lets through, over its days, in ident and date
-    // order.
+    // Every check of the persons the filter lets through (every person with rows when it names
+    // none), over its days, in ident and date order.
     bool check(const archive::ArchiveFilter& filter, std::vector<FlaggedDay>* flagged, QString* error);
     // The checks of the readouts of `idents` (memory full, days no readout holds) over `from`
     // to `to` (null: no bound), added to *flagged.

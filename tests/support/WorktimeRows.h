@@ -48,8 +48,8 @@ struct FlagFixture {
 
 // November 2026: Mon 02. without "Aus" (its work period runs on, 34 hours, into Tuesday's);
 // Tue 03. 11 hours; Wed 04. begun 10 hours after Tuesday's end; Thu 05. and Fri 06. in no readout (the first ends on Wednesday, the second
-// begins on Monday 09.); the second readout's memory was full (flagged on its first day,
-// Mon 09.); Tue 10. a key still running at the read.
+// begins on Monday 09.); the second readout's memory was full (flagged from its last
+// entry to its read, Tue 10.); Tue 10. a key still running at the read.
 inline FlagFixture OneOfEachFlag()
 {
     return {{

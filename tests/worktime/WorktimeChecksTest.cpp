@@ -2,6 +2,8 @@
 
 #include "WorktimeFixture.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace worktimetest;
@@ -45,8 +47,9 @@ TEST_F(WorktimeChecksTest, EachKindOfDayToLookAtIsFlaggedWithItsReason)
         {{2026, 11, 4}, "Ruhezeit von nur 10:00 Std. seit dem Arbeitsende am Vortag um 18:00"},
         {{2026, 11, 5}, "Lücke in den Auslesungen"},
         {{2026, 11, 6}, "Lücke in den Auslesungen"},
-        {{2026, 11, 9}, "Speicher des Terminals war bei der Auslesung vom 10.11.2026 voll (2615 Einträge)"},
         {{2026, 11, 10}, "lief noch \"Taste 2\" seit 08:00"},
+        {{2026, 11, 10}, "Speicher des Terminals war bei der Auslesung vom 10.11.2026 voll (2615 Einträge): Nach dem "
+                         "letzten Eintrag vom 10.11.2026 um 08:00 Uhr wurde nichts mehr aufgezeichnet"},
     };
     const std::vector<worktime::FlaggedDay> flagged = check();
     ASSERT_EQ(flagged.size(), std::size(expected));
@@ -71,7 +74,62 @@ TEST_F(WorktimeChecksTest, EachKindOfDayToLookAtIsFlaggedWithItsReason)
     for (const worktime::SheetDay& day : sheet.days)
         if (day.marks & worktime::Flagged)
             marked << day.date.toString("dd.") + QString::number(day.flags.size());
-    EXPECT_EQ(marked.join(' '), "02.2 03.1 04.1 05.1 06.1 09.1 10.1");
+    EXPECT_EQ(marked.join(' '), "02.2 03.1 04.1 05.1 06.1 10.2");
+}
+
+// The log of a full memory grows no more: what was recorded after its last entry up to the
+// read is lost. Each day from that entry to the read is flagged once, also when the full
+// terminal is read again before it is emptied; a memory not full flags nothing.
+TEST(WorktimeFullMemoryTest, FlagsTheDaysFromTheLastEntryToTheRead)
+{
+    const std::vector<archive::ArchiveRecord> rows = {
+        Event(9, "2026-11-02 08:00:00", 1, 8 * kHour), Event(9, "2026-11-02 16:00:00", kAus),
+        Event(9, "2026-11-05 08:00:00", 1, 6 * kHour), Event(9, "2026-11-05 14:00:00", kAus),
+    };
+    const auto first = Note("9/a.hld", "2026-11-09 12:00:00", QDate(2026, 11, 2), true);
+    const auto again = Note("9/b.hld", "2026-11-12 07:00:00", QDate(2026, 11, 2), true);
+    const auto notFull = Note("9/a.hld", "2026-11-09 12:00:00", QDate(2026, 11, 2), false);
+    const struct {
+        const char* what;
+        std::vector<archive::ReadoutNote> notes;
+        QDate from, to;
+        const char* days; // the days flagged, each with the read that lost it
+    } cases[] = {
+        {"read once", {first}, {}, {}, "05.11.:09.11. 06.11.:09.11. 07.11.:09.11. 08.11.:09.11. 09.11.:09.11."},
+        {"read twice",
+         {first, again},
+         {},
+         {},
+         "05.11.:09.11. 06.11.:09.11. 07.11.:09.11. 08.11.:09.11. 09.11.:09.11. 10.11.:12.11. 11.11.:12.11. "
+         "12.11.:12.11."},
+        {"read twice, days asked for", {first, again}, {2026, 11, 9}, {2026, 11, 10}, "09.11.:09.11. 10.11.:12.11."},
+        {"not full", {notFull}, {}, {}, ""},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        archive::Archive archive;
+        QString error;
+        ASSERT_TRUE(archive.open(dir.path(), {}, &error)) << error.toStdString();
+        ASSERT_TRUE(StoreFixture(archive, {rows, c.notes}, &error)) << error.toStdString();
+        worktime::TargetCalendar calendar;
+        ASSERT_TRUE(calendar.load(archive, &error)) << error.toStdString();
+        calendar.setToday(QDate(2026, 11, 12));
+        archive::ArchiveFilter filter;
+        filter.from = c.from;
+        filter.to = c.to;
+        std::vector<worktime::FlaggedDay> flagged;
+        ASSERT_TRUE(worktime::WorktimeEvaluation(archive, calendar).check(filter, &flagged, &error)) << error.toStdString();
+        QStringList days;
+        for (const worktime::FlaggedDay& f : flagged) {
+            if (!f.reason.startsWith("Der Speicher des Terminals war bei der Auslesung vom "))
+                continue;
+            EXPECT_TRUE(f.reason.contains("Nach dem letzten Eintrag vom 05.11.2026 um 14:00 Uhr wurde nichts mehr "
+                                          "aufgezeichnet; was bis zur Auslesung gestempelt wurde, ist verloren."))
+                << f.reason.toStdString();
+            days << f.date.toString("dd.MM.") + ":" + f.reason.mid(53, 6);
+        }
+        EXPECT_EQ(days.join(' ').toStdString(), c.days) << c.what;
+    }
 }
 
 TEST_F(WorktimeChecksTest, OrdinaryWeeksAreNotFlagged)
