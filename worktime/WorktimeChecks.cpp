@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace worktime {
 
 namespace {
@@ -43,6 +45,57 @@ void WorktimeChecks::OfDays(std::int32_t ident, const std::map<QDate, DayWork>& 
                          .arg(Hours::Text(rest), QDateTime::fromSecsSinceEpoch(*before->second.workEnd)
                                                      .toString(QStringLiteral("HH:mm"))));
         }
+    }
+}
+
+void WorktimeChecks::OfMissingDays(std::int32_t ident, QDate from, QDate to, const std::map<QDate, DayWork>& days,
+                                   const Owed& owed, const std::vector<archive::ReadoutNote>& notes, QDate lastRow,
+                                   std::vector<FlaggedDay>* flagged)
+{
+    QDate firstHeld;                  // the first day a readout holds
+    const archive::ReadoutNote* last = nullptr; // the latest readout
+    for (const archive::ReadoutNote& note : notes) {
+        if (note.firstDay.isValid() && (!firstHeld.isValid() || note.firstDay < firstHeld))
+            firstHeld = note.firstDay;
+        if (note.readAt.isValid() && (!last || note.readAt > last->readAt))
+            last = &note;
+    }
+    const auto held = [&](QDate day) {
+        return std::any_of(notes.begin(), notes.end(), [&](const archive::ReadoutNote& n) {
+            return n.firstDay.isValid() && n.firstDay <= day && day <= n.readAt.date();
+        });
+    };
+    for (QDate day = from; day <= to; day = day.addDays(1)) {
+        const std::int64_t target = owed(day);
+        if (target <= 0)
+            continue;
+        const auto found = days.find(day);
+        if (found != days.end() && (found->second.events || !found->second.keySeconds.empty()))
+            continue;
+        const QString soll = Hours::Text(target);
+        QString reason;
+        // The day of the last read is not yet collected: what came after the read is missing.
+        if (last ? day >= last->readAt.date() : !lastRow.isValid() || day > lastRow) {
+            reason = QStringLiteral("Dieser Arbeitstag (Soll %1 Std.) ist noch nicht eingesammelt: %2; bis eine "
+                                    "Auslesung seine Buchungen bringt, sinkt der Saldo um die Sollzeit.")
+                         .arg(soll, last ? QStringLiteral("Die letzte Auslesung des Terminals war am %1 um %2 Uhr")
+                                               .arg(dotted(last->readAt.date()),
+                                                    last->readAt.toString(QStringLiteral("HH:mm")))
+                                    : lastRow.isValid() ? QStringLiteral("Die letzte Buchung im Archiv ist vom %1")
+                                                              .arg(dotted(lastRow))
+                                                        : QStringLiteral("Das Archiv hat noch keine Buchung"));
+        } else if (firstHeld.isValid() && day < firstHeld) {
+            reason = QStringLiteral("An diesem Arbeitstag (Soll %1 Std.) gibt es keine Buchung: Er liegt vor dem "
+                                    "ersten Tag der eingesammelten Auslesungen (%2); der Saldo sinkt um die Sollzeit.")
+                         .arg(soll, dotted(firstHeld));
+        } else if (notes.empty() || held(day)) {
+            reason = QStringLiteral("An diesem Arbeitstag (Soll %1 Std.) gibt es keine Buchung, keinen Urlaub, keine "
+                                    "Krankheit und keinen Feiertag: Der Saldo sinkt um die Sollzeit.")
+                         .arg(soll);
+        } else {
+            continue; // between two readouts that do not hold it: a gap of the readouts
+        }
+        flagged->push_back({ident, day, reason});
     }
 }
 

@@ -6,6 +6,9 @@
 //   - a key event still running at the read (it counts 0 until a later readout ends it);
 //   - more than 10 hours of work on a day (the legal limit);
 //   - less than 11 hours of rest between the end of one day's work and the next day's start;
+//   - a workday that owes (Soll, no absence, no holiday) without any record: "keine Buchung"
+//     where a readout of the terminal holds the day or it lies before the first one, "noch
+//     nicht eingesammelt" from the day of the terminal's last readout on;
 //   - a gap in the readouts: workdays between two readouts of a terminal that no readout
 //     covers (the later one begins after them);
 //   - a readout whose memory was full: the log grows only at its end, so what was recorded
@@ -38,6 +41,16 @@ public:
 
     // The checks of one person's days (PersonDays), in date order.
     static void OfDays(std::int32_t ident, const std::map<QDate, DayWork>& days, std::vector<FlaggedDay>* flagged);
+
+    // The days from `from` to `to` (both given) that owe and have no record in `days`: `owed`
+    // says what a day owes without a credit (0: nothing). `notes` are the person's readouts
+    // in read order; without any, the days after `lastRow` (the person's last day with a row)
+    // are not yet collected. A day between two readouts that none holds is left to the gap
+    // check of OfReadouts. In date order.
+    using Owed = std::function<std::int64_t(QDate date)>;
+    static void OfMissingDays(std::int32_t ident, QDate from, QDate to, const std::map<QDate, DayWork>& days,
+                              const Owed& owed, const std::vector<archive::ReadoutNote>& notes, QDate lastRow,
+                              std::vector<FlaggedDay>* flagged);
 
     // Whether a person owes work on a day (a gap of readouts counts only such days).
     using Workday = std::function<bool(std::int32_t ident, QDate date)>;

@@ -6,6 +6,7 @@
 #include "records/LocalDayCutter.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 
 namespace worktime {
@@ -49,6 +50,32 @@ bool WorktimeEvaluation::balanceStart(std::int32_t ident, archive::OpeningBalanc
     *any = first.isValid();
     if (*any)
         *start = {QDate(first.year(), first.month(), 1), 0};
+    return true;
+}
+
+bool WorktimeEvaluation::missingDays(std::int32_t ident, QDate from, QDate to, const std::map<QDate, DayWork>& work,
+                                     const std::vector<archive::ReadoutNote>& notes, std::vector<FlaggedDay>* flagged,
+                                     QString* error)
+{
+    archive::OpeningBalance start;
+    bool any = false;
+    if (!balanceStart(ident, &start, &any, error))
+        return false;
+    if (!any)
+        return true;
+    QDate firstRow, lastRow;
+    if (!archive::WorktimeBook(archive_).span(ident, &firstRow, &lastRow, error))
+        return false;
+    // Only the days the balance counts owe: from its start, up to today.
+    const QDate first = from.isValid() ? std::max(from, start.day) : start.day;
+    const QDate last = to.isValid() ? std::min(to, calendar_.today()) : calendar_.today();
+    WorktimeChecks::OfMissingDays(
+        ident, first, last, work,
+        [&](QDate date) {
+            const TargetDay target = calendar_.day(ident, date);
+            return target.creditedSeconds > 0 ? 0 : target.targetSeconds;
+        },
+        notes, lastRow, flagged);
     return true;
 }
 
@@ -145,6 +172,8 @@ bool WorktimeEvaluation::month(std::int32_t ident, const QString& name, int year
     std::vector<FlaggedDay> flagged;
     WorktimeChecks::OfDays(ident, evaluated.work, &flagged);
     WorktimeChecks::OfReadouts(notes, [this](std::int32_t i, QDate d) { return workday(i, d); }, from, to, &flagged);
+    if (!missingDays(ident, from, to, evaluated.work, notes, &flagged, error))
+        return false;
 
     *sheet = MonthSheet{};
     sheet->officeName = calendar_.office();
@@ -241,6 +270,12 @@ bool WorktimeEvaluation::person(std::int32_t ident, QDate from, QDate to, record
     result->flagged.clear();
     WorktimeChecks::OfDays(ident, evaluated.work, &result->flagged);
     std::erase_if(result->flagged, [&](const FlaggedDay& f) { return f.date < from; });
+    std::vector<archive::ReadoutNote> notes;
+    if (!archive::WorktimeBook(archive_).readouts(&notes, error, ident) ||
+        !missingDays(ident, from, to, evaluated.work, notes, &result->flagged, error))
+        return false;
+    std::stable_sort(result->flagged.begin(), result->flagged.end(),
+                     [](const FlaggedDay& a, const FlaggedDay& b) { return a.date < b.date; });
     return true;
 }
 
@@ -261,6 +296,9 @@ bool WorktimeEvaluation::check(const archive::ArchiveFilter& filter, std::vector
         return false;
     std::sort(asked.begin(), asked.end());
     asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
+    std::vector<archive::ReadoutNote> notes;
+    if (!archive::WorktimeBook(archive_).readouts(&notes, error))
+        return false;
     for (const std::int32_t ident : asked) {
         PersonDays days(filter.from.isValid() ? filter.from.addDays(-1) : QDate(), filter.to);
         archive::ArchiveFilter rows;
@@ -276,6 +314,11 @@ bool WorktimeEvaluation::check(const archive::ArchiveFilter& filter, std::vector
         std::vector<FlaggedDay> found;
         WorktimeChecks::OfDays(ident, days.days(), &found);
         std::erase_if(found, [&](const FlaggedDay& f) { return filter.from.isValid() && f.date < filter.from; });
+        std::vector<archive::ReadoutNote> own;
+        std::copy_if(notes.begin(), notes.end(), std::back_inserter(own),
+                     [&](const archive::ReadoutNote& n) { return n.ident == ident; });
+        if (!missingDays(ident, filter.from, filter.to, days.days(), own, &found, error))
+            return false;
         flagged->insert(flagged->end(), found.begin(), found.end());
     }
     if (!readoutChecks(asked, filter.from, filter.to, flagged, error))

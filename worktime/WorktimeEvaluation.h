@@ -90,6 +90,11 @@ private:
     static void sumPeriods(const Evaluated& evaluated, QDate from, records::SummaryPeriod by,
                            std::vector<TargetPeriod>* periods);
     bool balanceStart(std::int32_t ident, archive::OpeningBalance* start, bool* any, QString* error);
+    // The days from `from` to `to` (null: no bound) that count for `ident`'s balance up to
+    // today, owe and have no record in `work` (WorktimeChecks::OfMissingDays); `notes` the
+    // ident's readouts.
+    bool missingDays(std::int32_t ident, QDate from, QDate to, const std::map<QDate, DayWork>& work,
+                     const std::vector<archive::ReadoutNote>& notes, std::vector<FlaggedDay>* flagged, QString* error);
     bool workday(std::int32_t ident, QDate date) const;
 
     archive::Archive& archive_;

@@ -325,16 +325,18 @@ TEST_F(WorktimeCommandsTest, SollCountsUpToTodayOnTheRealClock)
 
 TEST_F(WorktimeCommandsTest, CheckFindsEachKindOfDayAndNothingInOrdinaryWeeks)
 {
+    // Each up to its last read: the days after it owe, not yet collected, up to today.
     const struct {
         FlagFixture fixture;
+        const char* to;
         int status;
         std::vector<const char*> lines; // date and a part of the reason
     } cases[] = {
-        {OneOfEachFlag(), 1,
-         {"02.11.2026\tKein \"Aus\"", "03.11.2026\tMehr als 10 Stunden", "04.11.2026\tRuhezeit von nur 10:00",
-          "05.11.2026\tLücke", "06.11.2026\tLücke", "09.11.2026\tDer Speicher des Terminals war",
-          "10.11.2026\tBeim Auslesen lief noch"}},
-        {OrdinaryWeeks(), 0, {}},
+        {OneOfEachFlag(), "10.11.2026", 1,
+         {"02.11.2026\tKein \"Aus\"", "02.11.2026\tArbeit ohne \"Aus\" vom 02.11.2026 08:00 Uhr an über 34:00 Std.",
+          "03.11.2026\tMehr als 10 Stunden", "04.11.2026\tRuhezeit von nur 10:00", "05.11.2026\tLücke",
+          "06.11.2026\tLücke", "10.11.2026\tBeim Auslesen lief noch", "10.11.2026\tDer Speicher des Terminals war"}},
+        {OrdinaryWeeks(), "09.11.2026", 0, {}},
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;
@@ -344,7 +346,7 @@ TEST_F(WorktimeCommandsTest, CheckFindsEachKindOfDayAndNothingInOrdinaryWeeks)
             ASSERT_TRUE(a.open(dir.path(), {}, &error) && StoreFixture(a, c.fixture, &error)) << error.toStdString();
         }
         const CommandResult r = Capture([&](std::FILE* out, std::FILE* err) {
-            return hlctl::HlctlCommand::Run({"archive", "--archive", dir.path(), "check"}, out, err);
+            return hlctl::HlctlCommand::Run({"archive", "--archive", dir.path(), "check", "--to", c.to}, out, err);
         });
         EXPECT_EQ(r.status, c.status) << r.out << r.err;
         const QStringList lines = QString::fromStdString(r.out).split('\n', Qt::SkipEmptyParts);

@@ -10,6 +10,8 @@ using namespace worktimetest;
 
 namespace {
 
+const QDate kLastRead(2026, 11, 10);
+
 class WorktimeChecksTest : public WorktimeFixture {
 protected:
     void storeFixture(const FlagFixture& fixture)
@@ -17,11 +19,13 @@ protected:
         QString error;
         ASSERT_TRUE(StoreFixture(archive_, fixture, &error)) << error.toStdString();
     }
-    std::vector<worktime::FlaggedDay> check(QDate from = {}, QDate to = {})
+    // The checks with the balance counted up to `today` (by default the fixtures' last read).
+    std::vector<worktime::FlaggedDay> check(QDate from = {}, QDate to = {}, QDate today = kLastRead)
     {
         worktime::TargetCalendar calendar;
         QString error;
         EXPECT_TRUE(calendar.load(archive_, &error)) << error.toStdString();
+        calendar.setToday(today);
         worktime::WorktimeEvaluation evaluation(archive_, calendar);
         archive::ArchiveFilter filter;
         filter.from = from;
@@ -68,6 +72,7 @@ TEST_F(WorktimeChecksTest, EachKindOfDayToLookAtIsFlaggedWithItsReason)
     worktime::TargetCalendar calendar;
     QString error;
     ASSERT_TRUE(calendar.load(archive_, &error));
+    calendar.setToday(kLastRead);
     worktime::MonthSheet sheet;
     ASSERT_TRUE(worktime::WorktimeEvaluation(archive_, calendar).month(9, "", 2026, 11, &sheet, &error));
     QStringList marked;
@@ -135,7 +140,8 @@ TEST(WorktimeFullMemoryTest, FlagsTheDaysFromTheLastEntryToTheRead)
 TEST_F(WorktimeChecksTest, OrdinaryWeeksAreNotFlagged)
 {
     storeFixture(OrdinaryWeeks());
-    const std::vector<worktime::FlaggedDay> flagged = check();
+    // Up to the day before the last read: that day is not yet collected.
+    const std::vector<worktime::FlaggedDay> flagged = check({}, {}, kLastRead.addDays(-1));
     for (const worktime::FlaggedDay& f : flagged)
         ADD_FAILURE() << f.date.toString(Qt::ISODate).toStdString() << ": " << f.reason.toStdString();
 }
@@ -154,10 +160,11 @@ TEST_F(WorktimeChecksTest, TheFirstDayAskedForIsCheckedForRestSinceTheDayBefore)
     ASSERT_TRUE(book_.setOpeningBalance(9, {first, 0}, &error)) << error.toStdString();
     worktime::TargetCalendar calendar;
     ASSERT_TRUE(calendar.load(archive_, &error));
+    calendar.setToday(first); // the days after it owe nothing yet
     worktime::WorktimeEvaluation evaluation(archive_, calendar);
 
     QStringList found;
-    for (const worktime::FlaggedDay& f : check(first, last))
+    for (const worktime::FlaggedDay& f : check(first, last, first))
         found << "check " + f.date.toString("dd.MM.") + " " + f.reason.left(20);
     worktime::MonthSheet sheet;
     ASSERT_TRUE(evaluation.month(9, "", 2026, 12, &sheet, &error)) << error.toStdString();
