@@ -1,6 +1,7 @@
 #include "archive/PersonSummaries.h"
 
 #include "archive/IdentWalk.h"
+#include "archive/WorktimeBook.h"
 
 namespace archive {
 
@@ -13,6 +14,11 @@ bool PersonSummaries::Sum(Archive& archive, std::int32_t ident, const ArchiveFil
     // midnight that ends the last day's work period tells whether it lasted too long.
     rows.from = filter.from.isValid() ? filter.from.addDays(-1) : QDate();
     rows.to = filter.to.isValid() ? filter.to.addDays(1) : QDate();
+    bool open = false;
+    if (rows.from.isValid() && !WorktimeBook(archive).workOpenAt(ident, rows.from, &open, error))
+        return false;
+    if (open)
+        person->beginInsidePeriod();
     if (!archive.each(rows, [&](const ArchiveRecord& r) {
             person->add(r);
             return true;

@@ -27,6 +27,8 @@ class PersonSummary : private WorkPeriods::Sink {
 public:
     PersonSummary(QDate from, QDate to); // null: no bound
 
+    // The rows to come begin inside a work period begun before them (WorkPeriods).
+    void beginInsidePeriod() { periods_.beginInsidePeriod(); }
     void add(const ArchiveRecord& r);
     // Counts the work period the rows ended in; call once after the last row, before what
     // follows is asked.

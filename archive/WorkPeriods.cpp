@@ -6,6 +6,15 @@
 
 namespace archive {
 
+void WorkPeriods::beginInsidePeriod()
+{
+    open_ = true;
+    holding_ = false;
+    period_ = {QDate(), 0, true};
+    lastKeyEnd_ = 0;
+    lastRunning_ = false;
+}
+
 void WorkPeriods::add(const ArchiveRecord& r, Sink& sink)
 {
     if (r.day || !r.start.event()) {

@@ -46,6 +46,12 @@ public:
         virtual void ended(const Ended&) {}
     };
 
+    // The rows begin inside a work period begun before them (WorktimeBook::workOpenAt), call
+    // before the first row. Its start unknown, it counts as one longer than kLongest: rows a
+    // day or more after its start are in such a period only if it is one. Its end names no
+    // day (Period::day null).
+    void beginInsidePeriod();
+
     void add(const ArchiveRecord& r, Sink& sink);
     // Hands on what is held and ends an open period; call once after the last row.
     void finish(Sink& sink);

@@ -4,6 +4,8 @@
 
 #include "archive/WriteTransaction.h"
 
+#include "records/DataImage.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -343,6 +345,18 @@ bool WorktimeBook::idents(QDate from, QDate to, std::vector<std::int32_t>* ident
             idents->push_back(ident);
         return true;
     }, error);
+}
+
+bool WorktimeBook::workOpenAt(std::int32_t ident, QDate day, bool* open, QString* error)
+{
+    *open = false;
+    return read(archive_,
+                QStringLiteral("SELECT code FROM records WHERE ident = :ident AND kind = 'event' AND start < :day "
+                               "AND ((code >= 1 AND code <= 20) OR code = :aus) ORDER BY start DESC, id DESC LIMIT 1"),
+                {{QStringLiteral(":ident"), ident},
+                 {QStringLiteral(":day"), iso(day)},
+                 {QStringLiteral(":aus"), int{records::DataImage::kStateAus}}},
+                [&](const QSqlQuery& q) { *open = q.value(0).toInt() != records::DataImage::kStateAus; }, error);
 }
 
 bool WorktimeBook::noteReadout(const ReadoutNote& note, QString* error)

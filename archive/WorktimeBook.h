@@ -87,6 +87,11 @@ public:
     // The idents with rows from `from` to `to` (null: no bound), in order.
     bool idents(QDate from, QDate to, std::vector<std::int32_t>* idents, QString* error);
 
+    // Whether a work period of `ident` is open at the start of `day` (WorkPeriods): its last
+    // key event before then came after its last "Aus". One look-up in the index, backwards
+    // from `day` to the nearest key event or "Aus".
+    bool workOpenAt(std::int32_t ident, QDate day, bool* open, QString* error);
+
     // Notes a readout once (a second note of the same readout changes nothing).
     bool noteReadout(const ReadoutNote& note, QString* error);
     // The notes of the readouts (of `ident` alone when given), by ident and read time.

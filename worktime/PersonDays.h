@@ -30,6 +30,8 @@ public:
     PersonDays(const PersonDays&) = delete; // it points into its own days
     PersonDays& operator=(const PersonDays&) = delete;
 
+    // The rows to come begin inside a work period begun before them (WorkPeriods).
+    void beginInsidePeriod() { periods_.beginInsidePeriod(); }
     void add(const archive::ArchiveRecord& r);
     // Closes the last day; call once after the last row.
     void finish();

@@ -95,6 +95,11 @@ bool WorktimeEvaluation::evaluate(std::int32_t ident, QDate from, QDate to, Eval
     filter.from = kept.addDays(-1); // an event from the evening before, an "Aus" after midnight
     filter.to = high.addDays(1);
     filter.ident = ident;
+    bool open = false;
+    if (!archive::WorktimeBook(archive_).workOpenAt(ident, filter.from, &open, error))
+        return false;
+    if (open)
+        days.beginInsidePeriod();
     if (!archive_.each(filter, [&](const archive::ArchiveRecord& r) {
             days.add(r);
             if (alsoEach)
@@ -260,6 +265,12 @@ bool WorktimeEvaluation::person(std::int32_t ident, QDate from, QDate to, record
     // to the day after `to`.
     const QDate first = from.addDays(-1);
     Evaluated evaluated;
+    // Whether a work period is open when they begin, as PersonSummaries asks it.
+    bool open = false;
+    if (!archive::WorktimeBook(archive_).workOpenAt(ident, first, &open, error))
+        return false;
+    if (open)
+        result->summary.beginInsidePeriod();
     if (!evaluate(ident, from, to, &evaluated, error, [&](const archive::ArchiveRecord& r) {
             if (r.start.day >= first && r.start.day <= to.addDays(1))
                 result->summary.add(r);
@@ -305,6 +316,11 @@ bool WorktimeEvaluation::check(const archive::ArchiveFilter& filter, std::vector
         rows.ident = ident;
         rows.from = filter.from.isValid() ? filter.from.addDays(-2) : QDate();
         rows.to = filter.to.isValid() ? filter.to.addDays(1) : QDate();
+        bool open = false;
+        if (rows.from.isValid() && !archive::WorktimeBook(archive_).workOpenAt(ident, rows.from, &open, error))
+            return false;
+        if (open)
+            days.beginInsidePeriod();
         if (!archive_.each(rows, [&](const archive::ArchiveRecord& r) {
                 days.add(r);
                 return true;
