@@ -101,7 +101,7 @@ QStringList exportMarkStep(bool)
 //                     until the next plan of the ident
 //   settings          (name, value): "land" (the Bundesland's code), "office" (the office's name)
 //   company_holidays  (day, name): days the office is closed, target 0
-//   absences          (ident, day, kind): "Urlaub" or "Krank", the day's target counted as worked
+//   absences          (ident, day, kind): "Urlaub" or "Krank": credits what of the day's target was not worked
 //   opening_balances  (ident, day, seconds): the overtime balance at the start of that day
 //   readouts          (readout, ident, read_at, first_day, last_day, entries, day_records, full):
 //                     what each collected readout held, for the checks of gaps and a full memory

@@ -296,7 +296,10 @@ void ArchiveView::fillTable()
         const bool sums = evaluation_.table.rows[r - 1].kind != reports::RowKind::Period;
         for (qsizetype c = 0; c < cells[r].size(); ++c) {
             auto* item = new QTableWidgetItem(cells[r][c].trimmed());
-            item->setTextAlignment(c < labels ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+            // Texts left ("Zeitraum", "Person", a day's "Vermerk"), figures right.
+            const bool text = c < labels || evaluation_.table.rows[r - 1].cells[static_cast<std::size_t>(c)].kind ==
+                                                reports::CellKind::Text;
+            item->setTextAlignment(text ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
             if (sums) {
                 QFont font = item->font();
                 font.setBold(true);

@@ -35,6 +35,9 @@ int runArchive(Invocation& in)
         if (!date->isValid())
             return refuse(QStringLiteral("--%1 erwartet TT.MM.JJJJ, nicht \"%2\"").arg(name, in.value(name)));
     }
+    // Days from a later one to an earlier hold nothing: said, never answered with nothing.
+    if (query.filter.from.isValid() && query.filter.to.isValid() && query.filter.from > query.filter.to)
+        return refuse(QStringLiteral("--from %1 liegt nach --to %2").arg(in.value("from"), in.value("to")));
     for (const QString& ident : in.lists.value("ident")) {
         bool ok = false;
         query.filter.idents.push_back(ident.toInt(&ok));
@@ -109,22 +112,24 @@ std::vector<Command> ArchiveCommands::Rows()
                     "listet sie;\nSollzeit: plan setzt den Wochenplan einer Person ab --from, holiday\ndas Bundesland "
                     "und Betriebsfeiertage, absence Urlaub und Krank,\nbalance den Anfangssaldo, office den Namen des "
                     "Büros (ein negativer Saldo nach --:\nbalance 7 --from 01.01.2026 -- -4:15); summary\n--soll zeigt "
-                    "Ist, Soll, Differenz und Saldo, check die Tage, die\ngeprüft werden müssen (Ende-Status 1, wenn es "
-                    "welche gibt),\ntimesheet schreibt die Stundenzettel eines Monats als PDF\n(.pdf) oder Excel-Arbeitsmappe (.xlsx), wie der Dateiname endet",
+                    "Ist, Soll, Gutschrift, Differenz und Saldo, check die\nTage, die geprüft werden müssen (Ende-Status "
+                    "1, wenn es welche gibt),\ntimesheet schreibt die Stundenzettel eines Monats als PDF\n(.pdf) oder Excel-Arbeitsmappe (.xlsx), wie der Dateiname endet",
          .manual = "das Archiv abfragen, tabulatorgetrennt: list alle Zeilen im Format des ASCII-Exports, totals die "
                    "Zeit je Terminal, Tag und Taste, export die Zeilen von list nach ZIEL. DATUM als TT.MM.JJJJ oder "
-                   "JJJJ-MM-TT, beide Grenzen einschließlich. Ein bei der Auslesung noch laufendes Ereignis steht als "
+                   "JJJJ-MM-TT, beide Grenzen einschließlich; ein --from nach --to wird abgelehnt. Ein bei der Auslesung noch laufendes Ereignis steht als "
                    "\"offen\" im Archiv, bis die nächste Sammlung des Terminals es beendet; erst dann wird es "
                    "exportiert. summary: die Arbeitszeit aller Auslesungen wie summary, eine Tabelle je Person mit "
                    "Name, Ident-Nummer und Zeitraum; jede Zeile zählt einmal, aus welcher Auslesung sie auch kam. "
                    "name IDENT NAME setzt den Namen einer Ident-Nummer (der Person oder des Orts; leer: entfernen), "
                    "names gibt alle Namen aus. Sollzeit: plan setzt den Wochenplan einer Person ab --from (spätere Pläne "
                    "ändern frühere Monate nicht), holiday das Bundesland und Betriebsfeiertage, absence Urlaub und "
-                   "Krank (die Sollzeit zählt als gearbeitet), balance den Anfangssaldo, office den Namen des Büros "
-                   "auf dem Stundenzettel; summary --soll zeigt Ist, Soll, Differenz und Saldo, check die Tage, die "
+                   "Krank (gutgeschrieben wird, was an der Sollzeit des Tages nicht gearbeitet wurde), balance den "
+                   "Anfangssaldo, office den Namen des Büros auf dem Stundenzettel; summary --soll zeigt Ist (die "
+                   "gearbeitete Zeit), Soll, Gutschrift (Urlaub, Krank), Differenz und Saldo (mit --format xlsx "
+                   "--output DATEI als Arbeitsmappe, je Person ein Blatt), check die Tage, die "
                    "geprüft werden müssen (Ende-Status 1, wenn es welche gibt), timesheet schreibt die "
                    "Stundenzettel eines Monats als PDF oder als Excel-Arbeitsmappe, wie der Dateiname endet (.pdf oder "
-                   ".xlsx; jede andere Endung wird abgelehnt).",
+                   ".xlsx; jede andere Endung wird abgelehnt), mit --ident nur für Personen, die das Archiv kennt.",
          .minArgs = 1,
          .maxArgs = 4,
          .argumentsError = "archive erwartet list, totals, summary, export ZIEL, name IDENT NAME, names oder einen "
@@ -143,7 +148,7 @@ std::vector<Command> ArchiveCommands::Rows()
                             "xlsx (mit --output)",
                     .valueName = "FORMAT"},
                    {.name = "output",
-                    .help = "summary --format xlsx: die Tabellenkalkulation in diese\nDatei (je Person ein Blatt)",
+                    .help = "summary (auch --soll) --format xlsx: die Tabellenkalkulation\nin diese Datei (je Person ein Blatt)",
                     .valueName = "DATEI"},
                    {.name = "soll", .help = WorktimeCommands::Options()[0].help},
                    {.name = "month",

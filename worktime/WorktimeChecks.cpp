@@ -1,6 +1,8 @@
 #include "worktime/WorktimeChecks.h"
 
 #include "worktime/Hours.h"
+#include "worktime/MonthSheet.h"
+#include "worktime/ShownFigures.h"
 
 #include <QDateTime>
 
@@ -11,6 +13,9 @@ namespace worktime {
 namespace {
 
 QString dotted(QDate day) { return day.toString(QStringLiteral("dd.MM.yyyy")); }
+
+// A day's time as its Ist shows it: rounded once to the minute.
+std::int64_t shown(std::int64_t seconds) { return ShownFigures::Minutes(seconds) * 60; }
 
 bool inside(QDate day, QDate from, QDate to)
 {
@@ -34,8 +39,8 @@ void WorktimeChecks::OfDays(std::int32_t ident, const std::map<QDate, DayWork>& 
                                 "Kalendertagen.")
                      .arg(QDateTime::fromSecsSinceEpoch(period.start).toString(QStringLiteral("dd.MM.yyyy HH:mm")),
                           Hours::Text(period.seconds)));
-        if (day.workedSeconds > kMaxWork)
-            flag(QStringLiteral("Mehr als 10 Stunden Arbeitszeit: %1 Std.").arg(Hours::Text(day.workedSeconds)));
+        if (shown(day.workedSeconds) > kMaxWork)
+            flag(QStringLiteral("Mehr als 10 Stunden Arbeitszeit: %1 Std.").arg(Hours::Text(shown(day.workedSeconds))));
         const auto before = days.find(date.addDays(-1));
         if (!day.carriedOver && day.workStart && before != days.end() && before->second.workEnd) {
             const std::int64_t rest = *day.workStart - *before->second.workEnd;
@@ -97,6 +102,17 @@ void WorktimeChecks::OfMissingDays(std::int32_t ident, QDate from, QDate to, con
         }
         flagged->push_back({ident, day, reason});
     }
+}
+
+void WorktimeChecks::OfAbsences(std::int32_t ident, const std::map<QDate, DayWork>& days, const Marks& marks,
+                                std::vector<FlaggedDay>* flagged)
+{
+    for (const auto& [date, day] : days)
+        if (shown(day.workedSeconds) > 0 && (marks(ident, date) & Vacation))
+            flagged->push_back({ident, date,
+                                QStringLiteral("Urlaub an einem Tag mit %1 Std. Arbeitszeit: Gutgeschrieben wird nur, "
+                                               "was an der Sollzeit fehlt.")
+                                    .arg(Hours::Text(shown(day.workedSeconds)))});
 }
 
 void WorktimeChecks::OfReadouts(const std::vector<archive::ReadoutNote>& notes, const Workday& workday, QDate from,

@@ -4,7 +4,7 @@
 //   - a work period longer than 16 hours begun that day (most likely a forgotten "Aus"; its
 //     time is cut at midnight instead of counting for the day it began);
 //   - a key event still running at the read (it counts 0 until a later readout ends it);
-//   - more than 10 hours of work on a day (the legal limit);
+//   - more than 10 hours of work on a day (the legal limit), as the day's Ist shows it;
 //   - less than 11 hours of rest between the end of one day's work and the next day's start;
 //   - a workday that owes (Soll, no absence, no holiday) without any record: "keine Buchung"
 //     where a readout of the terminal holds the day or it lies before the first one, "noch
@@ -14,6 +14,8 @@
 //   - a readout whose memory was full: the log grows only at its end, so what was recorded
 //     after its last entry up to the read is lost; the days from that entry to the read are
 //     flagged, each once however often the full terminal was read.
+//   - "Urlaub" on a day with work: it credits only the rest of the Soll, and one of the two
+//     is likely wrong.
 #include "archive/WorktimeBook.h"
 #include "worktime/DayWork.h"
 
@@ -51,6 +53,12 @@ public:
     static void OfMissingDays(std::int32_t ident, QDate from, QDate to, const std::map<QDate, DayWork>& days,
                               const Owed& owed, const std::vector<archive::ReadoutNote>& notes, QDate lastRow,
                               std::vector<FlaggedDay>* flagged);
+
+    // The DayMark bits of a person's day (TargetCalendar).
+    using Marks = std::function<unsigned(std::int32_t ident, QDate date)>;
+    // The checks of one person's days against its absences, in date order.
+    static void OfAbsences(std::int32_t ident, const std::map<QDate, DayWork>& days, const Marks& marks,
+                           std::vector<FlaggedDay>* flagged);
 
     // Whether a person owes work on a day (a gap of readouts counts only such days).
     using Workday = std::function<bool(std::int32_t ident, QDate date)>;

@@ -72,8 +72,9 @@ bool WorktimeEvaluation::missingDays(std::int32_t ident, QDate from, QDate to, c
     WorktimeChecks::OfMissingDays(
         ident, first, last, work,
         [&](QDate date) {
-            const TargetDay target = calendar_.day(ident, date);
-            return target.creditedSeconds > 0 ? 0 : target.targetSeconds;
+            // A day without a record has worked nothing: an absence credits all its Soll.
+            const TargetDay target = calendar_.day(ident, date, 0);
+            return target.creditedSeconds > 0 || (target.marks & (Vacation | Sick)) ? 0 : target.targetSeconds;
         },
         notes, lastRow, flagged);
     return true;
@@ -112,10 +113,10 @@ bool WorktimeEvaluation::evaluate(std::int32_t ident, QDate from, QDate to, Eval
     std::int64_t carried = 0; // the differences between the balance's start and `from`
     records::LocalDayCutter localDays;
     for (QDate date = low; date <= high; date = date.addDays(1)) {
-        const TargetDay target = calendar_.day(ident, date);
         const auto found = work.find(date);
         const DayWork none;
         const DayWork& w = found != work.end() ? found->second : none;
+        const TargetDay target = calendar_.day(ident, date, w.workedSeconds);
         SheetDay day;
         day.date = date;
         day.firstStart = w.firstStart;
@@ -148,9 +149,14 @@ bool WorktimeEvaluation::evaluate(std::int32_t ident, QDate from, QDate to, Eval
     return true;
 }
 
+WorktimeChecks::Marks WorktimeEvaluation::marks() const
+{
+    return [this](std::int32_t ident, QDate date) { return calendar_.day(ident, date, 0).marks; };
+}
+
 bool WorktimeEvaluation::workday(std::int32_t ident, QDate date) const
 {
-    const TargetDay target = calendar_.day(ident, date);
+    const TargetDay target = calendar_.day(ident, date, 0);
     if (target.marks != NoMark)
         return false;
     return calendar_.hasPlan(ident) ? target.targetSeconds > 0 : date.dayOfWeek() <= 5;
@@ -176,6 +182,7 @@ bool WorktimeEvaluation::month(std::int32_t ident, const QString& name, int year
         return false;
     std::vector<FlaggedDay> flagged;
     WorktimeChecks::OfDays(ident, evaluated.work, &flagged);
+    WorktimeChecks::OfAbsences(ident, evaluated.work, marks(), &flagged);
     WorktimeChecks::OfReadouts(notes, [this](std::int32_t i, QDate d) { return workday(i, d); }, from, to, &flagged);
     if (!missingDays(ident, from, to, evaluated.work, notes, &flagged, error))
         return false;
@@ -242,6 +249,20 @@ void WorktimeEvaluation::sumPeriods(const Evaluated& evaluated, QDate from, reco
         const ShownAmounts shown = ShownFigures::OfDay(day);
         p.shown += shown;
         p.rounded = p.rounded || ShownFigures::Rounded(day);
+        p.marks |= day.marks;
+        if (day.marks & (PublicHoliday | CompanyHoliday))
+            p.holidayName = day.holidayName;
+        if (const auto work = evaluated.work.find(day.date); work != evaluated.work.end()) {
+            std::vector<std::int64_t> seconds;
+            for (const auto& [key, amount] : work->second.keySeconds)
+                seconds.push_back(amount);
+            const std::vector<std::int64_t> minutes = ShownFigures::Distribute(seconds);
+            std::size_t i = 0;
+            for (const auto& [key, amount] : work->second.keySeconds) {
+                p.keySeconds[static_cast<std::size_t>(key - 1)] += amount;
+                p.keyMinutes[static_cast<std::size_t>(key - 1)] += minutes[i++];
+            }
+        }
         balance += shown.difference * 60;
         p.balanceSeconds = balance;
     }
@@ -280,6 +301,7 @@ bool WorktimeEvaluation::person(std::int32_t ident, QDate from, QDate to, record
     sumPeriods(evaluated, from, by, &result->periods);
     result->flagged.clear();
     WorktimeChecks::OfDays(ident, evaluated.work, &result->flagged);
+    WorktimeChecks::OfAbsences(ident, evaluated.work, marks(), &result->flagged);
     std::erase_if(result->flagged, [&](const FlaggedDay& f) { return f.date < from; });
     std::vector<archive::ReadoutNote> notes;
     if (!archive::WorktimeBook(archive_).readouts(&notes, error, ident) ||
@@ -329,6 +351,7 @@ bool WorktimeEvaluation::check(const archive::ArchiveFilter& filter, std::vector
         days.finish();
         std::vector<FlaggedDay> found;
         WorktimeChecks::OfDays(ident, days.days(), &found);
+        WorktimeChecks::OfAbsences(ident, days.days(), marks(), &found);
         std::erase_if(found, [&](const FlaggedDay& f) { return filter.from.isValid() && f.date < filter.from; });
         std::vector<archive::ReadoutNote> own;
         std::copy_if(notes.begin(), notes.end(), std::back_inserter(own),

@@ -1,11 +1,11 @@
 #pragma once
 // Working time against target time for the persons of an archive: per day Ist (the key time
 // of the work periods begun that day, PersonDays), Soll (TargetCalendar), the credit of an
-// absence, the difference, and the overtime balance running from the person's opening
-// balance (at the start of its day; without one, 0 at the start of the month of the
-// person's first row) from day to day, month to month. The balance adds each day's
-// difference as it is shown (ShownFigures), so it is whole minutes and every output that
-// shows it agrees with the lines it shows.
+// absence (what of the Soll the Ist leaves), the difference, and the overtime balance
+// running from the person's opening balance (at the start of its day; without one, 0 at the
+// start of the month of the person's first row) from day to day, month to month. The
+// balance adds each day's difference as it is shown (ShownFigures), so it is whole minutes
+// and every output that shows it agrees with the lines it shows.
 //
 // Reads the rows of one person at a time (Archive::each): memory grows with the days asked
 // for, never with the archive.
@@ -20,6 +20,7 @@
 #include <QDate>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -36,6 +37,10 @@ struct TargetPeriod {
     std::int64_t balanceSeconds = 0; // at the end of the period (whole minutes)
     ShownAmounts shown;              // the period's days as shown, summed
     bool rounded = false;            // a day's shown figure differs from its seconds
+    std::array<std::int64_t, 20> keySeconds{}; // key F1..F20: the days' exact seconds, summed
+    std::array<std::int64_t, 20> keyMinutes{}; // the same as the days show them (Distribute), summed
+    unsigned marks = NoMark;                    // the DayMark bits of its days
+    QString holidayName;                        // the name of its last public or company holiday
 };
 
 // What the archive window shows of one person, from one reading of the person's rows: the
@@ -96,6 +101,7 @@ private:
     bool missingDays(std::int32_t ident, QDate from, QDate to, const std::map<QDate, DayWork>& work,
                      const std::vector<archive::ReadoutNote>& notes, std::vector<FlaggedDay>* flagged, QString* error);
     bool workday(std::int32_t ident, QDate date) const;
+    WorktimeChecks::Marks marks() const;
 
     archive::Archive& archive_;
     const TargetCalendar& calendar_;

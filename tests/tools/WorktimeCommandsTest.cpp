@@ -85,12 +85,13 @@ QStringList cellsOf(const std::string& text, const QString& first)
 
 // November 2026 in Sachsen: Buß- und Bettag on Wednesday 18.11., 21 weekdays of which 20
 // are owed. Four persons recorded on every weekday by the simulator (the holiday and the
-// Krank day too, which count as worked besides); Soll, credit, difference and balance
-// summed by hand, Ist as the readout core sums the recording (the difference from its exact
-// seconds); shown, each day's Ist is rounded to the minute and the month and the balance are
-// the sums of the days as shown:
+// Krank day too: that day's work leaves nothing of its Soll to credit); Soll, credit,
+// difference and balance summed by hand, Ist as the readout core sums the recording (the
+// difference from its exact seconds); shown, each day's Ist is rounded to the minute and
+// the month and the balance are the sums of the days as shown:
 //   101 Mo-Fr 8:00                        20 x 8:00                        = 160:00
-//   102 Mo-Do 8:00, Fr 6:00; Krank 10.11. (5 Mo + 4 Di + 3 Mi + 4 Do) x 8:00 + 4 x 6:00 = 152:00, 8:00 credited
+//   102 Mo-Do 8:00, Fr 6:00; Krank 10.11. (5 Mo + 4 Di + 3 Mi + 4 Do) x 8:00 + 4 x 6:00 = 152:00, 0:00 credited
+//       (8:00 or more recorded on the 10th)
 //   103 Mo-Fr 4:00 (6:00 only from 01.12.) 20 x 4:00                        = 80:00
 //   104 Mo, Mi, Fr 7:30; opening +10:00   (5 Mo + 3 Mi + 4 Fr) x 7:30       = 90:00
 TEST_F(WorktimeCommandsTest, AMonthOfFourPersonsAgainstTheirPlans)
@@ -106,7 +107,7 @@ TEST_F(WorktimeCommandsTest, AMonthOfFourPersonsAgainstTheirPlans)
         const char* before;
     } persons[] = {
         {101, "Mo-Fr=8:00", "197:27", "160:00", "0:00", "37:27", "0:00"},
-        {102, "Mo-Do=8:00 Fr=6:00", "197:49", "152:00", "8:00", "53:49", "0:00"},
+        {102, "Mo-Do=8:00 Fr=6:00", "197:49", "152:00", "0:00", "45:49", "0:00"},
         {103, "Mo-Fr=4:00", "198:45", "80:00", "0:00", "118:45", "0:00"},
         {104, "Mo=7:30 Mi=7:30 Fr=7:30", "196:10", "90:00", "0:00", "106:10", "10:00"},
     };
@@ -166,19 +167,18 @@ TEST_F(WorktimeCommandsTest, AMonthOfFourPersonsAgainstTheirPlans)
         EXPECT_EQ(hm(s.differenceSeconds), p.difference) << p.ident;
         EXPECT_EQ(hm(s.balanceBeforeSeconds), p.before) << p.ident;
         EXPECT_EQ(s.days[17].holidayName, "Buß- und Bettag");
-        // The summary shows the days as the timesheet does: Ist with the credited time as
-        // worked, each day's activities rounded to the minute; the balance follows what is
-        // shown.
+        // The summary shows the days as the timesheet does: Ist the time worked, each day's
+        // exact seconds rounded once to the minute, the credit beside it; the balance follows
+        // what is shown.
         std::int64_t shown = 0, target = 0, credited = 0, before = 0;
         for (const worktime::SheetDay& day : s.days)
-            for (const std::int64_t seconds : day.activitySeconds)
-                shown += (seconds + 30) / 60 * 60;
+            shown += (day.workedSeconds + 30) / 60 * 60;
         ASSERT_TRUE(worktime::Hours::Parse(p.soll, &target) && worktime::Hours::Parse(p.credited, &credited) &&
                     worktime::Hours::Parse(p.before, &before));
         const std::int64_t difference = shown + credited - target;
         EXPECT_EQ(s.balanceAfterSeconds, before + difference) << p.ident;
         EXPECT_EQ(cellsOf(blocks[static_cast<qsizetype>(i)].toStdString(), "Summe"),
-                  (QStringList{"Summe", hm(shown + credited), p.soll, hm(difference), hm(before + difference)}))
+                  (QStringList{"Summe", hm(shown), p.soll, p.credited, hm(difference), hm(before + difference)}))
             << blocks[static_cast<qsizetype>(i)].toStdString();
     }
     EXPECT_EQ(sheets[0].personName, "Müller, Anna");
@@ -190,7 +190,7 @@ TEST_F(WorktimeCommandsTest, AMonthOfFourPersonsAgainstTheirPlans)
     EXPECT_EQ(sheets[0].ident, 103);
 }
 
-// The lines of the table in `out` (text: the last four words are the figures; tsv: the
+// The lines of the table in `out` (text: the last five words are the figures; tsv: the
 // cells) from the header to "Summe"; what follows the table into *after.
 std::vector<hltest::ShownLine> shownLines(const std::string& out, bool tsv, QStringList* after)
 {
@@ -204,7 +204,8 @@ std::vector<hltest::ShownLine> shownLines(const std::string& out, bool tsv, QStr
         } else if (!table) {
             *after << line;
         } else {
-            lines.push_back(hltest::ShownLineOf(words.mid(0, words.size() - 4).join(' '), words.mid(words.size() - 4)));
+            const qsizetype figures = words.size() - hltest::kShownFigures;
+            lines.push_back(hltest::ShownLineOf(words.mid(0, figures).join(' '), words.mid(figures)));
             table = lines.back().label != "Summe";
         }
     }
@@ -237,7 +238,7 @@ TEST_F(WorktimeCommandsTest, ShownFiguresAddUpInEveryTable)
             });
         };
         const bool seconds = std::any_of(c.days.begin(), c.days.end(), [](const auto& d) { return d.second % 60 != 0; });
-        std::vector<std::array<std::int64_t, 4>> sums;
+        std::vector<std::array<std::int64_t, 5>> sums;
         for (const char* by : {"day", "week", "month"}) {
             for (const char* format : {"text", "tsv"}) {
                 SCOPED_TRACE(std::string(by) + " " + format);
@@ -259,7 +260,7 @@ TEST_F(WorktimeCommandsTest, ShownFiguresAddUpInEveryTable)
             EXPECT_NE(csv.out.find(("Summe;" + hours.join(';') + "\r\n").toStdString()), std::string::npos)
                 << hours.join(';').toStdString() << "\n" << csv.out;
         }
-        EXPECT_EQ(sums, (std::vector<std::array<std::int64_t, 4>>(sums.size(), sums.front())));
+        EXPECT_EQ(sums, (std::vector<std::array<std::int64_t, 5>>(sums.size(), sums.front())));
     }
 }
 
@@ -294,15 +295,19 @@ TEST_F(WorktimeCommandsTest, SollCountsUpToTodayOnTheRealClock)
         const char* by;
         std::vector<const char*> lines; // tab-separated, from the first period to "Summe"
     } cases[] = {
-        {"01.10.2026", "31.10.2026", "month", {"10.2026\t0:00\t176:00\t-176:00\t-175:00", "Summe\t0:00\t176:00\t-176:00\t-175:00"}},
-        {"01.11.2026", "30.11.2026", "month", {"11.2026\t25:00\t80:00\t-55:00\t-230:00", "Summe\t25:00\t80:00\t-55:00\t-230:00"}},
+        {"01.10.2026", "31.10.2026", "month",
+         {"10.2026\t0:00\t176:00\t0:00\t-176:00\t-175:00", "Summe\t0:00\t176:00\t0:00\t-176:00\t-175:00"}},
+        {"01.11.2026", "30.11.2026", "month",
+         {"11.2026\t17:00\t80:00\t8:00\t-55:00\t-230:00", "Summe\t17:00\t80:00\t8:00\t-55:00\t-230:00"}},
         {"01.11.2026", "30.11.2026", "week",
-         {"KW 45/2026\t8:00\t40:00\t-32:00\t-207:00", "KW 46/2026\t17:00\t40:00\t-23:00\t-230:00",
-          "KW 47/2026\t0:00\t0:00\t0:00\t-230:00", "KW 48/2026\t0:00\t0:00\t0:00\t-230:00",
-          "Summe\t25:00\t80:00\t-55:00\t-230:00"}},
-        {"01.01.2026", "31.12.2026", "month", {"11.2026\t25:00\t80:00\t-55:00\t-230:00", "12.2026\t0:00\t0:00\t0:00\t-230:00",
-                                               "Summe\t25:00\t1768:00\t-1743:00\t-230:00"}},
-        {"01.12.2026", "31.12.2026", "month", {"12.2026\t0:00\t0:00\t0:00\t-230:00", "Summe\t0:00\t0:00\t0:00\t-230:00"}},
+         {"KW 45/2026\t8:00\t40:00\t0:00\t-32:00\t-207:00", "KW 46/2026\t9:00\t40:00\t8:00\t-23:00\t-230:00",
+          "KW 47/2026\t0:00\t0:00\t0:00\t0:00\t-230:00", "KW 48/2026\t0:00\t0:00\t0:00\t0:00\t-230:00",
+          "Summe\t17:00\t80:00\t8:00\t-55:00\t-230:00"}},
+        {"01.01.2026", "31.12.2026", "month",
+         {"11.2026\t17:00\t80:00\t8:00\t-55:00\t-230:00", "12.2026\t0:00\t0:00\t0:00\t0:00\t-230:00",
+          "Summe\t17:00\t1768:00\t8:00\t-1743:00\t-230:00"}},
+        {"01.12.2026", "31.12.2026", "month",
+         {"12.2026\t0:00\t0:00\t0:00\t0:00\t-230:00", "Summe\t0:00\t0:00\t0:00\t0:00\t-230:00"}},
     };
     // faketime preloads its library before the sanitizer's runtime of a sanitized build.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -465,6 +470,56 @@ TEST_F(WorktimeCommandsTest, TheTimesheetIsAPdfOrAWorkbookByItsNameAndNothingEls
             EXPECT_NE(r.err.find(".xlsx"), std::string::npos) << r.err;
         }
     }
+}
+
+// A question that cannot have an answer is refused with the reason (status 2), never
+// answered with an empty one: days from a later --from to an earlier --to, by every command
+// that reads days; a timesheet of an ident the archive knows nothing of, which would be an
+// empty sheet ready to sign (nothing written). An ident the archive knows by its name alone
+// still gets its sheet.
+TEST_F(WorktimeCommandsTest, AQuestionWithoutAnAnswerIsRefusedNotAnsweredEmpty)
+{
+    {
+        archive::Archive a;
+        QString error;
+        ASSERT_TRUE(a.open(dir_.path(), {}, &error) && StoreFixture(a, OrdinaryWeeks(), &error)) << error.toStdString();
+    }
+    const QStringList backwards{"--from", "30.11.2026", "--to", "2026-11-01"};
+    for (const QStringList& command : {QStringList{"list"}, QStringList{"totals"}, QStringList{"summary"},
+                                       QStringList{"summary", "--soll"}, QStringList{"check"}, QStringList{"export", "-"}}) {
+        SCOPED_TRACE(command.join(' ').toStdString());
+        const CommandResult r = archive(command + backwards);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("hlctl: --from 30.11.2026 liegt nach --to 2026-11-01"), std::string::npos) << r.err;
+    }
+    // The same day at both ends is a day.
+    EXPECT_EQ(archive({"check", "--from", "02.11.2026", "--to", "02.11.2026"}).status, 0);
+
+    ok({"name", "77", "Neu Eingestellt"});
+    const struct {
+        const char* ident;
+        int status;
+        const char* says;
+    } sheets[] = {
+        {"99", 2, "Die Ident-Nummer 99 kommt im Archiv nicht vor; keine Datei geschrieben."},
+        {"9", 0, ""},
+        {"77", 0, ""},
+    };
+    for (const auto& c : sheets) {
+        for (const char* ending : {".xlsx", ".pdf"}) {
+            SCOPED_TRACE(std::string(c.ident) + ending);
+            const QString path = dir_.filePath(QStringLiteral("zettel-") + c.ident + ending);
+            const CommandResult r = archive({"timesheet", "--month", "11.2026", "--ident", c.ident, path});
+            EXPECT_EQ(r.status, c.status) << r.err;
+            EXPECT_EQ(QFile::exists(path), c.status == 0);
+            EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        }
+    }
+    // One unknown among known ones: nothing written for any.
+    const QString both = dir_.filePath("beide.xlsx");
+    EXPECT_EQ(archive({"timesheet", "--month", "11.2026", "--ident", "9", "--ident", "99", both}).status, 2);
+    EXPECT_FALSE(QFile::exists(both));
 }
 
 TEST_F(WorktimeCommandsTest, TheTimesheetRunsInAProcessWithoutADisplay)

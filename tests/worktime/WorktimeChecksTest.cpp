@@ -237,7 +237,6 @@ TEST_F(WorktimeChecksTest, AWorkdayWithoutAnyRecordIsFlaggedEverywhere)
 TEST_F(WorktimeChecksTest, NightShiftsAreOneLineOfTheEveningAndFlagNothing)
 {
     std::vector<archive::ArchiveRecord> rows;
-    std::vector<QByteArray> texts; // the rows' starts, kept while they are made
     for (QDate day(2026, 11, 1); day <= QDate(2026, 11, 12); day = day.addDays(1)) {
         if (day.dayOfWeek() == 5 || day.dayOfWeek() == 6)
             continue;
@@ -281,4 +280,42 @@ TEST_F(WorktimeChecksTest, NightShiftsAreOneLineOfTheEveningAndFlagNothing)
                                   "13.11." + off,   "14.11." + off};
     EXPECT_EQ(lines.join('\n').toStdString(), expected.join('\n').toStdString());
     EXPECT_EQ(sheet.balanceAfterSeconds, 0);
+}
+
+// The legal limit is measured on the day's Ist as shown, and the sentence gives that figure:
+// a day that reads 10:00 is not over it.
+TEST_F(WorktimeChecksTest, TheTenHourLimitSpeaksOfTheShownIst)
+{
+    const struct {
+        std::int64_t seconds; // key 1 from 07:00, then key 2 for as long
+        const char* flag;     // none: not flagged
+    } cases[] = {
+        {5 * kHour + 14, nullptr},                                         // 10:00:28
+        {5 * kHour + 15, "Mehr als 10 Stunden Arbeitszeit: 10:01 Std."},   // 10:00:30
+        {5 * kHour + 3 * kMinute + 14, "Mehr als 10 Stunden Arbeitszeit: 10:06 Std."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        QTemporaryDir dir;
+        archive::Archive archive;
+        archive::Archive::Stored stored;
+        QString error;
+        const QByteArray second =
+            QDateTime(QDate(2026, 11, 3), QTime(7, 0)).addSecs(c.seconds).toString("yyyy-MM-dd HH:mm:ss").toLatin1();
+        const QByteArray end =
+            QDateTime(QDate(2026, 11, 3), QTime(7, 0)).addSecs(2 * c.seconds).toString("yyyy-MM-dd HH:mm:ss").toLatin1();
+        ASSERT_TRUE(archive.open(dir.path(), {}, &error) &&
+                    archive.store({Event(9, "2026-11-03 07:00:00", 1, c.seconds), Event(9, second.constData(), 2, c.seconds),
+                                   Event(9, end.constData(), kAus)},
+                                  &stored, &error))
+            << error.toStdString();
+        worktime::TargetCalendar calendar;
+        ASSERT_TRUE(calendar.load(archive, &error));
+        std::vector<worktime::FlaggedDay> flagged;
+        ASSERT_TRUE(worktime::WorktimeEvaluation(archive, calendar).check({}, &flagged, &error));
+        QStringList reasons;
+        for (const worktime::FlaggedDay& f : flagged)
+            reasons << f.reason;
+        EXPECT_EQ(reasons, c.flag ? QStringList{QString::fromUtf8(c.flag)} : QStringList());
+    }
 }
