@@ -5,6 +5,8 @@
 #include "archive/SupportedDays.h"
 #include "archive/WriteTransaction.h"
 
+#include "records/DataImage.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -401,6 +403,18 @@ bool WorktimeBook::idents(QDate from, QDate to, std::vector<std::int32_t>* ident
     }, error);
 }
 
+bool WorktimeBook::workOpenAt(std::int32_t ident, QDate day, bool* open, QString* error)
+{
+    *open = false;
+    return read(archive_,
+                QStringLiteral("SELECT code FROM records WHERE ident = :ident AND kind = 'event' AND start < :day "
+                               "AND ((code >= 1 AND code <= 20) OR code = :aus) ORDER BY start DESC, id DESC LIMIT 1"),
+                {{QStringLiteral(":ident"), ident},
+                 {QStringLiteral(":day"), iso(day)},
+                 {QStringLiteral(":aus"), int{records::DataImage::kStateAus}}},
+                [&](const QSqlQuery& q) { *open = q.value(0).toInt() != records::DataImage::kStateAus; }, error);
+}
+
 bool WorktimeBook::noteReadout(const ReadoutNote& note, QString* error)
 {
     const auto dayOrNull = [](QDate day) { return day.isValid() ? QVariant(iso(day)) : QVariant(QMetaType(QMetaType::QString)); };
@@ -441,6 +455,27 @@ bool WorktimeBook::readouts(std::vector<ReadoutNote>* notes, QString* error, std
                     return true;
                 },
                 error);
+}
+
+bool WorktimeBook::lastEntries(std::vector<ReadoutNote>* notes, QString* error)
+{
+    // Rows are stored once, under the readout that brought them first: the last of the ident
+    // up to the read is the readout's last entry, also for a readout collected again.
+    const QString sql = QStringLiteral("SELECT MAX(start) FROM records WHERE ident = :ident AND start <= :read");
+    for (ReadoutNote& note : *notes) {
+        note.lastEntry = QDateTime();
+        if (!note.full)
+            continue;
+        const Bindings bindings{{QStringLiteral(":ident"), note.ident},
+                                {QStringLiteral(":read"), note.readAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}};
+        if (!read(archive_, sql, bindings, [&](const QSqlQuery& q) {
+                const QString start = q.value(0).toString();
+                note.lastEntry = start.size() == 10 ? QDateTime(dayOf(start), QTime(0, 0))
+                                                    : QDateTime::fromString(start, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            }, error))
+            return false;
+    }
+    return true;
 }
 
 } // namespace archive

@@ -331,16 +331,18 @@ TEST_F(WorktimeCommandsTest, SollCountsUpToTodayOnTheRealClock)
 
 TEST_F(WorktimeCommandsTest, CheckFindsEachKindOfDayAndNothingInOrdinaryWeeks)
 {
+    // Each up to its last read: the days after it owe, not yet collected, up to today.
     const struct {
         FlagFixture fixture;
+        const char* to;
         int status;
         std::vector<const char*> lines; // date and a part of the reason
     } cases[] = {
-        {OneOfEachFlag(), 1,
-         {"02.11.2026\tKein \"Aus\"", "03.11.2026\tMehr als 10 Stunden", "04.11.2026\tRuhezeit von nur 10:00",
-          "05.11.2026\tLücke", "06.11.2026\tLücke", "09.11.2026\tDer Speicher des Terminals war",
-          "10.11.2026\tBeim Auslesen lief noch"}},
-        {OrdinaryWeeks(), 0, {}},
+        {OneOfEachFlag(), "10.11.2026", 1,
+         {"02.11.2026\tKein \"Aus\"", "02.11.2026\tArbeit ohne \"Aus\" vom 02.11.2026 08:00 Uhr an über 34:00 Std.",
+          "03.11.2026\tMehr als 10 Stunden", "04.11.2026\tRuhezeit von nur 10:00", "05.11.2026\tLücke",
+          "06.11.2026\tLücke", "10.11.2026\tBeim Auslesen lief noch", "10.11.2026\tDer Speicher des Terminals war"}},
+        {OrdinaryWeeks(), "09.11.2026", 0, {}},
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;
@@ -350,7 +352,7 @@ TEST_F(WorktimeCommandsTest, CheckFindsEachKindOfDayAndNothingInOrdinaryWeeks)
             ASSERT_TRUE(a.open(dir.path(), {}, &error) && StoreFixture(a, c.fixture, &error)) << error.toStdString();
         }
         const CommandResult r = Capture([&](std::FILE* out, std::FILE* err) {
-            return hlctl::HlctlCommand::Run({"archive", "--archive", dir.path(), "check"}, out, err);
+            return hlctl::HlctlCommand::Run({"archive", "--archive", dir.path(), "check", "--to", c.to}, out, err);
         });
         EXPECT_EQ(r.status, c.status) << r.out << r.err;
         const QStringList lines = QString::fromStdString(r.out).split('\n', Qt::SkipEmptyParts);
@@ -399,7 +401,7 @@ TEST_F(WorktimeCommandsTest, SettingsAreShownAsSetAndWrongOnesRefused)
         {{"plan", "5", "Mo=8:00"}, "--from"},
         {{"plan", "5", "--from", "01.01.2026", "Mo=25:00"}, "keine Sollzeit"},
         {{"plan", "5", "--from", "01.01.2026", "Mo-Fr=8:00 Fr=6:00"}, "Fr ist schon genannt"},
-        {{"plan", "5", "--from", "01.01.2026", "Fr-Mo=8:00"}, "von Mo nach So"},
+        {{"plan", "5", "--from", "01.01.2026", "So-Mi=8:00 Mo=6:00"}, "Mo ist schon genannt"},
         {{"plan", "x", "--from", "01.01.2026", "Mo=8:00"}, "Ident-Nummer"},
         {{"plan", "5", "--from", "01.02.2026", "--remove"}, "keinen Wochenplan"},
         {{"holiday", "land", "XY"}, "unbekannt"},
@@ -453,8 +455,10 @@ TEST_F(WorktimeCommandsTest, EveryReaderStopsOnADamagedRowOrADayBeyondTheArchive
         {"export", "-", "--from", "01.11.2026"},
         {"timesheet", "--month", "11.2026", pdf},
     };
+    // Sound rows are read: 0, or for check 1 when it flags days (up to today, days the
+    // fixture's terminal was not collected on).
     for (const QStringList& reader : readers)
-        ASSERT_EQ(archive(reader).status, 0) << reader.join(' ').toStdString();
+        ASSERT_LT(archive(reader).status, 2) << reader.join(' ').toStdString();
     // A day after the archive's last: refused, not an empty answer with status 0.
     for (const QStringList& reader : readers) {
         if (reader.first() == "timesheet")
