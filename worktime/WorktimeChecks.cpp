@@ -70,9 +70,14 @@ void WorktimeChecks::OfMissingDays(std::int32_t ident, QDate from, QDate to, con
             return n.firstDay.isValid() && n.firstDay <= day && day <= n.readAt.date();
         });
     };
+    const auto lost = [&](QDate day) {
+        return std::any_of(notes.begin(), notes.end(), [&](const archive::ReadoutNote& n) {
+            return n.full && n.lastEntry.isValid() && n.lastEntry.date() < day && day <= n.readAt.date();
+        });
+    };
     for (QDate day = from; day <= to; day = day.addDays(1)) {
         const std::int64_t target = owed(day);
-        if (target <= 0)
+        if (target <= 0 || lost(day))
             continue;
         const auto found = days.find(day);
         if (found != days.end() && (found->second.events || !found->second.keySeconds.empty()))

@@ -48,7 +48,8 @@ public:
     // says what a day owes without a credit (0: nothing). `notes` are the person's readouts
     // in read order; without any, the days after `lastRow` (the person's last day with a row)
     // are not yet collected. A day between two readouts that none holds is left to the gap
-    // check of OfReadouts. In date order.
+    // check of OfReadouts, as is a day a full memory lost (after the last entry of a note
+    // whose lastEntry is looked up, up to its read). In date order.
     using Owed = std::function<std::int64_t(QDate date)>;
     static void OfMissingDays(std::int32_t ident, QDate from, QDate to, const std::map<QDate, DayWork>& days,
                               const Owed& owed, const std::vector<archive::ReadoutNote>& notes, QDate lastRow,

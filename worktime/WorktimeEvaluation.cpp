@@ -66,6 +66,10 @@ bool WorktimeEvaluation::missingDays(std::int32_t ident, QDate from, QDate to, c
     QDate firstRow, lastRow;
     if (!archive::WorktimeBook(archive_).span(ident, &firstRow, &lastRow, error))
         return false;
+    // A full memory's days after its last entry are lost, which its own flag says.
+    std::vector<archive::ReadoutNote> held = notes;
+    if (!archive::WorktimeBook(archive_).lastEntries(&held, error))
+        return false;
     // Only the days the balance counts owe: from its start, up to today.
     const QDate first = from.isValid() ? std::max(from, start.day) : start.day;
     const QDate last = to.isValid() ? std::min(to, calendar_.today()) : calendar_.today();
@@ -76,7 +80,7 @@ bool WorktimeEvaluation::missingDays(std::int32_t ident, QDate from, QDate to, c
             const TargetDay target = calendar_.day(ident, date, 0);
             return target.creditedSeconds > 0 || (target.marks & (Vacation | Sick)) ? 0 : target.targetSeconds;
         },
-        notes, lastRow, flagged);
+        held, lastRow, flagged);
     return true;
 }
 

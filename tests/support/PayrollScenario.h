@@ -102,14 +102,14 @@ struct PayrollFlag {
     const char* word;
 };
 
-// The flagged days of October and November: nothing else is flagged in them. Dieter's
-// Tue 20.10. (the day of his memory's last entry) may be flagged or not.
+// The flagged days of October and November, each once: nothing else is flagged in them.
+// Dieter's Tue 20.10. (the day of his memory's last entry) may be flagged or not.
 inline std::vector<PayrollFlag> PayrollScenarioFlags()
 {
     std::vector<PayrollFlag> flags{{101, QDate(2026, 10, 23), "Urlaub"}};
     for (const int day : {1, 2, 5, 6, 7, 8, 9, 21})
         flags.push_back({103, QDate(2026, 10, day), "keine Buchung"});
-    for (const int day : {21, 22, 23, 26, 27, 28, 29, 30})
+    for (int day = 21; day <= 30; ++day) // every day after the last entry up to the read
         flags.push_back({104, QDate(2026, 10, day), "voll"});
     flags.push_back({104, QDate(2026, 11, 12), "keine Buchung"});
     for (const int day : {23, 24, 25, 26, 27, 30})
