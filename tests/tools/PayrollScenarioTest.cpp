@@ -1,7 +1,8 @@
 // Two months of four persons (night shifts, a partial sick day, days without records, a plan
 // that owes before the first readout, a full memory) through every output a clerk signs:
-// `archive summary --soll`, `archive check`, the timesheet as PDF and as workbook, each from
-// a whole hlctl process, against the figures summed by hand in PayrollScenario.h.
+// `archive summary --soll`, `archive check`, the timesheet as PDF and as workbook (read back
+// by openpyxl), each from a whole hlctl process, against the figures summed by hand in
+// PayrollScenario.h.
 #include "PayrollScenario.h"
 #include "XlsxCells.h"
 
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -43,6 +46,7 @@ protected:
     static void SetUpTestSuite()
     {
         dir_ = new QTemporaryDir;
+        dir_->setAutoRemove(qEnvironmentVariableIsEmpty("HL_KEEP_SCENARIO"));
         archive::Archive archive;
         QString error;
         ASSERT_TRUE(archive.open(dir_->path(), {}, &error)) << error.toStdString();
@@ -201,6 +205,73 @@ TEST_F(PayrollScenarioTest, TheTimesheetPdfCarriesTheSameSumsAndBalances)
                 EXPECT_TRUE(holds(want.credited)) << "Gutschrift " << Hm(want.credited).toStdString() << " in "
                                                   << sum.captured(0).toStdString();
             }
+        }
+    }
+}
+
+// A cell's time in minutes as a spreadsheet holds it: a formula by its stored result, a
+// duration as openpyxl reads it (seconds), a plain number as days.
+std::optional<std::int64_t> CellMinutes(const hltest::XlsxRead& cell)
+{
+    const bool formula = cell.type == QLatin1String("formula");
+    const QString type = formula ? cell.cachedType : cell.type;
+    const QJsonValue value = formula ? cell.cachedValue : cell.value;
+    if (!value.isDouble())
+        return std::nullopt;
+    if (type == QLatin1String("duration"))
+        return std::llround(value.toDouble() / 60);
+    if (type == QLatin1String("number"))
+        return std::llround(value.toDouble() * 1440);
+    return std::nullopt;
+}
+
+TEST_F(PayrollScenarioTest, TheTimesheetWorkbookCarriesTheSameSumsAndBalances)
+{
+    for (const int month : {10, 11}) {
+        SCOPED_TRACE(month);
+        const QString xlsx = dir_->filePath(QStringLiteral("stundenzettel-%1.xlsx").arg(month));
+        const HlctlRun r = hlctl({"timesheet", "--month", QStringLiteral("%1.2026").arg(month), xlsx});
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        const hltest::XlsxBook book = hltest::ReadXlsx(xlsx);
+        ASSERT_TRUE(book.error.isEmpty()) << book.error.toStdString();
+        for (const hltest::PayrollPerson& person : hltest::PayrollPersons()) {
+            SCOPED_TRACE(person.name);
+            const PayrollMonth& want = Expected(person.ident, month);
+            const auto sheet = std::find_if(book.cells.begin(), book.cells.end(), [&](const auto& s) {
+                return s.first.contains(QString::fromUtf8(person.name));
+            });
+            ASSERT_NE(sheet, book.cells.end()) << book.sheets.join(QLatin1Char('|')).toStdString();
+            // The row of a label in column A, and the column of a heading in the row "Tag".
+            const auto rowOf = [&](const QString& label) {
+                for (const auto& [at, cell] : sheet->second)
+                    if (at.startsWith(QLatin1Char('A')) && cell.value.toString() == label)
+                        return at.mid(1);
+                return QString();
+            };
+            const QString headings = rowOf(QStringLiteral("Tag"));
+            ASSERT_FALSE(headings.isEmpty());
+            const auto column = [&](const char* heading) {
+                for (const auto& [at, cell] : sheet->second)
+                    if (at.endsWith(headings) && at.size() == headings.size() + 1 && cell.value.toString() == QLatin1String(heading))
+                        return at.left(1);
+                return QString();
+            };
+            const auto figure = [&](const QString& row, const char* heading) -> std::optional<std::int64_t> {
+                const QString col = column(heading);
+                const auto cell = sheet->second.find(col + row);
+                if (col.isEmpty() || row.isEmpty() || cell == sheet->second.end())
+                    return std::nullopt;
+                return CellMinutes(cell->second);
+            };
+            const QString sum = rowOf(QStringLiteral("Summe"));
+            EXPECT_EQ(figure(sum, "Ist"), want.worked);
+            EXPECT_EQ(figure(sum, "Soll"), want.target);
+            EXPECT_EQ(figure(sum, "Differenz"), want.difference);
+            if (want.credited != 0) {
+                EXPECT_EQ(figure(sum, "Gutschrift"), want.credited);
+            }
+            EXPECT_EQ(figure(rowOf(QStringLiteral("Saldo Vormonat")), "Differenz"), want.balance - want.difference);
+            EXPECT_EQ(figure(rowOf(QStringLiteral("Saldo")), "Differenz"), want.balance);
         }
     }
 }
