@@ -1,6 +1,7 @@
 // hlctl's start-up: whole processes of hlctl's commands that draw nothing (archive timesheet
 // into a workbook among them) against the floor of a program that makes a QCoreApplication and
-// ends, and the same program with Qt Gui loaded, as hlctl has it; beside them what a GUI
+// ends, linked with Qt Core and Qt SQL (every hlctl command needs both); beside it the same
+// program with Qt Core alone and with Qt Gui loaded, as hlctl had it; beside them what a GUI
 // application costs (a bare QGuiApplication, and archive timesheet into a PDF, drawn in one).
 // Each runs --repeats times (default 15), in rounds of one run of each, through
 // bench_child_run; printed are the medians of its wall time, its processor time (user +
@@ -136,14 +137,19 @@ int main(int argc, char** argv)
     const std::string folder = dir.path().toStdString();
     const std::string pdf = QDir(dir.path()).filePath(QStringLiteral("januar.pdf")).toStdString();
     const std::string xlsx = QDir(dir.path()).filePath(QStringLiteral("januar.xlsx")).toStdString();
+    const std::string summaryXlsx = QDir(dir.path()).filePath(QStringLiteral("summe.xlsx")).toStdString();
 
     std::vector<Subject> subjects{
-        {"QCoreApplication (floor)", {HL_CORE_FLOOR_PATH}},
-        // hlctl links Qt Gui for its timesheet: the loader maps it, and what it needs, for
-        // every command.
+        {"QCoreApplication, Qt SQL loaded (floor)", {HL_CORE_SQL_FLOOR_PATH}},
+        {"QCoreApplication, Qt Core alone", {HL_CORE_FLOOR_PATH}},
+        // What the loader alone costs when a program links Qt Gui, unused.
         {"QCoreApplication, Qt Gui loaded", {HL_CORE_FLOOR_GUI_LOADED_PATH}},
         {"hlctl --help", {hlctl, "--help"}},
         {"hlctl archive names", {hlctl, "archive", "--archive", folder, "names"}},
+        {"hlctl archive list", {hlctl, "archive", "--archive", folder, "list"}},
+        // Written without drawing, as a workbook.
+        {"hlctl archive summary (workbook)",
+         {hlctl, "archive", "--archive", folder, "summary", "--format", "xlsx", "--output", summaryXlsx}},
         // A name that is the word: a GUI application when the arguments were scanned for it.
         {"hlctl archive name 10000001 timesheet", {hlctl, "archive", "--archive", folder, "name", "10000001", "timesheet"}},
         // Written, not drawn: a core application too (it was a GUI one, as every timesheet).
