@@ -1,9 +1,13 @@
 #pragma once
 // Damages the SQLite archive file in `folder` as a failing disk would: the root page of the
 // rows' unique index overwritten. The table's own pages stay readable, so that only an
-// integrity check, or a write through the index, finds it. False when it could not.
+// integrity check, or a write through the index, finds it. Its modification time then moves
+// on by a second, as after another program's write at any time: the next collection reads the
+// file whole (FileCheckNote), even when the damage follows it within the file system's clock
+// tick. False when it could not.
 #include "archive/Archive.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
@@ -25,5 +29,9 @@ inline bool DamageArchiveIndex(const QString& folder)
     }
     QSqlDatabase::removeDatabase("damage");
     QFile file(path);
-    return offset > 0 && file.open(QIODevice::ReadWrite) && file.seek(offset) && file.write(QByteArray(64, '\x07')) == 64;
+    if (offset <= 0 || !file.open(QIODevice::ReadWrite) || !file.seek(offset) || file.write(QByteArray(64, '\x07')) != 64 ||
+        !file.flush())
+        return false;
+    const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
+    return file.setFileTime(modified.addSecs(1), QFileDevice::FileModificationTime);
 }
