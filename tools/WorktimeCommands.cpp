@@ -1,7 +1,6 @@
 #include "tools/WorktimeCommands.h"
 
 #include "archive/WorktimeBook.h"
-#include "spreadsheet/XlsxWorkbook.h"
 #include "tools/Output.h"
 #include "reports/TableCsv.h"
 #include "reports/TableText.h"
@@ -163,7 +162,10 @@ bool WorktimeCommands::Handles(const QString& subcommand, const QStringList& fla
 
 bool WorktimeCommands::Draws(const QStringList& args)
 {
-    return args.value(0) == QLatin1String("timesheet") && !spreadsheet::XlsxWorkbook::IsWorkbookPath(args.value(1));
+    // A workbook's name as spreadsheet::XlsxWorkbook::IsWorkbookPath takes it, which these
+    // commands do not link.
+    return args.value(0) == QLatin1String("timesheet") &&
+           !args.value(1).endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
 }
 
 int WorktimeCommands::Run(const WorktimeCall& call, std::FILE* out, std::FILE* err)

@@ -9,7 +9,7 @@
 
 #include "archive/Archive.h"
 #include "tools/HlctlCommand.h"
-#include "tools/HlctlProgram.h"
+#include "tools/SheetWriters.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -37,7 +37,7 @@ protected:
         ASSERT_TRUE(archive.open(dir_.path(), {}, &error) &&
                     worktimetest::StoreFixture(archive, worktimetest::OrdinaryWeeks(), &error))
             << error.toStdString();
-        hlctl::HlctlProgram::HandInTimesheet(); // as the program does
+        hlctl::SheetWriters::HandIn(); // in this process, as the program has them from its module
     }
 
     std::string folder() const { return dir_.path().toStdString(); }
