@@ -7,6 +7,8 @@
 //   summary                every row, by month       floor: the same
 //   month                  one month, by week        floor: that month's rows
 //
+// With --before PATH each query is also run by that build of hlctl, in a row under it.
+//
 // Each as wall time and as processor time (user + system: on a shared machine the wall time
 // also counts the waiting for a processor), with the ratio of each to the floor's, and peak
 // memory (maximum resident set, of a process not forked from the bench). Then the cost of a
@@ -37,6 +39,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -169,11 +172,18 @@ int main(int argc, char** argv)
     }
     QCoreApplication app(argc, argv);
     std::vector<long> sizes{10'000, 100'000, 1'000'000, 3'000'000};
-    if (argc > 1) {
-        sizes.clear();
-        for (int i = 1; i < argc; ++i)
-            sizes.push_back(std::atol(argv[i]));
+    // --before PATH: each query also run by that build of hlctl (an older one), in a row
+    // "<query>-" under the query's own.
+    std::string before;
+    std::vector<long> asked;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--before" && i + 1 < argc)
+            before = argv[++i];
+        else
+            asked.push_back(std::atol(argv[i]));
     }
+    if (!asked.empty())
+        sizes = asked;
     const std::string hlctl = HL_HLCTL_PATH;
     header();
     for (const long size : sizes) {
@@ -206,14 +216,25 @@ int main(int argc, char** argv)
                                   "' ORDER BY r.ident, r.start, r.id;";
         const Run floorAll = measure({"sqlite3", "-readonly", file, all});
         const Run floorMonth = measure({"sqlite3", "-readonly", file, month});
-        row(size, "list", measure({hlctl, "archive", "--archive", folder, "list"}), floorAll);
-        row(size, "totals", measure({hlctl, "archive", "--archive", folder, "totals"}), floorAll);
-        row(size, "export", measure({hlctl, "archive", "--archive", folder, "export", "-"}), floorAll);
-        row(size, "summary", measure({hlctl, "archive", "--archive", folder, "summary", "--by", "month"}), floorAll);
-        row(size, "month",
-            measure({hlctl, "archive", "--archive", folder, "summary", "--by", "week", "--from",
-                     from.toString(Qt::ISODate).toStdString(), "--to", to.toString(Qt::ISODate).toStdString()}),
-            floorMonth);
+        const std::vector<std::pair<const char*, std::vector<std::string>>> queries{
+            {"list", {"list"}},
+            {"totals", {"totals"}},
+            {"export", {"export", "-"}},
+            {"summary", {"summary", "--by", "month"}},
+            {"month",
+             {"summary", "--by", "week", "--from", from.toString(Qt::ISODate).toStdString(), "--to",
+              to.toString(Qt::ISODate).toStdString()}},
+        };
+        for (const auto& [query, words] : queries) {
+            const Run& floor = std::string(query) == "month" ? floorMonth : floorAll;
+            for (const std::string& program : {hlctl, before}) {
+                if (program.empty())
+                    continue;
+                std::vector<std::string> argv{program, "archive", "--archive", folder};
+                argv.insert(argv.end(), words.begin(), words.end());
+                row(size, (std::string(query) + (program == hlctl ? "" : "-")).c_str(), measure(argv), floor);
+            }
+        }
 
         // Everything exported once; then two collections of a week of events of the first
         // terminal, each with its export.

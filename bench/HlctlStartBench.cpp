@@ -7,9 +7,10 @@
 // bench_child_run; printed are the medians of its wall time, its processor time (user +
 // system) and its peak memory (maximum resident set), each with its ratio to the floor's.
 //
-//   bench_hlctl_start [--repeats N] [--hlctl PATH]
+//   bench_hlctl_start [--repeats N] [--hlctl PATH] [--before PATH]
 //
-// --hlctl measures another build of hlctl (an older one, for a before and after). The archive
+// --hlctl measures another build of hlctl; --before adds a row for each of hlctl's rows run
+// by that build (an older one), in the same rounds, for a before and after. The archive
 // is a small SQLite archive made here (5 terminals, 2000 rows in January 2020, each terminal
 // named). Run it on an otherwise idle machine: it prints the load average before and after.
 #include "SyntheticArchive.h"
@@ -114,12 +115,15 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     int repeats = 15;
     std::string hlctl = HL_HLCTL_PATH;
+    std::string before;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--repeats")
             repeats = std::max(1, std::atoi(argv[i + 1]));
         else if (option == "--hlctl")
             hlctl = argv[i + 1];
+        else if (option == "--before")
+            before = argv[i + 1];
     }
 
     QTemporaryDir dir;
@@ -159,6 +163,21 @@ int main(int argc, char** argv)
         {"hlctl archive timesheet (5 persons' PDF)",
          {hlctl, "archive", "--archive", folder, "timesheet", "--month", "01.2020", pdf}},
     };
+    if (!before.empty()) {
+        // Each of hlctl's rows run by the other build too, under it.
+        static std::vector<std::string> labels; // the rows keep pointers to them
+        labels.reserve(subjects.size());
+        for (std::size_t i = subjects.size(); i-- > 0;) {
+            if (subjects[i].argv.front() != hlctl)
+                continue;
+            Subject twin = subjects[i];
+            twin.argv.front() = before;
+            labels.push_back(std::string("  before: ") + (subjects[i].label + 6)); // without "hlctl "
+            twin.label = labels.back().c_str();
+            subjects.insert(subjects.begin() + static_cast<std::ptrdiff_t>(i) + 1, twin);
+        }
+        std::printf("before: %s\n", before.c_str());
+    }
     std::printf("hlctl: %s, %d runs each, medians\n", hlctl.c_str(), repeats);
     loadAverage("before");
     // Round after round of every subject, so that the machine's changing load falls on all
