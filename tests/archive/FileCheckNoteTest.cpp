@@ -52,15 +52,7 @@ public: // for the table of changes
         return archive.checkBeforeCollecting(&error, now);
     }
 
-    // Damages the file as a failing disk does: nothing of what the note holds changes.
-    void damageUnseen()
-    {
-        struct stat before {};
-        ASSERT_EQ(::stat(QFile::encodeName(file()).constData(), &before), 0);
-        ASSERT_TRUE(DamageArchiveIndex(dir_.path()));
-        const timespec times[2] = {before.st_atim, before.st_mtim};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file()).constData(), times, 0), 0);
-    }
+    void damageUnseen() { ASSERT_TRUE(DamageArchiveIndexUnseen(dir_.path())); }
 
     QTemporaryDir dir_;
 };

@@ -14,6 +14,9 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 inline bool DamageArchiveIndex(const QString& folder)
 {
     const QString path = QDir(folder).filePath(archive::Archive::FileName());
@@ -34,4 +37,17 @@ inline bool DamageArchiveIndex(const QString& folder)
         return false;
     const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
     return file.setFileTime(modified.addSecs(1), QFileDevice::FileModificationTime);
+}
+
+// The same damage as a failing disk leaves it: the file's inode, size, change counter and
+// modification time stay as they were, so that its note (archive::FileCheckNote) still
+// matches and only a whole check finds it. False when it could not.
+inline bool DamageArchiveIndexUnseen(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(QDir(folder).filePath(archive::Archive::FileName()));
+    struct stat before {};
+    if (::stat(path.constData(), &before) != 0 || !DamageArchiveIndex(folder))
+        return false;
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    return ::utimensat(AT_FDCWD, path.constData(), times, 0) == 0;
 }
