@@ -16,6 +16,7 @@
 #include "archive/ArchiveRecord.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -62,9 +63,20 @@ public:
     // terminal is read. The error never shows a password.
     static bool CheckAddress(const QString& database, QString* error);
 
-    // Whether the archive is sound enough to be written to (SQLite: PRAGMA quick_check).
-    // False, with *error saying what is damaged and what to do, when it is not.
+    // Whether the archive is sound enough to be written to (SQLite: PRAGMA quick_check over
+    // the whole file). False, with *error saying what is damaged and what to do, when it is
+    // not. A sound file is noted as checked whole (FileCheckNote), a damaged one's note removed.
     bool check(QString* error);
+    // The check before a collection writes: check(), unless the SQLite file is as the last
+    // collection into it left it (FileCheckNote) and was checked whole less than
+    // FileCheckNote::kFullCheckDays before `now`; then it is taken as sound without reading
+    // it. PostgreSQL: true.
+    bool checkBeforeCollecting(QString* error, const QDateTime& now = QDateTime::currentDateTime());
+    // After a collection's writes into a file that check() or checkBeforeCollecting() found
+    // sound: notes the file as it is now (FileCheckNote), unless another connection has
+    // written to it since that check (PRAGMA data_version). False with *error when the note
+    // could not be written: the next collection then checks the whole file.
+    bool noteCollected(QString* error);
 
     // How storing a readout went.
     struct Stored {
@@ -143,10 +155,16 @@ private:
     bool moveMark(qint64 file, qint64 from, qint64 to, QString* error);
     bool closeEnded(const std::vector<ArchiveRecord>& records, int* closed, QString* error);
     bool renumberParts(const std::vector<DayPart>& parts, QString* error);
+    // SQLite's PRAGMA data_version of this connection: another connection's commit changes it.
+    qint64 dataVersion();
     QString connection_;
     bool postgres_ = false;
     std::set<std::int32_t> startsChecked_; // startsInside() found nothing damaged
 
+    // Since the last check found the file sound: its data_version then (-1: not found sound)
+    // and when the whole file was last found sound.
+    qint64 soundVersion_ = -1;
+    QDateTime checkedWhole_;
     std::function<void()> beforeExportCommit_;
 };
 

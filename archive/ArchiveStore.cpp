@@ -146,8 +146,11 @@ bool Archive::closeEnded(const std::vector<ArchiveRecord>& records, int* closed,
     records::LocalDayCutter days;
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery open(db), close(db);
-    if (!open.prepare(QStringLiteral("SELECT id, start, code, seq FROM records WHERE ident = :ident AND kind = 'event' "
-                                     "AND open = 1")) ||
+    // Through the index of open rows (records_open), which holds only the few rows still
+    // running: "kind || ''" keeps SQLite from taking the unique index of ident and kind
+    // instead, which would read every event the terminal ever recorded.
+    if (!open.prepare(QStringLiteral("SELECT id, start, code, seq FROM records WHERE ident = :ident AND open = 1 "
+                                     "AND kind || '' = 'event'")) ||
         !close.prepare(QStringLiteral("UPDATE records SET duration = :duration, open = 0 WHERE id = :id AND open = 1"))) {
         *error = sqlError(open.lastError().isValid() ? open.lastError() : close.lastError());
         return false;

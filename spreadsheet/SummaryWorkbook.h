@@ -10,6 +10,7 @@
 #include "archive/Archive.h"
 #include "records/SummaryPeriod.h"
 #include "reports/Table.h"
+#include "reports/TargetTable.h"
 
 #include <QString>
 
@@ -27,15 +28,7 @@ public:
                       const std::map<std::int32_t, QString>& names, records::SummaryPeriod period, const QString& path,
                       QString* error);
 
-    // A person's working-time summary as hlctl archive summary --soll makes it: the ident,
-    // its name in the archive (empty: none), the heading line and the table
-    // (reports::TargetColumns::PeriodTable).
-    struct TargetTable {
-        std::int32_t ident = 0;
-        QString name;
-        QString heading;
-        reports::Table table;
-    };
+    using TargetTable = reports::TargetTable;
     // The working-time summary as hlctl archive summary --soll --format xlsx --output writes
     // it: a worksheet per person (TargetSummaryXlsx), named as above; without any, the one
     // sheet that says so. Saved as Write saves.

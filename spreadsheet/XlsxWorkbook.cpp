@@ -232,7 +232,11 @@ bool XlsxWorkbook::save(const QString& path, QString* error) const
     const QByteArray file = QFile::encodeName(built);
     QByteArray tmp = QFile::encodeName(folder.path());
     lxw_workbook_options options{};
-    options.constant_memory = LXW_FALSE;
+    // The cells go to libxlsxwriter row after row (each sheet's map is in row, then column
+    // order): it writes each row out as the next begins, rather than holding a second copy of
+    // the whole workbook until it is closed. Texts are then stored in their cells, not in a
+    // table of shared strings; the values are the same.
+    options.constant_memory = LXW_TRUE;
     options.tmpdir = tmp.data();
     lxw_workbook* book = workbook_new_opt(file.constData(), &options);
     if (!book)

@@ -79,6 +79,8 @@ int runArchive(Invocation& in)
         return ArchiveCommands::SetName(query, in.args[1], in.args[2], in.err);
     if (in.args.size() == 1 && what == QLatin1String("names"))
         return ArchiveCommands::Names(query, in.out, in.err);
+    if (in.args.size() == 1 && what == QLatin1String("check-file"))
+        return ArchiveCommands::CheckFile(query, in.out, in.err);
     if (in.args.size() == 1 && what == QLatin1String("summary")) {
         const auto period = records::PeriodFromWord(in.value("by", "day"));
         if (!period)
@@ -111,7 +113,7 @@ std::vector<Command> ArchiveCommands::Rows()
          .arguments = "--archive ORDNER [--database URL] list|totals|summary|export ZIEL\n        "
                       "[--from DATUM] [--to DATUM] [--ident N]... [--append]\n        "
                       "[--by day|week|month] [--format text|tsv|csv|xlsx] [--output DATEI]\n        "
-                      "| name IDENT NAME | names\n        "
+                      "| name IDENT NAME | names | check-file\n        "
                       "| plan IDENT --from DATUM \"Mo-Do=8:00 Fr=6:00\" [--remove] | plans\n        "
                       "| holiday land KÜRZEL | holiday add DATUM NAME | holiday remove DATUM\n        "
                       "| holidays | absence IDENT DATUM[..DATUM] Urlaub|Krank [--remove]\n        "
@@ -120,7 +122,7 @@ std::vector<Command> ArchiveCommands::Rows()
          .summary = "das Archiv abfragen, tabulatorgetrennt: list alle Zeilen wie der\nASCII-Export, totals Zeit je Tag "
                     "und Taste, summary Arbeitszeit\nje Person wie bei summary, export die Zeilen von list nach "
                     "ZIEL\n(- : Standardausgabe); name gibt einer\nIdent-Nummer einen Namen (\"\": keinen), names "
-                    "listet sie;\nSollzeit: plan setzt den Wochenplan einer Person ab --from, holiday\ndas Bundesland "
+                    "listet sie;\ncheck-file prüft die ganze Archivdatei;\nSollzeit: plan setzt den Wochenplan einer Person ab --from, holiday\ndas Bundesland "
                     "und Betriebsfeiertage, absence Urlaub und Krank,\nbalance den Anfangssaldo, office den Namen des "
                     "Büros (ein negativer Saldo nach --:\nbalance 7 --from 01.01.2026 -- -4:15); summary\n--soll zeigt "
                     "Ist, Soll, Gutschrift, Differenz und Saldo, check die\nTage, die geprüft werden müssen (Ende-Status "
@@ -132,7 +134,9 @@ std::vector<Command> ArchiveCommands::Rows()
                    "exportiert. summary: die Arbeitszeit aller Auslesungen wie summary, eine Tabelle je Person mit "
                    "Name, Ident-Nummer und Zeitraum; jede Zeile zählt einmal, aus welcher Auslesung sie auch kam. "
                    "name IDENT NAME setzt den Namen einer Ident-Nummer (der Person oder des Orts; leer: entfernen), "
-                   "names gibt alle Namen aus. Sollzeit: plan setzt den Wochenplan einer Person ab --from (spätere Pläne "
+                   "names gibt alle Namen aus. check-file liest die ganze Archivdatei und prüft sie (SQLite: PRAGMA "
+                   "quick_check); eine Sammlung tut das nur, wenn die Datei nicht mehr so ist, wie die letzte Sammlung "
+                   "sie hinterlassen hat, und sonst alle 30 Tage. Sollzeit: plan setzt den Wochenplan einer Person ab --from (spätere Pläne "
                    "ändern frühere Monate nicht), holiday das Bundesland und Betriebsfeiertage, absence Urlaub und "
                    "Krank (gutgeschrieben wird, was an der Sollzeit des Tages nicht gearbeitet wurde), balance den "
                    "Anfangssaldo, office den Namen des Büros auf dem Stundenzettel; summary --soll zeigt Ist (die "

@@ -2,8 +2,6 @@
 
 #include "archive/SupportedDays.h"
 #include "archive/WorktimeBook.h"
-#include "spreadsheet/SummaryWorkbook.h"
-#include "spreadsheet/XlsxWorkbook.h"
 #include "tools/Output.h"
 #include "reports/TableCsv.h"
 #include "reports/TableText.h"
@@ -21,6 +19,12 @@ using namespace worktimerun;
 WorktimeCommands::MonthTimesheet& monthTimesheet()
 {
     static WorktimeCommands::MonthTimesheet write;
+    return write;
+}
+
+WorktimeCommands::TargetWorkbook& targetWorkbook()
+{
+    static WorktimeCommands::TargetWorkbook write;
     return write;
 }
 
@@ -45,7 +49,7 @@ bool identsOf(Context& c, worktime::WorktimeEvaluation& evaluation, QDate from, 
 // The working-time summary's table of each person `idents` covers who has days in the
 // filter's (or, without bounds, in the person's own), with its heading; false after saying
 // why the archive could not be read.
-bool targetTables(Context& c, records::SummaryPeriod by, std::vector<spreadsheet::SummaryWorkbook::TargetTable>* tables)
+bool targetTables(Context& c, records::SummaryPeriod by, std::vector<reports::TargetTable>* tables)
 {
     worktime::TargetCalendar calendar;
     QString error;
@@ -98,14 +102,14 @@ int summary(Context& c)
     if (format != QLatin1String("text") && format != QLatin1String("tsv") && format != QLatin1String("csv") &&
         format != QLatin1String("xlsx"))
         return Usage(c.err, QStringLiteral("--format erwartet text, tsv, csv oder xlsx"));
-    std::vector<spreadsheet::SummaryWorkbook::TargetTable> tables;
+    std::vector<reports::TargetTable> tables;
     if (!targetTables(c, *period, &tables))
         return kFailed;
     if (format == QLatin1String("xlsx")) {
         QString error;
-        return spreadsheet::SummaryWorkbook::WriteTargets(tables, c.call.values.value(QStringLiteral("output")), &error)
-                   ? 0
-                   : Fail(c.err, error);
+        if (!targetWorkbook())
+            return Fail(c.err, QStringLiteral("Die Arbeitsmappe konnte nicht geschrieben werden."));
+        return targetWorkbook()(tables, c.call.values.value(QStringLiteral("output")), &error) ? 0 : Fail(c.err, error);
     }
     const bool csv = format == QLatin1String("csv");
     // The table as its format writes it: in columns, tab-separated, or CSV with decimal hours.
@@ -119,7 +123,7 @@ int summary(Context& c)
     QByteArray text = csv ? reports::TableCsv::ByteOrderMark() : QByteArray();
     const QByteArray end = csv ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
     bool first = true;
-    for (const spreadsheet::SummaryWorkbook::TargetTable& t : tables) {
+    for (const reports::TargetTable& t : tables) {
         if (!first)
             text += end;
         first = false;
@@ -202,7 +206,10 @@ bool WorktimeCommands::Handles(const QString& subcommand, const QStringList& fla
 
 bool WorktimeCommands::Draws(const QStringList& args)
 {
-    return args.value(0) == QLatin1String("timesheet") && !spreadsheet::XlsxWorkbook::IsWorkbookPath(args.value(1));
+    // A workbook's name as spreadsheet::XlsxWorkbook::IsWorkbookPath takes it, which these
+    // commands do not link.
+    return args.value(0) == QLatin1String("timesheet") &&
+           !args.value(1).endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
 }
 
 int WorktimeCommands::Run(const WorktimeCall& call, std::FILE* out, std::FILE* err)
@@ -219,5 +226,7 @@ int WorktimeCommands::Run(const WorktimeCall& call, std::FILE* out, std::FILE* e
 }
 
 void WorktimeCommands::SetMonthTimesheet(MonthTimesheet write) { monthTimesheet() = std::move(write); }
+
+void WorktimeCommands::SetTargetWorkbook(TargetWorkbook write) { targetWorkbook() = std::move(write); }
 
 } // namespace hlctl

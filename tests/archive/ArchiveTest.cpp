@@ -28,6 +28,7 @@
 #include <QVariant>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <csignal>
 #include <limits>
@@ -992,4 +993,41 @@ TEST(DatabaseAddressTest, APasswordStaysOffTheCommandLine)
     EXPECT_TRUE(a.connectOptions().endsWith(";passfile='/home/anna/it\\'s mine'")) << a.connectOptions().toStdString();
     // The driver's options are separated by ";".
     EXPECT_FALSE(archive::DatabaseAddress::Parse("postgresql://anna@db/lohn?passfile=a%3Bb", &a, &error));
+}
+
+TEST_F(ArchiveTest, StoringReadsATerminalsOpenRowsThroughTheirIndexAlone)
+{
+    // Every row a terminal ever recorded stays in the archive, its open rows are a handful: a
+    // collection that read the terminal's rows for its open ones would grow with the archive.
+    // Each statement that store() runs and that looks for open rows is planned by SQLite
+    // through the index of open rows (records_open).
+    store(events());
+    QSqlDatabase db = QSqlDatabase::database(archive_.connectionName(), false);
+    sqlite3* handle = archive::SqliteHandle::Of(db);
+    ASSERT_NE(handle, nullptr);
+    std::vector<std::string> statements;
+    sqlite3_trace_v2(
+        handle, SQLITE_TRACE_STMT,
+        [](unsigned, void* seen, void* statement, void*) {
+            static_cast<std::vector<std::string>*>(seen)->push_back(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+            return 0;
+        },
+        &statements);
+    store(events({{3, 10800}}));
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+
+    int looked = 0;
+    for (const std::string& sql : statements) {
+        if (sql.rfind("SELECT", 0) != 0 || sql.find("open = 1") == std::string::npos)
+            continue;
+        ++looked;
+        sqlite3_stmt* plan = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(handle, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &plan, nullptr), SQLITE_OK) << sql;
+        std::string details;
+        while (sqlite3_step(plan) == SQLITE_ROW)
+            details += reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)) + std::string("\n");
+        sqlite3_finalize(plan);
+        EXPECT_NE(details.find("USING INDEX records_open"), std::string::npos) << sql << "\n" << details;
+    }
+    EXPECT_GE(looked, 2) << "the open rows closed and those counted";
 }

@@ -4,6 +4,7 @@
 #include "CommandOutput.h"
 #include "FileBytes.h"
 #include "tools/HlctlCommand.h"
+#include "tools/SheetWriters.h"
 #include "XlsxCells.h"
 
 #include <QDir>
@@ -34,6 +35,7 @@ protected:
     // 2:00 on F2 on 03.11.
     void SetUp() override
     {
+        hlctl::SheetWriters::HandIn(); // in this process, as the program has it from its module
         archive::Archive archive;
         QString error;
         ASSERT_TRUE(archive.open(dir.path(), {}, &error)) << error.toStdString();

@@ -1,7 +1,7 @@
 // hlctl archive's working-time commands: a month of four persons recorded by the simulator,
 // summed by hand against the plans; the checks; the settings' commands and their refusals.
 #include "tools/HlctlCommand.h"
-#include "tools/HlctlProgram.h"
+#include "tools/SheetWriters.h"
 
 #include "CommandOutput.h"
 #include "RawSql.h"
@@ -39,7 +39,7 @@ protected:
         QString error;
         ASSERT_TRUE(archive.open(dir_.path(), {}, &error)) << error.toStdString();
         // As the program does: the month's timesheet, its sheets written as PDF or workbook.
-        hlctl::HlctlProgram::HandInTimesheet();
+        hlctl::SheetWriters::HandIn();
     }
 
     CommandResult archive(const QStringList& args)
@@ -148,7 +148,7 @@ TEST_F(WorktimeCommandsTest, AMonthOfFourPersonsAgainstTheirPlans)
 
     // The timesheets get the same numbers, one sheet per person.
     std::vector<worktime::MonthSheet> sheets;
-    hlctl::HlctlProgram::HandInTimesheet([&](const std::vector<worktime::MonthSheet>& s, const QString& path, QString*) {
+    hlctl::SheetWriters::HandIn([&](const std::vector<worktime::MonthSheet>& s, const QString& path, QString*) {
         sheets = s;
         EXPECT_EQ(path, "monat.pdf");
         return true;
@@ -493,7 +493,7 @@ TEST_F(WorktimeCommandsTest, AWriterThatFailsIsSaidAndTheStatusIs2)
         QString error;
         ASSERT_TRUE(a.open(dir_.path(), {}, &error) && StoreFixture(a, OrdinaryWeeks(), &error)) << error.toStdString();
     }
-    hlctl::HlctlProgram::HandInTimesheet([](const std::vector<worktime::MonthSheet>&, const QString&, QString* e) {
+    hlctl::SheetWriters::HandIn([](const std::vector<worktime::MonthSheet>&, const QString&, QString* e) {
         *e = "Die Datei ist schreibgeschützt.";
         return false;
     });
