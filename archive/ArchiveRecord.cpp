@@ -43,8 +43,9 @@ void appendKeyLabel(int code, QByteArray* out)
     out->append(label, code < 20 ? 4 : 3);
 }
 
-// An export line of `r`; with `openText` "offen" in place of the duration.
-void appendLine(const ArchiveRecord& r, bool openText, QByteArray* out)
+// An export line of `r` (the name in Windows-1252); with `openText` "offen" in place of the
+// duration and the name in UTF-8, as every text hlctl prints.
+void appendLine(const ArchiveRecord& r, bool openText, bool utf8, QByteArray* out)
 {
     appendIdent(r.ident, out);
     out->append('\t');
@@ -60,9 +61,13 @@ void appendLine(const ArchiveRecord& r, bool openText, QByteArray* out)
     }
     appendKeyLabel(r.code, out);
     out->append('\t');
-    std::string name;
-    terminal::ToCp1252(r.name, &name); // names come from Windows-1252 bytes, so every one fits
-    out->append(name.data(), static_cast<qsizetype>(name.size()));
+    if (utf8) {
+        out->append(r.name.toUtf8());
+    } else {
+        std::string name;
+        terminal::ToCp1252(r.name, &name); // names come from Windows-1252 bytes, so every one fits
+        out->append(name.data(), static_cast<qsizetype>(name.size()));
+    }
     out->append('\t');
     r.start.appendDay(out);
     out->append('\t');
@@ -112,9 +117,9 @@ QByteArray ArchiveRecord::listLine() const
     return line;
 }
 
-void ArchiveRecord::appendExportLine(QByteArray* out) const { appendLine(*this, false, out); }
+void ArchiveRecord::appendExportLine(QByteArray* out) const { appendLine(*this, false, false, out); }
 
-void ArchiveRecord::appendListLine(QByteArray* out) const { appendLine(*this, open, out); }
+void ArchiveRecord::appendListLine(QByteArray* out) const { appendLine(*this, open, true, out); }
 
 std::vector<ArchiveRecord> ReadoutRecords(const records::DataImage& image, const QString& readout, std::time_t now)
 {

@@ -72,9 +72,11 @@ void ArchiveView::report(const QString& text, const QString& details)
 
 void ArchiveView::writeTimesheet()
 {
-    TimesheetDialog dlg(doc()->persons(), doc()->selection().ident, today_(), this);
+    // The person of the last timesheet, "Alle Personen" too; at first the one the window shows.
+    TimesheetDialog dlg(doc()->persons(), timesheetChoice_ ? *timesheetChoice_ : doc()->selection().ident, today_(), this);
     if (dlg.exec() != QDialog::Accepted)
         return;
+    timesheetChoice_ = dlg.ident();
     docview::FileDialogRequest request;
     request.mode = docview::FileDialogRequest::Mode::Save;
     request.title = QStringLiteral("Stundenzettel speichern");
@@ -100,12 +102,24 @@ void ArchiveView::editTargets()
         docview::ShowMessage(this, error, docview::MessageIcon::Exclamation);
 }
 
+void ArchiveView::reread()
+{
+    QString error;
+    if (!doc()->refresh(&error))
+        docview::ShowMessage(this, error, docview::MessageIcon::Exclamation);
+}
+
 void ArchiveView::absenceMenu(const QPoint& at)
 {
     const ArchiveDocument::Selection& selection = doc()->selection();
-    if (!selection.ident || selection.period != records::SummaryPeriod::Day || table_->selectedItems().isEmpty())
-        return;
     QMenu menu(this);
+    menu.setObjectName(QStringLiteral("dayMenu"));
+    if (!selection.ident || selection.period != records::SummaryPeriod::Day || table_->selectedItems().isEmpty()) {
+        // Said where it is asked for, instead of no menu at all.
+        menu.addAction(QStringLiteral("Abwesenheit: eine Person wählen, Zeitraum je Tag, Tage markieren"))->setEnabled(false);
+        menu.exec(table_->viewport()->mapToGlobal(at));
+        return;
+    }
     for (const QString& kind : {archive::WorktimeBook::Vacation(), archive::WorktimeBook::Sick(), QString()}) {
         QAction* action = menu.addAction(kind.isEmpty() ? QStringLiteral("Keine Abwesenheit") : kind);
         connect(action, &QAction::triggered, this, [this, kind] { markAbsence(kind); });

@@ -30,6 +30,9 @@ SummaryChart::SummaryChart(QGraphicsItem* parent) : QChart(parent)
     legend()->setShowToolTips(true);
     setAnimationOptions(QChart::NoAnimation);
     setBackgroundRoundness(0);
+    // The hours' axis with a decimal comma ("0,8"), as every figure of the programs.
+    setLocale(QLocale(QLocale::German, QLocale::Germany));
+    setLocalizeNumbers(true);
     connect(this, &QChart::plotAreaChanged, this, &SummaryChart::placePeriodLabels);
 }
 

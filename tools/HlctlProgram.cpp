@@ -22,6 +22,27 @@ void HandInTimesheet(timesheet::MonthTimesheet::Writer writer)
     });
 }
 
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// Every QGuiApplication looks for "flatpak-info" in the runtime directory (whether to talk to
+// desktop portals); where XDG_RUNTIME_DIR is not set, as for root or a timer job without a
+// login session, QStandardPaths warns and falls back to /tmp/runtime-USER. An offscreen
+// timesheet has no use for portals or that directory: the warning says nothing to the user of
+// hlctl and is dropped, every other message goes on.
+void withoutRuntimeDirWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+} // namespace
+
 int Main(int argc, char** argv)
 {
     base::ReadLocalTimeZoneOnce();
@@ -34,7 +55,9 @@ int Main(int argc, char** argv)
         }
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        previousHandler = qInstallMessageHandler(withoutRuntimeDirWarning);
         app = std::make_unique<QGuiApplication>(argc, argv);
+        qInstallMessageHandler(previousHandler);
     });
 }
 

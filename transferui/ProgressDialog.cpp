@@ -14,11 +14,11 @@ ProgressDialog::ProgressDialog(hl::TransferWorker& worker, std::uint32_t job, hl
     : docview::Dialog(parent, flags),
       worker_(worker), job_(job), area_(std::move(area))
 {
-    // Created in tab order: start, Cancel, bar.
+    // Created in tab order: start, Abbrechen, bar.
     start_ = new QPushButton(this);
     start_->setObjectName(QStringLiteral("start"));
     start_->setDefault(true);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_ = new QPushButton(QStringLiteral("Abbrechen"), this);
     cancel_->setObjectName(QStringLiteral("cancel"));
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("progress"));

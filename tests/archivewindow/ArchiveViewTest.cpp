@@ -31,12 +31,14 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -219,6 +221,61 @@ TEST_F(ArchiveViewTest, TableOfAllHasThePersonsAsRowsOfEachPeriod)
     EXPECT_EQ(shownRows(), fromMonday);
 }
 
+// A click on a heading sorts the periods by that column, again the other way round; the sums
+// stay below; "Zeitraum" brings the time order back, which a new evaluation keeps.
+TEST_F(ArchiveViewTest, ColumnsSortOnAClickOnTheirHeadingWithTheSumsBelow)
+{
+    view->resize(1200, 680);
+    view->show();
+    choose("", "Woche", QDate(2026, 12, 2), QDate(2026, 12, 13));
+    QHeaderView* header = table()->horizontalHeader();
+    const auto click = [&](const char* heading) {
+        int column = -1;
+        for (int c = 0; c < table()->columnCount(); ++c)
+            if (table()->horizontalHeaderItem(c)->text() == QLatin1String(heading))
+                column = c;
+        ASSERT_GE(column, 0) << heading;
+        table()->scrollTo(table()->model()->index(0, column));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2));
+    };
+    const auto order = [&] {
+        QStringList rows;
+        for (int r = 0; r < table()->rowCount(); ++r)
+            rows << table()->item(r, 0)->text() + " " + table()->item(r, 1)->text();
+        return rows;
+    };
+    const QStringList byTime = {"KW 49/2026 Müller; Anna", "KW 49/2026 1002", "KW 50/2026 Müller; Anna",
+                                "KW 50/2026 1002",         "Summe Müller; Anna", "Summe 1002", "Summe alle"};
+    EXPECT_EQ(order(), byTime);
+    click("Summe"); // 0:30, 3:00, 1:30, 1:00
+    EXPECT_EQ(order(), (QStringList{"KW 49/2026 Müller; Anna", "KW 50/2026 1002", "KW 50/2026 Müller; Anna",
+                                    "KW 49/2026 1002", "Summe Müller; Anna", "Summe 1002", "Summe alle"}));
+    click("Summe");
+    EXPECT_EQ(order(), (QStringList{"KW 49/2026 1002", "KW 50/2026 Müller; Anna", "KW 50/2026 1002",
+                                    "KW 49/2026 Müller; Anna", "Summe alle", "Summe 1002", "Summe Müller; Anna"}));
+    click("Zeitraum");
+    EXPECT_EQ(order(), byTime);
+    click("Person");
+    chooseDays("Woche", QDate(2026, 12, 1), QDate(2026, 12, 13)); // a new evaluation, the same order
+    EXPECT_EQ(order(), (QStringList{"KW 49/2026 1002", "KW 50/2026 1002", "KW 49/2026 Müller; Anna",
+                                    "KW 50/2026 Müller; Anna", "Summe 1002", "Summe alle", "Summe Müller; Anna"}));
+}
+
+// "Aktualisieren" (F5) shows what another program changed in the archive meanwhile.
+TEST_F(ArchiveViewTest, RereadShowsWhatOthersChanged)
+{
+    {
+        archive::Archive other;
+        QString error;
+        ASSERT_TRUE(other.open(folder, {}, &error) && other.setName(1002, QStringLiteral("Kaya, Ece"), &error))
+            << error.toStdString();
+    }
+    EXPECT_EQ(person("1002")->text(0), "1002"); // as read at the opening
+    ASSERT_TRUE(view->runCommand(ArchiveView::ID_AKTUALISIEREN));
+    EXPECT_EQ(person("1002")->text(0), "Kaya, Ece");
+}
+
 // "Speichern unter…" writes what hlctl archive summary --format csv writes for the same
 // choice: one function for both.
 TEST_F(ArchiveViewTest, SavesTheTableAsTheCsvOfHlctl)
@@ -388,6 +445,54 @@ TEST(ArchiveRecentTest, ReopeningAsksForThePasswordAgain)
     EXPECT_TRUE(hidden);
     EXPECT_EQ(frame.recentFiles().files(), (QStringList{QDir::cleanPath(folder), server}));
     EXPECT_TRUE(boxes.texts.empty());
+}
+
+// "Archiv öffnen…" on a folder without an archive asks before it makes one there; another
+// archive opened closes the one open before.
+TEST(ArchiveRecentTest, AFolderWithoutAnArchiveIsAskedForAndOneArchiveIsOpenAtATime)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir dir;
+    const QString empty = dir.filePath(QStringLiteral("leer")), other = dir.filePath(QStringLiteral("anderes"));
+    ASSERT_TRUE(QDir().mkpath(empty) && QDir().mkpath(other));
+    hl::TransferWorker worker{hl::LinkProfile::Readout(), ReadoutJobs()};
+    docview::DocTemplate docTemplate(
+        QStringLiteral("HLmini"), QStringLiteral("Dateityp HLmini (*.hld)"), QStringLiteral("hld"),
+        [] { return new CHLminiDDoc; },
+        [&worker](docview::Document* d) { return new CHLminiDView(static_cast<CHLminiDDoc*>(d), worker, {}); },
+        [] { return new CChildFrame; });
+    CMainFrame frame(docTemplate, worker);
+    const auto open = [&](const QString& folder) {
+        QTimer::singleShot(0, [folder] {
+            auto* dialog = qobject_cast<ArchiveOpenDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->folderEdit()->setText(folder);
+            dialog->accept();
+        });
+        EXPECT_TRUE(frame.runCommand(CMainFrame::ID_ARCHIV_OEFFNEN));
+    };
+    const auto archives = [&] {
+        QStringList titles;
+        for (docview::Document* document : frame.documents())
+            if (qobject_cast<ArchiveDocument*>(document))
+                titles << document->title();
+        return titles;
+    };
+    {
+        MessageRecorder boxes(QMessageBox::No);
+        open(empty);
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_TRUE(boxes.texts.front().endsWith(QStringLiteral("Neues Archiv anlegen?"))) << boxes.texts.front().toStdString();
+        EXPECT_TRUE(archives().isEmpty());
+        EXPECT_FALSE(ArchiveDocument::HoldsArchive(empty));
+    }
+    MessageRecorder boxes(QMessageBox::Yes);
+    open(empty);
+    EXPECT_TRUE(ArchiveDocument::HoldsArchive(empty));
+    EXPECT_EQ(archives().size(), 1);
+    open(other);
+    EXPECT_EQ(boxes.texts.size(), 2u);
+    EXPECT_EQ(archives(), QStringList{QStringLiteral("Archiv %1").arg(QDir::toNativeSeparators(QDir::cleanPath(other)))});
 }
 
 // "Archiv > Jetzt einsammeln" in the program's window, against the simulated terminal.
