@@ -191,8 +191,9 @@ ArchiveView::ArchiveView(ArchiveDocument* document, ReadTerminal read, QWidget* 
     split->addWidget(right);
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
-    // The persons' five columns in sight; the rest to the table and the chart.
-    split->setSizes({480, 720});
+    // A third to the persons (name, ident and first day in sight), the rest to the table and
+    // the chart, which need it more on a small screen.
+    split->setSizes({400, 800});
 
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(split);
@@ -365,6 +366,15 @@ void ArchiveView::fillTable()
             table_->setItem(static_cast<int>(r - 1), static_cast<int>(c), item);
         }
     }
+    // The working-time columns (from "Ist" on) stand right after the period and the person, so
+    // that Ist, Soll, Differenz and Saldo are in sight without scrolling; the keys follow. Only
+    // the order on the screen: the table, its cells and what is printed or saved keep theirs.
+    QHeaderView* header = table_->horizontalHeader();
+    for (int c = 0; c < columns; ++c)
+        header->moveSection(header->visualIndex(c), c);
+    if (const auto ist = cells.front().indexOf(QStringLiteral("Ist")); ist > labels)
+        for (int c = static_cast<int>(ist); c < columns; ++c)
+            header->moveSection(header->visualIndex(c), labels + c - static_cast<int>(ist));
     if (sortColumn_ >= 0 && sortColumn_ < columns)
         table_->sortItems(sortColumn_, sortOrder_);
     else

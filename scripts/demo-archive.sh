@@ -34,19 +34,20 @@ weekdays() {
   echo $n
 }
 
-# Collects terminal $1 (its seed) holding $2 working days up to day $3, read at 23:05 (the
+# Collects terminal $1 (1 to 3) holding $2 working days up to day $3, read at 23:05 (the
 # terminal's clock at 23:00): every day's work has ended, no activity runs on into the next
-# collection.
+# collection. Each collection's recordings are its own (the seed counts the collections); the
+# ident stays the terminal's (hlsim makes it 10000000 + seed % 90000000).
 collect() {
-  local seed=$1 days=$2 day=$3 link=$out/demo-sim/tty$1 sim
+  local seed=$(($1 + 90000000 * collections)) days=$2 day=$3 link=$out/demo-sim/tty$1 sim
   "$bin/sim/hlsim" --seed "$seed" --record-days "$days" --clock "$(date -d "$day" +%d.%m.%Y) 23:00:00" \
-    --link "$link" >"$out/demo-sim/sim$seed.out" 2>&1 &
+    --link "$link" >"$out/demo-sim/sim$1.out" 2>&1 &
   sim=$!
   for _ in $(seq 100); do [ -e "$link" ] && break; sleep 0.1; done
   faketime "$day 23:05:00" "$bin/tools/hlctl" --device "$link" collect --archive "$archive" \
     --export "$out/export.txt" --delete >>"$out/demo-sim/collect.out" 2>&1 || {
     kill "$sim" 2>/dev/null || true
-    echo "demo-archive.sh: the collection of terminal $seed on $day failed:" >&2
+    echo "demo-archive.sh: the collection of terminal $1 on $day failed:" >&2
     tail -n 5 "$out/demo-sim/collect.out" >&2
     exit 1
   }

@@ -69,7 +69,9 @@ if [ -x "$bin/$program" ]; then
     xvfb-run -a -s "-screen 0 ${screen}x24" bash -c '
       QT_QPA_PLATFORM=xcb "$0" "${@:2}" & program=$!
       # Until its window shows (a slow or instrumented build takes longer), then its paint.
-      timeout 60 xdotool search --sync --onlyvisible --pid $program >/dev/null || true
+      window=$(timeout 60 xdotool search --sync --onlyvisible --pid $program | head -n 1) || true
+      # No window manager places it: the window takes the whole screen, as a maximised one.
+      [ -n "$window" ] && xdotool windowmove "$window" 0 0 windowsize "$window" 100% 100% || true
       sleep 2; import -window root "$1"; kill $program' "$bin/$program" "$shot" "${args[@]}"
   fi
 fi

@@ -93,7 +93,7 @@ FrameDefinition CMainFrame::Definition()
         {QStringLiteral("Daten&transfer"), {V::ID_DATEN_LESEN, V::ID_DATEN_LOESCHEN}},
         port,
         {QStringLiteral("&Export"), {V::ID_ASCII_EXPORT}},
-        {QStringLiteral("A&uswertung"), {ID_AUSWERTUNG}},
+        {QStringLiteral("Aus&wertung"), {ID_AUSWERTUNG}},
         {QStringLiteral("A&rchiv"), {archivewindow::ArchiveView::ID_JETZT_EINSAMMELN, archivewindow::ArchiveView::ID_STUNDENZETTEL,
                                      archivewindow::ArchiveView::ID_SOLLZEIT, archivewindow::ArchiveView::ID_AKTUALISIEREN}},
         StandardHelpMenu(),
@@ -162,7 +162,8 @@ archivewindow::ArchiveDocument* CMainFrame::openArchive(const archivewindow::Arc
         if (qobject_cast<archivewindow::ArchiveDocument*>(open))
             closeDocument(open);
     archivewindow::ArchiveDocument* archive = document.release();
-    addDocumentWindow(archive, new archivewindow::ArchiveView(archive, ReadForCollection(worker_)));
+    // The book needs the room: its window fills the program's and follows its size.
+    addDocumentWindow(archive, new archivewindow::ArchiveView(archive, ReadForCollection(worker_)))->showMaximized();
     return archive;
 }
 

@@ -79,7 +79,7 @@ TEST(DemoArchiveTest, TheBookHoldsSixWeeksOfThreePersonsWithTheirTargets)
         EXPECT_FALSE(day.reason.startsWith(QStringLiteral("Lücke"))) << day.reason.toStdString();
 
     EXPECT_TRUE(folder.read("Stundenzettel-2026-11.pdf").startsWith("%PDF"));
-    EXPECT_GT(folder.read("export.txt").count('\n'), 1000);
+    EXPECT_GT(folder.read("export.txt").count('\n'), 3 * 30 * 4); // at least four events a working day
 }
 
 } // namespace

@@ -286,7 +286,7 @@ TEST_F(HlminidAppTest, MenusWithAndWithoutADocumentAndTheToolbar)
                   "Daten&transfer: Daten &lesen | Daten lö&schen",
                   "&Schnittstelle: &COM einstellen",
                   "&Export: ASCII-&Export Excel",
-                  "A&uswertung: &Arbeitszeit auswerten",
+                  "Aus&wertung: &Arbeitszeit auswerten",
                   "A&rchiv: &Jetzt einsammeln | S&tundenzettel… | &Sollzeit… | A&ktualisieren\tF5",
                   "&?: Inf&o über HLminiD...",
               }));
