@@ -51,6 +51,8 @@ void ArchiveView::collect()
         docview::ShowMessage(this, refusal.text, docview::MessageIcon::Exclamation);
         return;
     }
+    // The note of an earlier collection goes: what stands there then is this one's.
+    report(QString(), QString());
     const std::optional<records::DataImage> readout = read_(this);
     if (!readout)
         return;

@@ -34,6 +34,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -262,6 +263,41 @@ TEST_F(ArchiveViewTest, ColumnsSortOnAClickOnTheirHeadingWithTheSumsBelow)
                                     "KW 50/2026 Müller; Anna", "Summe 1002", "Summe alle", "Summe Müller; Anna"}));
 }
 
+// Shift+F10 opens the day menu from the keyboard; outside a person's table by day it says
+// what the menu needs instead of showing nothing.
+TEST_F(ArchiveViewTest, ShiftF10OpensTheDayMenu)
+{
+    view->resize(1200, 680);
+    view->show();
+    struct Case {
+        const char* ident;
+        const char* period;
+        QStringList entries;
+    };
+    const Case cases[] = {
+        {"1001", "Woche", {"Abwesenheit: eine Person wählen, Zeitraum je Tag, Tage markieren"}},
+        {"1001", "Tag", {"Urlaub", "Krank", "Keine Abwesenheit"}},
+    };
+    for (const Case& c : cases) {
+        choose(QString::fromLatin1(c.ident), c.period, QDate(2026, 12, 1), QDate(2026, 12, 8));
+        QApplication::setActiveWindow(view.get()); // again after the menu before
+        table()->setFocus();
+        table()->selectionModel()->select(table()->model()->index(0, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QStringList shown;
+        QTimer::singleShot(0, [&shown] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (const QAction* action : menu->actions())
+                shown << action->text();
+            menu->close();
+        });
+        QTest::keyClick(table(), Qt::Key_F10, Qt::ShiftModifier);
+        EXPECT_EQ(shown, c.entries) << c.period;
+    }
+}
+
 // "Aktualisieren" (F5) shows what another program changed in the archive meanwhile.
 TEST_F(ArchiveViewTest, RereadShowsWhatOthersChanged)
 {
@@ -361,6 +397,17 @@ TEST_F(ArchiveViewTest, NamesEditedInTheListAreStoredInTheArchive)
     }
 }
 
+// The readout program's document template, its listings on `worker`, for a main window of
+// the program in a test.
+std::unique_ptr<docview::DocTemplate> readoutTemplate(hl::TransferWorker& worker)
+{
+    return std::make_unique<docview::DocTemplate>(
+        QStringLiteral("HLmini"), QStringLiteral("Dateityp HLmini (*.hld)"), QStringLiteral("hld"),
+        [] { return new CHLminiDDoc; },
+        [&worker](docview::Document* d) { return new CHLminiDView(static_cast<CHLminiDDoc*>(d), worker, {}); },
+        [] { return new CChildFrame; });
+}
+
 TEST(ArchiveLocationTest, RecentListNeverKeepsThePassword)
 {
     struct Case {
@@ -403,12 +450,8 @@ TEST(ArchiveRecentTest, ReopeningAsksForThePasswordAgain)
         ASSERT_TRUE(archive.open(folder, {}, &error)) << error.toStdString();
     }
     hl::TransferWorker worker{hl::LinkProfile::Readout(), ReadoutJobs()};
-    docview::DocTemplate docTemplate(
-        QStringLiteral("HLmini"), QStringLiteral("Dateityp HLmini (*.hld)"), QStringLiteral("hld"),
-        [] { return new CHLminiDDoc; },
-        [&worker](docview::Document* d) { return new CHLminiDView(static_cast<CHLminiDDoc*>(d), worker, {}); },
-        [] { return new CChildFrame; });
-    CMainFrame frame(docTemplate, worker);
+    const std::unique_ptr<docview::DocTemplate> docTemplate = readoutTemplate(worker);
+    CMainFrame frame(*docTemplate, worker);
     for (const QString& entry : frame.recentFiles().files()) // of an earlier run
         frame.recentFiles().remove(entry);
     const QString server = QStringLiteral("postgresql://zeit@db.firma/archiv");
@@ -456,12 +499,8 @@ TEST(ArchiveRecentTest, AFolderWithoutAnArchiveIsAskedForAndOneArchiveIsOpenAtAT
     const QString empty = dir.filePath(QStringLiteral("leer")), other = dir.filePath(QStringLiteral("anderes"));
     ASSERT_TRUE(QDir().mkpath(empty) && QDir().mkpath(other));
     hl::TransferWorker worker{hl::LinkProfile::Readout(), ReadoutJobs()};
-    docview::DocTemplate docTemplate(
-        QStringLiteral("HLmini"), QStringLiteral("Dateityp HLmini (*.hld)"), QStringLiteral("hld"),
-        [] { return new CHLminiDDoc; },
-        [&worker](docview::Document* d) { return new CHLminiDView(static_cast<CHLminiDDoc*>(d), worker, {}); },
-        [] { return new CChildFrame; });
-    CMainFrame frame(docTemplate, worker);
+    const std::unique_ptr<docview::DocTemplate> docTemplate = readoutTemplate(worker);
+    CMainFrame frame(*docTemplate, worker);
     const auto open = [&](const QString& folder) {
         QTimer::singleShot(0, [folder] {
             auto* dialog = qobject_cast<ArchiveOpenDialog*>(QApplication::activeModalWidget());
@@ -512,10 +551,12 @@ protected:
     // Runs "Jetzt einsammeln", starting the read in its progress dialog.
     void collect(ArchiveView& view)
     {
-        QTimer::singleShot(0, [] {
+        QTimer::singleShot(0, [this, &view] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(dialog->windowTitle(), "Daten lesen");
+            const auto* note = view.window()->findChild<QLabel*>(QStringLiteral("notePane"));
+            noteWhileReading = note ? note->text() : QString();
             dialog->findChild<QPushButton*>(QStringLiteral("start"))->click();
         });
         ASSERT_TRUE(view.runCommand(ArchiveView::ID_JETZT_EINSAMMELN));
@@ -525,6 +566,7 @@ protected:
     QTemporaryDir dir;
     QString folder;
     hl::TransferWorker worker{hl::LinkProfile::Readout(), ReadoutJobs()};
+    QString noteWhileReading; // the status bar's note while the terminal is read
 };
 
 TEST_F(ArchiveCollectTest, CollectsIntoTheArchiveAndSaysWhatWasNew)
@@ -565,8 +607,9 @@ TEST_F(ArchiveCollectTest, CollectsIntoTheArchiveAndSaysWhatWasNew)
     ASSERT_EQ(persons->topLevelItemCount(), 2);
     EXPECT_EQ(persons->topLevelItem(1)->text(1), ident);
 
-    // The same memory again adds nothing.
+    // The same memory again adds nothing; the earlier note went when this collection began.
     collect(*view);
+    EXPECT_EQ(noteWhileReading, QString());
     EXPECT_EQ(note->text(), QStringLiteral("Eingesammelt: 0 neue Zeilen, 0 vervollständigt") + opened);
     EXPECT_EQ(QDir(QDir(folder).filePath(ident)).entryList(QDir::Files).size(), 2);
 }
