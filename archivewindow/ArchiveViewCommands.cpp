@@ -59,7 +59,16 @@ void ArchiveView::collect()
     const archive::CollectReport collected = archive::CollectReadout::Store(*readout, target, std::time(nullptr));
     QString error;
     const bool refreshed = doc()->refresh(&error);
-    report(collected.statusText(target), (collected.lines + collected.errors).join(QLatin1Char('\n')));
+    // The window neither exports nor deletes, as the weekly job may: said, so that nobody
+    // takes this for that collection.
+    QString text = collected.statusText(target);
+    QStringList details = collected.lines + collected.errors;
+    if (collected.archived) {
+        text += QStringLiteral("; ohne Export, im Terminal nicht gelöscht");
+        details << QStringLiteral("Nicht exportiert und im Terminal nicht gelöscht: das tut die wöchentliche Sammlung "
+                                  "(hlctl collect --export DATEI --delete).");
+    }
+    report(text, details.join(QLatin1Char('\n')));
     if (!collected.complete(target))
         docview::ShowMessage(this, collected.errors.join(QLatin1Char('\n')), docview::MessageIcon::Exclamation);
     else if (!refreshed)

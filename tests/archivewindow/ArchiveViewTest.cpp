@@ -598,7 +598,11 @@ TEST_F(ArchiveCollectTest, CollectsIntoTheArchiveAndSaysWhatWasNew)
     auto* note = frame.findChild<QLabel*>(QStringLiteral("notePane"));
     ASSERT_NE(note, nullptr);
     const QString opened = open > 0 ? QStringLiteral(", %1 offen").arg(open) : QString();
-    EXPECT_EQ(note->text(), QStringLiteral("Eingesammelt: %1 neue Zeilen, 0 vervollständigt").arg(rows.size()) + opened);
+    // What the window did not do is said too: no export, no deletion.
+    const QString notDone = QStringLiteral("; ohne Export, im Terminal nicht gelöscht");
+    EXPECT_EQ(note->text(), QStringLiteral("Eingesammelt: %1 neue Zeilen, 0 vervollständigt").arg(rows.size()) + opened + notDone);
+    EXPECT_TRUE(note->toolTip().endsWith(QStringLiteral("(hlctl collect --export DATEI --delete).")))
+        << note->toolTip().toStdString();
     EXPECT_TRUE(boxes.texts.empty());
     // The window shows the terminal's person, with the readout saved in its folder.
     const QString ident = QString::number(doc->persons().front().ident);
@@ -610,7 +614,7 @@ TEST_F(ArchiveCollectTest, CollectsIntoTheArchiveAndSaysWhatWasNew)
     // The same memory again adds nothing; the earlier note went when this collection began.
     collect(*view);
     EXPECT_EQ(noteWhileReading, QString());
-    EXPECT_EQ(note->text(), QStringLiteral("Eingesammelt: 0 neue Zeilen, 0 vervollständigt") + opened);
+    EXPECT_EQ(note->text(), QStringLiteral("Eingesammelt: 0 neue Zeilen, 0 vervollständigt") + opened + notDone);
     EXPECT_EQ(QDir(QDir(folder).filePath(ident)).entryList(QDir::Files).size(), 2);
 }
 
