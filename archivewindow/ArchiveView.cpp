@@ -65,6 +65,9 @@ public:
     }
 };
 
+// The lines of a note under the printed table: none when it is empty.
+int lineCount(const QString& note) { return note.isEmpty() ? 0 : static_cast<int>(note.count(QLatin1Char('\n')) + 1); }
+
 QString dayText(QDate day) { return day.isValid() ? day.toString(kDateFormat) : QString(); }
 
 struct QuickChoice {
@@ -439,8 +442,7 @@ std::pair<std::vector<QStringList>, QString> ArchiveView::PrintedTable(const Arc
 std::vector<docview::View::PageBand> ArchiveView::paginate(QPainter& painter, int pageHeight)
 {
     const auto [cells, note] = PrintedTable(evaluation_);
-    printed_ = reportview::SummaryPrintLayout::Make(cells, note.isEmpty() ? 0 : static_cast<int>(note.count(QLatin1Char('\n')) + 1),
-                                                    painter, pageHeight);
+    printed_ = reportview::SummaryPrintLayout::Make(cells, lineCount(note), painter, pageHeight);
     return printed_.pages();
 }
 
@@ -448,8 +450,7 @@ void ArchiveView::draw(QPainter& painter)
 {
     const auto [cells, note] = PrintedTable(evaluation_);
     if (printed_.device != painter.device())
-        printed_ = reportview::SummaryPrintLayout::Make(
-            cells, note.isEmpty() ? 0 : static_cast<int>(note.count(QLatin1Char('\n')) + 1), painter, painter.device()->height());
+        printed_ = reportview::SummaryPrintLayout::Make(cells, lineCount(note), painter, painter.device()->height());
     printed_.drawTable(painter, evaluation_.heading, cells, note);
     const QRect clip = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : QRect();
     const QRect& chart = printed_.chart;
