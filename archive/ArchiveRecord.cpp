@@ -65,11 +65,12 @@ char* writeDuration(std::uint64_t seconds, char* at)
     return at;
 }
 
-// An export line of `r`; with `openText` "offen" in place of the duration. Its fixed fields
-// before and after the name are put together here and appended in one piece each: a listing
-// writes millions of lines, and appending them a field or a character at a time cost a good
-// part of its time.
-void appendLine(const ArchiveRecord& r, bool openText, QByteArray* out)
+// An export line of `r` (the name in Windows-1252); with `openText` "offen" in place of the
+// duration and the name in UTF-8, as every text hlctl prints. Its fixed fields before and
+// after the name are put together here and appended in one piece each: a listing writes
+// millions of lines, and appending them a field or a character at a time cost a good part
+// of its time.
+void appendLine(const ArchiveRecord& r, bool openText, bool utf8, QByteArray* out)
 {
     // ident, tab, key label, tab; and tab, day, tab, clock, tab, duration (at most 20 digits
     // of minutes), newline.
@@ -95,10 +96,16 @@ void appendLine(const ArchiveRecord& r, bool openText, QByteArray* out)
     at = writeKeyLabel(r.code, at);
     *at++ = '\t';
     out->append(head, at - head);
-    std::string name;
-    terminal::ToCp1252(r.name, &name); // names come from Windows-1252 bytes, so every one fits
-    records::BlankControlBytes(&name);
-    out->append(name.data(), static_cast<qsizetype>(name.size()));
+    if (utf8) {
+        QByteArray name = r.name.toUtf8();
+        records::BlankControlBytes(&name); // a control character is one byte in UTF-8 too
+        out->append(name);
+    } else {
+        std::string name;
+        terminal::ToCp1252(r.name, &name); // names come from Windows-1252 bytes, so every one fits
+        records::BlankControlBytes(&name);
+        out->append(name.data(), static_cast<qsizetype>(name.size()));
+    }
     at = tail;
     *at++ = '\t';
     at = r.start.writeDay(at);
@@ -140,9 +147,9 @@ QByteArray ArchiveRecord::listLine() const
     return line;
 }
 
-void ArchiveRecord::appendExportLine(QByteArray* out) const { appendLine(*this, false, out); }
+void ArchiveRecord::appendExportLine(QByteArray* out) const { appendLine(*this, false, false, out); }
 
-void ArchiveRecord::appendListLine(QByteArray* out) const { appendLine(*this, open, out); }
+void ArchiveRecord::appendListLine(QByteArray* out) const { appendLine(*this, open, true, out); }
 
 std::vector<ArchiveRecord> ReadoutRecords(const records::DataImage& image, const QString& readout, std::time_t now)
 {

@@ -35,6 +35,23 @@ void handInSheetModule()
         });
 }
 
+QtMessageHandler previousHandler = nullptr;
+
+// Every QGuiApplication looks for "flatpak-info" in the runtime directory (whether to talk to
+// desktop portals); where XDG_RUNTIME_DIR is not set, as for root or a timer job without a
+// login session, QStandardPaths warns and falls back to /tmp/runtime-USER. An offscreen
+// timesheet has no use for portals or that directory: the warning says nothing to the user of
+// hlctl and is dropped, every other message goes on.
+void withoutRuntimeDirWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 } // namespace
 
 int Main(int argc, char** argv)
@@ -49,7 +66,9 @@ int Main(int argc, char** argv)
             // Without the module the command says why when it comes to draw.
             QString error;
             if (const SheetModule* sheets = SheetModuleLoader::Load(&error)) {
+                previousHandler = qInstallMessageHandler(withoutRuntimeDirWarning);
                 app.reset(sheets->guiApplication(argc, argv));
+                qInstallMessageHandler(previousHandler);
                 return;
             }
         }

@@ -184,14 +184,19 @@ TEST(ArchiveRecordTest, LinesWrittenInPlaceAreTheExportsLines)
                   : records::ExportEventLine(r.ident, r.code, QByteArray::fromStdString(name),
                                              date + '\t' + r.start.text().mid(11).toLatin1(), r.duration);
         EXPECT_EQ(r.exportLine(), expected) << r.start.text().toStdString();
+        // The listing: the same line with the name in UTF-8.
+        const QByteArray listed =
+            r.day ? records::ExportDayLine(r.ident, r.code - 1, r.name.toUtf8(), date, r.duration)
+                  : records::ExportEventLine(r.ident, r.code, r.name.toUtf8(),
+                                             date + '\t' + r.start.text().mid(11).toLatin1(), r.duration);
         QByteArray line = "before\n";
         r.appendListLine(&line);
-        EXPECT_EQ(line, "before\n" + expected) << r.start.text().toStdString();
+        EXPECT_EQ(line, "before\n" + listed) << r.start.text().toStdString();
     }
     ArchiveRecord open = rows[0];
     open.open = true;
     open.duration = 0;
-    EXPECT_EQ(open.listLine(), "    1234\tF01 \tB\xFCro \x80\t20.05.1997\t01:00:00\toffen\n");
+    EXPECT_EQ(open.listLine(), "    1234\tF01 \tBüro €\t20.05.1997\t01:00:00\toffen\n");
     EXPECT_EQ(open.exportLine(), "    1234\tF01 \tB\xFCro \x80\t20.05.1997\t01:00:00\t   0,00\n");
 }
 

@@ -268,6 +268,15 @@ TEST_F(ArchiveTargetTest, FlaggedDayIsMarkedWithItsReason)
                 EXPECT_EQ(first->toolTip(), QString());
             }
         }
+        // On paper too: the row marked, its reason under the table.
+        const auto [cells, note] = ArchiveView::PrintedTable(view->evaluation());
+        QStringList marked;
+        for (const QStringList& row : cells)
+            if (row.front().endsWith(QStringLiteral(" !")))
+                marked << row.front();
+        EXPECT_EQ(marked, QStringList{c.flaggedRow + QStringLiteral(" !")}) << c.period;
+        EXPECT_TRUE(note.endsWith(QStringLiteral("! %1: 05.11.2026: %2").arg(c.flaggedRow, flagged.front().reason)))
+            << note.toStdString();
     }
 }
 

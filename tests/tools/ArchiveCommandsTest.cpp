@@ -49,10 +49,11 @@ TEST(ArchiveCommandsTest, TotalsPerIdentDayAndKeyAsTheRowsStreamBy)
         row(9, "2026-11-02 08:00:00", 1, 120),
     };
     const QByteArray totals = hlctl::ArchiveCommands::TotalsLines(rows, {{9, "Müller, Anna"}});
-    EXPECT_EQ(totals, QByteArray("       7\t7\t02.11.2026\tF01 \tB\xFCro\t  90,00\n"
-                                 "       7\t7\t02.11.2026\tF02 \tB\xFCro\t  11,00\n"
-                                 "       7\t7\t03.11.2026\tF01 \tB\xFCro\t   0,00 + offen\n"
-                                 "       9\tMüller, Anna\t02.11.2026\tF01 \tB\xFCro\t   2,00\n"))
+    // One encoding in a line: the key's name in UTF-8 as the person's.
+    EXPECT_EQ(totals, QByteArray("       7\t7\t02.11.2026\tF01 \tBüro\t  90,00\n"
+                                 "       7\t7\t02.11.2026\tF02 \tBüro\t  11,00\n"
+                                 "       7\t7\t03.11.2026\tF01 \tBüro\t   0,00 + offen\n"
+                                 "       9\tMüller, Anna\t02.11.2026\tF01 \tBüro\t   2,00\n"))
         << totals.toStdString();
 }
 

@@ -48,8 +48,8 @@ protected:
     hltest::ProgramResult hlctl(const std::vector<std::string>& args, const std::vector<std::string>& env)
     {
         hltest::ProgramOptions options;
-        options.env = env;
-        options.env.push_back("XDG_RUNTIME_DIR=" + folder()); // Qt Gui's, so that it says nothing of it
+        options.env.push_back("XDG_RUNTIME_DIR=" + folder()); // Qt Gui's, unless `env` names another
+        options.env.insert(options.env.end(), env.begin(), env.end());
         return hltest::RunProgram(HL_HLCTL, args, options);
     }
 
@@ -143,19 +143,26 @@ TEST_F(HlctlProgramTest, ACommandThatDrawsNothingRunsWhereNoGuiCanStart)
 }
 
 // Without a platform named and without a display, the timesheet draws on the offscreen
-// platform: its PDF is written and holds the sheet.
+// platform: its PDF is written and holds the sheet. Nothing is said, also where there is no
+// runtime directory (root, a timer job without a login session).
 TEST_F(HlctlProgramTest, TheTimesheetWritesItsPdfWithoutADisplay)
 {
-    const hltest::ProgramResult r = hlctl({"archive", "--archive", folder(), "timesheet", "--month", "11.2026",
-                                           path("nov.pdf")},
-                                          {"QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY="});
-    ASSERT_EQ(r.exitCode, 0) << hltest::Describe(r);
-    EXPECT_EQ(r.err, "");
-    ASSERT_TRUE(hltest::ReadFileBytes(path("nov.pdf")).startsWith("%PDF"));
-    QProcess extract;
-    extract.start(QStringLiteral("pdftotext"), {QString::fromStdString(path("nov.pdf")), QStringLiteral("-")});
-    ASSERT_TRUE(extract.waitForFinished(60000)) << "pdftotext (poppler-utils) is needed";
-    EXPECT_TRUE(extract.readAllStandardOutput().contains("Stundenzettel"));
+    for (const bool runtimeDirectory : {true, false}) {
+        SCOPED_TRACE(runtimeDirectory ? "with a runtime directory" : "without one");
+        std::vector<std::string> env{"QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY="};
+        if (!runtimeDirectory)
+            env.push_back("XDG_RUNTIME_DIR=");
+        const hltest::ProgramResult r = hlctl({"archive", "--archive", folder(), "timesheet", "--month", "11.2026",
+                                               path("nov.pdf")},
+                                              env);
+        ASSERT_EQ(r.exitCode, 0) << hltest::Describe(r);
+        EXPECT_EQ(r.err, "");
+        ASSERT_TRUE(hltest::ReadFileBytes(path("nov.pdf")).startsWith("%PDF"));
+        QProcess extract;
+        extract.start(QStringLiteral("pdftotext"), {QString::fromStdString(path("nov.pdf")), QStringLiteral("-")});
+        ASSERT_TRUE(extract.waitForFinished(60000)) << "pdftotext (poppler-utils) is needed";
+        EXPECT_TRUE(extract.readAllStandardOutput().contains("Stundenzettel"));
+    }
 }
 
 // An hlctl without its sheet module (another folder, nothing beside it): every command that

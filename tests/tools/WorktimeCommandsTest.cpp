@@ -373,6 +373,9 @@ TEST_F(WorktimeCommandsTest, SettingsAreShownAsSetAndWrongOnesRefused)
     ok({"holiday", "land", "by"});
     ok({"absence", "5", "03.08.2026..05.08.2026", "Urlaub"});
     ok({"absence", "5", "04.08.2026", "--remove"});
+    // As the usage shows it, with the kind: only days of that kind go.
+    ok({"absence", "5", "06.08.2026", "Krank"});
+    ok({"absence", "5", "03.08.2026..06.08.2026", "Krank", "--remove"});
     ok({"balance", "6", "--from", "01.01.2026", "--", "-4:15"});
     const struct {
         QStringList args;
@@ -408,6 +411,7 @@ TEST_F(WorktimeCommandsTest, SettingsAreShownAsSetAndWrongOnesRefused)
         {{"holiday", "add", "31.02.2026", "Nie"}, "holiday erwartet"},
         {{"absence", "5", "05.08.2026..03.08.2026", "Urlaub"}, "Zeitraum"},
         {{"absence", "5", "03.08.2026", "Frei"}, "\"Frei\""},
+        {{"absence", "5", "03.08.2026", "Frei", "--remove"}, "\"Frei\""},
         {{"balance", "5", "--from", "01.01.2026", "zehn"}, "H:MM"},
         {{"balance", "5", "10:00"}, "--from"},
         {{"timesheet", "monat.pdf"}, "--month"},
