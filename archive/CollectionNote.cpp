@@ -75,8 +75,9 @@ QString CollectionNote::FullText(const ReadoutNote& note)
                ? QStringLiteral("Der Speicher des Terminals war voll (%1 Tagessätze): die ältesten Tage können "
                                 "verloren sein.")
                      .arg(note.dayRecords)
-               : QStringLiteral("Der Speicher des Terminals war voll (%1 Einträge): die ältesten Einträge können "
-                                "verloren sein.")
+               // The log grows only at its end: a full one keeps its old entries and records nothing more.
+               : QStringLiteral("Der Speicher des Terminals war voll (%1 Einträge): was nach dem letzten Eintrag "
+                                "gestempelt wurde, ist verloren.")
                      .arg(note.entries);
 }
 

@@ -208,7 +208,7 @@ TEST(CollectionNoteTest, AFullMemoryIsToldAtItsExactBound)
         const char* says;
     } cases[] = {
         {"a log one entry short of full", log(2614), false, ""},
-        {"a full log", log(2615), true, "2615 Einträge"},
+        {"a full log", log(2615), true, "2615 Einträge): was nach dem letzten Eintrag gestempelt wurde, ist verloren."},
         {"day records one short of full", days(125), false, ""},
         {"full day records", days(126), true, "126 Tagessätze"},
     };
