@@ -99,8 +99,8 @@ QString ArchiveView::QuickText(QuickPeriod choice)
     return QStringLiteral("Dieses Jahr");
 }
 
-ArchiveView::ArchiveView(ArchiveDocument* document, ReadTerminal read, QWidget* parent)
-    : docview::View(document, parent), read_(std::move(read)), today_([] { return QDate::currentDate(); })
+ArchiveView::ArchiveView(ArchiveDocument* document, ReadTerminal read, DeleteTerminal remove, QWidget* parent)
+    : docview::View(document, parent), read_(std::move(read)), remove_(std::move(remove)), today_([] { return QDate::currentDate(); })
 {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("archivePage"));

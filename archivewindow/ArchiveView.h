@@ -8,6 +8,7 @@
 // Jetzt einsammeln") with the read's progress dialog.
 #include "docview/View.h"
 #include "archivewindow/ArchiveDocument.h"
+#include "archivewindow/TerminalDeletion.h"
 #include "reportview/SummaryPrintLayout.h"
 
 #include "records/DataImage.h"
@@ -44,8 +45,9 @@ public:
         ID_AKTUALISIEREN = 32782,
     };
 
-    // `read` reads the terminal for "Jetzt einsammeln".
-    ArchiveView(ArchiveDocument* document, ReadTerminal read, QWidget* parent = nullptr);
+    // `read` reads the terminal for "Jetzt einsammeln", `remove` deletes its data afterwards
+    // (none: the window does not offer the deletion).
+    ArchiveView(ArchiveDocument* document, ReadTerminal read, DeleteTerminal remove = {}, QWidget* parent = nullptr);
     ~ArchiveView() override;
 
     ArchiveDocument* doc() const;
@@ -80,8 +82,10 @@ public:
     // Marks the selected days of the table (one person, per day) as `kind` ("Urlaub",
     // "Krank"; empty: no absence) and shows the table again.
     void markAbsence(const QString& kind);
-    // "Jetzt einsammeln": reads the terminal with the read's progress dialog, collects the
-    // readout into the archive, and says in the status bar what was new.
+    // "Jetzt einsammeln": asks for the choices of the weekly collection (CollectDialog), reads
+    // the terminal with the read's progress dialog, collects the readout into the archive
+    // with the chosen export, deletes in the terminal when asked and the collection stored
+    // everything, and says in the status bar what was done; a failed step in a box too.
     void collect();
 
     // The table as printed: the cells, each flagged row's period marked "!", and the note under
@@ -105,6 +109,7 @@ private:
     void absenceMenu(const QPoint& at);
 
     ReadTerminal read_;
+    DeleteTerminal remove_;
     std::function<QDate()> today_;
     ArchiveEvaluation evaluation_;
     // Why the archive could not be evaluated, shown in the table's place; empty when it was.

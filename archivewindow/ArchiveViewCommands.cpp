@@ -6,6 +6,7 @@
 #include "docview/MainFrame.h"
 #include "docview/MessageBox.h"
 #include "archive/WorktimeBook.h"
+#include "archivewindow/CollectDialog.h"
 #include "archivewindow/TargetTimeDialog.h"
 #include "archivewindow/TimesheetDialog.h"
 
@@ -39,14 +40,21 @@ void ArchiveView::collect()
 {
     using Part = archive::CollectReadout::Refusal::Part;
     const ArchiveLocation& location = doc()->location();
-    const archive::CollectTarget target{location.folder, location.database(), {}};
-    if (target.folder.isEmpty()) {
+    if (location.folder.isEmpty()) {
         docview::ShowMessage(this,
                              QStringLiteral("Für das Einsammeln fehlt der Ordner, in dem die Auslesungen gesichert "
                                             "werden. Bitte das Archiv mit seinem Ordner öffnen. Nichts gelesen."),
                              docview::MessageIcon::Exclamation);
         return;
     }
+    CollectDialog choice(CollectChoices::Load(), static_cast<bool>(remove_), this);
+    if (choice.exec() != QDialog::Accepted)
+        return;
+    const CollectChoices choices = choice.choices();
+    // Kept even when the collection is refused: what was chosen is what the user wants next time.
+    if (QString error; !choices.store(&error))
+        docview::ShowMessage(this, error, docview::MessageIcon::Exclamation);
+    const archive::CollectTarget target{location.folder, location.database(), choices.exportFile};
     if (const auto refusal = archive::CollectReadout::Check(target); refusal.part != Part::None) {
         docview::ShowMessage(this, refusal.text, docview::MessageIcon::Exclamation);
         return;
@@ -59,18 +67,27 @@ void ArchiveView::collect()
     const archive::CollectReport collected = archive::CollectReadout::Store(*readout, target, std::time(nullptr));
     QString error;
     const bool refreshed = doc()->refresh(&error);
-    // The window neither exports nor deletes, as the weekly job may: said, so that nobody
-    // takes this for that collection.
     QString text = collected.statusText(target);
     QStringList details = collected.lines + collected.errors;
-    if (collected.archived) {
-        text += QStringLiteral("; ohne Export, im Terminal nicht gelöscht");
-        details << QStringLiteral("Nicht exportiert und im Terminal nicht gelöscht: das tut die wöchentliche Sammlung "
-                                  "(hlctl collect --export DATEI --delete).");
+    QStringList failures = collected.errors;
+    // The deletion as the weekly job decides it: only after a collection that stored
+    // everything, and only while the terminal is as it was read (the program's deletion).
+    if (choices.deleteAfter && !collected.complete(target)) {
+        const QString kept = QStringLiteral("Im Terminal nicht gelöscht, weil die Sammlung nicht alles gesichert hat.");
+        text += QStringLiteral("; im Terminal nicht gelöscht");
+        details << kept;
+        failures << kept;
+    } else if (choices.deleteAfter) {
+        const TerminalDeletion deletion = remove_(*readout, this);
+        text += deletion.outcome == TerminalDeletion::Outcome::Deleted ? QStringLiteral("; im Terminal gelöscht")
+                                                                       : QStringLiteral("; im Terminal nicht gelöscht");
+        details << deletion.text;
+        if (deletion.outcome == TerminalDeletion::Outcome::Failed)
+            failures << QStringLiteral("Löschen im Terminal: ") + deletion.text;
     }
     report(text, details.join(QLatin1Char('\n')));
-    if (!collected.complete(target))
-        docview::ShowMessage(this, collected.errors.join(QLatin1Char('\n')), docview::MessageIcon::Exclamation);
+    if (!failures.isEmpty())
+        docview::ShowMessage(this, failures.join(QLatin1Char('\n')), docview::MessageIcon::Exclamation);
     else if (!refreshed)
         docview::ShowMessage(this, error, docview::MessageIcon::Exclamation);
 }

@@ -3,11 +3,11 @@
 #include "archive/CollectReadout.h"
 #include "archive/DatabaseAddress.h"
 #include "readout/core/CHLminiDDoc.h"
+#include "readout/core/CollectDeletion.h"
 #include "readout/core/DeleteUnchangedData.h"
 #include "tools/EndAtOnceOnSignal.h"
 #include "tools/Output.h"
 
-#include <memory>
 #include <optional>
 
 namespace hlctl {
@@ -104,18 +104,17 @@ int CollectCommand::Run(const JobRunner& run, const CollectOptions& options, std
         return kFileError;
     endAtOnce.reset();
 
-    // 5. Delete.
+    // 5. Delete: only what was stored whole, and only when the terminal is as it was read.
     if (!options.deleteData)
         return 0;
-    auto memory = std::make_shared<hl::TransferArea>(image.data(), image.data() + records::DataImage::kMemorySize);
-    const int final = run(hlminid::DeleteUnchangedData, memory);
-    if (final == hl::TR_DONE) {
-        PrintLine(out, QStringLiteral("Daten im Terminal gelöscht."));
+    const int final = run(hlminid::DeleteUnchangedData, hlminid::CollectDeletion::Memory(image));
+    const auto outcome = hlminid::CollectDeletion::OutcomeOf(final);
+    if (outcome == hlminid::CollectDeletion::Outcome::Deleted) {
+        PrintLine(out, hlminid::CollectDeletion::DeletedText());
         return 0;
     }
-    if (final != hl::TR_NOT_EMPTY)
-        PrintLine(err, QStringLiteral("hlctl: Das Löschen ist nicht vollständig; die gelesenen Daten sind gesichert "
-                                      "und archiviert. Die nächste Sammlung holt, was im Terminal geblieben ist."));
+    if (outcome == hlminid::CollectDeletion::Outcome::Incomplete)
+        PrintLine(err, QStringLiteral("hlctl: ") + hlminid::CollectDeletion::IncompleteText());
     return final;
 }
 

@@ -3,6 +3,7 @@
 #include "link/DeviceAddress.h"
 #include "link/SerialPorts.h"
 #include "link/TransferTexts.h"
+#include "readout/core/CollectDeletion.h"
 #include "readout/core/DeleteUnchangedData.h"
 #include "setup/core/SetupTexts.h"
 #include "tools/Output.h"
@@ -26,8 +27,7 @@ std::atomic<bool> g_interrupted{false};
 QString failureText(Transaction transaction, int code)
 {
     if (code == TR_NOT_EMPTY && transaction == hlminid::DeleteUnchangedData)
-        return QStringLiteral("Das Terminal hat seit dem Lesen aufgezeichnet; seine Daten werden nicht gelöscht. "
-                              "Die nächste Sammlung holt sie.");
+        return hlminid::CollectDeletion::TerminalChangedText();
     if (code == TR_NOT_EMPTY)
         return hlmini::NotEmptyText();
     const QString text = TransferFailureText(code);

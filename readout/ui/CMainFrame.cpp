@@ -10,6 +10,7 @@
 #include "archivewindow/ArchiveOpenDialog.h"
 #include "archivewindow/ArchiveView.h"
 #include "readout/ui/ReadForCollection.h"
+#include "readout/ui/DeleteForCollection.h"
 #include "readout/ui/CComDlg.h"
 #include "readout/ui/CInfoDlg.h"
 #include "readout/ui/SummaryView.h"
@@ -163,7 +164,9 @@ archivewindow::ArchiveDocument* CMainFrame::openArchive(const archivewindow::Arc
             closeDocument(open);
     archivewindow::ArchiveDocument* archive = document.release();
     // The book needs the room: its window fills the program's and follows its size.
-    addDocumentWindow(archive, new archivewindow::ArchiveView(archive, ReadForCollection(worker_)))->showMaximized();
+    addDocumentWindow(archive,
+                      new archivewindow::ArchiveView(archive, ReadForCollection(worker_), DeleteForCollection(worker_)))
+        ->showMaximized();
     return archive;
 }
 

@@ -2,6 +2,7 @@
 // counted from a fixed today, the table of one person and of all, the CSV it saves (the same
 // bytes as hlctl archive summary --format csv), names edited in the list, and "Jetzt
 // einsammeln" against the simulated terminal with what was new in the status bar.
+#include "ArchiveCollect.h"
 #include "ArchiveWindow.h"
 #include "FileBytes.h"
 #include "MessageRecorder.h"
@@ -559,39 +560,7 @@ TEST(ArchiveRecentTest, AFolderWithoutAnArchiveIsAskedForAndOneArchiveIsOpenAtAT
 }
 
 // "Archiv > Jetzt einsammeln" in the program's window, against the simulated terminal.
-class ArchiveCollectTest : public SimFixture {
-protected:
-    void SetUp() override
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        SimFixture::SetUp();
-        recordDays(hlsim::Storage::Events, 3);
-        // On a line straight into the terminal: its answers never wait for a loaded machine.
-        worker.setLineOpener(hltest::SimulatedLineTo(terminal()));
-        folder = dir.filePath(QStringLiteral("archiv"));
-        ASSERT_TRUE(QDir().mkpath(folder));
-    }
-
-    // Runs "Jetzt einsammeln", starting the read in its progress dialog.
-    void collect(ArchiveView& view)
-    {
-        QTimer::singleShot(0, [this, &view] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            EXPECT_EQ(dialog->windowTitle(), "Daten lesen");
-            const auto* note = view.window()->findChild<QLabel*>(QStringLiteral("notePane"));
-            noteWhileReading = note ? note->text() : QString();
-            dialog->findChild<QPushButton*>(QStringLiteral("start"))->click();
-        });
-        ASSERT_TRUE(view.runCommand(ArchiveView::ID_JETZT_EINSAMMELN));
-        ASSERT_TRUE(hltest::WaitUntil([this] { return worker.command() == 0; }));
-    }
-
-    QTemporaryDir dir;
-    QString folder;
-    hl::TransferWorker worker{hl::LinkProfile::Readout(), ReadoutJobs()};
-    QString noteWhileReading; // the status bar's note while the terminal is read
-};
+class ArchiveCollectTest : public hltest::ArchiveCollect {};
 
 TEST_F(ArchiveCollectTest, CollectsIntoTheArchiveAndSaysWhatWasNew)
 {
@@ -622,11 +591,9 @@ TEST_F(ArchiveCollectTest, CollectsIntoTheArchiveAndSaysWhatWasNew)
     auto* note = frame.findChild<QLabel*>(QStringLiteral("notePane"));
     ASSERT_NE(note, nullptr);
     const QString opened = open > 0 ? QStringLiteral(", %1 offen").arg(open) : QString();
-    // What the window did not do is said too: no export, no deletion.
-    const QString notDone = QStringLiteral("; ohne Export, im Terminal nicht gelöscht");
-    EXPECT_EQ(note->text(), QStringLiteral("Eingesammelt: %1 neue Zeilen, 0 vervollständigt").arg(rows.size()) + opened + notDone);
-    EXPECT_TRUE(note->toolTip().endsWith(QStringLiteral("(hlctl collect --export DATEI --delete).")))
-        << note->toolTip().toStdString();
+    // Neither an export nor a deletion chosen: the collection alone, in its first dialog's choices.
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Einsammeln"), QStringLiteral("Daten lesen")}));
+    EXPECT_EQ(note->text(), QStringLiteral("Eingesammelt: %1 neue Zeilen, 0 vervollständigt").arg(rows.size()) + opened);
     EXPECT_TRUE(boxes.texts.empty());
     // The window shows the terminal's person, with the readout saved in its folder.
     const QString ident = QString::number(doc->persons().front().ident);
@@ -638,7 +605,7 @@ TEST_F(ArchiveCollectTest, CollectsIntoTheArchiveAndSaysWhatWasNew)
     // The same memory again adds nothing; the earlier note went when this collection began.
     collect(*view);
     EXPECT_EQ(noteWhileReading, QString());
-    EXPECT_EQ(note->text(), QStringLiteral("Eingesammelt: 0 neue Zeilen, 0 vervollständigt") + opened + notDone);
+    EXPECT_EQ(note->text(), QStringLiteral("Eingesammelt: 0 neue Zeilen, 0 vervollständigt") + opened);
     EXPECT_EQ(QDir(QDir(folder).filePath(ident)).entryList(QDir::Files).size(), 2);
 }
 
