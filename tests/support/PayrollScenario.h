@@ -216,7 +216,7 @@ inline bool MakePayrollScenario(archive::Archive& archive, QString* error)
             }
             const bool isFull = std::find(full.begin(), full.end(), read.date()) != full.end();
             archive::ReadoutNote note{name, r.ident, read, rows.empty() ? QDate() : rows.front().start.day, read.date(),
-                                      isFull ? 2615 : static_cast<int>(rows.size()), 0, isFull};
+                                      isFull ? 2615 : static_cast<int>(rows.size()), 0, isFull, {}};
             if (isFull && rows.empty())
                 note.firstDay = QDate(2026, 10, 19); // the same full memory read again
             archive::Archive::Stored stored;
