@@ -1,5 +1,6 @@
 #include "archive/PersonSummaries.h"
 
+#include "archive/CorrectedRows.h"
 #include "archive/IdentWalk.h"
 
 namespace archive {
@@ -12,7 +13,7 @@ bool PersonSummaries::Sum(Archive& archive, std::int32_t ident, const ArchiveFil
     // An event begun the evening before the first day may run into it.
     rows.from = filter.from.isValid() ? filter.from.addDays(-1) : QDate();
     rows.to = filter.to;
-    return archive.each(rows, [&](const ArchiveRecord& r) {
+    return CorrectedRows::Each(archive, rows, [&](const ArchiveRecord& r) {
         person->add(r);
         return true;
     }, error);

@@ -139,15 +139,19 @@ constexpr Subcommand kSubcommands[] = {
     {"plan", Plan},       {"plans", Plans},   {"holiday", Holiday}, {"holidays", Holidays},
     {"absence", Absence}, {"absences", Absences}, {"balance", Balance}, {"office", Office},
     {"check", check},     {"timesheet", timesheet},
+    {"correct", Correct}, {"corrections", CorrectionList}, {"log", Log}, {"verify", Verify},
+    {"close", Close},     {"reopen", Reopen}, {"closes", Closes},
 };
 
 } // namespace
+
+const WorktimeCommands::MonthTimesheet& worktimerun::TimesheetWriter() { return monthTimesheet(); }
 
 const std::vector<WorktimeOption>& WorktimeCommands::Options()
 {
     static const std::vector<WorktimeOption> options{
         {QStringLiteral("soll"), QStringLiteral("summary: Ist (Urlaub, Krank als gearbeitet), Soll\n(bis heute), Differenz und Saldo statt der Tasten")},
-        {QStringLiteral("month"), QStringLiteral("timesheet: der Monat"), QStringLiteral("MM.JJJJ")},
+        {QStringLiteral("month"), QStringLiteral("timesheet, close, reopen, closes: der Monat"), QStringLiteral("MM.JJJJ")},
         {QStringLiteral("remove"), QStringLiteral("plan, absence: den Plan ab --from, die Abwesenheit\nentfernen")},
     };
     return options;
@@ -163,7 +167,9 @@ bool WorktimeCommands::Handles(const QString& subcommand, const QStringList& fla
 
 bool WorktimeCommands::Draws(const QStringList& args)
 {
-    return args.value(0) == QLatin1String("timesheet") && !spreadsheet::XlsxWorkbook::IsWorkbookPath(args.value(1));
+    // A close keeps the month's timesheet as a PDF.
+    return (args.value(0) == QLatin1String("timesheet") && !spreadsheet::XlsxWorkbook::IsWorkbookPath(args.value(1))) ||
+           args.value(0) == QLatin1String("close");
 }
 
 int WorktimeCommands::Run(const WorktimeCall& call, std::FILE* out, std::FILE* err)

@@ -3,6 +3,8 @@
 #include "worktime/PersonDays.h"
 #include "worktime/ShownFigures.h"
 
+#include "archive/CorrectedRows.h"
+#include "archive/Corrections.h"
 #include "records/LocalDayCutter.h"
 
 #include <algorithm>
@@ -22,6 +24,11 @@ std::int64_t secondsAt(records::LocalDayCutter& days, QDate date, QTime time)
 }
 
 } // namespace
+
+QString WorktimeEvaluation::CorrectionNote(const archive::Correction& c)
+{
+    return QStringLiteral("korrigiert, %1 (%2): %3").arg(archive::Correction::KindText(c.kind), c.changeText(), c.reason);
+}
 
 struct WorktimeEvaluation::Evaluated {
     std::vector<SheetDay> days;                       // from..to, activitySeconds per key of the day
@@ -68,7 +75,7 @@ bool WorktimeEvaluation::evaluate(std::int32_t ident, QDate from, QDate to, Eval
     filter.from = kept.addDays(-1); // an event from the evening before, an "Aus" after midnight
     filter.to = high.addDays(1);
     filter.ident = ident;
-    if (!archive_.each(filter, [&](const archive::ArchiveRecord& r) {
+    if (!archive::CorrectedRows::Each(archive_, filter, [&](const archive::ArchiveRecord& r) {
             days.add(r);
             if (alsoEach)
                 alsoEach(r);
@@ -144,6 +151,10 @@ bool WorktimeEvaluation::month(std::int32_t ident, const QString& name, int year
     WorktimeChecks::OfDays(ident, evaluated.work, &flagged);
     WorktimeChecks::OfReadouts(notes, [this](std::int32_t i, QDate d) { return workday(i, d); }, from, to, &flagged);
 
+    std::vector<archive::Correction> corrections;
+    if (!archive::Corrections::Read(archive_, ident, from, to, false, &corrections, error))
+        return false;
+
     *sheet = MonthSheet{};
     sheet->officeName = calendar_.office();
     sheet->personName = name;
@@ -174,6 +185,9 @@ bool WorktimeEvaluation::month(std::int32_t ident, const QString& name, int year
         for (const FlaggedDay& f : flagged)
             if (f.date == day.date)
                 day.flags << f.reason;
+        for (const archive::Correction& c : corrections)
+            if (c.day == day.date)
+                day.corrections << CorrectionNote(c);
         if (!day.flags.isEmpty())
             day.marks |= Flagged;
         sheet->workedSeconds += day.workedSeconds;
@@ -262,7 +276,7 @@ bool WorktimeEvaluation::check(const archive::ArchiveFilter& filter, std::vector
         rows.ident = ident;
         rows.from = filter.from.isValid() ? filter.from.addDays(-2) : QDate();
         rows.to = filter.to.isValid() ? filter.to.addDays(1) : QDate();
-        if (!archive_.each(rows, [&](const archive::ArchiveRecord& r) {
+        if (!archive::CorrectedRows::Each(archive_, rows, [&](const archive::ArchiveRecord& r) {
                 days.add(r);
                 return true;
             }, error))
