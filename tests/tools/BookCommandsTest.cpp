@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCryptographicHash>
+#include <QDirIterator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -19,13 +21,13 @@ using namespace worktimetest;
 
 namespace {
 
-// Ident 2, Mo-Fr 8:00 from November 2026: every weekday from 02.11. to 16.11. F01 08:00 to
-// 16:00 and "Aus", but on Friday 13.11. F01 runs to 16:29 and F02 from then on without "Aus"
-// until Monday's F01 at 08:00: 63:31 on F02, the weekend 24:00 a day.
+// Ident 2, Mo-Fr 8:00 from November 2026: every weekday of November F01 08:00 to 16:00 and
+// "Aus", but on Friday 13.11. F01 runs to 16:29 and F02 from then on without "Aus" until
+// Monday's F01 at 08:00: 63:31 on F02, the weekend 24:00 a day.
 std::vector<archive::ArchiveRecord> forgottenAus()
 {
     std::vector<archive::ArchiveRecord> rows;
-    for (QDate day(2026, 11, 2); day <= QDate(2026, 11, 16); day = day.addDays(1)) {
+    for (QDate day(2026, 11, 2); day <= QDate(2026, 11, 30); day = day.addDays(1)) {
         if (day.dayOfWeek() >= 6)
             continue;
         const QByteArray d = day.toString(Qt::ISODate).toLatin1();
@@ -71,11 +73,11 @@ protected:
         const CommandResult r = archive(args);
         ASSERT_EQ(r.status, 0) << args.join(' ').toStdString() << ": " << r.err;
     }
-    // The Saldo of summary --soll from 01.11. to 16.11.2026: 11 workdays, 88:00 owed.
-    QString balance()
+    // The Saldo of summary --soll from 01.11. to `to` (16.11.2026: 11 workdays, 88:00 owed).
+    QString balance(const QString& to = QStringLiteral("16.11.2026"))
     {
-        const CommandResult r = archive({"summary", "--soll", "--by", "month", "--from", "01.11.2026", "--to",
-                                         "16.11.2026", "--format", "tsv"});
+        const CommandResult r =
+            archive({"summary", "--soll", "--by", "month", "--from", "01.11.2026", "--to", to, "--format", "tsv"});
         EXPECT_EQ(r.status, 0) << r.err;
         const QStringList lines = QString::fromStdString(r.out).trimmed().split('\n');
         return lines.last().split('\t').last();
@@ -89,7 +91,7 @@ protected:
 TEST_F(BookCommandsTest, TheForgottenAusEndedByTheClerk)
 {
     const std::string rawList = archive({"list"}).out;
-    EXPECT_EQ(balance(), "+64:00");
+    EXPECT_EQ(balance(), "64:00");
     CommandResult check = archive({"check", "--from", "01.11.2026", "--to", "30.11.2026"});
     EXPECT_EQ(check.status, 1);
     EXPECT_NE(check.out.find("13.11.2026\tKein \"Aus\""), std::string::npos) << check.out;
@@ -99,7 +101,7 @@ TEST_F(BookCommandsTest, TheForgottenAusEndedByTheClerk)
     EXPECT_NE(refused.err.find("Begründung"), std::string::npos) << refused.err;
 
     ok({"correct", "end", "2", "13.11.2026", "16:29", "--at", "16:45", "--reason", "Aus vergessen, laut Anna 16:45"});
-    EXPECT_EQ(balance(), "+0:45");
+    EXPECT_EQ(balance(), "0:45");
     check = archive({"check", "--from", "01.11.2026", "--to", "30.11.2026"});
     EXPECT_EQ(check.status, 0) << check.out;
     const std::string totals = archive({"totals", "--from", "13.11.2026", "--to", "16.11.2026"}).out;
@@ -117,4 +119,172 @@ TEST_F(BookCommandsTest, TheForgottenAusEndedByTheClerk)
                                "Aus vergessen, laut Anna 16:45\tclerk@office\t"),
               std::string::npos)
         << corrections;
+}
+
+namespace {
+
+const char kClosed[] = "Der Monat 11.2026 ist für die Ident-Nummer 2 abgeschlossen";
+
+} // namespace
+
+// A month is closed only when each flagged day is corrected or acknowledged; after the close
+// nothing that would change it is taken, rows collected into it wait, and a reopen with its
+// reason lets them count; closing again keeps the first close beside the second.
+TEST_F(BookCommandsTest, AClosedMonthStaysAsPayrollWasPaidFromIt)
+{
+    CommandResult close = archive({"close", "--month", "11.2026"});
+    EXPECT_EQ(close.status, 2);
+    EXPECT_NE(close.err.find("13.11.2026 (Ident-Nummer 2): Kein \"Aus\""), std::string::npos) << close.err;
+    EXPECT_FALSE(QDir(dir_.filePath("abschluesse")).exists() &&
+                 !QDir(dir_.filePath("abschluesse")).isEmpty(QDir::Files));
+
+    ok({"correct", "end", "2", "13.11.2026", "16:29", "--at", "16:45", "--reason", "Aus vergessen"});
+    close = archive({"close", "--month", "11.2026"});
+    ASSERT_EQ(close.status, 0) << close.err;
+    EXPECT_NE(close.out.find("11.2026 abgeschlossen für 2 (Version 1), Saldo 0:45; Stundenzettel abschluesse/2026-11_"),
+              std::string::npos)
+        << close.out;
+    const QString before = balance("30.11.2026");
+    EXPECT_EQ(before, "0:45");
+    const std::string listBefore = archive({"list"}).out;
+
+    const struct {
+        QStringList args;
+        const char* what;
+    } refused[] = {
+        {{"plan", "2", "--from", "01.11.2026", "Mo-Fr=7:00"}, "der Wochenplan ab dem 01.11.2026"},
+        {{"plan", "2", "--from", "01.11.2026", "--remove"}, "der Wochenplan ab dem 01.11.2026"},
+        {{"absence", "2", "20.11.2026", "Urlaub"}, "die Abwesenheit 20.11.2026"},
+        {{"absence", "2", "28.11.2026..02.12.2026", "Krank"}, "die Abwesenheit 28.11.2026 bis 02.12.2026"},
+        {{"holiday", "add", "19.11.2026", "Betriebsausflug"}, "der Betriebsfeiertag am 19.11.2026"},
+        {{"holiday", "land", "BY"}, "das Bundesland (es bestimmt die Feiertage)"},
+        {{"balance", "2", "--from", "01.11.2026", "5:00"}, "der Anfangssaldo"},
+        {{"correct", "acknowledge", "2", "20.11.2026", "--reason", "geprüft"}, "die Korrektur am 20.11.2026"},
+        {{"correct", "add", "2", "21.11.2026", "--start", "09:00", "--end", "11:00", "--key", "1", "--reason", "x"},
+         "die Korrektur am 21.11.2026"},
+        {{"correct", "remove", "2", "20.11.2026", "08:00", "--reason", "x"}, "die Korrektur am 20.11.2026"},
+        {{"correct", "withdraw", "1", "--reason", "doch nicht"}, "die Rücknahme der Korrektur Nr. 1"},
+    };
+    for (const auto& r : refused) {
+        const CommandResult result = archive(r.args);
+        EXPECT_EQ(result.status, 2) << r.args.join(' ').toStdString();
+        EXPECT_NE(result.err.find(std::string(kClosed) + "; " + r.what + " würde ihn ändern"), std::string::npos)
+            << r.args.join(' ').toStdString() << ": " << result.err;
+    }
+    // What does not touch November is taken: a plan before it that ends with November's.
+    ok({"plan", "2", "--from", "01.10.2026", "Mo-Fr=7:00"});
+    ok({"plan", "2", "--from", "01.12.2026", "Mo-Fr=7:00"});
+    ok({"absence", "2", "01.12.2026", "Urlaub"});
+    ok({"office", "Büro Nord"});
+    ok({"name", "2", "Anna"});
+
+    // A Saturday's work collected after the close: stored, held back, counted after a reopen.
+    store({Event(2, "2026-11-21 09:00:00", 1, 2 * kHour), Event(2, "2026-11-21 11:00:00", kAus)});
+    EXPECT_EQ(balance("30.11.2026"), before);
+    const CommandResult list = archive({"list"});
+    EXPECT_EQ(list.out, listBefore);
+    EXPECT_NE(list.err.find("2 Zeile(n) nach Abschluss eingegangen"), std::string::npos) << list.err;
+    EXPECT_NE(archive({"list", "--raw"}).out.find("21.11.2026\t09:00:00"), std::string::npos);
+    EXPECT_EQ(archive({"verify"}).status, 0) << archive({"verify"}).out;
+
+    const CommandResult noReason = archive({"reopen", "--month", "11.2026"});
+    EXPECT_EQ(noReason.status, 2);
+    EXPECT_NE(noReason.err.find("Begründung"), std::string::npos) << noReason.err;
+    ok({"reopen", "--month", "11.2026", "--reason", "Samstagsarbeit nachgereicht"});
+    EXPECT_EQ(balance("30.11.2026"), "2:45");
+    close = archive({"close", "--month", "11.2026"});
+    ASSERT_EQ(close.status, 0) << close.err;
+    EXPECT_NE(close.out.find("(Version 2), Saldo 2:45"), std::string::npos) << close.out;
+    const std::string closes = archive({"closes"}).out;
+    EXPECT_NE(closes.find("11.2026\t2\tAnna\t1\t"), std::string::npos) << closes;
+    EXPECT_NE(closes.find("Samstagsarbeit nachgereicht"), std::string::npos) << closes;
+    EXPECT_NE(closes.find("11.2026\t2\tAnna\t2\t"), std::string::npos) << closes;
+    EXPECT_EQ(archive({"verify"}).status, 0) << archive({"verify"}).out;
+    const std::string log = archive({"log", "--ident", "2"}).out;
+    for (const char* action : {"\tWochenplan\t", "\tKorrektur\t", "\tAbschluss\t", "\tWiedereröffnung\t",
+                               "\tAbwesenheit\t", "\tName\t"})
+        EXPECT_NE(log.find(action), std::string::npos) << action << "\n" << log;
+}
+
+namespace {
+
+// Copies every file of `from` into `to`.
+void copyFolder(const QString& from, const QString& to)
+{
+    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(file));
+        QDir().mkpath(QFileInfo(target).path());
+        ASSERT_TRUE(QFile::copy(file, target)) << target.toStdString();
+    }
+}
+
+} // namespace
+
+// verify on copies of a closed archive: each kind of tampering found and named, nothing on
+// the untouched copy.
+TEST_F(BookCommandsTest, VerifyFindsWhatWasChangedBehindTheBooksBack)
+{
+    ok({"correct", "end", "2", "13.11.2026", "16:29", "--at", "16:45", "--reason", "Aus vergessen"});
+    ok({"close", "--month", "11.2026"});
+    const auto pdfOf = [](const QString& folder) {
+        return QDir(QDir(folder).filePath("abschluesse")).entryInfoList(QDir::Files).value(0).filePath();
+    };
+    const struct {
+        const char* name;
+        std::function<void(const QString& folder)> tamper;
+        const char* found; // empty: nothing
+    } cases[] = {
+        {"untouched", [](const QString&) {}, ""},
+        {"a row of the closed month edited",
+         [](const QString& f) {
+             ASSERT_TRUE(hltest::RawSql(f, {"UPDATE records SET duration = duration + 3600 WHERE start = "
+                                            "'2026-11-03 08:00:00'"}));
+         },
+         "Die Zeilen des Monats im Archiv sind nicht mehr die beim Abschluss"},
+        {"a row of the closed month deleted",
+         [](const QString& f) { ASSERT_TRUE(hltest::RawSql(f, {"DELETE FROM records WHERE start = '2026-11-03 16:00:00'"})); },
+         "Die Zeilen des Monats im Archiv sind nicht mehr die beim Abschluss"},
+        {"a closed figure edited",
+         [](const QString& f) {
+             ASSERT_TRUE(hltest::RawSql(f, {"UPDATE closed_days SET worked = worked + 60 WHERE day = '2026-11-04'"}));
+         },
+         "Der 04.11.2026 ergibt heute Ist 8:00"},
+        {"a log line deleted",
+         [](const QString& f) { ASSERT_TRUE(hltest::RawSql(f, {"DELETE FROM book_log WHERE seq = 2"})); },
+         "Protokoll: Zeile 2 fehlt"},
+        {"a log line changed",
+         [](const QString& f) { ASSERT_TRUE(hltest::RawSql(f, {"UPDATE book_log SET new_value = 'Mo 9:00' WHERE seq = 1"})); },
+         "Protokoll: Zeile 1 wurde nachträglich geändert"},
+        {"a log line changed with its hash made anew",
+         [](const QString& f) {
+             QVariant line;
+             ASSERT_TRUE(hltest::RawSql(f, {"UPDATE book_log SET hash = 'ab' || substr(hash, 3) WHERE seq = 1"}));
+         },
+         "Protokoll: Zeile 2 passt nicht zur Zeile davor"},
+        {"the kept timesheet replaced",
+         [&](const QString& f) {
+             QFile pdf(pdfOf(f));
+             ASSERT_TRUE(pdf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             ASSERT_GT(pdf.write("%PDF-1.4 another\n"), 0);
+         },
+         "ist nicht mehr der beim Abschluss abgelegte"},
+        {"the kept timesheet removed", [&](const QString& f) { ASSERT_TRUE(QFile::remove(pdfOf(f))); }, "fehlt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir copy;
+        copyFolder(dir_.path(), copy.path());
+        c.tamper(copy.path());
+        const CommandResult r = Capture([&](std::FILE* out, std::FILE* err) {
+            return hlctl::HlctlCommand::Run({"archive", "--archive", copy.path(), "verify"}, out, err);
+        });
+        if (std::string(c.found).empty()) {
+            EXPECT_EQ(r.status, 0) << r.out << r.err;
+        } else {
+            EXPECT_EQ(r.status, 1) << r.out << r.err;
+            EXPECT_NE(r.out.find(c.found), std::string::npos) << r.out;
+        }
+    }
 }
