@@ -92,10 +92,13 @@ bool CorrectedRows::add(const ArchiveRecord& r, qint64 id)
             ++heldBack_;
             return true;
         }
-    std::optional<std::pair<StoredStart, ArchiveRecord>> move = std::exchange(moveAus_, std::nullopt);
-    if (move && !r.day && r.code == records::DataImage::kStateAus && r.start == move->first) {
-        queue(move->second);
-        return emitBefore(r.start, true);
+    if (std::optional<MovedEnd> move = std::exchange(moveAus_, std::nullopt)) {
+        if (!r.day && r.code == records::DataImage::kStateAus && r.start == move->oldEnd) {
+            queue(move->aus);
+            return emitBefore(r.start, true);
+        }
+        if (move->insert)
+            queue(move->aus);
     }
     const auto found = isKey(r) ? byRow_.find({r.start, r.code, r.seq}) : byRow_.end();
     if (found == byRow_.end())
@@ -127,8 +130,10 @@ bool CorrectedRows::add(const ArchiveRecord& r, qint64 id)
         changed.seq = r.seq;
         if (c.newEnd.isValid() && !r.open) {
             records::LocalDayCutter days;
-            moveAus_.emplace(StoredStart::Of(oldEnd.date(), oldEnd.time().msecsSinceStartOfDay() / 1000, &days),
-                             made(c, records::DataImage::kStateAus, newEnd, 0));
+            moveAus_ = MovedEnd{StoredStart::Of(oldEnd.date(), oldEnd.time().msecsSinceStartOfDay() / 1000, &days),
+                                made(c, records::DataImage::kStateAus, newEnd, 0), newEnd < oldEnd};
+        } else if (c.newEnd.isValid()) {
+            queue(made(c, records::DataImage::kStateAus, newEnd, 0)); // a running period ended
         }
         queue(changed);
         return emitBefore(r.start, true);
@@ -142,10 +147,9 @@ bool CorrectedRows::add(const ArchiveRecord& r, qint64 id)
 
 bool CorrectedRows::finish()
 {
-    if (moveAus_) {
-        // The period was not followed by an "Aus" at its old end: none moves.
-        moveAus_.reset();
-    }
+    // The period was the last row: no "Aus" followed it.
+    if (std::optional<MovedEnd> move = std::exchange(moveAus_, std::nullopt); move && move->insert)
+        queue(move->aus);
     return emitBefore(StoredStart(), true);
 }
 

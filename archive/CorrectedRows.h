@@ -4,7 +4,8 @@
 // closed month that came after its close held back. What comes out is in the same order:
 //   End     the period's row with its duration up to the new end, and an "Aus" there
 //   Add     a key row and an "Aus" at its end, made for the period
-//   Change  the row with its new start, end or key (an "Aus" that ended it moves to the end)
+//   Change  the row with its new start, end or key; an "Aus" that ended it moves to the new
+//           end, and an end made earlier without such an "Aus" gets one there
 //   Remove  the row left out
 // Every other row passes as it is; the rows in the database stay as the terminal recorded
 // them. Made rows carry the readout "Korrektur Nr. N".
@@ -55,7 +56,14 @@ private:
     std::vector<Correction> corrections_;
     std::vector<ClosedMonth> closes_;
     std::multimap<StoredStart, ArchiveRecord> queued_;
-    std::optional<std::pair<StoredStart, ArchiveRecord>> moveAus_; // an "Aus" at the key, moved to the record
+    // After a changed end: the old end, where an "Aus" that follows at once moves to `aus`;
+    // without one, `aus` is inserted when `insert` (the end was made earlier).
+    struct MovedEnd {
+        StoredStart oldEnd;
+        ArchiveRecord aus;
+        bool insert = false;
+    };
+    std::optional<MovedEnd> moveAus_;
     int heldBack_ = 0;
     bool stopped_ = false;
 };

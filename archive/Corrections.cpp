@@ -190,7 +190,8 @@ bool Corrections::Add(Archive& archive, Correction* c, QString* error)
         const std::optional<QDateTime> end = c->newEnd.isValid() ? std::optional(c->newEnd) : recordedEnd;
         if (!end)
             return refuse(QStringLiteral("Der Zeitraum lief beim Auslesen noch: Sein Ende setzt \"end\"."));
-        if (*end <= start || start.secsTo(*end) > 24 * 3600)
+        // A new end makes a period of at most a day; a recorded end stays as it was.
+        if (*end <= start || (c->newEnd.isValid() && start.secsTo(*end) > 24 * 3600))
             return refuse(QStringLiteral("Das Ende liegt nach dem Beginn, höchstens 24 Stunden danach."));
         break;
     }

@@ -199,6 +199,12 @@ ArchiveView::ArchiveView(ArchiveDocument* document, ReadTerminal read, QWidget* 
     addCommand(ID_SOLLZEIT, [this] { editTargets(); });
     table_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(table_, &QTableWidget::customContextMenuRequested, this, &ArchiveView::absenceMenu);
+    // A day of one person: its periods and their corrections (double click or Enter); a
+    // flagged day's reason in the status bar.
+    connect(table_, &QTableWidget::itemActivated, this, [this](QTableWidgetItem* item) { openDay(item->row()); });
+    connect(table_, &QTableWidget::currentCellChanged, this, [this](int row) {
+        report(evaluation_.flags.value(static_cast<qsizetype>(row)), QString());
+    });
     // Another window of the archive is another archive view, never the readout's listing.
     addCommand(docview::ID_WINDOW_NEW, [this] {
         if (auto* frame = qobject_cast<docview::MainFrame*>(window()))

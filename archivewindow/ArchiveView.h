@@ -92,6 +92,7 @@ private:
     void nameEdited(QTreeWidgetItem* item, int column);
     void report(const QString& text, const QString& details);
     void absenceMenu(const QPoint& at);
+    void openDay(int row); // ArchiveViewCommands.cpp
 
     ReadTerminal read_;
     std::function<QDate()> today_;

@@ -1,5 +1,7 @@
 #include "archivewindow/ArchiveView.h"
 
+#include "archivewindow/DayCorrectionDialog.h"
+
 // The archive window's commands that write files or read the terminal.
 #include "archive/CollectReadout.h"
 #include "docview/FileDialog.h"
@@ -132,6 +134,20 @@ void ArchiveView::markAbsence(const QString& kind)
     if (error.isEmpty())
         doc()->refresh(&error);
     if (!error.isEmpty())
+        docview::ShowMessage(this, error, docview::MessageIcon::Exclamation);
+}
+
+void ArchiveView::openDay(int row)
+{
+    const ArchiveDocument::Selection& selection = doc()->selection();
+    const QTableWidgetItem* first = table_->item(row, 0);
+    const QDate day = first ? QDate::fromString(first->text(), QStringLiteral("dd.MM.yyyy")) : QDate();
+    if (!selection.ident || selection.period != records::SummaryPeriod::Day || !day.isValid())
+        return;
+    DayCorrectionDialog dlg(doc()->archive(), *selection.ident, day, this);
+    dlg.exec();
+    QString error;
+    if (dlg.changed() && !doc()->refresh(&error))
         docview::ShowMessage(this, error, docview::MessageIcon::Exclamation);
 }
 

@@ -143,12 +143,26 @@ bool MonthClose::Close(archive::Archive& archive, const QString& folder, const s
         return false;
     }
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
-    QString relative = QStringLiteral("%1/%2_%3.pdf").arg(Folder(), from.toString(QStringLiteral("yyyy-MM")), stamp);
-    for (int n = 2; QFile::exists(dir.filePath(relative)); ++n)
-        relative = QStringLiteral("%1/%2_%3_%4.pdf").arg(Folder(), from.toString(QStringLiteral("yyyy-MM")), stamp).arg(n);
+    // The name is taken by making the file, so that two PCs closing at once never share one.
+    QString relative;
+    for (int n = 1;; ++n) {
+        relative = QStringLiteral("%1/%2_%3%4.pdf")
+                       .arg(Folder(), from.toString(QStringLiteral("yyyy-MM")), stamp,
+                            n == 1 ? QString() : QStringLiteral("_%1").arg(n));
+        QFile reserved(dir.filePath(relative));
+        if (reserved.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            break;
+        if (!reserved.exists() || n > 1000) {
+            *error = QStringLiteral("Archiv: %1 kann nicht angelegt werden (%2).")
+                         .arg(QDir::toNativeSeparators(reserved.fileName()), reserved.errorString());
+            return false;
+        }
+    }
     const QString pdf = dir.filePath(relative);
-    if (!write(archive, names, from, idents, pdf, error))
+    if (!write(archive, names, from, idents, pdf, error)) {
+        QFile::remove(pdf);
         return false;
+    }
     const QString pdfHash = FileHash(pdf);
     qint64 lastRecord = 0;
     QSqlDatabase db = QSqlDatabase::database(archive.connectionName(), false);

@@ -656,12 +656,12 @@ TEST(ArchiveOpenTest, AnArchiveOfANewerVersionIsLeftAlone)
     QTemporaryDir dir;
     ASSERT_TRUE(RawSql(dir.path(), {"CREATE TABLE records (id INTEGER PRIMARY KEY)",
                                      "CREATE TABLE schema_version (version INTEGER NOT NULL)",
-                                     "INSERT INTO schema_version VALUES (7)"}));
+                                     "INSERT INTO schema_version VALUES (8)"}));
     const QByteArray before = fileBytes(QDir(dir.path()).filePath(Archive::FileName()));
     Archive archive;
     QString error;
     EXPECT_FALSE(archive.open(dir.path(), {}, &error));
-    EXPECT_TRUE(error.contains("Version 7")) << error.toStdString();
+    EXPECT_TRUE(error.contains("Version 8")) << error.toStdString();
     EXPECT_EQ(fileBytes(QDir(dir.path()).filePath(Archive::FileName())), before);
 }
 

@@ -8,6 +8,9 @@
 #include "WorktimeRows.h"
 #include "archive/Actor.h"
 #include "archive/Archive.h"
+#include "worktime/SheetText.h"
+#include "worktime/TargetCalendar.h"
+#include "worktime/WorktimeEvaluation.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,6 +122,59 @@ TEST_F(BookCommandsTest, TheForgottenAusEndedByTheClerk)
                                "Aus vergessen, laut Anna 16:45\tclerk@office\t"),
               std::string::npos)
         << corrections;
+}
+
+// Each kind of correction on the forgotten "Aus", through totals, summary --soll, check and
+// the month sheet's note; taken back, the rows count as recorded again.
+TEST_F(BookCommandsTest, EachKindOfCorrectionThroughTheOutputs)
+{
+    const struct {
+        QStringList args;
+        const char* totals;   // 13.11. on F02 or F03 (or 07.11. for an added Saturday), as totals writes it
+        const char* balance;  // summary --soll from 01.11. to 16.11.
+        bool stillFlagged;    // 13.11. in check
+    } cases[] = {
+        {{"end", "2", "13.11.2026", "16:29", "--at", "16:45"}, "13.11.2026\tF02 \tTaste 2\t  16,00", "0:45", false},
+        {{"end", "2", "13.11.2026", "16:29", "--key", "2", "--at", "14.11.2026 01:00"}, "13.11.2026\tF02 \tTaste 2\t 511,00",
+         "9:00", false},
+        {{"add", "2", "07.11.2026", "--start", "09:00", "--end", "12:00", "--key", "1"}, "07.11.2026\tF01 \tTaste 1\t 180,00",
+         "67:00", true},
+        {{"change", "2", "13.11.2026", "16:29", "--end", "17:00"}, "13.11.2026\tF02 \tTaste 2\t  31,00", "1:00", false},
+        {{"change", "2", "13.11.2026", "16:29", "--start", "16:40"}, "13.11.2026\tF02 \tTaste 2\t3800,00", "63:49", true},
+        {{"change", "2", "13.11.2026", "16:29:00", "--key", "3"}, "13.11.2026\tF03 \t\t3811,00", "64:00", true},
+        {{"remove", "2", "13.11.2026", "16:29"}, "13.11.2026\tF01 \tTaste 1\t 509,00\n", "0:29", true},
+        {{"acknowledge", "2", "13.11.2026"}, "13.11.2026\tF02 \tTaste 2\t3811,00", "64:00", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CommandResult made = archive(QStringList{"correct"} + c.args + QStringList{"--reason", "laut Zettel"});
+        ASSERT_EQ(made.status, 0) << made.err;
+        const std::string totals = archive({"totals", "--from", "07.11.2026", "--to", "16.11.2026"}).out;
+        EXPECT_NE(totals.find(c.totals), std::string::npos) << totals;
+        EXPECT_EQ(balance(), c.balance);
+        const std::string check = archive({"check", "--from", "13.11.2026", "--to", "13.11.2026"}).out;
+        EXPECT_EQ(check.find("13.11.2026\tKein \"Aus\"") != std::string::npos, c.stillFlagged) << check;
+        archive::Archive a;
+        QString error;
+        ASSERT_TRUE(a.open(dir_.path(), {}, &error));
+        worktime::TargetCalendar calendar;
+        ASSERT_TRUE(calendar.load(a, &error));
+        worktime::MonthSheet sheet;
+        ASSERT_TRUE(worktime::WorktimeEvaluation(a, calendar).month(2, {}, 2026, 11, &sheet, &error));
+        const QDate day = c.args[0] == "add" ? QDate(2026, 11, 7) : QDate(2026, 11, 13);
+        const worktime::SheetDay& corrected = sheet.days[static_cast<std::size_t>(day.day() - 1)];
+        ASSERT_EQ(corrected.corrections.size(), 1);
+        EXPECT_TRUE(corrected.corrections[0].startsWith("korrigiert, ")) << corrected.corrections[0].toStdString();
+        EXPECT_TRUE(corrected.corrections[0].endsWith(": laut Zettel")) << corrected.corrections[0].toStdString();
+        EXPECT_TRUE(worktime::MarkText(corrected, 1).contains("korrigiert (")) << worktime::MarkText(corrected, 1).toStdString();
+
+        const std::string listed = archive({"corrections"}).out;
+        const QString id = QString::fromStdString(listed).split('\n').value(1).section('\t', 0, 0);
+        ok({"correct", "withdraw", id, "--reason", "zurück"});
+        EXPECT_EQ(balance(), "64:00");
+    }
+    const std::string all = archive({"corrections", "--all"}).out;
+    EXPECT_EQ(QString::fromStdString(all).count("von clerk@office: zurück"), static_cast<qsizetype>(std::size(cases))) << all;
 }
 
 namespace {
