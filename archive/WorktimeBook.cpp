@@ -65,17 +65,6 @@ bool firstValue(QSqlDatabase db, const QString& sql, const Bindings& bindings, Q
 }
 
 // A week's targets as the log shows them: "Mo 8:00 Di 8:00 ... So 0:00".
-QString planText(const QSqlQuery& q, int first)
-{
-    static const char* const days[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
-    QStringList parts;
-    for (int i = 0; i < 7; ++i) {
-        const qint64 seconds = q.value(first + i).toLongLong();
-        parts << QStringLiteral("%1 %2:%3").arg(QLatin1String(days[i])).arg(seconds / 3600).arg(seconds % 3600 / 60, 2, 10, QLatin1Char('0'));
-    }
-    return parts.join(QLatin1Char(' '));
-}
-
 QString planText(const WeekPlan& plan)
 {
     static const char* const days[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
@@ -85,6 +74,15 @@ QString planText(const WeekPlan& plan)
         parts << QStringLiteral("%1 %2:%3").arg(QLatin1String(days[i])).arg(seconds / 3600).arg(seconds % 3600 / 60, 2, 10, QLatin1Char('0'));
     }
     return parts.join(QLatin1Char(' '));
+}
+
+// The same of a query's seven columns from `first` on.
+QString planText(const QSqlQuery& q, int first)
+{
+    WeekPlan plan;
+    for (int i = 0; i < 7; ++i)
+        plan.seconds[static_cast<std::size_t>(i)] = q.value(first + i).toLongLong();
+    return planText(plan);
 }
 
 // A plan from `from` of `ident` holds until the next plan of the ident: the days it changes.
@@ -116,35 +114,18 @@ BookWrite::Guard planGuard(std::int32_t ident, QDate from)
     };
 }
 
-// Runs a query and hands each row to `row`.
+// Runs a query and hands each row to `row` (a row that returns false stops it).
 template <typename Row>
 bool read(Archive& archive, const QString& sql, const Bindings& bindings, Row row, QString* error)
 {
-    QSqlQuery q(QSqlDatabase::database(archive.connectionName(), false));
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        *error = WriteTransaction::ErrorText(q.lastError().text());
-        return false;
-    }
-    for (const auto& [name, value] : bindings)
-        q.bindValue(name, value);
-    if (!q.exec()) {
-        *error = WriteTransaction::ErrorText(q.lastError().text());
-        return false;
-    }
-    while (q.next()) {
+    return BookWrite::Read(archive, sql, bindings, [&](const QSqlQuery& q) {
         if constexpr (std::is_same_v<decltype(row(q)), bool>) {
-            if (!row(q))
-                return false;
+            return row(q);
         } else {
             row(q);
+            return true;
         }
-    }
-    if (q.lastError().isValid()) {
-        *error = WriteTransaction::ErrorText(q.lastError().text());
-        return false;
-    }
-    return true;
+    }, error);
 }
 
 // The text for a row of `table` that this program could not have written.

@@ -197,6 +197,7 @@ ArchiveView::ArchiveView(ArchiveDocument* document, ReadTerminal read, QWidget* 
     addCommand(ID_JETZT_EINSAMMELN, [this] { collect(); });
     addCommand(ID_STUNDENZETTEL, [this] { writeTimesheet(); });
     addCommand(ID_SOLLZEIT, [this] { editTargets(); });
+    addCommand(ID_MONAT_ABSCHLIESSEN, [this] { closeMonth(); });
     table_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(table_, &QTableWidget::customContextMenuRequested, this, &ArchiveView::absenceMenu);
     // A day of one person: its periods and their corrections (double click or Enter); a

@@ -41,6 +41,7 @@ public:
         ID_JETZT_EINSAMMELN = 32779,
         ID_STUNDENZETTEL = 32780,
         ID_SOLLZEIT = 32781,
+        ID_MONAT_ABSCHLIESSEN = 32782,
     };
 
     // `read` reads the terminal for "Jetzt einsammeln".
@@ -73,6 +74,9 @@ public:
     // Marks the selected days of the table (one person, per day) as `kind` ("Urlaub",
     // "Krank"; empty: no absence) and shows the table again.
     void markAbsence(const QString& kind);
+    // "Monat abschließen…": asks for the month and the person (or all), then closes the month
+    // (worktime::MonthClose) and says what was closed, or what stands in the way.
+    void closeMonth();
     // "Jetzt einsammeln": reads the terminal with the read's progress dialog, collects the
     // readout into the archive, and says in the status bar what was new.
     void collect();

@@ -7,7 +7,11 @@
 #include "docview/FileDialog.h"
 #include "docview/MainFrame.h"
 #include "docview/MessageBox.h"
+#include "archive/PersonLabel.h"
 #include "archive/WorktimeBook.h"
+#include "timesheet/MonthTimesheet.h"
+#include "worktime/Hours.h"
+#include "worktime/MonthClose.h"
 #include "archivewindow/TargetTimeDialog.h"
 #include "archivewindow/TimesheetDialog.h"
 
@@ -15,6 +19,7 @@
 #include <QMenu>
 #include <QTableWidget>
 
+#include <map>
 #include <set>
 
 namespace archivewindow {
@@ -90,6 +95,51 @@ void ArchiveView::writeTimesheet()
     if (!doc()->timesheet(dlg.month(), dlg.ident(), path, &error))
         docview::ShowMessage(this, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error),
                              docview::MessageIcon::Exclamation);
+}
+
+void ArchiveView::closeMonth()
+{
+    TimesheetDialog dlg(doc()->persons(), doc()->selection().ident, today_(), this);
+    dlg.setWindowTitle(QStringLiteral("Monat abschließen"));
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    std::map<std::int32_t, QString> names;
+    for (const archive::PersonEntry& p : doc()->persons())
+        if (!p.name.isEmpty())
+            names[p.ident] = p.name;
+    const QString folder = doc()->location().folder;
+    QString error;
+    std::vector<archive::ClosedMonth> closed;
+    const bool done =
+        !folder.isEmpty() &&
+        worktime::MonthClose::Close(doc()->archive(), folder, names, dlg.month(),
+                                    dlg.ident() ? std::vector{*dlg.ident()} : std::vector<std::int32_t>{},
+                                    [this](archive::Archive& archive, const std::map<std::int32_t, QString>& names,
+                                           QDate month, const std::vector<std::int32_t>& idents, const QString& path,
+                                           QString* error) {
+                                        return timesheet::MonthTimesheet::Write(archive, names, month, idents, path,
+                                                                                today_(), error);
+                                    },
+                                    &closed, &error);
+    if (folder.isEmpty())
+        error = QStringLiteral("Ein Monat wird im Archivordner abgeschlossen (dort wird sein Stundenzettel abgelegt); "
+                               "ein Archiv auf einem Server schließt hlctl archive --archive ORDNER --database URL close ab.");
+    if (!done) {
+        docview::ShowMessage(this, error, docview::MessageIcon::Exclamation);
+        return;
+    }
+    QStringList lines;
+    for (const archive::ClosedMonth& m : closed)
+        lines << QStringLiteral("%1 (Version %2), Saldo %3").arg(archive::PersonLabel::Of(names, m.ident)).arg(m.version).arg(
+                     worktime::Hours::Text(m.balance));
+    docview::ShowMessage(this,
+                         QStringLiteral("Der Monat %1 ist abgeschlossen:\n%2\nStundenzettel: %3")
+                             .arg(dlg.month().toString(QStringLiteral("MM.yyyy")), lines.join(QLatin1Char('\n')),
+                                  QDir::toNativeSeparators(QDir(folder).filePath(closed.front().pdf))),
+                         docview::MessageIcon::Information);
+    QString refreshed;
+    if (!doc()->refresh(&refreshed))
+        docview::ShowMessage(this, refreshed, docview::MessageIcon::Exclamation);
 }
 
 void ArchiveView::editTargets()

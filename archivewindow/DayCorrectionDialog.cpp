@@ -45,16 +45,18 @@ DayCorrectionDialog::DayCorrectionDialog(archive::Archive& archive, std::int32_t
     auto* correctedLabel = new QLabel(QStringLiteral("Gezählt (korrigiert):"), this);
     corrected_ = new QListWidget(this);
     corrected_->setObjectName(QStringLiteral("corrected"));
-    auto* startLabel = new QLabel(QStringLiteral("&Beginn:"), this);
-    start_ = new QTimeEdit(this);
-    start_->setObjectName(QStringLiteral("start"));
-    start_->setDisplayFormat(QStringLiteral("HH:mm"));
-    startLabel->setBuddy(start_);
-    auto* endLabel = new QLabel(QStringLiteral("&Ende:"), this);
-    end_ = new QTimeEdit(this);
-    end_->setObjectName(QStringLiteral("end"));
-    end_->setDisplayFormat(QStringLiteral("HH:mm"));
-    endLabel->setBuddy(end_);
+    const auto timeField = [this](const QString& label, const QString& name, QLabel** labelled) {
+        *labelled = new QLabel(label, this);
+        auto* field = new QTimeEdit(this);
+        field->setObjectName(name);
+        field->setDisplayFormat(QStringLiteral("HH:mm"));
+        (*labelled)->setBuddy(field);
+        return field;
+    };
+    QLabel* startLabel = nullptr;
+    QLabel* endLabel = nullptr;
+    start_ = timeField(QStringLiteral("&Beginn:"), QStringLiteral("start"), &startLabel);
+    end_ = timeField(QStringLiteral("&Ende:"), QStringLiteral("end"), &endLabel);
     auto* keyLabel = new QLabel(QStringLiteral("&Taste:"), this);
     key_ = new QSpinBox(this);
     key_->setObjectName(QStringLiteral("key"));

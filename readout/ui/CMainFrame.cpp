@@ -61,6 +61,8 @@ FrameDefinition CMainFrame::Definition()
          QStringLiteral("Stundenzettel eines Monats als PDF oder Excel-Arbeitsmappe schreiben\nStundenzettel")},
         {archivewindow::ArchiveView::ID_SOLLZEIT, QStringLiteral("Sollzeit…"),
          QStringLiteral("Wochenplan, Anfangssaldo, Bundesland und Betriebsferien festlegen\nSollzeit")},
+        {archivewindow::ArchiveView::ID_MONAT_ABSCHLIESSEN, QStringLiteral("Monat abschließen…"),
+         QStringLiteral("Einen Monat abschließen: seine Zahlen und sein Stundenzettel bleiben, wie sie sind\nMonat abschließen")},
     };
     definition.commands.insert(definition.commands.end(), own.begin(), own.end());
 
@@ -82,7 +84,7 @@ FrameDefinition CMainFrame::Definition()
         {QStringLiteral("Export"), {V::ID_ASCII_EXPORT}},
         {QStringLiteral("Auswertung"), {ID_AUSWERTUNG}},
         {QStringLiteral("Archiv"), {archivewindow::ArchiveView::ID_JETZT_EINSAMMELN, archivewindow::ArchiveView::ID_STUNDENZETTEL,
-                                     archivewindow::ArchiveView::ID_SOLLZEIT}},
+                                     archivewindow::ArchiveView::ID_SOLLZEIT, archivewindow::ArchiveView::ID_MONAT_ABSCHLIESSEN}},
         StandardHelpMenu(),
     };
     definition.toolbar = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_SEPARATOR, ID_FILE_PRINT, ID_APP_ABOUT};

@@ -1,12 +1,14 @@
 // A day of the archive window opened (double click or Enter): its periods as recorded and as
 // counted, the forgotten "Aus" ended there with a reason, the table's figures after it.
 #include "ArchiveWindow.h"
+#include "MessageRecorder.h"
 #include "WorktimeRows.h"
 #include "archive/Corrections.h"
 #include "archive/WorktimeBook.h"
 #include "archivewindow/DayCorrectionDialog.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -81,4 +83,38 @@ TEST_F(DayCorrectionTest, TheForgottenAusEndedInTheDaysDialog)
     // shown owe 24:00 and have 8:00 + 8:45 + 8:00 once corrected (63:31 more before).
     EXPECT_EQ(saldoBefore, "0:00");
     EXPECT_EQ(table()->item(table()->rowCount() - 1, last)->text(), "-63:15");
+}
+
+// "Archiv > Monat abschließen…": refused with the day that stands in the way, then, with the
+// day acknowledged, the month closed and its timesheet kept in the archive folder.
+TEST_F(DayCorrectionTest, AMonthClosedFromTheWindow)
+{
+    openWindow({Event(2, "2026-10-30 08:00:00", 1, 8 * kHour), Event(2, "2026-10-30 16:00:00", kAus),
+                Event(2, "2026-11-02 08:00:00", 1, 11 * kHour), Event(2, "2026-11-02 19:00:00", kAus)});
+    ASSERT_TRUE(view);
+    const auto closeNovember = [&] {
+        QTimer::singleShot(0, [] {
+            auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dlg);
+            dlg->findChild<QDateEdit*>("month")->setDate(QDate(2026, 11, 1));
+            dlg->accept();
+        });
+        EXPECT_TRUE(view->runCommand(archivewindow::ArchiveView::ID_MONAT_ABSCHLIESSEN));
+    };
+    MessageRecorder boxes;
+    closeNovember();
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_TRUE(boxes.texts[0].contains("02.11.2026 (Ident-Nummer 2): Mehr als 10 Stunden")) << boxes.texts[0].toStdString();
+    archive::Correction ok;
+    ok.kind = archive::Correction::Kind::Acknowledge;
+    ok.ident = 2;
+    ok.day = QDate(2026, 11, 2);
+    ok.reason = "Inventur, genehmigt";
+    QString error;
+    ASSERT_TRUE(archive::Corrections::Add(doc.archive(), &ok, &error)) << error.toStdString();
+    boxes.clear();
+    closeNovember();
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_TRUE(boxes.texts[0].startsWith("Der Monat 11.2026 ist abgeschlossen:\n2 (Version 1), Saldo ")) << boxes.texts[0].toStdString();
+    EXPECT_EQ(QDir(QDir(folder).filePath("abschluesse")).entryList(QDir::Files).size(), 1);
 }

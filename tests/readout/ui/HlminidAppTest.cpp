@@ -287,7 +287,7 @@ TEST_F(HlminidAppTest, MenusWithAndWithoutADocumentAndTheToolbar)
                   "Schnittstelle: COM einstellen",
                   "Export: ASCII-Export Excel",
                   "Auswertung: Arbeitszeit auswerten",
-                  "Archiv: Jetzt einsammeln | Stundenzettel… | Sollzeit…",
+                  "Archiv: Jetzt einsammeln | Stundenzettel… | Sollzeit… | Monat abschließen…",
                   "&?: Inf&o über HLminiD...",
               }));
     for (const int id : {int(CHLminiDView::ID_DATEN_LESEN), int(CHLminiDView::ID_DATEN_LOESCHEN),
