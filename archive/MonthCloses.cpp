@@ -106,6 +106,19 @@ std::vector<ClosedMonth> MonthCloses::Current(const std::vector<ClosedMonth>& cl
     return current;
 }
 
+bool MonthCloses::LastBefore(Archive& archive, std::int32_t ident, QDate day, std::optional<ClosedMonth>* closed,
+                             QString* error)
+{
+    closed->reset();
+    std::vector<ClosedMonth> closes;
+    if (!Read(archive, ident, QDate(), &closes, error))
+        return false;
+    for (const ClosedMonth& c : Current(closes))
+        if (c.month.addMonths(1) <= day && (!*closed || (*closed)->month < c.month))
+            *closed = c;
+    return true;
+}
+
 bool MonthCloses::Guard(QSqlDatabase db, std::optional<std::int32_t> ident, QDate from, QDate to, const QString& what,
                         QString* error)
 {

@@ -28,6 +28,10 @@ public:
     // Only those closed now: the latest version of each person's month, when not reopened.
     static std::vector<ClosedMonth> Current(const std::vector<ClosedMonth>& closes);
 
+    // The latest month of `ident` closed now that ends before `day`; none when there is none.
+    static bool LastBefore(Archive& archive, std::int32_t ident, QDate day, std::optional<ClosedMonth>* closed,
+                           QString* error);
+
     // False, with *error naming the closed month, when a month of `ident` (every ident when
     // none given) that has a day from `from` to `to` (null `to`: no end) is closed. `what`
     // says what would change it ("Der Wochenplan", "Die Korrektur" ...).

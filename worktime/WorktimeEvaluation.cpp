@@ -5,6 +5,7 @@
 
 #include "archive/CorrectedRows.h"
 #include "archive/Corrections.h"
+#include "archive/MonthCloses.h"
 #include "records/LocalDayCutter.h"
 
 #include <algorithm>
@@ -84,6 +85,14 @@ bool WorktimeEvaluation::evaluate(std::int32_t ident, QDate from, QDate to, Eval
         return false;
     days.finish();
     std::map<QDate, DayWork> work = days.takeDays();
+    // The last month closed before `from` (after the balance's start) holds the balance as
+    // payroll was paid from it: from its end on, the days carry it.
+    std::optional<archive::ClosedMonth> closed;
+    if (!archive::MonthCloses::LastBefore(archive_, ident, from, &closed, error))
+        return false;
+    if (closed && (!any || closed->month.addMonths(1) <= start.day))
+        closed.reset();
+    const QDate closedEnd = closed ? closed->month.addMonths(1).addDays(-1) : QDate();
     std::int64_t carried = 0; // the differences between the balance's start and `from`
     records::LocalDayCutter localDays;
     for (QDate date = low; date <= high; date = date.addDays(1)) {
@@ -109,14 +118,16 @@ bool WorktimeEvaluation::evaluate(std::int32_t ident, QDate from, QDate to, Eval
         day.differenceSeconds = day.workedSeconds + day.creditedSeconds - day.targetSeconds;
         day.marks = target.marks;
         day.holidayName = target.holidayName;
-        if (any && date >= start.day && date < from)
+        if (any && date >= start.day && date < from && (!closed || date > closedEnd))
             carried += ShownFigures::OfDay(day).difference * 60;
         if (any && date >= from && date < start.day)
             carried -= ShownFigures::OfDay(day).difference * 60;
         if (date >= from && date <= to)
             result->days.push_back(std::move(day));
     }
-    result->balanceBefore = any ? ShownFigures::Minutes(start.seconds) * 60 + carried : 0;
+    result->balanceBefore = closed ? closed->balance + carried
+                            : any  ? ShownFigures::Minutes(start.seconds) * 60 + carried
+                                   : 0;
     result->keyNames = days.keyNames();
     std::erase_if(work, [&](const auto& entry) { return entry.first < from.addDays(-1) || entry.first > to; });
     result->work = std::move(work);

@@ -344,3 +344,27 @@ TEST_F(BookCommandsTest, VerifyFindsWhatWasChangedBehindTheBooksBack)
         }
     }
 }
+
+// December's "Saldo Vormonat" is November's as it was closed, even when November's rows say
+// otherwise now (verify names that); reopened, the rows count again.
+TEST_F(BookCommandsTest, TheNextMonthCarriesTheClosedSaldo)
+{
+    ok({"correct", "end", "2", "13.11.2026", "16:29", "--at", "16:45", "--reason", "Aus vergessen"});
+    ok({"close", "--month", "11.2026"});
+    ASSERT_TRUE(hltest::RawSql(dir_.path(), {"UPDATE records SET duration = duration + 3600 WHERE start = "
+                                             "'2026-11-03 08:00:00'"}));
+    const auto december = [&] {
+        archive::Archive a;
+        QString error;
+        EXPECT_TRUE(a.open(dir_.path(), {}, &error));
+        worktime::TargetCalendar calendar;
+        EXPECT_TRUE(calendar.load(a, &error));
+        worktime::MonthSheet sheet;
+        EXPECT_TRUE(worktime::WorktimeEvaluation(a, calendar).month(2, {}, 2026, 12, &sheet, &error)) << error.toStdString();
+        return sheet.balanceBeforeSeconds;
+    };
+    EXPECT_EQ(december(), 45 * kMinute);
+    EXPECT_EQ(archive({"verify"}).status, 1);
+    ok({"reopen", "--month", "11.2026", "--reason", "Zeile geprüft"});
+    EXPECT_EQ(december(), kHour + 45 * kMinute);
+}
