@@ -105,10 +105,12 @@ std::vector<Command> ArchiveCommands::Rows()
                       "| summary --soll | check | timesheet --month MM.JJJJ DATEI.pdf|DATEI.xlsx\n        "
                       "| correct end IDENT DATUM ZEIT --at HH:MM --reason TEXT\n        "
                       "| correct add IDENT DATUM --start HH:MM --end HH:MM --key N --reason TEXT\n        "
-                      "| correct change IDENT DATUM ZEIT [--start HH:MM] [--end HH:MM] [--key N] --reason TEXT\n        "
-                      "| correct remove IDENT DATUM ZEIT --reason TEXT | correct acknowledge IDENT DATUM --reason TEXT\n        "
+                      "| correct change IDENT DATUM ZEIT [--start HH:MM] [--end HH:MM] [--key N]\n        "
+                      "  --reason TEXT | correct remove IDENT DATUM ZEIT --reason TEXT\n        "
+                      "| correct acknowledge IDENT DATUM --reason TEXT\n        "
                       "| correct withdraw NR --reason TEXT | corrections [--all] | log | verify\n        "
-                      "| close --month MM.JJJJ | reopen --month MM.JJJJ --reason TEXT | closes | list|totals --raw",
+                      "| close --month MM.JJJJ | reopen --month MM.JJJJ --reason TEXT | closes\n        "
+                      "| list|totals --raw",
          .summary = "das Archiv abfragen, tabulatorgetrennt: list alle Zeilen wie der\nASCII-Export, totals Zeit je Tag "
                     "und Taste, summary Arbeitszeit\nje Person wie bei summary, export die Zeilen von list nach "
                     "ZIEL\n(- : Standardausgabe); name gibt einer\nIdent-Nummer einen Namen (\"\": keinen), names "
