@@ -77,6 +77,12 @@ bool MonthClose::Close(archive::Archive& archive, const QString& folder, const s
 {
     const QDate from(month.year(), month.month(), 1);
     const QDate to = from.addMonths(1).addDays(-1);
+    // Its target counts up to today: a month not over yet would owe more tomorrow.
+    if (to >= QDate::currentDate()) {
+        *error = QStringLiteral("Archiv: Der Monat %1 ist noch nicht vorbei; abgeschlossen wird er frühestens am %2.")
+                     .arg(monthText(from), dotted(to.addDays(1)));
+        return false;
+    }
     TargetCalendar calendar;
     if (!calendar.load(archive, error))
         return false;

@@ -188,6 +188,9 @@ const char kClosed[] = "Der Monat 11.2026 ist für die Ident-Nummer 2 abgeschlos
 // reason lets them count; closing again keeps the first close beside the second.
 TEST_F(BookCommandsTest, AClosedMonthStaysAsPayrollWasPaidFromIt)
 {
+    const CommandResult early = archive({"close", "--month", QDate::currentDate().toString("MM.yyyy")});
+    EXPECT_EQ(early.status, 2);
+    EXPECT_NE(early.err.find("ist noch nicht vorbei"), std::string::npos) << early.err;
     CommandResult close = archive({"close", "--month", "11.2026"});
     EXPECT_EQ(close.status, 2);
     EXPECT_NE(close.err.find("13.11.2026 (Ident-Nummer 2): Kein \"Aus\""), std::string::npos) << close.err;
