@@ -1,10 +1,12 @@
-// The archive's connection: opening (and migrating) it, its integrity check, the names of
-// the idents.
+// The archive's connection: opening (and migrating) it, its integrity check (whole, or
+// skipped for a file as the last collection left it), the names of the idents.
 #include "archive/Archive.h"
 
 #include "archive/ArchiveSchema.h"
 #include "archive/BookWrite.h"
 #include "archive/DatabaseAddress.h"
+#include "archive/FileCheckNote.h"
+#include "archive/SqliteDriver.h"
 #include "archive/WriteTransaction.h"
 
 #include <QDir>
@@ -54,12 +56,15 @@ bool Archive::open(const QString& folder, const QString& database, QString* erro
         return false;
     postgres_ = !database.isEmpty();
     const QString driver = postgres_ ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
-    if (!QSqlDatabase::isDriverAvailable(driver)) {
-        *error = QStringLiteral("Archiv: Der Qt-Datenbanktreiber %1 fehlt (Debian-Paket %2).")
-                     .arg(driver, postgres_ ? QStringLiteral("libqt6sql6-psql") : QStringLiteral("libqt6sql6-sqlite"));
-        return false;
+    QSqlDatabase db = postgres_ ? QSqlDatabase() : SqliteDriver::AddDatabase(connection_);
+    if (!db.isValid()) {
+        if (!QSqlDatabase::isDriverAvailable(driver)) {
+            *error = QStringLiteral("Archiv: Der Qt-Datenbanktreiber %1 fehlt (Debian-Paket %2).")
+                         .arg(driver, postgres_ ? QStringLiteral("libqt6sql6-psql") : QStringLiteral("libqt6sql6-sqlite"));
+            return false;
+        }
+        db = QSqlDatabase::addDatabase(driver, connection_);
     }
-    QSqlDatabase db = QSqlDatabase::addDatabase(driver, connection_);
     if (postgres_) {
         db.setHostName(address.host);
         if (address.port != -1)
@@ -85,11 +90,22 @@ bool Archive::open(const QString& folder, const QString& database, QString* erro
     return ArchiveSchema::Prepare(db, postgres_, error);
 }
 
+qint64 Archive::dataVersion()
+{
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    return q.exec(QStringLiteral("PRAGMA data_version")) && q.next() ? q.value(0).toLongLong() : -1;
+}
+
 bool Archive::check(QString* error)
 {
+    soundVersion_ = -1;
     if (postgres_)
         return true; // the server keeps its own files sound
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    // Taken before the check reads, so that a commit of another connection while it reads
+    // shows as a change.
+    const qint64 version = dataVersion();
+    const QDateTime started = QDateTime::currentDateTime();
     QSqlQuery q(db);
     QStringList problems;
     if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
@@ -100,8 +116,15 @@ bool Archive::check(QString* error)
         if (q.lastError().isValid())
             problems << q.lastError().text().trimmed();
     }
-    if (problems == QStringList{QStringLiteral("ok")})
+    q.finish();
+    if (problems == QStringList{QStringLiteral("ok")}) {
+        soundVersion_ = version;
+        checkedWhole_ = started;
+        QString ignored; // without a note the next collection checks the whole file again
+        noteCollected(&ignored);
         return true;
+    }
+    FileCheckNote::Remove(db.databaseName());
     if (problems.size() > 3)
         problems = problems.mid(0, 3) << QStringLiteral("…");
     *error = QStringLiteral("Archiv: Die Archivdatei %1 ist beschädigt (%2); in sie wird nichts geschrieben. "
@@ -109,6 +132,35 @@ bool Archive::check(QString* error)
                             "sqlite3 %3 \".recover\" | sqlite3 neu.sqlite und neu.sqlite an ihre Stelle setzen.")
                  .arg(QDir::toNativeSeparators(db.databaseName()), problems.join(QStringLiteral("; ")), FileName());
     return false;
+}
+
+bool Archive::checkBeforeCollecting(QString* error, const QDateTime& now)
+{
+    if (postgres_)
+        return true;
+    const QString file = QSqlDatabase::database(connection_, false).databaseName();
+    // data_version first: a commit of another connection after the file was compared with
+    // its note shows as a change when the collection notes the file.
+    const qint64 version = dataVersion();
+    const QDateTime checked = FileCheckNote::CheckedWhole(file);
+    if (version < 0 || !checked.isValid() || checked > now || checked.daysTo(now) >= FileCheckNote::kFullCheckDays)
+        return check(error);
+    soundVersion_ = version;
+    checkedWhole_ = checked;
+    return true;
+}
+
+bool Archive::noteCollected(QString* error)
+{
+    if (postgres_ || soundVersion_ < 0)
+        return true;
+    const QString file = QSqlDatabase::database(connection_, false).databaseName();
+    if (dataVersion() != soundVersion_) {
+        // Another connection wrote to the file: what it wrote was not checked.
+        soundVersion_ = -1;
+        return FileCheckNote::Remove(file);
+    }
+    return FileCheckNote::Write(file, checkedWhole_, error);
 }
 
 bool Archive::setName(std::int32_t ident, const QString& name, QString* error)
@@ -120,6 +172,12 @@ bool Archive::setName(std::int32_t ident, const QString& name, QString* error)
     }
     if (std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.category() == QChar::Other_Control; })) {
         *error = QStringLiteral("Archiv: Ein Name darf keine Steuerzeichen (Tabulator, Zeilenumbruch ...) enthalten.");
+        return false;
+    }
+    // A right-to-left mark or a zero-width character would make a name look like another.
+    if (std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.category() == QChar::Other_Format; })) {
+        *error = QStringLiteral("Archiv: Ein Name darf keine unsichtbaren Formatzeichen (Schreibrichtung, Zeichen "
+                                "ohne Breite ...) enthalten.");
         return false;
     }
     LogLine log;

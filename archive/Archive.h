@@ -16,11 +16,13 @@
 #include "archive/ArchiveRecord.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace archive {
@@ -61,9 +63,20 @@ public:
     // terminal is read. The error never shows a password.
     static bool CheckAddress(const QString& database, QString* error);
 
-    // Whether the archive is sound enough to be written to (SQLite: PRAGMA quick_check).
-    // False, with *error saying what is damaged and what to do, when it is not.
+    // Whether the archive is sound enough to be written to (SQLite: PRAGMA quick_check over
+    // the whole file). False, with *error saying what is damaged and what to do, when it is
+    // not. A sound file is noted as checked whole (FileCheckNote), a damaged one's note removed.
     bool check(QString* error);
+    // The check before a collection writes: check(), unless the SQLite file is as the last
+    // collection into it left it (FileCheckNote) and was checked whole less than
+    // FileCheckNote::kFullCheckDays before `now`; then it is taken as sound without reading
+    // it. PostgreSQL: true.
+    bool checkBeforeCollecting(QString* error, const QDateTime& now = QDateTime::currentDateTime());
+    // After a collection's writes into a file that check() or checkBeforeCollecting() found
+    // sound: notes the file as it is now (FileCheckNote), unless another connection has
+    // written to it since that check (PRAGMA data_version). False with *error when the note
+    // could not be written: the next collection then checks the whole file.
+    bool noteCollected(QString* error);
 
     // How storing a readout went.
     struct Stored {
@@ -103,9 +116,18 @@ public:
     using RowVisitor = std::function<bool(const ArchiveRecord&)>;
     bool each(const ArchiveFilter& filter, const RowVisitor& visit, QString* error);
 
+    // Whether every row of `ident` has a start this archive stores, on one of its days
+    // (SupportedDays). A query of some days passes over a row whose start is damaged (no
+    // text, not of the form, outside the days): it would be left out of a sum without a
+    // word. False, with *error naming the row as damaged as a listing does (RowCursor), when
+    // there is one. Reads the ident's entries of the index once per connection (a store
+    // checks its own rows).
+    bool startsInside(std::int32_t ident, QString* error);
+
     // Gives `ident` the name it is shown with, replacing the one it had; an empty name (after
     // trimming) removes it, so that the ident shows its number again. A name with a control
-    // character or longer than kNameLength characters is refused with *error, nothing changed.
+    // character, an invisible format character (a right-to-left mark, a zero-width blank) or
+    // longer than kNameLength characters is refused with *error, nothing changed.
     bool setName(std::int32_t ident, const QString& name, QString* error);
     static constexpr int kNameLength = 80;
     // Every ident that has a name, with it.
@@ -133,8 +155,16 @@ private:
     bool moveMark(qint64 file, qint64 from, qint64 to, QString* error);
     bool closeEnded(const std::vector<ArchiveRecord>& records, int* closed, QString* error);
     bool renumberParts(const std::vector<DayPart>& parts, QString* error);
+    // SQLite's PRAGMA data_version of this connection: another connection's commit changes it.
+    qint64 dataVersion();
     QString connection_;
     bool postgres_ = false;
+    std::set<std::int32_t> startsChecked_; // startsInside() found nothing damaged
+
+    // Since the last check found the file sound: its data_version then (-1: not found sound)
+    // and when the whole file was last found sound.
+    qint64 soundVersion_ = -1;
+    QDateTime checkedWhole_;
     std::function<void()> beforeExportCommit_;
 };
 

@@ -19,6 +19,16 @@ public:
     // The rows of :ident by start, then as stored; with :from and :to (start texts, the
     // second excluded) when asked for.
     static QString RowsOfIdent(bool from, bool to);
+    // The id of a row of :ident whose start is no start this archive stores: not of the length
+    // and with the dashes of "yyyy-MM-dd" or "yyyy-MM-dd hh:mm:ss", or outside the archive's days (below :first, at
+    // or above :after; SupportedDays), or no text at all; NULL when there is none. A query of
+    // some days passes over such a row without seeing it (a number or "20261104" sorts
+    // outside every span of days); this finds it by a few seeks (the index of ident and start,
+    // the partial index records_odd_start), never by reading the ident's entries.
+    static QString StartOutside(bool postgres);
+    // The condition of a start that has not the form of a stored one: the condition of the
+    // partial index records_odd_start (ArchiveSchema), which StartOutside repeats.
+    static QString OddStart();
     // The closed rows not yet written to the export file :file, by id: those stored after
     // its last export looked (id above :mark), and those it passed over then because they
     // were still open (export_waiting of :file2), each without a note in export_rows

@@ -1,10 +1,12 @@
 #include "archive/ArchiveRecord.h"
 
 #include "records/DataImage.h"
+#include "records/ExportLines.h"
 #include "terminal/Cp1252.h"
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <map>
 #include <tuple>
 
@@ -25,70 +27,103 @@ StoredStart startAt(std::time_t t, bool dayTotal, records::LocalDayCutter* days)
 
 // The fields of the export's lines (ExportEventLine, ExportDayLine), written straight into
 // the line: the ident right-justified in 8 places.
-void appendIdent(std::int32_t ident, QByteArray* out)
+char* writeIdent(std::int32_t ident, char* at)
 {
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, ident).ptr;
-    const auto n = static_cast<qsizetype>(end - digits);
+    const auto n = end - digits;
     if (n < 8)
-        out->append(8 - n, ' ');
-    out->append(digits, n);
+        at = std::fill_n(at, 8 - n, ' ');
+    return std::copy(digits, end, at);
 }
 
 // "F01 " ... "F19 ", "F20", as FKeyLabels.
-void appendKeyLabel(int code, QByteArray* out)
+char* writeKeyLabel(int code, char* at)
 {
     code = std::clamp(code, 1, 20);
-    const char label[] = {'F', static_cast<char>('0' + code / 10), static_cast<char>('0' + code % 10), ' '};
-    out->append(label, code < 20 ? 4 : 3);
+    *at++ = 'F';
+    *at++ = static_cast<char>('0' + code / 10);
+    *at++ = static_cast<char>('0' + code % 10);
+    if (code < 20)
+        *at++ = ' ';
+    return at;
 }
 
-// An export line of `r`; with `openText` "offen" in place of the duration.
-void appendLine(const ArchiveRecord& r, bool openText, QByteArray* out)
+// The duration's minutes right-justified in 4 places, a comma and its hundredths.
+char* writeDuration(std::uint64_t seconds, char* at)
 {
-    appendIdent(r.ident, out);
-    out->append('\t');
+    char minutes[24];
+    const auto end = std::to_chars(minutes, minutes + sizeof minutes, seconds / 60).ptr;
+    const auto n = end - minutes;
+    if (n < 4)
+        at = std::fill_n(at, 4 - n, ' ');
+    at = std::copy(minutes, end, at);
+    const auto hundredths = static_cast<int>(((seconds % 60) * 100 + 30) / 60);
+    *at++ = ',';
+    *at++ = static_cast<char>('0' + hundredths / 10);
+    *at++ = static_cast<char>('0' + hundredths % 10);
+    return at;
+}
+
+// An export line of `r` (the name in Windows-1252); with `openText` "offen" in place of the
+// duration and the name in UTF-8, as every text hlctl prints. Its fixed fields before and
+// after the name are put together here and appended in one piece each: a listing writes
+// millions of lines, and appending them a field or a character at a time cost a good part
+// of its time.
+void appendLine(const ArchiveRecord& r, bool openText, bool utf8, QByteArray* out)
+{
+    // ident, tab, key label, tab; and tab, day, tab, clock, tab, duration (at most 20 digits
+    // of minutes), newline.
+    char head[16 + 1 + 4 + 1];
+    char tail[1 + StoredStart::kDayLength + 1 + StoredStart::kClockLength + 1 + 24 + 4 + 1];
+    char* at = writeIdent(r.ident, head);
+    *at++ = '\t';
     const bool key = r.code >= 1 && r.code <= 20;
     if (!r.day && !key) {
+        out->append(head, at - head);
         out->append(records::StateWord(r.code).toLatin1());
-        out->append("\t\t", 2);
-        r.start.appendDay(out);
-        out->append('\t');
-        r.start.appendClock(out);
-        out->append("\t\n", 2);
+        at = tail;
+        *at++ = '\t';
+        *at++ = '\t';
+        at = r.start.writeDay(at);
+        *at++ = '\t';
+        at = r.start.writeClock(at);
+        *at++ = '\t';
+        *at++ = '\n';
+        out->append(tail, at - tail);
         return;
     }
-    appendKeyLabel(r.code, out);
-    out->append('\t');
-    std::string name;
-    terminal::ToCp1252(r.name, &name); // names come from Windows-1252 bytes, so every one fits
-    out->append(name.data(), static_cast<qsizetype>(name.size()));
-    out->append('\t');
-    r.start.appendDay(out);
-    out->append('\t');
+    at = writeKeyLabel(r.code, at);
+    *at++ = '\t';
+    out->append(head, at - head);
+    if (utf8) {
+        QByteArray name = r.name.toUtf8();
+        records::BlankControlBytes(&name); // a control character is one byte in UTF-8 too
+        out->append(name);
+    } else {
+        std::string name;
+        terminal::ToCp1252(r.name, &name); // names come from Windows-1252 bytes, so every one fits
+        records::BlankControlBytes(&name);
+        out->append(name.data(), static_cast<qsizetype>(name.size()));
+    }
+    at = tail;
+    *at++ = '\t';
+    at = r.start.writeDay(at);
+    *at++ = '\t';
     if (!r.day)
-        r.start.appendClock(out);
-    out->append('\t');
-    if (openText)
-        out->append(kOpenText);
-    else
-        AppendDuration(r.duration, out);
-    out->append('\n');
+        at = r.start.writeClock(at);
+    *at++ = '\t';
+    at = openText ? std::copy(std::begin(kOpenText), std::end(kOpenText) - 1, at) : writeDuration(r.duration, at);
+    *at++ = '\n';
+    out->append(tail, at - tail);
 }
 
 } // namespace
 
 void AppendDuration(std::uint64_t seconds, QByteArray* out)
 {
-    char minutes[24];
-    const auto end = std::to_chars(minutes, minutes + sizeof minutes, seconds / 60).ptr;
-    const auto n = static_cast<qsizetype>(end - minutes);
-    if (n < 4)
-        out->append(4 - n, ' ');
-    out->append(minutes, n);
-    const auto hundredths = static_cast<int>(((seconds % 60) * 100 + 30) / 60);
-    const char tail[] = {',', static_cast<char>('0' + hundredths / 10), static_cast<char>('0' + hundredths % 10)};
-    out->append(tail, 3);
+    char text[24 + 4];
+    out->append(text, writeDuration(seconds, text) - text);
 }
 
 QByteArray ArchiveRecord::dayText() const
@@ -112,9 +147,9 @@ QByteArray ArchiveRecord::listLine() const
     return line;
 }
 
-void ArchiveRecord::appendExportLine(QByteArray* out) const { appendLine(*this, false, out); }
+void ArchiveRecord::appendExportLine(QByteArray* out) const { appendLine(*this, false, false, out); }
 
-void ArchiveRecord::appendListLine(QByteArray* out) const { appendLine(*this, open, out); }
+void ArchiveRecord::appendListLine(QByteArray* out) const { appendLine(*this, open, true, out); }
 
 std::vector<ArchiveRecord> ReadoutRecords(const records::DataImage& image, const QString& readout, std::time_t now)
 {

@@ -35,7 +35,8 @@ struct ArchiveRecord {
     // The row as a line of the ASCII export (key names in Windows-1252). An open row is never
     // exported: it has no duration yet.
     QByteArray exportLine() const;
-    // The same for a listing: an open row shows "offen" where the duration would be.
+    // The same for a listing: an open row shows "offen" where the duration would be, and the
+    // name is in UTF-8 as every text hlctl prints (the export keeps Windows-1252).
     QByteArray listLine() const;
     // The same lines appended to *out, byte for byte: a listing writes millions of them into
     // one buffer, none made apart.

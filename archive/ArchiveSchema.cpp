@@ -1,5 +1,6 @@
 #include "archive/ArchiveSchema.h"
 
+#include "archive/ArchiveQueries.h"
 #include "archive/WriteTransaction.h"
 
 #include <QSqlError>
@@ -101,7 +102,7 @@ QStringList exportMarkStep(bool)
 //                     until the next plan of the ident
 //   settings          (name, value): "land" (the Bundesland's code), "office" (the office's name)
 //   company_holidays  (day, name): days the office is closed, target 0
-//   absences          (ident, day, kind): "Urlaub" or "Krank", the day's target counted as worked
+//   absences          (ident, day, kind): "Urlaub" or "Krank": credits what of the day's target was not worked
 //   opening_balances  (ident, day, seconds): the overtime balance at the start of that day
 //   readouts          (readout, ident, read_at, first_day, last_day, entries, day_records, full):
 //                     what each collected readout held, for the checks of gaps and a full memory
@@ -161,6 +162,98 @@ using Step = QStringList (*)(bool postgres);
 constexpr Step kSteps[] = {personsStep, indexStep, exportMarkStep, worktimeStep, bookStep};
 static_assert(std::size(kSteps) == ArchiveSchema::kVersion - 2);
 
+// The tables of each version (index: the version), as the steps above make them.
+QStringList tablesOf(int version)
+{
+    if (version <= 0)
+        return {};
+    if (version == 1)
+        return {QStringLiteral("records"), QStringLiteral("exported")};
+    QStringList tables{QStringLiteral("records"), QStringLiteral("export_files"), QStringLiteral("export_rows"),
+                       QStringLiteral("schema_version")};
+    if (version >= 3)
+        tables << QStringLiteral("persons");
+    if (version >= 5)
+        tables << QStringLiteral("export_waiting");
+    if (version >= 6)
+        tables << QStringLiteral("work_plans") << QStringLiteral("settings") << QStringLiteral("company_holidays")
+               << QStringLiteral("absences") << QStringLiteral("opening_balances") << QStringLiteral("readouts");
+    if (version >= 7)
+        tables << QStringLiteral("book_log") << QStringLiteral("corrections") << QStringLiteral("month_closes")
+               << QStringLiteral("closed_days");
+    return tables;
+}
+
+// The indexes of version 4, 6 and 7, and the partial index of the rows whose start has not the
+// form of one (a change made outside the programs), which lets a reader of some days find
+// such a row without reading all of an ident's: only the queries' speed depends on them, so
+// one that is missing is made again.
+QStringList indexes()
+{
+    return {QStringLiteral("CREATE INDEX IF NOT EXISTS records_ident_start ON records (ident, start, id)"),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS records_odd_start ON records (ident) WHERE %1")
+                .arg(ArchiveQueries::OddStart()),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS records_open ON records (ident) WHERE open = 1"),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS readouts_ident ON readouts (ident, read_at)"),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS corrections_ident_day ON corrections (ident, day)")};
+}
+
+QString damagedText(bool postgres, const QString& what)
+{
+    return QStringLiteral("Archiv: Das Archiv ist beschädigt: %1. So kann es weder gelesen noch ergänzt werden; es "
+                          "bleibt unverändert. Abhilfe: eine Sicherung %2 zurückspielen.")
+        .arg(what, postgres ? QStringLiteral("der Datenbank") : QStringLiteral("der Archivdatei"));
+}
+
+// Whether the tables of `db` are those of `version`: none missing, none of a later version
+// there already (a migration would stop on it). False with *error saying which.
+bool tablesMatch(QSqlDatabase db, bool postgres, int version, QString* error)
+{
+    QStringList present = db.tables(QSql::Tables);
+    for (QString& table : present)
+        table = table.toLower();
+    QStringList missing, surplus;
+    // An archive without records and schema_version is empty, or one that lost both.
+    const bool lost = version == 0 && std::any_of(present.begin(), present.end(), [](const QString& table) {
+        return tablesOf(ArchiveSchema::kVersion).contains(table);
+    });
+    for (const QString& table : tablesOf(lost ? ArchiveSchema::kVersion : version))
+        if (!present.contains(table))
+            missing << table;
+    for (const QString& table : tablesOf(ArchiveSchema::kVersion))
+        if (!lost && !tablesOf(version).contains(table) && present.contains(table) &&
+            table != QLatin1String("schema_version"))
+            surplus << table;
+    if (missing.isEmpty() && surplus.isEmpty())
+        return true;
+    *error = damagedText(postgres, lost ? QStringLiteral("ihm fehlt die Tabelle %1").arg(missing.join(QStringLiteral(", ")))
+                                   : !missing.isEmpty()
+                                       ? QStringLiteral("es hat die Version %1, aber ihm fehlt die Tabelle %2")
+                                             .arg(version)
+                                             .arg(missing.join(QStringLiteral(", ")))
+                                       : QStringLiteral("es hat die Version %1, aber schon die Tabelle %2 einer "
+                                                        "späteren Version")
+                                             .arg(version)
+                                             .arg(surplus.join(QStringLiteral(", "))));
+    return false;
+}
+
+// Whether every index of the current version is there; PostgreSQL and SQLite name them in
+// their catalogues.
+bool indexesPresent(QSqlDatabase db, bool postgres)
+{
+    QSqlQuery query(db);
+    if (!query.exec(postgres ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()")
+                             : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")))
+        return false;
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString();
+    return names.contains(QLatin1String("records_ident_start")) && names.contains(QLatin1String("records_open")) &&
+           names.contains(QLatin1String("readouts_ident")) && names.contains(QLatin1String("records_odd_start")) &&
+           names.contains(QLatin1String("corrections_ident_day"));
+}
+
 } // namespace
 
 int ArchiveSchema::Version(QSqlDatabase db, QString* error)
@@ -177,15 +270,35 @@ int ArchiveSchema::Version(QSqlDatabase db, QString* error)
         *error = WriteTransaction::ErrorText(query.lastError().text());
         return -1;
     }
-    return query.value(0).toInt();
+    bool number = false;
+    const int version = query.value(0).toInt(&number);
+    if (!number || version < 2) {
+        *error = damagedText(db.driverName() == QLatin1String("QPSQL"),
+                             QStringLiteral("die Tabelle schema_version nennt keine Version"));
+        return -1;
+    }
+    return version;
 }
 
 bool ArchiveSchema::Prepare(QSqlDatabase db, bool postgres, QString* error)
 {
     // Looked at first without writing, so that an archive of this version opens read-only.
     int version = Version(db, error);
-    if (version == kVersion)
+    if (version < 0)
+        return false;
+    if (version == kVersion) {
+        if (!tablesMatch(db, postgres, version, error))
+            return false;
+        if (indexesPresent(db, postgres))
+            return true;
+        // Made again when it can be written; read-only, the queries work without them, slower.
+        WriteTransaction transaction(db, postgres);
+        QString ignored;
+        if (transaction.started(&ignored) && transaction.lockKey(kSchemaLock, QStringLiteral("schema"), &ignored) &&
+            exec(db, indexes(), &ignored))
+            transaction.commit(&ignored);
         return true;
+    }
     WriteTransaction transaction(db, postgres);
     if (!transaction.started(error) || !transaction.lockKey(kSchemaLock, QStringLiteral("schema"), error))
         return false;
@@ -194,17 +307,19 @@ bool ArchiveSchema::Prepare(QSqlDatabase db, bool postgres, QString* error)
         return false;
     if (version > kVersion) {
         *error = QStringLiteral("Archiv: Das Archiv hat die Version %1; dieses Programm kennt nur die Versionen bis %2 "
-                                "und lässt es unverändert. Bitte ein neueres hlctl verwenden.")
+                                "und lässt es unverändert. Bitte eine neuere Version des Programms verwenden.")
                      .arg(version)
                      .arg(kVersion);
         return false;
     }
     if (version == kVersion)
         return transaction.commit(error);
+    if (!tablesMatch(db, postgres, version, error))
+        return false;
     QStringList steps = version == 0 ? create(postgres) : version == 1 ? migrateFrom1(postgres) : QStringList();
     for (int next = std::max(version, 2) + 1; next <= kVersion; ++next)
         steps += kSteps[next - 3](postgres);
-    return exec(db, steps, error) && transaction.commit(error);
+    return exec(db, steps + indexes(), error) && transaction.commit(error);
 }
 
 } // namespace archive

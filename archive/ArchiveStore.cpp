@@ -2,6 +2,7 @@
 // later readout ends closed.
 #include "archive/Archive.h"
 
+#include "archive/SupportedDays.h"
 #include "archive/WriteTransaction.h"
 
 #include <QSqlDatabase>
@@ -27,6 +28,14 @@ QString kindOf(const ArchiveRecord& r) { return r.day ? QStringLiteral("day") : 
 bool Archive::store(const std::vector<ArchiveRecord>& records, Stored* stored, QString* error,
                     const std::vector<DayPart>& parts)
 {
+    // A row outside the archive's days could never be read back (RowDecoder).
+    for (const ArchiveRecord& r : records) {
+        if (!SupportedDays::Contains(r.start.day)) {
+            *error = QStringLiteral("Archiv: Die Auslesung hat einen Eintrag vom %1. %2 Nichts wurde gespeichert.")
+                         .arg(r.start.day.toString(QStringLiteral("dd.MM.yyyy")), SupportedDays::RangeText());
+            return false;
+        }
+    }
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     WriteTransaction transaction(db, postgres_);
     if (!transaction.started(error) || !renumberParts(parts, error))
@@ -137,8 +146,11 @@ bool Archive::closeEnded(const std::vector<ArchiveRecord>& records, int* closed,
     records::LocalDayCutter days;
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery open(db), close(db);
-    if (!open.prepare(QStringLiteral("SELECT id, start, code, seq FROM records WHERE ident = :ident AND kind = 'event' "
-                                     "AND open = 1")) ||
+    // Through the index of open rows (records_open), which holds only the few rows still
+    // running: "kind || ''" keeps SQLite from taking the unique index of ident and kind
+    // instead, which would read every event the terminal ever recorded.
+    if (!open.prepare(QStringLiteral("SELECT id, start, code, seq FROM records WHERE ident = :ident AND open = 1 "
+                                     "AND kind || '' = 'event'")) ||
         !close.prepare(QStringLiteral("UPDATE records SET duration = :duration, open = 0 WHERE id = :id AND open = 1"))) {
         *error = sqlError(open.lastError().isValid() ? open.lastError() : close.lastError());
         return false;

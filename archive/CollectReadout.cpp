@@ -82,13 +82,14 @@ CollectReport CollectReadout::Store(const records::DataImage& image, const Colle
     report.saved = native(QDir(target.folder).filePath(relative));
     report.lines << QStringLiteral("Gesichert: %1").arg(report.saved);
 
-    // Only into a sound archive.
+    // Only into a sound archive: checked whole unless the file is as the last collection left
+    // it (FileCheckNote), and noted as this collection leaves it.
     Archive archive;
     Archive::Stored& stored = report.stored;
     std::vector<ArchiveRecord> records = ReadoutRecords(image, relative, now);
     const ReadoutNote note = CollectionNote::Of(image, records, relative, now);
     std::vector<DayPart> parts;
-    if (!archive.open(target.folder, target.database, &error) || !archive.check(&error) ||
+    if (!archive.open(target.folder, target.database, &error) || !archive.checkBeforeCollecting(&error) ||
         !CollectionNote::Parts(archive, note, &records, &parts, &error) ||
         !archive.store(records, &stored, &error, parts) || !CollectionNote::Record(archive, note, &error)) {
         report.errors << error
@@ -107,9 +108,14 @@ CollectReport CollectReadout::Store(const records::DataImage& image, const Colle
     if (!report.memoryFull.isEmpty())
         report.lines << QStringLiteral("Achtung: ") + report.memoryFull;
 
-    if (target.exportFile.isEmpty())
+    QString ignored; // without a note the next collection checks the whole file
+    if (target.exportFile.isEmpty()) {
+        archive.noteCollected(&ignored);
         return report;
-    if (!archive.exportNew(target.exportFile, &report.exportLines, &error)) {
+    }
+    const bool exported = archive.exportNew(target.exportFile, &report.exportLines, &error);
+    archive.noteCollected(&ignored);
+    if (!exported) {
         report.exportLines = 0;
         report.errors << error
                       << QStringLiteral("Nicht exportiert; gesichert und archiviert ist die Auslesung. "

@@ -5,7 +5,9 @@
 //   1. save the readout as FOLDER/<ident>/<read time>.hld, a new file written whole (never
 //      replacing one);
 //   2. store its events or day totals in the archive (Archive), adding only rows it lacks,
-//      and only into an archive that passes its integrity check;
+//      and only into an archive that passes its integrity check (the whole file is read
+//      only when it is not as the last collection left it, or at least every
+//      FileCheckNote::kFullCheckDays days);
 //   3. with an export file, append the archive's closed rows not yet written to that file
 //      (an event still running at the read is stored open and exported once a later
 //      collection has ended it).

@@ -5,6 +5,7 @@
 #include "archive/IdentWalk.h"
 #include "archive/MonthCloses.h"
 #include "archive/RowCursor.h"
+#include "archive/WorktimeBook.h"
 
 #include "records/DataImage.h"
 
@@ -170,7 +171,12 @@ bool CorrectedRows::Each(Archive& archive, const ArchiveFilter& filter, const Ar
         return false;
     if (heldBack)
         *heldBack = 0;
+    const bool someDays = filter.from.isValid() || filter.to.isValid();
     return IdentWalk(db, filter).each([&](std::int32_t ident) {
+        // As Archive::each: a row whose start is damaged would sort outside the days asked
+        // for and be left out of a sum without a word.
+        if (someDays && !archive.startsInside(ident, error))
+            return false;
         CorrectedRows person(ident, corrections, closes, filter.from, filter.to, visit);
         rows.bind(QStringLiteral(":ident"), ident);
         if (filter.from.isValid())
@@ -184,6 +190,30 @@ bool CorrectedRows::Each(Archive& archive, const ArchiveFilter& filter, const Ar
             *heldBack += person.heldBack();
         return ok;
     }, error);
+}
+
+bool CorrectedRows::OpenAt(Archive& archive, std::int32_t ident, QDate day, bool* open, QString* error)
+{
+    ArchiveFilter rows;
+    rows.ident = ident;
+    rows.from = day.addDays(-2);
+    rows.to = day.addDays(-1);
+    std::optional<bool> last;
+    if (!Each(archive, rows, [&](const ArchiveRecord& r) {
+            if (r.day || !r.start.event() || r.start.day >= day)
+                return true;
+            if (r.code >= 1 && r.code <= 20 && !r.start.skipped)
+                last = true;
+            else if (r.code == records::DataImage::kStateAus)
+                last = false;
+            return true;
+        }, error))
+        return false;
+    if (last) {
+        *open = *last;
+        return true;
+    }
+    return WorktimeBook(archive).workOpenAt(ident, rows.from, open, error);
 }
 
 } // namespace archive

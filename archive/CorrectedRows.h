@@ -41,6 +41,10 @@ public:
     // As Archive::each, the rows corrected. *heldBack (when given) counts the rows held back.
     static bool Each(Archive& archive, const ArchiveFilter& filter, const Archive::RowVisitor& visit, QString* error,
                      int* heldBack = nullptr);
+    // As WorktimeBook::workOpenAt, with the person's corrections: whether a work period of
+    // `ident` is open when `day` begins. A correction that ends, adds or takes out a key in
+    // the two days before `day` decides; before them the rows as recorded do.
+    static bool OpenAt(Archive& archive, std::int32_t ident, QDate day, bool* open, QString* error);
 
 private:
     using Key = std::tuple<StoredStart, int, int>; // start, code, seq

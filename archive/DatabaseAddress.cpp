@@ -19,6 +19,15 @@ QString DatabaseAddress::Shown(const QString& url)
     return url.left(colon + 1) + QStringLiteral("***") + url.mid(at);
 }
 
+QString DatabaseAddress::PasswordWarning(const QString& url)
+{
+    if (Shown(url) == url)
+        return {};
+    return QStringLiteral("Warnung: Das Passwort in der Datenbankadresse ist für jeden Benutzer dieses Rechners "
+                          "sichtbar (ps). Sicherer steht es in der Passwortdatei ~/.pgpass (nur für den Besitzer "
+                          "lesbar), in PGPASSWORD oder in einer mit ?passfile=DATEI genannten Datei.");
+}
+
 bool DatabaseAddress::Parse(const QString& url, DatabaseAddress* address, QString* error)
 {
     auto refuse = [&](const QString& why) {
@@ -47,15 +56,26 @@ bool DatabaseAddress::Parse(const QString& url, DatabaseAddress* address, QStrin
         if (!ok || a.connectTimeout < 2 || a.connectTimeout > 3600)
             return refuse(QStringLiteral("connect_timeout: Sekunden 2..3600"));
     }
+    a.passfile = query.queryItemValue(QStringLiteral("passfile"), QUrl::FullyDecoded);
+    // The driver's options are separated by ";" (connectOptions).
+    if (a.passfile.contains(QLatin1Char(';')))
+        return refuse(QStringLiteral("passfile: ein Dateiname ohne \";\""));
     *address = a;
     return true;
 }
 
 QString DatabaseAddress::connectOptions() const
 {
-    return QStringLiteral("connect_timeout=%1;options='-c statement_timeout=%2 -c client_min_messages=warning'")
-        .arg(connectTimeout)
-        .arg(kStatementTimeoutMs);
+    QString options = QStringLiteral("connect_timeout=%1;options='-c statement_timeout=%2 -c client_min_messages=warning'")
+                          .arg(connectTimeout)
+                          .arg(kStatementTimeoutMs);
+    if (!passfile.isEmpty()) {
+        // A value of libpq's connection string: quoted, its quotes and backslashes escaped.
+        QString quoted = passfile;
+        quoted.replace(QLatin1String("\\"), QLatin1String("\\\\")).replace(QLatin1String("'"), QLatin1String("\\'"));
+        options += QStringLiteral(";passfile='%1'").arg(quoted);
+    }
+    return options;
 }
 
 } // namespace archive

@@ -1,6 +1,7 @@
 #include "archive/IdentWalk.h"
 
 #include "archive/ArchiveQueries.h"
+#include "archive/RowCursor.h"
 #include "archive/StoredRow.h"
 #include "archive/WriteTransaction.h"
 
@@ -28,7 +29,7 @@ bool identOf(const QSqlDatabase& db, const QVariant& found, std::int32_t* ident,
     row.prepare(QStringLiteral("SELECT MIN(id) FROM records WHERE ident = :ident"));
     row.bindValue(QStringLiteral(":ident"), found);
     const QString id = row.exec() && row.next() ? row.value(0).toString() : QString();
-    *error = QStringLiteral("Archiv: Die Zeile %1 der Tabelle records ist beschädigt (Spalte ident).").arg(id);
+    *error = RowCursor::DamagedText(id.toLongLong(), QStringLiteral("Spalte ident"));
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "archive/CorrectedRows.h"
 #include "archive/IdentWalk.h"
+#include "archive/WorktimeBook.h"
 
 namespace archive {
 
@@ -10,13 +11,22 @@ bool PersonSummaries::Sum(Archive& archive, std::int32_t ident, const ArchiveFil
 {
     ArchiveFilter rows;
     rows.ident = ident;
-    // An event begun the evening before the first day may run into it.
+    // An event begun the evening before the first day may run into it; the "Aus" after
+    // midnight that ends the last day's work period tells whether it lasted too long.
     rows.from = filter.from.isValid() ? filter.from.addDays(-1) : QDate();
-    rows.to = filter.to;
-    return CorrectedRows::Each(archive, rows, [&](const ArchiveRecord& r) {
-        person->add(r);
-        return true;
-    }, error);
+    rows.to = filter.to.isValid() ? filter.to.addDays(1) : QDate();
+    bool open = false;
+    if (rows.from.isValid() && !CorrectedRows::OpenAt(archive, ident, rows.from, &open, error))
+        return false;
+    if (open)
+        person->beginInsidePeriod();
+    if (!CorrectedRows::Each(archive, rows, [&](const ArchiveRecord& r) {
+            person->add(r);
+            return true;
+        }, error))
+        return false;
+    person->finish();
+    return true;
 }
 
 bool PersonSummaries::Each(Archive& archive, const ArchiveFilter& filter, const Visitor& visit, QString* error)

@@ -8,21 +8,33 @@ PersonSummary::PersonSummary(QDate from, QDate to) : from_(from), to_(to) {}
 
 void PersonSummary::add(const ArchiveRecord& r)
 {
-    const bool key = r.code >= 1 && r.code <= 20;
-    if (key)
+    if (r.code >= 1 && r.code <= 20)
         names_[r.code] = r.name;
+    if (!r.day)
+        events_ = true;
+    periods_.add(r, *this);
+}
+
+void PersonSummary::finish() { periods_.finish(*this); }
+
+void PersonSummary::row(const ArchiveRecord& r, const WorkPeriods::Period* period)
+{
+    const bool key = r.code >= 1 && r.code <= 20;
     if (r.day) {
         take({r.start.day, r.code, r.duration});
         return;
     }
-    events_ = true;
     if (r.start.skipped)
         return; // a time the clock never showed: no moment to cut from
-    // As DayAmountsOf: a key event's seconds on each day it touches; a state one occurrence.
     if (!key) {
-        take({r.start.day, r.code, 0});
+        take({r.start.day, r.code, 0}); // a state: one occurrence on its day
         return;
     }
+    if (period && !period->cut) {
+        take({period->day, r.code, r.duration});
+        return;
+    }
+    // As DayAmountsOf: a key event's seconds on each day it touches.
     days_.cut(r.start.moment, r.duration,
               [&](const records::LocalDayCutter::Piece& piece) { take({piece.day, r.code, piece.seconds}); });
 }

@@ -150,9 +150,14 @@ RowCursor::Step RowCursor::nextOfQuery(ArchiveRecord* record, qint64* id, QStrin
     return Step::Row;
 }
 
+QString RowCursor::DamagedText(qint64 id, const QString& why)
+{
+    return QStringLiteral("Archiv: Die Zeile %1 der Tabelle records ist beschädigt (%2).").arg(id).arg(why);
+}
+
 RowCursor::Step RowCursor::damaged(qint64 id, const QString& why, QString* error) const
 {
-    *error = QStringLiteral("Archiv: Die Zeile %1 der Tabelle records ist beschädigt (%2).").arg(id).arg(why);
+    *error = DamagedText(id, why);
     return Step::Failed;
 }
 

@@ -48,6 +48,10 @@ public:
     // Lets the statement go, so that its reading ends before the transaction's does.
     void finish();
 
+    // What every reader says of a row it cannot take: "Archiv: Die Zeile ID der Tabelle
+    // records ist beschädigt (WHY)." (WHY: "Spalte start").
+    static QString DamagedText(qint64 id, const QString& why);
+
 private:
     Step nextOfSqlite(ArchiveRecord* record, qint64* id, QString* error);
     Step nextOfQuery(ArchiveRecord* record, qint64* id, QString* error);

@@ -1,5 +1,7 @@
 #include "archive/RowDecoder.h"
 
+#include "archive/SupportedDays.h"
+
 #include <limits>
 
 namespace archive {
@@ -43,7 +45,9 @@ bool RowDecoder::decode(const Columns& c, ArchiveRecord* record, QString* why)
         return bad("kind");
     const bool day = kind.text == "day";
     StoredStart startValue;
-    if (start.type != Type::Text || !StoredStart::Parse(start.text, day, &days_, &startValue))
+    // A day outside the archive's days is no row a collection stored (SupportedDays).
+    if (start.type != Type::Text || !StoredStart::Parse(start.text, day, &days_, &startValue) ||
+        !SupportedDays::Contains(startValue.day))
         return bad("start");
     // A day row is a key's total; an event is a key (1..20) or a state, one byte of the log.
     if (!integer(code, day ? 1 : 0, day ? 20 : 255, &codeValue))

@@ -19,13 +19,12 @@ int number(std::string_view text, std::size_t at, int digits)
     return n;
 }
 
-// `n` in `digits` places with leading zeros.
-void appendDigits(int n, int digits, QByteArray* out)
+// `n` in `digits` places with leading zeros, at `at`; returns their end.
+char* writeDigits(int n, int digits, char* at)
 {
-    char text[4];
     for (int i = digits - 1; i >= 0; --i, n /= 10)
-        text[i] = static_cast<char>('0' + n % 10);
-    out->append(text, digits);
+        at[i] = static_cast<char>('0' + n % 10);
+    return at + digits;
 }
 
 StoredStart parsed(std::string_view text)
@@ -75,36 +74,53 @@ bool StoredStart::Parse(std::string_view text, bool dayTotal, records::LocalDayC
 
 QString StoredStart::text() const
 {
-    QByteArray text;
-    appendDigits(day.year(), 4, &text);
-    text += '-';
-    appendDigits(day.month(), 2, &text);
-    text += '-';
-    appendDigits(day.day(), 2, &text);
+    // "yyyy-MM-dd", then " HH:mm:ss" of an event.
+    char text[kDayLength + 1 + kClockLength];
+    int year = 0, month = 0, dayOfMonth = 0;
+    day.getDate(&year, &month, &dayOfMonth);
+    char* at = writeDigits(year, 4, text);
+    *at++ = '-';
+    at = writeDigits(month, 2, at);
+    *at++ = '-';
+    at = writeDigits(dayOfMonth, 2, at);
     if (event()) {
-        text += ' ';
-        appendClock(&text);
+        *at++ = ' ';
+        at = writeClock(at);
     }
-    return QString::fromLatin1(text);
+    return QString::fromLatin1(text, at - text);
 }
 
 void StoredStart::appendDay(QByteArray* out) const
 {
-    appendDigits(day.day(), 2, out);
-    out->append('.');
-    appendDigits(day.month(), 2, out);
-    out->append('.');
-    appendDigits(day.year(), 4, out);
+    char text[kDayLength];
+    out->append(text, writeDay(text) - text);
 }
 
 void StoredStart::appendClock(QByteArray* out) const
 {
+    char text[kClockLength];
+    out->append(text, writeClock(text) - text);
+}
+
+char* StoredStart::writeDay(char* at) const
+{
+    int year = 0, month = 0, dayOfMonth = 0;
+    day.getDate(&year, &month, &dayOfMonth); // one conversion of the day, not three
+    at = writeDigits(dayOfMonth, 2, at);
+    *at++ = '.';
+    at = writeDigits(month, 2, at);
+    *at++ = '.';
+    return writeDigits(year, 4, at);
+}
+
+char* StoredStart::writeClock(char* at) const
+{
     const int second = std::max(clockSecond, 0);
-    appendDigits(second / 3600, 2, out);
-    out->append(':');
-    appendDigits(second / 60 % 60, 2, out);
-    out->append(':');
-    appendDigits(second % 60, 2, out);
+    at = writeDigits(second / 3600, 2, at);
+    *at++ = ':';
+    at = writeDigits(second / 60 % 60, 2, at);
+    *at++ = ':';
+    return writeDigits(second % 60, 2, at);
 }
 
 } // namespace archive

@@ -43,6 +43,11 @@ struct StoredStart {
     // "dd.mm.yyyy" and "HH:mm:ss" as the listing and the export print them.
     void appendDay(QByteArray* out) const;
     void appendClock(QByteArray* out) const;
+    // The same written at `at` (kDayLength and kClockLength bytes); returns their end. A line
+    // of a listing is put together from them before it is appended at once.
+    static constexpr int kDayLength = 10, kClockLength = 8;
+    char* writeDay(char* at) const;
+    char* writeClock(char* at) const;
 
     bool operator==(const StoredStart&) const = default;
     // In the order of the stored texts: by day, a day total before the events of its day.

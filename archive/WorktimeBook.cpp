@@ -1,10 +1,13 @@
 #include "archive/WorktimeBook.h"
 
 #include "archive/IdentWalk.h"
-
 #include "archive/BookWrite.h"
 #include "archive/MonthCloses.h"
+#include "archive/RowCursor.h"
+#include "archive/SupportedDays.h"
 #include "archive/WriteTransaction.h"
+
+#include "records/DataImage.h"
 
 #include <QSqlDatabase>
 #include <QStringList>
@@ -24,7 +27,21 @@ constexpr int kSettingLength = 200;
 constexpr std::int64_t kMaxBalance = 100LL * 366 * kDay;
 
 QString iso(QDate day) { return day.toString(Qt::ISODate); }
-QDate dayOf(const QVariant& value) { return QDate::fromString(value.toString(), Qt::ISODate); }
+// A stored day; null for one that is no day of the archive's (SupportedDays): damage.
+QDate dayOf(const QVariant& value)
+{
+    const QDate day = QDate::fromString(value.toString(), Qt::ISODate);
+    return SupportedDays::Contains(day) ? day : QDate();
+}
+
+// A day given to be stored: false with *error when it is none of the archive's days.
+bool supported(QDate day, QString* error)
+{
+    if (SupportedDays::Contains(day))
+        return true;
+    *error = QStringLiteral("Archiv: ") + SupportedDays::RangeText();
+    return false;
+}
 
 using Bindings = std::vector<std::pair<QString, QVariant>>;
 
@@ -147,6 +164,8 @@ bool WorktimeBook::setPlan(std::int32_t ident, const WeekPlan& plan, QString* er
         *error = QStringLiteral("Archiv: Ein Wochenplan braucht den Tag, ab dem er gilt.");
         return false;
     }
+    if (!supported(plan.validFrom, error))
+        return false;
     for (const std::int64_t seconds : plan.seconds) {
         if (seconds < 0 || seconds > kDay) {
             *error = QStringLiteral("Archiv: Die Sollzeit eines Tages liegt zwischen 0:00 und 24:00.");
@@ -219,6 +238,11 @@ bool WorktimeBook::setSetting(const QString& name, const QString& value, QString
                      .arg(kSettingLength);
         return false;
     }
+    if (std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.category() == QChar::Other_Format; })) {
+        *error = QStringLiteral("Archiv: Eine Einstellung darf keine unsichtbaren Formatzeichen (Schreibrichtung, "
+                                "Zeichen ohne Breite ...) enthalten.");
+        return false;
+    }
     std::vector<std::pair<QString, Bindings>> statements{
         {QStringLiteral("DELETE FROM settings WHERE name = :name"), {{":name", name}}}};
     if (!trimmed.isEmpty())
@@ -249,11 +273,20 @@ bool WorktimeBook::setting(const QString& name, QString* value, QString* error)
 bool WorktimeBook::setCompanyHoliday(QDate day, const QString& name, QString* error)
 {
     const QString trimmed = name.trimmed();
-    if (!day.isValid() || trimmed.size() > kSettingLength || hasControl(trimmed)) {
+    if (!day.isValid() || hasControl(trimmed)) {
         *error = QStringLiteral("Archiv: Ein Betriebsfeiertag braucht ein gültiges Datum und einen Namen ohne "
                                 "Steuerzeichen.");
         return false;
     }
+    if (trimmed.size() > kSettingLength) {
+        *error = QStringLiteral("Archiv: Der Name eines Betriebsfeiertags ist zu lang: er hat %1 Zeichen, höchstens "
+                                "%2 sind erlaubt.")
+                     .arg(trimmed.size())
+                     .arg(kSettingLength);
+        return false;
+    }
+    if (!supported(day, error))
+        return false;
     std::vector<std::pair<QString, Bindings>> statements{
         {QStringLiteral("DELETE FROM company_holidays WHERE day = :day"), {{":day", iso(day)}}}};
     if (!trimmed.isEmpty())
@@ -262,11 +295,17 @@ bool WorktimeBook::setCompanyHoliday(QDate day, const QString& name, QString* er
     return write(archive_, statements, error, nullptr,
                  logLine(QStringLiteral("Betriebsfeiertag"), std::nullopt, dotted(day), trimmed),
                  [=](QSqlDatabase db, LogLine* log, QString* error) {
-                     return firstValue(db, QStringLiteral("SELECT name FROM company_holidays WHERE day = :day"),
-                                       {{":day", iso(day)}}, &log->oldValue, error) &&
-                            (log->oldValue == trimmed ||
-                             MonthCloses::Guard(db, std::nullopt, day, day,
-                                                QStringLiteral("der Betriebsfeiertag am %1").arg(dotted(day)), error));
+                     if (!firstValue(db, QStringLiteral("SELECT name FROM company_holidays WHERE day = :day"),
+                                     {{":day", iso(day)}}, &log->oldValue, error))
+                         return false;
+                     // As removePlan: removing what is not there is said, not passed over (nor logged).
+                     if (trimmed.isEmpty() && log->oldValue.isEmpty()) {
+                         *error = QStringLiteral("Archiv: Der %1 ist kein Betriebsfeiertag.").arg(dotted(day));
+                         return false;
+                     }
+                     return log->oldValue == trimmed ||
+                            MonthCloses::Guard(db, std::nullopt, day, day,
+                                               QStringLiteral("der Betriebsfeiertag am %1").arg(dotted(day)), error);
                  });
 }
 
@@ -298,6 +337,8 @@ bool WorktimeBook::setAbsence(std::int32_t ident, QDate from, QDate to, const QS
                                 "ein Jahr, der erste nicht nach dem letzten.");
         return false;
     }
+    if (!supported(from, error) || !supported(to, error))
+        return false;
     std::vector<std::pair<QString, Bindings>> statements{
         {QStringLiteral("DELETE FROM absences WHERE ident = :ident AND day >= :from AND day <= :to"),
          {{":ident", ident}, {":from", iso(from)}, {":to", iso(to)}}}};
@@ -351,6 +392,8 @@ bool WorktimeBook::setOpeningBalance(std::int32_t ident, const OpeningBalance& b
         *error = QStringLiteral("Archiv: Ein Anfangssaldo braucht den Tag, an dessen Beginn er gilt.");
         return false;
     }
+    if (!supported(balance.day, error))
+        return false;
     if (balance.seconds < -kMaxBalance || balance.seconds > kMaxBalance) {
         *error = QStringLiteral("Archiv: Ein Anfangssaldo liegt innerhalb von 100 Jahren.");
         return false;
@@ -403,15 +446,28 @@ bool WorktimeBook::openingBalances(std::map<std::int32_t, OpeningBalance>* balan
 bool WorktimeBook::span(std::int32_t ident, QDate* first, QDate* last, QString* error)
 {
     *first = *last = QDate();
-    // Two look-ups in the index (ident, start): MIN and MAX in one select would read every row
+    // A row outside the archive's days would stretch the span to it: it is damage, said.
+    if (!archive_.startsInside(ident, error))
+        return false;
+    // Look-ups in the index (ident, start): MIN and MAX in one select would read every row
     // of the ident.
     return read(archive_,
-                QStringLiteral("SELECT (SELECT MIN(start) FROM records WHERE ident = :first), "
-                               "(SELECT MAX(start) FROM records WHERE ident = :last)"),
-                {{":first", ident}, {":last", ident}},
+                QStringLiteral("SELECT (SELECT start FROM records WHERE ident = :first ORDER BY start, id LIMIT 1), "
+                               "(SELECT start FROM records WHERE ident = :last ORDER BY start DESC, id DESC LIMIT 1), "
+                               "(SELECT id FROM records WHERE ident = :first2 ORDER BY start, id LIMIT 1), "
+                               "(SELECT id FROM records WHERE ident = :last2 ORDER BY start DESC, id DESC LIMIT 1)"),
+                {{":first", ident}, {":last", ident}, {":first2", ident}, {":last2", ident}},
                 [&](const QSqlQuery& q) {
                     *first = QDate::fromString(q.value(0).toString().left(10), Qt::ISODate);
                     *last = QDate::fromString(q.value(1).toString().left(10), Qt::ISODate);
+                    for (const auto& [day, id] : {std::pair{*first, q.value(2)}, std::pair{*last, q.value(3)}}) {
+                        if (!id.isNull() && !SupportedDays::Contains(day)) {
+                            *error = RowCursor::DamagedText(id.toLongLong(), QStringLiteral("Spalte start"));
+                            *first = *last = QDate();
+                            return false;
+                        }
+                    }
+                    return true;
                 },
                 error);
 }
@@ -444,6 +500,18 @@ bool WorktimeBook::idents(QDate from, QDate to, std::vector<std::int32_t>* ident
     }, error);
 }
 
+bool WorktimeBook::workOpenAt(std::int32_t ident, QDate day, bool* open, QString* error)
+{
+    *open = false;
+    return read(archive_,
+                QStringLiteral("SELECT code FROM records WHERE ident = :ident AND kind = 'event' AND start < :day "
+                               "AND ((code >= 1 AND code <= 20) OR code = :aus) ORDER BY start DESC, id DESC LIMIT 1"),
+                {{QStringLiteral(":ident"), ident},
+                 {QStringLiteral(":day"), iso(day)},
+                 {QStringLiteral(":aus"), int{records::DataImage::kStateAus}}},
+                [&](const QSqlQuery& q) { *open = q.value(0).toInt() != records::DataImage::kStateAus; }, error);
+}
+
 bool WorktimeBook::noteReadout(const ReadoutNote& note, QString* error)
 {
     const auto dayOrNull = [](QDate day) { return day.isValid() ? QVariant(iso(day)) : QVariant(QMetaType(QMetaType::QString)); };
@@ -471,12 +539,40 @@ bool WorktimeBook::readouts(std::vector<ReadoutNote>* notes, QString* error, std
                     .arg(ident ? QStringLiteral(" WHERE ident = :ident") : QString()),
                 ident ? Bindings{{QStringLiteral(":ident"), *ident}} : Bindings{},
                 [&](const QSqlQuery& q) {
+                    const QDate first = dayOf(q.value(3)), last = dayOf(q.value(4));
+                    // A day that is stored but none of the archive's would make the checks
+                    // walk every day up to it.
+                    if ((!q.value(3).isNull() && !first.isValid()) || (!q.value(4).isNull() && !last.isValid())) {
+                        *error = damaged(QStringLiteral("readouts"), QStringLiteral("Auslesung \"%1\"").arg(q.value(0).toString()));
+                        return false;
+                    }
                     notes->push_back({q.value(0).toString(), static_cast<std::int32_t>(q.value(1).toLongLong()),
                                       QDateTime::fromString(q.value(2).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                                      dayOf(q.value(3)), dayOf(q.value(4)), q.value(5).toInt(), q.value(6).toInt(),
-                                      q.value(7).toInt() != 0});
+                                      first, last, q.value(5).toInt(), q.value(6).toInt(), q.value(7).toInt() != 0});
+                    return true;
                 },
                 error);
+}
+
+bool WorktimeBook::lastEntries(std::vector<ReadoutNote>* notes, QString* error)
+{
+    // Rows are stored once, under the readout that brought them first: the last of the ident
+    // up to the read is the readout's last entry, also for a readout collected again.
+    const QString sql = QStringLiteral("SELECT MAX(start) FROM records WHERE ident = :ident AND start <= :read");
+    for (ReadoutNote& note : *notes) {
+        note.lastEntry = QDateTime();
+        if (!note.full)
+            continue;
+        const Bindings bindings{{QStringLiteral(":ident"), note.ident},
+                                {QStringLiteral(":read"), note.readAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}};
+        if (!read(archive_, sql, bindings, [&](const QSqlQuery& q) {
+                const QString start = q.value(0).toString();
+                note.lastEntry = start.size() == 10 ? QDateTime(dayOf(start), QTime(0, 0))
+                                                    : QDateTime::fromString(start, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            }, error))
+            return false;
+    }
+    return true;
 }
 
 } // namespace archive

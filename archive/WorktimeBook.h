@@ -5,7 +5,8 @@
 // readout held. Tables of schema version 6 (ArchiveSchema), in the archive's own database.
 //
 // Every change is one transaction; a refused value changes nothing and says why in *error
-// (German, for the user).
+// (German, for the user). Every day stored is one of the archive's (SupportedDays): one
+// outside them is refused, and read back it is damage, said as such.
 #include "archive/Archive.h"
 
 #include <QDate>
@@ -41,7 +42,11 @@ struct ReadoutNote {
     QDate lastDay;    // the day it was read
     int entries = 0;    // log entries (event recording)
     int dayRecords = 0; // day records (daily statistics)
-    bool full = false;  // the memory was full: the oldest records may have been overwritten
+    bool full = false;  // the memory was full: what came after its last entry, up to the
+                        // read, was never recorded
+    // The start of the last row of the ident up to the read, for a full memory its last
+    // entry (lastEntries); null when not looked up or none. A day total's start is its day.
+    QDateTime lastEntry;
 };
 
 class WorktimeBook {
@@ -64,7 +69,8 @@ public:
     bool setSetting(const QString& name, const QString& value, QString* error);
     bool setting(const QString& name, QString* value, QString* error);
 
-    // A company holiday (Betriebsferien ...) with its name; `name` empty removes the day.
+    // A company holiday (Betriebsferien ...) with its name; `name` empty removes the day,
+    // false with *error when it is none.
     bool setCompanyHoliday(QDate day, const QString& name, QString* error);
     bool companyHolidays(std::map<QDate, QString>* days, QString* error);
 
@@ -83,10 +89,17 @@ public:
     // The idents with rows from `from` to `to` (null: no bound), in order.
     bool idents(QDate from, QDate to, std::vector<std::int32_t>* idents, QString* error);
 
+    // Whether a work period of `ident` is open at the start of `day` (WorkPeriods): its last
+    // key event before then came after its last "Aus". One look-up in the index, backwards
+    // from `day` to the nearest key event or "Aus".
+    bool workOpenAt(std::int32_t ident, QDate day, bool* open, QString* error);
+
     // Notes a readout once (a second note of the same readout changes nothing).
     bool noteReadout(const ReadoutNote& note, QString* error);
     // The notes of the readouts (of `ident` alone when given), by ident and read time.
     bool readouts(std::vector<ReadoutNote>* notes, QString* error, std::optional<std::int32_t> ident = {});
+    // Sets lastEntry of each note whose memory was full, a look-up in the index each.
+    bool lastEntries(std::vector<ReadoutNote>* notes, QString* error);
 
 private:
     Archive& archive_;

@@ -22,7 +22,10 @@ public:
     bool lockKey(int key, const QString& name, QString* error);
     bool commit(QString* error);
 
-    // The text for the user of a database error.
+    // The text for the user of a database error: "Archiv: ", a German sentence saying what
+    // happened and what to do for the errors a user can meet (locked, read-only, disk full,
+    // damaged file or tables, a server that cannot be reached or refuses the login), then the
+    // driver's own words in brackets for whoever looks further.
     static QString ErrorText(const QString& driverText);
 
 private:

@@ -62,6 +62,11 @@ bool ArchiveDocument::loadFile(const QString&, QString* error)
     return false;
 }
 
+bool ArchiveDocument::HoldsArchive(const QString& folder)
+{
+    return QFileInfo(QDir(folder).filePath(archive::Archive::FileName())).isFile();
+}
+
 bool ArchiveDocument::open(const ArchiveLocation& location, QString* error)
 {
     auto archive = std::make_unique<archive::Archive>();

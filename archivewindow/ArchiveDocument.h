@@ -59,6 +59,10 @@ public:
     explicit ArchiveDocument(QObject* parent = nullptr);
     ~ArchiveDocument() override;
 
+    // Whether `folder` holds an archive (its SQLite file); a folder without one becomes a new,
+    // empty archive when opened.
+    static bool HoldsArchive(const QString& folder);
+
     // Opens the archive at `location` and reads its persons. On failure returns false with
     // *error, and the document stays as it was.
     bool open(const ArchiveLocation& location, QString* error);

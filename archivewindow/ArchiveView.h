@@ -1,6 +1,6 @@
 #pragma once
 // The archive window: the persons of an archive on the left (name, ident, first and last
-// recorded day, last collection; a name is edited with a double click), and on the right the
+// recorded day, last collection; a name is edited with a double click or F2), and on the right the
 // period chooser (Tag/Woche/Monat, Von/Bis, quick choices) over the Auswertung's table and
 // stacked chart for the chosen person, or for all (then the persons are the rows of each
 // period). It prints the heading, the table and the chart as the Auswertung does, saves the
@@ -41,7 +41,8 @@ public:
         ID_JETZT_EINSAMMELN = 32779,
         ID_STUNDENZETTEL = 32780,
         ID_SOLLZEIT = 32781,
-        ID_MONAT_ABSCHLIESSEN = 32782,
+        ID_AKTUALISIEREN = 32782,
+        ID_MONAT_ABSCHLIESSEN = 32783,
     };
 
     // `read` reads the terminal for "Jetzt einsammeln".
@@ -65,6 +66,12 @@ public:
     void refresh();
     const ArchiveEvaluation& evaluation() const { return evaluation_; }
 
+    // "Aktualisieren" (F5): reads the archive again, for what others changed in it (hlctl, a
+    // collection by the weekly job, another window), and shows it; an error is said.
+    void reread();
+    // Sorts the table by `column`; the same column again sorts the other way round.
+    void sortBy(int column);
+
     // "Speichern unter…": asks for a CSV or .xlsx file and writes the table there.
     void saveCsv();
     // "Stundenzettel…": asks for the month and the person, then for a PDF or .xlsx file.
@@ -80,6 +87,10 @@ public:
     // "Jetzt einsammeln": reads the terminal with the read's progress dialog, collects the
     // readout into the archive, and says in the status bar what was new.
     void collect();
+
+    // The table as printed: the cells, each flagged row's period marked "!", and the note under
+    // it (the rounding note, then a line per flagged row's reason), lines separated by line feeds.
+    static std::pair<std::vector<QStringList>, QString> PrintedTable(const ArchiveEvaluation& evaluation);
 
     void draw(QPainter& painter) override;
     QString pageFooter() const override;
@@ -101,8 +112,17 @@ private:
     ReadTerminal read_;
     std::function<QDate()> today_;
     ArchiveEvaluation evaluation_;
+    // Why the archive could not be evaluated, shown in the table's place; empty when it was.
+    QString evaluationError_;
+    // Whether the frame's note holds this window's evaluation error, to be taken back when
+    // the evaluation succeeds again.
+    static inline bool noteHoldsError_ = false;
     reportview::SummaryPrintLayout printed_;
     bool filling_ = false;
+    int sortColumn_ = -1; // none: the periods in time order
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+    // The person last chosen for a timesheet (none: "Alle Personen"); unset until one was written.
+    std::optional<std::optional<std::int32_t>> timesheetChoice_;
 
     QTreeWidget* persons_ = nullptr;
     QComboBox* periodChoice_ = nullptr;

@@ -58,13 +58,24 @@ void ArchiveView::collect()
         docview::ShowMessage(this, refusal.text, docview::MessageIcon::Exclamation);
         return;
     }
+    // The note of an earlier collection goes: what stands there then is this one's.
+    report(QString(), QString());
     const std::optional<records::DataImage> readout = read_(this);
     if (!readout)
         return;
     const archive::CollectReport collected = archive::CollectReadout::Store(*readout, target, std::time(nullptr));
     QString error;
     const bool refreshed = doc()->refresh(&error);
-    report(collected.statusText(target), (collected.lines + collected.errors).join(QLatin1Char('\n')));
+    // The window neither exports nor deletes, as the weekly job may: said, so that nobody
+    // takes this for that collection.
+    QString text = collected.statusText(target);
+    QStringList details = collected.lines + collected.errors;
+    if (collected.archived) {
+        text += QStringLiteral("; ohne Export, im Terminal nicht gelöscht");
+        details << QStringLiteral("Nicht exportiert und im Terminal nicht gelöscht: das tut die wöchentliche Sammlung "
+                                  "(hlctl collect --export DATEI --delete).");
+    }
+    report(text, details.join(QLatin1Char('\n')));
     if (!collected.complete(target))
         docview::ShowMessage(this, collected.errors.join(QLatin1Char('\n')), docview::MessageIcon::Exclamation);
     else if (!refreshed)
@@ -79,9 +90,11 @@ void ArchiveView::report(const QString& text, const QString& details)
 
 void ArchiveView::writeTimesheet()
 {
-    TimesheetDialog dlg(doc()->persons(), doc()->selection().ident, today_(), this);
+    // The person of the last timesheet, "Alle Personen" too; at first the one the window shows.
+    TimesheetDialog dlg(doc()->persons(), timesheetChoice_ ? *timesheetChoice_ : doc()->selection().ident, today_(), this);
     if (dlg.exec() != QDialog::Accepted)
         return;
+    timesheetChoice_ = dlg.ident();
     docview::FileDialogRequest request;
     request.mode = docview::FileDialogRequest::Mode::Save;
     request.title = QStringLiteral("Stundenzettel speichern");
@@ -152,12 +165,24 @@ void ArchiveView::editTargets()
         docview::ShowMessage(this, error, docview::MessageIcon::Exclamation);
 }
 
+void ArchiveView::reread()
+{
+    QString error;
+    if (!doc()->refresh(&error))
+        docview::ShowMessage(this, error, docview::MessageIcon::Exclamation);
+}
+
 void ArchiveView::absenceMenu(const QPoint& at)
 {
     const ArchiveDocument::Selection& selection = doc()->selection();
-    if (!selection.ident || selection.period != records::SummaryPeriod::Day || table_->selectedItems().isEmpty())
-        return;
     QMenu menu(this);
+    menu.setObjectName(QStringLiteral("dayMenu"));
+    if (!selection.ident || selection.period != records::SummaryPeriod::Day || table_->selectedItems().isEmpty()) {
+        // Said where it is asked for, instead of no menu at all.
+        menu.addAction(QStringLiteral("Abwesenheit: eine Person wählen, Zeitraum je Tag, Tage markieren"))->setEnabled(false);
+        menu.exec(table_->viewport()->mapToGlobal(at));
+        return;
+    }
     for (const QString& kind : {archive::WorktimeBook::Vacation(), archive::WorktimeBook::Sick(), QString()}) {
         QAction* action = menu.addAction(kind.isEmpty() ? QStringLiteral("Keine Abwesenheit") : kind);
         connect(action, &QAction::triggered, this, [this, kind] { markAbsence(kind); });

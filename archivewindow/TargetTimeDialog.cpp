@@ -1,21 +1,26 @@
 #include "archivewindow/TargetTimeDialog.h"
 
+#include "archivewindow/DateField.h"
 #include "archivewindow/PersonChoice.h"
 
+#include "archive/PersonLabel.h"
 #include "archive/WorktimeBook.h"
 #include "docview/DialogUnits.h"
 #include "docview/MessageBox.h"
 #include "worktime/Hours.h"
 #include "worktime/PublicHolidays.h"
+#include "worktime/WeekPlanText.h"
 #include "worktime/Weekdays.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace archivewindow {
 
@@ -24,16 +29,12 @@ namespace {
 const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 constexpr int kDayRole = Qt::UserRole;
 
-QDateEdit* dateEdit(QWidget* parent, const QString& name)
-{
-    auto* edit = new QDateEdit(parent);
-    edit->setObjectName(name);
-    edit->setDisplayFormat(kDateFormat);
-    edit->setCalendarPopup(true);
-    return edit;
-}
-
 QString holidayText(QDate day, const QString& name) { return day.toString(kDateFormat) + QStringLiteral("  ") + name; }
+
+QString planText(const archive::WeekPlan& plan)
+{
+    return QStringLiteral("ab %1  %2").arg(plan.validFrom.toString(kDateFormat), worktime::WeekPlanText::Text(plan.seconds));
+}
 
 } // namespace
 
@@ -43,10 +44,10 @@ TargetTimeDialog::TargetTimeDialog(archive::Archive& archive, const std::vector<
 {
     setWindowTitle(QStringLiteral("Sollzeit"));
     const docview::DialogUnits du(font());
-    setFixedSize(du.x(330), du.y(232));
+    setFixedSize(du.x(330), du.y(288));
 
     auto* personBox = new QGroupBox(QStringLiteral("Person"), this);
-    du.place(personBox, 7, 4, 316, 92);
+    du.place(personBox, 7, 4, 316, 148);
     auto* personLabel = new QLabel(QStringLiteral("&Person:"), this);
     person_ = new QComboBox(this);
     person_->setObjectName(QStringLiteral("person"));
@@ -54,19 +55,38 @@ TargetTimeDialog::TargetTimeDialog(archive::Archive& archive, const std::vector<
     personLabel->setBuddy(person_);
     du.place(personLabel, 14, 18);
     du.place(person_, 75, 16, 140, 14);
+    auto* nameLabel = new QLabel(QStringLiteral("&Name:"), this);
+    name_ = new QLineEdit(this);
+    name_->setObjectName(QStringLiteral("name"));
+    name_->setToolTip(QStringLiteral("Name der Person; leer: nur die Ident-Nummer"));
+    nameLabel->setBuddy(name_);
+    du.place(nameLabel, 14, 35);
+    du.place(name_, 75, 33, 140, 14);
+
+    auto* plansLabel = new QLabel(QStringLiteral("&Wochenpläne:"), this);
+    plans_ = new QListWidget(this);
+    plans_->setObjectName(QStringLiteral("plans"));
+    plans_->setToolTip(QStringLiteral("Ein gewählter Plan wird unten zum Ändern gezeigt"));
+    plansLabel->setBuddy(plans_);
+    auto* removePlan = new QPushButton(QStringLiteral("Plan en&tfernen"), this);
+    removePlan->setObjectName(QStringLiteral("removePlan"));
+    removePlan->setAutoDefault(false);
+    du.place(plansLabel, 14, 54);
+    du.place(plans_, 75, 52, 170, 36);
+    du.place(removePlan, 250, 52, 65, 14);
 
     auto* fromLabel = new QLabel(QStringLiteral("Wochenplan &ab:"), this);
-    planFrom_ = dateEdit(this, QStringLiteral("planFrom"));
+    planFrom_ = new DateField(QStringLiteral("planFrom"), kDateFormat, this);
     fromLabel->setBuddy(planFrom_);
-    du.place(fromLabel, 14, 37);
-    du.place(planFrom_, 75, 35, 60, 14);
+    du.place(fromLabel, 14, 94);
+    du.place(planFrom_, 75, 92, 60, 14);
     for (int d = 0; d < worktime::Weekdays::kCount; ++d) {
         auto* label = new QLabel(worktime::Weekdays::Short(d), this);
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("plan") + worktime::Weekdays::Short(d));
         edit->setToolTip(QStringLiteral("Sollstunden als H:MM, z.B. 8:00"));
-        du.place(label, 14 + d * 43, 56);
-        du.place(edit, 26 + d * 43, 54, 28, 14);
+        du.place(label, 14 + d * 43, 113);
+        du.place(edit, 26 + d * 43, 111, 28, 14);
         days_[static_cast<std::size_t>(d)] = edit;
     }
     auto* balanceLabel = new QLabel(QStringLiteral("Anfangs&saldo:"), this);
@@ -75,14 +95,14 @@ TargetTimeDialog::TargetTimeDialog(archive::Archive& archive, const std::vector<
     balance_->setToolTip(QStringLiteral("Saldo als H:MM, negativ mit Minus, z.B. -4:15; leer: keiner"));
     balanceLabel->setBuddy(balance_);
     auto* balanceDayLabel = new QLabel(QStringLiteral("zu Beginn des"), this);
-    balanceDay_ = dateEdit(this, QStringLiteral("balanceDay"));
-    du.place(balanceLabel, 14, 76);
-    du.place(balance_, 75, 74, 40, 14);
-    du.place(balanceDayLabel, 122, 76);
-    du.place(balanceDay_, 175, 74, 60, 14);
+    balanceDay_ = new DateField(QStringLiteral("balanceDay"), kDateFormat, this);
+    du.place(balanceLabel, 14, 133);
+    du.place(balance_, 75, 131, 40, 14);
+    du.place(balanceDayLabel, 122, 133);
+    du.place(balanceDay_, 175, 131, 60, 14);
 
     auto* archiveBox = new QGroupBox(QStringLiteral("Archiv"), this);
-    du.place(archiveBox, 7, 100, 316, 106);
+    du.place(archiveBox, 7, 156, 316, 106);
     auto* landLabel = new QLabel(QStringLiteral("&Bundesland:"), this);
     land_ = new QComboBox(this);
     land_->setObjectName(QStringLiteral("land"));
@@ -90,54 +110,65 @@ TargetTimeDialog::TargetTimeDialog(archive::Archive& archive, const std::vector<
     for (const QString& code : worktime::PublicHolidays::Lands())
         land_->addItem(worktime::PublicHolidays::LandName(code), code);
     landLabel->setBuddy(land_);
-    du.place(landLabel, 14, 114);
-    du.place(land_, 75, 112, 140, 14);
+    du.place(landLabel, 14, 170);
+    du.place(land_, 75, 168, 140, 14);
     auto* officeLabel = new QLabel(QStringLiteral("B&üro:"), this);
     office_ = new QLineEdit(this);
     office_->setObjectName(QStringLiteral("office"));
     officeLabel->setBuddy(office_);
-    du.place(officeLabel, 14, 133);
-    du.place(office_, 75, 131, 240, 14);
+    du.place(officeLabel, 14, 189);
+    du.place(office_, 75, 187, 240, 14);
     auto* holidaysLabel = new QLabel(QStringLiteral("Betriebs&ferien:"), this);
     holidays_ = new QListWidget(this);
     holidays_->setObjectName(QStringLiteral("companyHolidays"));
     holidaysLabel->setBuddy(holidays_);
-    holidayDay_ = dateEdit(this, QStringLiteral("holidayDay"));
+    holidayDay_ = new DateField(QStringLiteral("holidayDay"), kDateFormat, this);
     holidayDay_->setDate(today);
     holidayName_ = new QLineEdit(this);
     holidayName_->setObjectName(QStringLiteral("holidayName"));
     holidayName_->setPlaceholderText(QStringLiteral("Name des Tages"));
+    // Enter in the name adds the day, as "Hinzufügen" does, instead of closing the dialog.
+    holidayName_->installEventFilter(this);
     auto* add = new QPushButton(QStringLiteral("&Hinzufügen"), this);
     add->setObjectName(QStringLiteral("addHoliday"));
     add->setAutoDefault(false);
     auto* remove = new QPushButton(QStringLiteral("&Entfernen"), this);
     remove->setObjectName(QStringLiteral("removeHoliday"));
     remove->setAutoDefault(false);
-    du.place(holidaysLabel, 14, 152);
-    du.place(holidays_, 75, 150, 120, 50);
-    du.place(holidayDay_, 200, 150, 60, 14);
-    du.place(holidayName_, 200, 167, 115, 14);
-    du.place(add, 200, 185, 55, 14);
-    du.place(remove, 260, 185, 55, 14);
+    du.place(holidaysLabel, 14, 208);
+    du.place(holidays_, 75, 206, 120, 50);
+    du.place(holidayDay_, 200, 206, 60, 14);
+    du.place(holidayName_, 200, 223, 115, 14);
+    du.place(add, 200, 241, 55, 14);
+    du.place(remove, 260, 241, 55, 14);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("ok"));
     ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
     cancel->setObjectName(QStringLiteral("cancel"));
-    du.place(ok, 213, 212, 50, 14);
-    du.place(cancel, 273, 212, 50, 14);
+    du.place(ok, 213, 268, 50, 14);
+    du.place(cancel, 273, 268, 50, 14);
 
     connect(ok, &QPushButton::clicked, this, &TargetTimeDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(add, &QPushButton::clicked, this, &TargetTimeDialog::addHoliday);
     connect(remove, &QPushButton::clicked, this, &TargetTimeDialog::removeHoliday);
+    connect(removePlan, &QPushButton::clicked, this, &TargetTimeDialog::removePlan);
     connect(person_, &QComboBox::currentIndexChanged, this, &TargetTimeDialog::showPerson);
+    connect(plans_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (showing_ || !shown_ || row < 0)
+            return;
+        const std::vector<archive::WeekPlan>& plans = edited_[*shown_].plans;
+        if (static_cast<std::size_t>(row) < plans.size())
+            showPlan(&plans[static_cast<std::size_t>(row)]);
+    });
 
     archive::WorktimeBook book(archive_);
     QString land, office, error;
     if (!book.setting(QStringLiteral("land"), &land, &error) || !book.setting(QStringLiteral("office"), &office, &error) ||
-        !book.companyHolidays(&storedHolidays_, &error))
+        !book.companyHolidays(&storedHolidays_, &error) || !book.plans(&storedPlans_, &error) ||
+        !book.openingBalances(&storedBalances_, &error) || !archive_.names(&names_, &error))
         docview::ShowMessage(this, error, docview::MessageIcon::Exclamation);
     land_->setCurrentIndex(std::max(0, land_->findData(land)));
     office_->setText(office);
@@ -148,24 +179,102 @@ TargetTimeDialog::TargetTimeDialog(archive::Archive& archive, const std::vector<
     showPerson();
 }
 
+TargetTimeDialog::PersonFields TargetTimeDialog::read(std::int32_t ident) const
+{
+    PersonFields fields;
+    if (const auto name = names_.find(ident); name != names_.end())
+        fields.name = name->second;
+    if (const auto plans = storedPlans_.find(ident); plans != storedPlans_.end())
+        fields.plans = plans->second;
+    // The latest plan is shown; a new first day makes it a new plan from then on.
+    const bool has = !fields.plans.empty();
+    fields.planFrom = has ? fields.plans.back().validFrom : QDate(today_.year(), today_.month(), 1);
+    for (std::size_t d = 0; d < 7; ++d)
+        fields.days[d] = has ? worktime::Hours::Text(fields.plans.back().seconds[d]) : QString();
+    const auto balance = storedBalances_.find(ident);
+    fields.balance = balance != storedBalances_.end() ? worktime::Hours::Text(balance->second.seconds) : QString();
+    fields.balanceDay = balance != storedBalances_.end() ? balance->second.day : fields.planFrom;
+    return fields;
+}
+
+void TargetTimeDialog::keepShown()
+{
+    if (!shown_)
+        return;
+    PersonFields& fields = edited_[*shown_];
+    fields.name = name_->text();
+    fields.planFrom = planFrom_->date();
+    for (std::size_t d = 0; d < 7; ++d)
+        fields.days[d] = days_[d]->text();
+    fields.balance = balance_->text();
+    fields.balanceDay = balanceDay_->date();
+}
+
 void TargetTimeDialog::showPerson()
 {
-    archive::WorktimeBook book(archive_);
-    std::map<std::int32_t, std::vector<archive::WeekPlan>> plans;
-    std::map<std::int32_t, archive::OpeningBalance> balances;
-    QString error;
-    if (!book.plans(&plans, &error) || !book.openingBalances(&balances, &error))
-        docview::ShowMessage(this, error, docview::MessageIcon::Exclamation);
+    keepShown();
+    shown_.reset();
+    if (person_->count() == 0)
+        return;
     const std::int32_t ident = person_->currentData().toInt();
-    // The latest plan is shown; a new first day makes it a new plan from then on.
-    const auto plan = plans.find(ident);
-    const bool has = plan != plans.end() && !plan->second.empty();
-    planFrom_->setDate(has ? plan->second.back().validFrom : QDate(today_.year(), today_.month(), 1));
+    if (!edited_.count(ident))
+        stored_[ident] = edited_[ident] = read(ident);
+    const PersonFields& fields = edited_[ident];
+    name_->setText(fields.name);
+    planFrom_->setDate(fields.planFrom);
     for (std::size_t d = 0; d < 7; ++d)
-        days_[d]->setText(has ? worktime::Hours::Text(plan->second.back().seconds[d]) : QString());
-    const auto balance = balances.find(ident);
-    balance_->setText(balance != balances.end() ? worktime::Hours::Text(balance->second.seconds) : QString());
-    balanceDay_->setDate(balance != balances.end() ? balance->second.day : planFrom_->date());
+        days_[d]->setText(fields.days[d]);
+    balance_->setText(fields.balance);
+    balanceDay_->setDate(fields.balanceDay);
+    showPlans(fields);
+    shown_ = ident;
+}
+
+void TargetTimeDialog::showPlans(const PersonFields& fields)
+{
+    showing_ = true;
+    plans_->clear();
+    for (const archive::WeekPlan& plan : fields.plans)
+        plans_->addItem(planText(plan));
+    showing_ = false;
+}
+
+void TargetTimeDialog::showPlan(const archive::WeekPlan* plan)
+{
+    planFrom_->setDate(plan ? plan->validFrom : QDate(today_.year(), today_.month(), 1));
+    for (std::size_t d = 0; d < 7; ++d)
+        days_[d]->setText(plan ? worktime::Hours::Text(plan->seconds[d]) : QString());
+}
+
+void TargetTimeDialog::removePlan()
+{
+    const int row = plans_->currentRow();
+    if (!shown_ || row < 0) {
+        docview::ShowMessage(this, QStringLiteral("Bitte den Plan, der entfernt werden soll, in der Liste wählen."),
+                             docview::MessageIcon::Exclamation);
+        return;
+    }
+    keepShown();
+    PersonFields& fields = edited_[*shown_];
+    const auto plan = fields.plans.begin() + row;
+    fields.removed.insert(plan->validFrom);
+    fields.plans.erase(plan);
+    showPlans(fields);
+    // The fields showed the removed plan or another; the latest that stays is shown, so that
+    // OK does not set the removed one again.
+    showPlan(fields.plans.empty() ? nullptr : &fields.plans.back());
+}
+
+bool TargetTimeDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == holidayName_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            addHoliday();
+            return true;
+        }
+    }
+    return docview::Dialog::eventFilter(watched, event);
 }
 
 void TargetTimeDialog::addHoliday()
@@ -193,32 +302,78 @@ void TargetTimeDialog::removeHoliday()
         delete item;
 }
 
+bool TargetTimeDialog::storePerson(archive::WorktimeBook& book, std::int32_t ident, const PersonFields& fields,
+                                   QString* error)
+{
+    const PersonFields& stored = stored_[ident];
+    if (fields.name.trimmed() != stored.name && !archive_.setName(ident, fields.name.trimmed(), error))
+        return false;
+    for (const QDate& from : fields.removed)
+        if (!book.removePlan(ident, from, error))
+            return false;
+    archive::WeekPlan plan{fields.planFrom, {}};
+    bool any = false;
+    for (std::size_t d = 0; d < 7; ++d) {
+        const QString text = fields.days[d].trimmed();
+        any = any || !text.isEmpty();
+        if (!text.isEmpty() && (!worktime::Hours::Parse(text, &plan.seconds[d]) || plan.seconds[d] < 0)) {
+            *error = QStringLiteral("Sollzeit %1 \"%2\" ist keine Zeit wie 8:00.")
+                         .arg(worktime::Weekdays::Short(static_cast<int>(d)), text);
+            return false;
+        }
+    }
+    const auto same = std::find_if(fields.plans.begin(), fields.plans.end(),
+                                   [&](const archive::WeekPlan& p) { return p.validFrom == plan.validFrom; });
+    if (!any && same != fields.plans.end()) {
+        *error = QStringLiteral("Alle Tage des Plans ab %1 sind leer. Ein Plan wird entfernt, indem er in der Liste "
+                                "gewählt und \"Plan entfernen\" gedrückt wird; 0:00 an einem Tag heißt: nichts geschuldet.")
+                     .arg(plan.validFrom.toString(kDateFormat));
+        return false;
+    }
+    if (any && (same == fields.plans.end() || *same != plan) && !book.setPlan(ident, plan, error))
+        return false;
+    const QString balance = fields.balance.trimmed();
+    std::int64_t seconds = 0;
+    if (!balance.isEmpty() && !worktime::Hours::Parse(balance, &seconds)) {
+        *error = QStringLiteral("Anfangssaldo \"%1\" ist keine Zeit wie 12:30 oder -4:15.").arg(balance);
+        return false;
+    }
+    if (balance.isEmpty() && !stored.balance.isEmpty()) {
+        *error = QStringLiteral("Ein Anfangssaldo lässt sich nicht entfernen; für keinen Saldo bitte 0:00 eingeben.");
+        return false;
+    }
+    if (!balance.isEmpty() && (balance != stored.balance || fields.balanceDay != stored.balanceDay) &&
+        !book.setOpeningBalance(ident, {fields.balanceDay, seconds}, error))
+        return false;
+    return true;
+}
+
 bool TargetTimeDialog::store(QString* error)
 {
     archive::WorktimeBook book(archive_);
-    if (person_->count() > 0) {
-        const std::int32_t ident = person_->currentData().toInt();
-        archive::WeekPlan plan{planFrom_->date(), {}};
-        bool any = false;
-        for (std::size_t d = 0; d < 7; ++d) {
-            const QString text = days_[d]->text().trimmed();
-            any = any || !text.isEmpty();
-            if (!text.isEmpty() && (!worktime::Hours::Parse(text, &plan.seconds[d]) || plan.seconds[d] < 0)) {
-                *error = QStringLiteral("Sollzeit %1 \"%2\" ist keine Zeit wie 8:00.")
-                             .arg(worktime::Weekdays::Short(static_cast<int>(d)), text);
-                return false;
-            }
-        }
-        if (any && !book.setPlan(ident, plan, error))
-            return false;
-        const QString balance = balance_->text().trimmed();
-        std::int64_t seconds = 0;
-        if (!balance.isEmpty() && !worktime::Hours::Parse(balance, &seconds)) {
-            *error = QStringLiteral("Anfangssaldo \"%1\" ist keine Zeit wie 12:30 oder -4:15.").arg(balance);
+    keepShown();
+    for (const auto& [ident, fields] : edited_) {
+        if (fields == stored_[ident])
+            continue;
+        if (!storePerson(book, ident, fields, error)) {
+            // The person whose value was refused is shown, with what was entered for it.
+            if (const int index = person_->findData(ident); index >= 0 && index != person_->currentIndex())
+                person_->setCurrentIndex(index);
             return false;
         }
-        if (!balance.isEmpty() && !book.setOpeningBalance(ident, {balanceDay_->date(), seconds}, error))
+        // Stored: what the archive now holds is what the fields show.
+        if (!book.plans(&storedPlans_, error) || !book.openingBalances(&storedBalances_, error) ||
+            !archive_.names(&names_, error))
             return false;
+        stored_[ident] = read(ident);
+        if (shown_ != ident)
+            edited_[ident] = stored_[ident];
+        else {
+            edited_[ident].plans = stored_[ident].plans;
+            edited_[ident].removed.clear();
+            edited_[ident].name = edited_[ident].name.trimmed();
+            stored_[ident] = edited_[ident];
+        }
     }
     if (!book.setSetting(QStringLiteral("land"), land_->currentData().toString(), error) ||
         !book.setSetting(QStringLiteral("office"), office_->text().trimmed(), error))

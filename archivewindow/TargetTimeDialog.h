@@ -1,11 +1,13 @@
 #pragma once
-// "Archiv > Sollzeit…": for a person its weekly plan (target hours Mo..So, "H:MM", valid from
-// a day) and its opening balance with the day it holds at; for the archive the Bundesland,
-// the office's name and the company holidays. OK stores what was entered through
-// WorktimeBook; a refused value says why and the dialog stays open, the archive unchanged by
-// that value.
+// "Archiv > Sollzeit…": for a person its name, its weekly plans (target hours Mo..So, "H:MM",
+// each valid from a day; one chosen in the list is shown to be changed, or removed) and its
+// opening balance with the day it holds at; for the archive the Bundesland, the office's name
+// and the company holidays. What is entered for a person is kept while another person is
+// shown; OK stores every person's changes through WorktimeBook, Abbrechen none. A refused
+// value says why, the dialog stays open and shows the person it belongs to.
 #include "archive/Archive.h"
 #include "archive/ArchivePersons.h"
+#include "archive/WorktimeBook.h"
 #include "docview/Dialog.h"
 
 #include <QDate>
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 class QComboBox;
@@ -36,14 +39,45 @@ public:
 
     void accept() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // One person as the dialog shows it: as read from the archive, then as edited.
+    struct PersonFields {
+        QString name;
+        std::vector<archive::WeekPlan> plans; // the stored plans not removed
+        std::set<QDate> removed;              // stored plans to be removed
+        QDate planFrom;
+        std::array<QString, 7> days;
+        QString balance;
+        QDate balanceDay;
+        bool operator==(const PersonFields&) const = default;
+    };
+
+    PersonFields read(std::int32_t ident) const;
+    void keepShown();
     void showPerson();
+    void showPlans(const PersonFields& fields);
+    void showPlan(const archive::WeekPlan* plan);
+    void removePlan();
+    bool storePerson(archive::WorktimeBook& book, std::int32_t ident, const PersonFields& fields, QString* error);
     void addHoliday();
     void removeHoliday();
 
     archive::Archive& archive_;
     QDate today_;
+    std::map<std::int32_t, QString> names_;
+    std::map<std::int32_t, std::vector<archive::WeekPlan>> storedPlans_;
+    std::map<std::int32_t, archive::OpeningBalance> storedBalances_;
+    std::map<std::int32_t, PersonFields> stored_; // as read, per person shown so far
+    std::map<std::int32_t, PersonFields> edited_; // as entered, per person shown so far
+    std::optional<std::int32_t> shown_;
+    bool showing_ = false;
+
     QComboBox* person_ = nullptr;
+    QLineEdit* name_ = nullptr;
+    QListWidget* plans_ = nullptr;
     QDateEdit* planFrom_ = nullptr;
     std::array<QLineEdit*, 7> days_{};
     QLineEdit* balance_ = nullptr;

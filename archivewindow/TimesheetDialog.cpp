@@ -1,5 +1,6 @@
 #include "archivewindow/TimesheetDialog.h"
 
+#include "archivewindow/DateField.h"
 #include "archivewindow/PersonChoice.h"
 
 #include "docview/DialogUnits.h"
@@ -17,9 +18,8 @@ TimesheetDialog::TimesheetDialog(const std::vector<archive::PersonEntry>& person
 {
     setWindowTitle(QStringLiteral("Stundenzettel"));
     auto* monthLabel = new QLabel(QStringLiteral("&Monat:"), this);
-    month_ = new QDateEdit(this);
-    month_->setObjectName(QStringLiteral("month"));
-    month_->setDisplayFormat(QStringLiteral("MM.yyyy"));
+    // Tab goes from the month to the person (DateField), not to the month's year.
+    month_ = new DateField(QStringLiteral("month"), QStringLiteral("MM.yyyy"), this, false);
     const QDate last = QDate(today.year(), today.month(), 1).addMonths(-1);
     month_->setDate(last);
     monthLabel->setBuddy(month_);

@@ -1,5 +1,8 @@
 #include "base/AtomicFile.h"
 
+#include "base/StaleFiles.h"
+#include "base/WriteError.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,8 +23,6 @@ QString accessText(int error)
     return (error == EACCES || error == EPERM || error == EROFS) ? QStringLiteral("Zugriff verweigert.")
                                                                  : QStringLiteral("Sie kann nicht angelegt werden.");
 }
-
-const QString kWriteFailed = QStringLiteral("Beim Schreiben ist ein Fehler aufgetreten.");
 
 bool writeAll(int fd, const QByteArray& bytes)
 {
@@ -63,6 +64,8 @@ bool writeBeside(const QByteArray& target, const QByteArray& bytes, mode_t mode,
         *reason = QStringLiteral("Der Ordner %1 existiert nicht.").arg(QDir::toNativeSeparators(info.absolutePath()));
         return false;
     }
+    // A hidden file that a killed write left here is cleared first.
+    StaleFiles::Remove(info.absolutePath(), QStringLiteral(".") + info.fileName() + QStringLiteral("."), false);
     QByteArray temporary = QFile::encodeName(info.absoluteDir().filePath(QStringLiteral(".") + info.fileName()));
     temporary += ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
@@ -74,17 +77,19 @@ bool writeBeside(const QByteArray& target, const QByteArray& bytes, mode_t mode,
         [[maybe_unused]] const int kept = ::fchown(fd, owner->st_uid, owner->st_gid);
     }
     const bool written = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    const int writeError = written ? 0 : errno;
     const bool closed = ::close(fd) == 0;
+    const int closeError = closed ? 0 : errno;
     if (!written || !closed) {
         ::unlink(temporary.constData());
-        *reason = kWriteFailed;
+        *reason = WriteError::Text(written ? closeError : writeError);
         return false;
     }
     if (replace ? ::rename(temporary.constData(), target.constData()) != 0
                 : ::link(temporary.constData(), target.constData()) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());
-        *reason = error == EEXIST ? QStringLiteral("Eine Datei dieses Namens gibt es bereits.") : kWriteFailed;
+        *reason = error == EEXIST ? QStringLiteral("Eine Datei dieses Namens gibt es bereits.") : WriteError::Text(error);
         return false;
     }
     if (!replace)

@@ -7,10 +7,16 @@
 //   summary                every row, by month       floor: the same
 //   month                  one month, by week        floor: that month's rows
 //
+// With --before PATH each query is also run by that build of hlctl, in a row under it.
+//
 // Each as wall time and as processor time (user + system: on a shared machine the wall time
 // also counts the waiting for a processor), with the ratio of each to the floor's, and peak
-// memory (maximum resident set, of a process not forked from the bench). Then the cost of one
-// export of the rows a collection adds (Archive::exportNew) to a file that has the rest.
+// memory (maximum resident set, of a process not forked from the bench). Then the cost of a
+// collection's whole store step (CollectReadout::Store: the readout saved, the archive opened
+// and checked, its rows stored, the readout noted, the new rows exported to a file that has
+// the rest) for a readout of a week of one terminal's events, twice: the first time after
+// the archive was built by another connection, the second time a week later on the file as
+// the first collection left it.
 //
 // The memory of a streamed query stays flat from 100k rows on; the time should stay within
 // 1.5 times the floor.
@@ -18,6 +24,9 @@
 #include "base/LocalTimeZone.h"
 #include "archive/Archive.h"
 #include "archive/ArchiveQueries.h"
+#include "archive/CollectReadout.h"
+
+#include "RecordedImage.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -27,7 +36,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -112,6 +124,22 @@ Run measure(const std::vector<std::string>& argv)
     return best;
 }
 
+// The processor time of this process since it was made.
+class CpuClock {
+public:
+    CpuClock() : start_(now()) {}
+    double seconds() const { return now() - start_; }
+
+private:
+    static double now()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+    }
+    double start_;
+};
+
 bool build(archive::Archive& archive, long count, QString* error)
 {
     return BuildSyntheticArchive(archive, count, kIdents, error);
@@ -144,21 +172,28 @@ int main(int argc, char** argv)
     }
     QCoreApplication app(argc, argv);
     std::vector<long> sizes{10'000, 100'000, 1'000'000, 3'000'000};
-    if (argc > 1) {
-        sizes.clear();
-        for (int i = 1; i < argc; ++i)
-            sizes.push_back(std::atol(argv[i]));
+    // --before PATH: each query also run by that build of hlctl (an older one), in a row
+    // "<query>-" under the query's own.
+    std::string before;
+    std::vector<long> asked;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--before" && i + 1 < argc)
+            before = argv[++i];
+        else
+            asked.push_back(std::atol(argv[i]));
     }
+    if (!asked.empty())
+        sizes = asked;
     const std::string hlctl = HL_HLCTL_PATH;
     header();
     for (const long size : sizes) {
         QTemporaryDir dir;
         dir.setAutoRemove(!qEnvironmentVariableIsSet("HL_BENCH_KEEP")); // kept to look at, e.g. with perf
-        archive::Archive archive;
+        std::optional<archive::Archive> archive{std::in_place};
         QString error;
         QElapsedTimer timer;
         timer.start();
-        if (!archive.open(dir.path(), {}, &error) || !build(archive, size, &error)) {
+        if (!archive->open(dir.path(), {}, &error) || !build(*archive, size, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
@@ -181,50 +216,55 @@ int main(int argc, char** argv)
                                   "' ORDER BY r.ident, r.start, r.id;";
         const Run floorAll = measure({"sqlite3", "-readonly", file, all});
         const Run floorMonth = measure({"sqlite3", "-readonly", file, month});
-        row(size, "list", measure({hlctl, "archive", "--archive", folder, "list"}), floorAll);
-        row(size, "totals", measure({hlctl, "archive", "--archive", folder, "totals"}), floorAll);
-        row(size, "export", measure({hlctl, "archive", "--archive", folder, "export", "-"}), floorAll);
-        row(size, "summary", measure({hlctl, "archive", "--archive", folder, "summary", "--by", "month"}), floorAll);
-        row(size, "month",
-            measure({hlctl, "archive", "--archive", folder, "summary", "--by", "week", "--from",
-                     from.toString(Qt::ISODate).toStdString(), "--to", to.toString(Qt::ISODate).toStdString()}),
-            floorMonth);
+        const std::vector<std::pair<const char*, std::vector<std::string>>> queries{
+            {"list", {"list"}},
+            {"totals", {"totals"}},
+            {"export", {"export", "-"}},
+            {"summary", {"summary", "--by", "month"}},
+            {"month",
+             {"summary", "--by", "week", "--from", from.toString(Qt::ISODate).toStdString(), "--to",
+              to.toString(Qt::ISODate).toStdString()}},
+        };
+        for (const auto& [query, words] : queries) {
+            const Run& floor = std::string(query) == "month" ? floorMonth : floorAll;
+            for (const std::string& program : {hlctl, before}) {
+                if (program.empty())
+                    continue;
+                std::vector<std::string> argv{program, "archive", "--archive", folder};
+                argv.insert(argv.end(), words.begin(), words.end());
+                row(size, (std::string(query) + (program == hlctl ? "" : "-")).c_str(), measure(argv), floor);
+            }
+        }
 
-        // A collection's export: everything exported once, then 100 new rows.
+        // Everything exported once; then two collections of a week of events of the first
+        // terminal, each with its export.
         int written = 0;
         const QString target = QDir(dir.path()).filePath(QStringLiteral("export.txt"));
-        if (!archive.exportNew(target, &written, &error)) {
+        if (!archive->exportNew(target, &written, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
-        std::vector<archive::ArchiveRecord> fresh;
-        for (int i = 0; i < 100; ++i) {
-            archive::ArchiveRecord r;
-            r.ident = 10000001;
-            r.code = 1;
-            r.start = QDateTime(QDate(2100, 1, 1), QTime(8, 0)).addSecs(60 * i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            r.duration = 60;
-            r.readout = QStringLiteral("neu.hld");
-            fresh.push_back(r);
-        }
-        archive::Archive::Stored stored;
-        // The first export's file on the disk first: the collection's own flush must not
-        // wait for the writing back of the whole file written just before.
+        // The first collection finds the archive as another program left it.
+        archive.reset();
+        // The file on the disk first: the collection's own flush must not wait for the writing
+        // back of the whole export written just before.
         ::sync();
-        timer.restart();
-        if (!archive.store(fresh, &stored, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return 1;
+        const std::time_t monday = QDateTime(QDate(2100, 1, 11), QTime(18, 0)).toSecsSinceEpoch();
+        for (const auto& [label, now] : {std::pair{"collect, first", monday},
+                                         std::pair{"collect, next", monday + 7 * 86400}}) {
+            const records::DataImage image = readouttest::RecordedImage(5, 1, hlsim::Storage::Events, now);
+            const archive::CollectTarget collect{dir.path(), {}, target};
+            const CpuClock cpu;
+            timer.restart();
+            const archive::CollectReport report = archive::CollectReadout::Store(image, collect, now);
+            const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+            if (!report.complete(collect)) {
+                std::fprintf(stderr, "%s\n", qPrintable(report.errors.join(QLatin1Char(' '))));
+                return 1;
+            }
+            std::fprintf(stderr, "%ld rows: %-15s %d new rows, %d exported: %.3f s, cpu %.3f s\n", size, label,
+                         report.stored.added, report.exportLines, seconds, cpu.seconds());
         }
-        const double storing = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        if (!archive.exportNew(target, &written, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return 1;
-        }
-        const double both = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        std::fprintf(stderr, "%ld rows: collect, store and export of 100 new rows %.3f s (store %.3f s, export %.3f s; "
-                             "%d written)\n",
-                     size, both, storing, both - storing, written);
     }
     return 0;
 }

@@ -1,14 +1,16 @@
 // hlctl's start-up: whole processes of hlctl's commands that draw nothing (archive timesheet
 // into a workbook among them) against the floor of a program that makes a QCoreApplication and
-// ends, and the same program with Qt Gui loaded, as hlctl has it; beside them what a GUI
+// ends, linked with Qt Core and Qt SQL (every hlctl command needs both); beside it the same
+// program with Qt Core alone and with Qt Gui loaded, as hlctl had it; beside them what a GUI
 // application costs (a bare QGuiApplication, and archive timesheet into a PDF, drawn in one).
 // Each runs --repeats times (default 15), in rounds of one run of each, through
 // bench_child_run; printed are the medians of its wall time, its processor time (user +
 // system) and its peak memory (maximum resident set), each with its ratio to the floor's.
 //
-//   bench_hlctl_start [--repeats N] [--hlctl PATH]
+//   bench_hlctl_start [--repeats N] [--hlctl PATH] [--before PATH]
 //
-// --hlctl measures another build of hlctl (an older one, for a before and after). The archive
+// --hlctl measures another build of hlctl; --before adds a row for each of hlctl's rows run
+// by that build (an older one), in the same rounds, for a before and after. The archive
 // is a small SQLite archive made here (5 terminals, 2000 rows in January 2020, each terminal
 // named). Run it on an otherwise idle machine: it prints the load average before and after.
 #include "SyntheticArchive.h"
@@ -113,12 +115,15 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     int repeats = 15;
     std::string hlctl = HL_HLCTL_PATH;
+    std::string before;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--repeats")
             repeats = std::max(1, std::atoi(argv[i + 1]));
         else if (option == "--hlctl")
             hlctl = argv[i + 1];
+        else if (option == "--before")
+            before = argv[i + 1];
     }
 
     QTemporaryDir dir;
@@ -136,14 +141,19 @@ int main(int argc, char** argv)
     const std::string folder = dir.path().toStdString();
     const std::string pdf = QDir(dir.path()).filePath(QStringLiteral("januar.pdf")).toStdString();
     const std::string xlsx = QDir(dir.path()).filePath(QStringLiteral("januar.xlsx")).toStdString();
+    const std::string summaryXlsx = QDir(dir.path()).filePath(QStringLiteral("summe.xlsx")).toStdString();
 
     std::vector<Subject> subjects{
-        {"QCoreApplication (floor)", {HL_CORE_FLOOR_PATH}},
-        // hlctl links Qt Gui for its timesheet: the loader maps it, and what it needs, for
-        // every command.
+        {"QCoreApplication, Qt SQL loaded (floor)", {HL_CORE_SQL_FLOOR_PATH}},
+        {"QCoreApplication, Qt Core alone", {HL_CORE_FLOOR_PATH}},
+        // What the loader alone costs when a program links Qt Gui, unused.
         {"QCoreApplication, Qt Gui loaded", {HL_CORE_FLOOR_GUI_LOADED_PATH}},
         {"hlctl --help", {hlctl, "--help"}},
         {"hlctl archive names", {hlctl, "archive", "--archive", folder, "names"}},
+        {"hlctl archive list", {hlctl, "archive", "--archive", folder, "list"}},
+        // Written without drawing, as a workbook.
+        {"hlctl archive summary (workbook)",
+         {hlctl, "archive", "--archive", folder, "summary", "--format", "xlsx", "--output", summaryXlsx}},
         // A name that is the word: a GUI application when the arguments were scanned for it.
         {"hlctl archive name 10000001 timesheet", {hlctl, "archive", "--archive", folder, "name", "10000001", "timesheet"}},
         // Written, not drawn: a core application too (it was a GUI one, as every timesheet).
@@ -153,6 +163,21 @@ int main(int argc, char** argv)
         {"hlctl archive timesheet (5 persons' PDF)",
          {hlctl, "archive", "--archive", folder, "timesheet", "--month", "01.2020", pdf}},
     };
+    if (!before.empty()) {
+        // Each of hlctl's rows run by the other build too, under it.
+        static std::vector<std::string> labels; // the rows keep pointers to them
+        labels.reserve(subjects.size());
+        for (std::size_t i = subjects.size(); i-- > 0;) {
+            if (subjects[i].argv.front() != hlctl)
+                continue;
+            Subject twin = subjects[i];
+            twin.argv.front() = before;
+            labels.push_back(std::string("  before: ") + (subjects[i].label + 6)); // without "hlctl "
+            twin.label = labels.back().c_str();
+            subjects.insert(subjects.begin() + static_cast<std::ptrdiff_t>(i) + 1, twin);
+        }
+        std::printf("before: %s\n", before.c_str());
+    }
     std::printf("hlctl: %s, %d runs each, medians\n", hlctl.c_str(), repeats);
     loadAverage("before");
     // Round after round of every subject, so that the machine's changing load falls on all

@@ -56,8 +56,9 @@ public:
     // "Neu": a new untitled document in its own window. Null when it cannot be made.
     Document* newDocument();
     // Opens `path`, or activates the window of the document if it is open already. On
-    // failure shows why, leaves everything else as it was and returns null.
-    Document* openDocument(const QString& path);
+    // failure shows why, leaves everything else as it was and returns null. A program may
+    // open other things than its document files by their path (hlminid: an archive folder).
+    virtual Document* openDocument(const QString& path);
     // "Speichern" / "Speichern unter": false when not saved (failed or cancelled).
     bool saveDocument(Document* document);
     bool saveDocumentAs(Document* document);

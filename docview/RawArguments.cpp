@@ -17,7 +17,7 @@ bool RawArguments::Decode(int argc, const char* const* argv, QStringList* args, 
                 const auto b = static_cast<unsigned char>(c);
                 shown += (b >= 0x20 && b < 0x7F) ? QString(QChar(b)) : QStringLiteral("\\x%1").arg(b, 2, 16, QLatin1Char('0'));
             }
-            *error = QStringLiteral("Der Name \"%1\" ist kein gültiger Text (UTF-8) und kann nicht "
+            *error = QStringLiteral("Das Argument \"%1\" ist kein gültiger Text (UTF-8) und kann nicht "
                                     "verwendet werden; es wurde nichts geändert.")
                          .arg(shown);
             return false;

@@ -47,4 +47,29 @@ bool EchoMonitor::judgeAnswers()
 
 EchoMonitor::Duration EchoMonitor::typicalAnswer() const { return lowerQuartile(answers_); }
 
+void EchoMonitor::addExchange(Duration took, int commandBytes, int answerBytes)
+{
+    if (!exchangesJudged_ && static_cast<int>(exchanges_.size()) < kSamples)
+        exchanges_.push_back({took, commandBytes, answerBytes});
+}
+
+bool EchoMonitor::judgeExchanges()
+{
+    if (exchangesJudged_)
+        return false;
+    exchangesJudged_ = true;
+    return static_cast<int>(exchanges_.size()) >= kMinSamples && typicalExchange() > kAnswerSlowAbove;
+}
+
+EchoMonitor::Duration EchoMonitor::typicalExchange() const
+{
+    const auto byteTime = std::chrono::duration_cast<Duration>(kByteTime);
+    // What each echo takes beyond its two bytes on the line, as the echoes typically do.
+    const Duration echoExcess = std::max(Duration::zero(), typical() - 2 * byteTime);
+    std::vector<Duration> delays;
+    for (const Exchange& e : exchanges_)
+        delays.push_back(e.took - (2 * e.commandBytes + e.answerBytes) * byteTime - e.commandBytes * echoExcess);
+    return lowerQuartile(delays);
+}
+
 } // namespace hl

@@ -14,6 +14,13 @@
 // to 40 ms) keeps every echo quick and holds every answer back, so a setup write takes four
 // times as long with quick echoes. The same lower quartile decides, of the answers' delays
 // beyond their byte times.
+//
+// Whole exchanges: a server may hold echoes back instead (a command's first echo waits for
+// the acknowledgement of the answer before it), which keeps the answers quick and the lower
+// quartile of the echoes too, as only one echo in a command is held. An exchange's time, from
+// its first byte written to its answer complete, beyond its bytes' times and beyond what the
+// echoes' typical round trip explains (an adapter's timer), shows it: the same lower quartile
+// decides.
 #include <chrono>
 #include <vector>
 
@@ -54,7 +61,21 @@ public:
     // The lower quartile of the answers' delays beyond their byte times (zero when none).
     Duration typicalAnswer() const;
 
+    // The same for whole exchanges: `commandBytes` written and echoed, then an answer of
+    // `answerBytes`, all `took` from the first write to the answer's last byte.
+    void addExchange(Duration took, int commandBytes, int answerBytes);
+    bool judgeExchanges();
+    // The lower quartile of the exchanges' delays beyond their byte times and their echoes'
+    // typical round trips (zero when none).
+    Duration typicalExchange() const;
+
 private:
+    struct Exchange {
+        Duration took;
+        int commandBytes, answerBytes;
+    };
+    std::vector<Exchange> exchanges_;
+    bool exchangesJudged_ = false;
     std::vector<Duration> samples_;
     bool judged_ = false;
     std::vector<Duration> answers_;

@@ -20,8 +20,11 @@ void judgeEchoes(TerminalLink& link)
 
 void judgeAnswers(TerminalLink& link)
 {
+    // Held answers, else held echoes: either way the server holds short packets back.
     if (link.echoes.judgeAnswers() && link.network && link.onSlowAnswer)
         link.onSlowAnswer(link.echoes.typicalAnswer());
+    else if (link.echoes.judgeExchanges() && link.network && link.onSlowAnswer)
+        link.onSlowAnswer(link.echoes.typicalExchange());
 }
 } // namespace
 
@@ -95,7 +98,8 @@ TransferCode ExchangeCommand(TerminalLink& link, const std::uint8_t* command, st
     // the missing rest of a half-sent frame, a write of 0A where a 0 was meant.
     if (link.aborted())
         return TR_LINE_ERROR;
-    auto lastEcho = std::chrono::steady_clock::now();
+    const auto first = std::chrono::steady_clock::now();
+    auto lastEcho = first;
     for (int i = 0; i < commandLength; ++i) {
         const auto written = std::chrono::steady_clock::now();
         if (const TransferCode code = link.port->write(&command[i], 1); code != TR_DONE)
@@ -123,7 +127,9 @@ TransferCode ExchangeCommand(TerminalLink& link, const std::uint8_t* command, st
     if (got != answerLength)
         return TR_LINE_ERROR;
     if (commandLength > 0 && answerLength > 0) {
-        link.echoes.addAnswer(std::chrono::steady_clock::now() - lastEcho, answerLength);
+        const auto answered = std::chrono::steady_clock::now();
+        link.echoes.addAnswer(answered - lastEcho, answerLength);
+        link.echoes.addExchange(answered - first, commandLength, answerLength);
         if (link.echoes.answersFull())
             judgeAnswers(link);
     }

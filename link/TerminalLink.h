@@ -39,9 +39,10 @@ struct TerminalLink {
     bool network = false;
     // The first echoes' round trips and answers' delays. When they show a slow line
     // (EchoMonitor), onSlowEcho is called once with the echoes' typical round trip, and, on
-    // a network line, onSlowAnswer once with the answers' typical delay (a local line's
-    // answers wait for the terminal alone): after the first EchoMonitor::kSamples of them,
-    // or at the close when the transaction had fewer.
+    // a network line, onSlowAnswer once with the answers' typical delay, or when the answers
+    // are quick the whole exchanges' (a server that holds echoes back; a local line's answers
+    // wait for the terminal alone): after the first EchoMonitor::kSamples of them, or at the
+    // close when the transaction had fewer.
     EchoMonitor echoes;
     std::function<void(std::chrono::steady_clock::duration echo)> onSlowEcho;
     std::function<void(std::chrono::steady_clock::duration delay)> onSlowAnswer;

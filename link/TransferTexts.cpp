@@ -98,6 +98,15 @@ QString PortFailureText(OpenError error, const std::string& device, const std::s
     return why.isEmpty() ? failure : failure + QStringLiteral("\n\n") + why;
 }
 
+QString PortAdviceText(int comNumber, const std::string& device)
+{
+    return QStringLiteral("Schnittstelle COM%1, Gerät %2.\nBitte prüfen: Ist das Terminal eingeschaltet und das Kabel "
+                          "an beiden Enden gesteckt? Hängt es an einem anderen Anschluss, diesen unter \"Schnittstelle\" > "
+                          "\"COM einstellen\" wählen.")
+        .arg(comNumber)
+        .arg(QString::fromStdString(device));
+}
+
 QString IncompleteSetupText()
 {
     return QStringLiteral("Das Setup wurde nur zum Teil übertragen: der Horalux-Dere enthält jetzt ein "

@@ -30,6 +30,11 @@ QString LineFailureText(int systemError);
 // below it why, where the reason is known.
 QString PortFailureText(OpenError error, const std::string& device = {}, const std::string& detail = {});
 
+// What the programs' box for a line or port failure adds below it: the port and its device,
+// and what to look at next (the terminal switched on, the cable, another port in "COM
+// einstellen"). `comNumber` 1..4.
+QString PortAdviceText(int comNumber, const std::string& device);
+
 // What a failed setup write adds when it had begun to write (TransactionContext::
 // setupIncomplete): the terminal now holds an incomplete setup, which must be written again.
 QString IncompleteSetupText();

@@ -46,7 +46,10 @@ ExportFile::Result ExportFile::AppendRows(const QString& path, const QByteArray&
         return Result::OpenFailed;
     }
     const QByteArray lines = (length == 0 ? ExportHeader() : QByteArray()) + rows;
-    return target.append(lines, error) ? Result::Written : Result::WriteFailed;
+    if (target.append(lines, error))
+        return Result::Written;
+    target.removeIfMadeEmpty();
+    return Result::WriteFailed;
 }
 
 } // namespace records

@@ -2,6 +2,8 @@
 
 #include "records/DataImage.h"
 
+#include <algorithm>
+
 namespace records {
 
 namespace {
@@ -10,13 +12,20 @@ QByteArray identField(std::int32_t ident) { return QByteArray::number(ident).rig
 
 QByteArray nameField(const DataImage& image, int key)
 {
-    const std::string bytes = image.keyNameBytes(key);
+    std::string bytes = image.keyNameBytes(key);
+    BlankControlBytes(&bytes);
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
+
+bool controlByte(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
 
 QByteArray durationField(std::uint32_t seconds) { return DataImage::FormatDuration(seconds).toLatin1(); }
 
 } // namespace
+
+void BlankControlBytes(std::string* bytes) { std::replace_if(bytes->begin(), bytes->end(), controlByte, ' '); }
+
+void BlankControlBytes(QByteArray* bytes) { std::replace_if(bytes->begin(), bytes->end(), controlByte, ' '); }
 
 QByteArray ExportHeader() { return QByteArrayLiteral("Ident-Nummer\tF-Taste\tBenennung\tDatum\tUhrzeit\tDauer\n"); }
 

@@ -1,5 +1,7 @@
 #include "records/ExportTarget.h"
 
+#include "base/WriteError.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -83,7 +85,22 @@ bool ExportTarget::open(const QString& path, QString* error)
         *error = QStringLiteral("Datei kann nicht geöffnet werden");
         return false;
     }
+    // A writer that made the file and failed removes it (Remove) while holding the lock: a
+    // file gone meanwhile is opened again by its name, so that no lines go into it unseen.
+    if (::fstat(fd_, &st) == 0 && st.st_nlink == 0) {
+        ::close(fd_);
+        fd_ = -1;
+        created_ = false;
+        return open(path, error);
+    }
+    made_ = created_;
     return true;
+}
+
+void ExportTarget::removeIfMadeEmpty()
+{
+    if (made_ && size() == 0)
+        ::unlink(QFile::encodeName(path_).constData());
 }
 
 bool ExportTarget::lock()
@@ -148,18 +165,24 @@ bool ExportTarget::append(const QByteArray& bytes, QString* error)
     const qint64 before = size();
     qint64 done = 0;
     bool ok = before >= 0;
+    int systemError = 0;
     while (ok && done < bytes.size()) {
         const ssize_t n = ::write(fd_, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
         if (n == -1 && errno == EINTR)
             continue;
         ok = n > 0;
+        systemError = ok ? 0 : errno;
         done += ok ? n : 0;
     }
-    if (ok && ::fdatasync(fd_) == 0 && syncName())
+    if (ok && (::fdatasync(fd_) != 0 || !syncName())) {
+        ok = false;
+        systemError = errno;
+    }
+    if (ok)
         return true;
     const bool cut = before >= 0 && cutBack(before);
-    *error = QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.%2")
-                 .arg(QDir::toNativeSeparators(path_),
+    *error = QStringLiteral("Die Datei %1 konnte nicht geschrieben werden. %2%3")
+                 .arg(QDir::toNativeSeparators(path_), base::WriteError::Text(systemError),
                       cut ? QString() : QStringLiteral(" Sie konnte nicht auf ihre alte Länge gekürzt werden."));
     return false;
 }

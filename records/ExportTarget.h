@@ -35,6 +35,11 @@ public:
     // length before and *error says what happened, and whether the cut failed.
     bool append(const QByteArray& bytes, QString* error);
 
+    // After a failed append, with the lock still held: the file is removed when open() made
+    // it and it is empty, so that a failed export leaves no empty file behind. A writer that
+    // waited for the lock meanwhile opens the name again (open()).
+    void removeIfMadeEmpty();
+
     // Why `path` cannot be an export file, when something other than a regular file (or a
     // link to one) is there; empty when it can (also when nothing is there yet).
     static QString Refusal(const QString& path);
@@ -46,6 +51,7 @@ private:
     QString path_;
     int fd_ = -1;
     bool created_ = false;
+    bool made_ = false; // open() made the file
 };
 
 } // namespace records

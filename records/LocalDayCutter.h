@@ -1,8 +1,9 @@
 #pragma once
-// The calendar days of this computer's clock, as every sum and every working-time day cuts
-// time at them: local midnight by the C library (mktime, the zone left to decide), so that a
-// day of a clock change is 23 or 25 hours long. An event is cut into one piece per day it
-// touches; a clock time read from a stored row becomes the moment it names.
+// The calendar days of this computer's clock, as every sum of a readout cuts time at them
+// (and the working-time book a work period longer than 16 hours): local midnight by the C
+// library (mktime, the zone left to decide), so that a day of a clock change is 23 or 25
+// hours long. An event is cut into one piece per day it touches; a clock time read from a
+// stored row becomes the moment it names.
 //
 // Rows and events come day after day, so the last day looked at is kept: an event within it
 // costs no conversion, and each further day two mktime calls once.

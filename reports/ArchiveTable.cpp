@@ -14,12 +14,25 @@ namespace {
 
 constexpr records::DurationStyle kStyle = records::DurationStyle::HoursMinutes;
 
+// The column of a table per day that says why the day owes or credits what it does.
+const QString kWhy = QStringLiteral("Vermerk");
+
 // One person's sums as the table of all persons takes them.
 struct PersonSums {
     std::int32_t ident;
     QString label;
     records::TimeSummary summary;
 };
+
+// The "Vermerk" of a day: its reason, or nothing.
+Cell why(const TargetColumns& target, std::int32_t ident, QDate day)
+{
+    const QString text = target.why(ident, day);
+    return text.isEmpty() ? Cell() : Cell::Text(text);
+}
+
+// Whether key cells (their total last) hold any time.
+bool holdsTime(const std::vector<Cell>& keys) { return !keys.empty() && keys.back().seconds != 0; }
 
 void append(std::vector<Cell>& cells, const std::vector<Cell>& more) { cells.insert(cells.end(), more.begin(), more.end()); }
 
@@ -50,20 +63,31 @@ bool onePerson(archive::Archive& archive, const archive::ArchiveFilter& filter, 
     const Table& shown = summary.table();
     Table& table = result->table;
     table.columns = shown.columns + TargetColumns::Header();
+    if (by == records::SummaryPeriod::Day)
+        table.columns << kWhy;
     table.period = by;
-    table.rounded = shown.rounded || target.rounded();
+    table.rounded = target.rounded();
     // The Auswertung's rows (a row per chart row, then "Summe"), with the periods that owe
-    // or credit time without a row between them, so the rows add up to the sums.
-    const auto add = [&](Row row) {
+    // or credit time without a row between them, so the rows add up to the sums. Their key
+    // columns as the days show them, so that they add up to Ist.
+    const auto add = [&](Row row, bool ofAuswertung) {
+        std::vector<Cell> keys =
+            row.kind == RowKind::Sum ? target.keyTotals(ident, result->keys) : target.keyCells(ident, row.start, result->keys);
+        if (!ofAuswertung && !holdsTime(keys))
+            keys.clear(); // a period that only owes or credits keeps its key columns empty
+        std::copy(keys.begin(), keys.end(), row.cells.begin() + 1);
+        table.rounded = table.rounded || std::any_of(keys.begin(), keys.end(), [](const Cell& c) { return c.rounded; });
         append(row.cells, row.kind == RowKind::Sum ? target.totals(ident) : target.cells(ident, row.start));
         if (row.kind == RowKind::Period)
             row.reasons = target.reasons(ident, row.start);
+        if (by == records::SummaryPeriod::Day)
+            row.cells.push_back(row.kind == RowKind::Period ? why(target, ident, row.start) : Cell());
         table.rows.push_back(std::move(row));
     };
     const auto blank = [&](QDate start) {
         Row row{RowKind::Period, start, {Cell::Text(records::PeriodLabel(start, by))}, {}};
         row.cells.resize(static_cast<std::size_t>(shown.columns.size()));
-        add(std::move(row));
+        add(std::move(row), false);
     };
     const std::vector<QDate> owed = target.starts(ident);
     auto next = owed.begin();
@@ -77,7 +101,7 @@ bool onePerson(archive::Archive& archive, const archive::ArchiveFilter& filter, 
             for (; next != owed.end(); ++next)
                 blank(*next);
         }
-        add(row);
+        add(row, true);
     }
     return true;
 }
@@ -106,6 +130,8 @@ bool allPersons(archive::Archive& archive, const archive::ArchiveFilter& filter,
     Table& table = result->table;
     const QStringList header = SummaryTable::Columns(result->keys, records::StateColumns::Left);
     table.columns = QStringList{header.front(), QStringLiteral("Person")} + header.mid(1) + TargetColumns::Header();
+    if (by == records::SummaryPeriod::Day)
+        table.columns << kWhy;
     table.period = by;
     table.labelColumns = 2;
     table.rounded = target.rounded();
@@ -135,12 +161,17 @@ bool allPersons(archive::Archive& archive, const archive::ArchiveFilter& filter,
             Row shown{RowKind::Period, start,
                       {Cell::Text(records::PeriodLabel(start, by)), Cell::Text(person.label)},
                       target.reasons(person.ident, start)};
-            const std::vector<Cell> amounts =
-                row != rows.end() ? SummaryTable::Durations(*row, result->keys, kStyle) : std::vector<Cell>(durations);
+            std::vector<Cell> amounts = target.keyCells(person.ident, start, result->keys);
+            if (row == rows.end() && !holdsTime(amounts))
+                amounts = std::vector<Cell>(durations); // only owes or credits: no key figures
+            else if (amounts.empty())
+                amounts = SummaryTable::Durations(*row, result->keys, kStyle);
             addUp(sums[person.ident], amounts);
             table.rounded = table.rounded || std::any_of(amounts.begin(), amounts.end(), [](const Cell& c) { return c.rounded; });
             append(shown.cells, amounts);
             append(shown.cells, target.cells(person.ident, start));
+            if (by == records::SummaryPeriod::Day)
+                shown.cells.push_back(why(target, person.ident, start));
             table.rows.push_back(std::move(shown));
         }
     }
@@ -150,11 +181,15 @@ bool allPersons(archive::Archive& archive, const archive::ArchiveFilter& filter,
         addUp(everyone, sums[person.ident]);
         append(sum.cells, sums[person.ident]);
         append(sum.cells, target.totals(person.ident));
+        if (by == records::SummaryPeriod::Day)
+            sum.cells.push_back(Cell());
         table.rows.push_back(std::move(sum));
     }
     Row sum{RowKind::AllSum, QDate(), {Cell::Text(QStringLiteral("Summe")), Cell::Text(QStringLiteral("alle"))}, {}};
     append(sum.cells, everyone);
     append(sum.cells, target.allTotals());
+    if (by == records::SummaryPeriod::Day)
+        sum.cells.push_back(Cell());
     table.rows.push_back(std::move(sum));
     return true;
 }

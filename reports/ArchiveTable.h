@@ -2,12 +2,15 @@
 // The archive's Auswertung with the working-time columns, for one person or for all: what
 // hlminid's archive window shows and prints, built from one reading of each person's rows.
 //
-// One person: the Auswertung's table (SummaryTable, "h:mm") with Ist, Soll, Differenz and
-// Saldo beside it (TargetColumns), a row per period of the Auswertung and per period that
-// owes or credits time without one, then "Summe" (RowKind::Sum). All persons: "Zeitraum",
-// "Person", the keys of every person; per period a row per person with amounts in it or
-// time owed or credited, then per person its "Summe" (RowKind::Sum), then "Summe" "alle"
-// (RowKind::AllSum). Every sums row is the sum of the rows above it as they read.
+// One person: the Auswertung's table (SummaryTable, "h:mm") with Ist, Soll, Gutschrift,
+// Differenz and Saldo beside it (TargetColumns), a row per period of the Auswertung and per
+// period that owes or credits time without one, then "Summe" (RowKind::Sum). All persons:
+// "Zeitraum", "Person", the keys of every person; per period a row per person with amounts in
+// it or time owed or credited, then per person its "Summe" (RowKind::Sum), then "Summe"
+// "alle" (RowKind::AllSum). A table per day ends in "Vermerk": why the day owes or credits
+// what it does (Urlaub, Krank, the holiday's name). Every sums row is the sum of the rows
+// above it as they read, and the key columns of a period are its days' as the book shows
+// them (TargetColumns::keyCells), so that they add up to its Ist.
 #include "archive/Archive.h"
 #include "records/SummaryColumns.h"
 #include "records/TimeSummary.h"

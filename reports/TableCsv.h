@@ -17,7 +17,8 @@ public:
     static QByteArray Lines(const Table& table);
 
     // `text` as one CSV field: quoted, its quotes doubled, when it holds a semicolon, a quote
-    // or a line break; else as it is.
+    // or a line break; else as it is. A text that begins as a formula ("=", "+", "-", "@")
+    // is quoted with an apostrophe before it, so that a spreadsheet shows it as text.
     static QString Field(const QString& text);
     // The byte order mark a CSV file starts with, so that a spreadsheet reads it as UTF-8.
     static QByteArray ByteOrderMark() { return QByteArrayLiteral("\xEF\xBB\xBF"); }

@@ -1,7 +1,8 @@
 #pragma once
 // A report's table as lines of text: aligned in columns as wide as their widest cell, in
 // columns of fixed widths, or tab-separated for a spreadsheet. The rounding note, where the
-// table has one, is the caller's: a line of its own below the table.
+// table has one, is the caller's: a line of its own below the table. A control character in a
+// cell (a key's name may hold a tab or a line feed) is a blank, so that rows stay lines.
 #include "reports/Table.h"
 
 #include <QStringList>

@@ -1,5 +1,6 @@
 #include "reports/TargetColumns.h"
 
+#include "worktime/SheetText.h"
 #include "worktime/ShownFigures.h"
 #include "worktime/TargetCalendar.h"
 
@@ -10,12 +11,38 @@ namespace reports {
 
 QStringList TargetColumns::Header()
 {
-    return {QStringLiteral("Ist"), QStringLiteral("Soll"), QStringLiteral("Differenz"), QStringLiteral("Saldo")};
+    return {QStringLiteral("Ist"), QStringLiteral("Soll"), QStringLiteral("Gutschrift"), QStringLiteral("Differenz"),
+            QStringLiteral("Saldo")};
 }
 
 namespace {
 
-std::vector<Cell> emptyCells() { return std::vector<Cell>(4); }
+std::vector<Cell> emptyCells() { return std::vector<Cell>(5); }
+
+// A duration of `minutes` shown for `seconds`.
+Cell shownDuration(std::int64_t seconds, std::int64_t minutes, bool rounded)
+{
+    Cell cell = Cell::DurationOf(minutes * 60, records::DurationStyle::HoursMinutes);
+    cell.seconds = seconds;
+    cell.rounded = rounded || minutes * 60 != seconds;
+    return cell;
+}
+
+// `p` added to `total`: the figures, the keys, the marks; the balance is the caller's.
+void addUp(worktime::TargetPeriod& total, const worktime::TargetPeriod& p)
+{
+    total.workedSeconds += p.workedSeconds;
+    total.creditedSeconds += p.creditedSeconds;
+    total.targetSeconds += p.targetSeconds;
+    total.differenceSeconds += p.differenceSeconds;
+    total.shown += p.shown;
+    total.rounded = total.rounded || p.rounded;
+    for (std::size_t k = 0; k < total.keySeconds.size(); ++k) {
+        total.keySeconds[k] += p.keySeconds[k];
+        total.keyMinutes[k] += p.keyMinutes[k];
+    }
+    total.marks |= p.marks;
+}
 
 } // namespace
 
@@ -23,26 +50,32 @@ std::vector<Cell> TargetColumns::Cells(const worktime::TargetPeriod& p)
 {
     // The figures as ShownFigures shows them, so that a row and the sums add up.
     const worktime::ShownAmounts& a = p.shown;
-    Cell worked = Cell::DurationOf((a.worked + a.credited) * 60, records::DurationStyle::HoursMinutes);
-    worked.seconds = p.workedSeconds + p.creditedSeconds;
-    worked.rounded = p.rounded;
-    Cell target = Cell::DurationOf(a.target * 60, records::DurationStyle::HoursMinutes);
-    target.seconds = p.targetSeconds;
-    return {worked, target, Cell::SignedDuration(p.differenceSeconds, a.difference, p.rounded),
+    return {shownDuration(p.workedSeconds, a.worked, p.rounded), shownDuration(p.targetSeconds, a.target, false),
+            shownDuration(p.creditedSeconds, a.credited, false),
+            Cell::SignedDuration(p.differenceSeconds, a.difference, p.rounded),
             Cell::SignedDuration(p.balanceSeconds, worktime::ShownFigures::Minutes(p.balanceSeconds), p.rounded)};
+}
+
+std::vector<Cell> TargetColumns::KeyCells(const worktime::TargetPeriod& p, const std::vector<records::KeyColumn>& keys)
+{
+    std::vector<Cell> cells;
+    Cell total = Cell::DurationOf(0, records::DurationStyle::HoursMinutes);
+    for (const records::KeyColumn& key : keys) {
+        const auto k = static_cast<std::size_t>(key.code - 1);
+        // Rounded where the key's days were not whole minutes, even if their rounding evened out.
+        cells.push_back(shownDuration(p.keySeconds[k], p.keyMinutes[k], p.keySeconds[k] % 60 != 0));
+        total += cells.back();
+    }
+    cells.push_back(total);
+    return cells;
 }
 
 worktime::TargetPeriod TargetColumns::Sum(const std::vector<worktime::TargetPeriod>& periods)
 {
     worktime::TargetPeriod total;
     for (const worktime::TargetPeriod& p : periods) {
-        total.workedSeconds += p.workedSeconds;
-        total.creditedSeconds += p.creditedSeconds;
-        total.targetSeconds += p.targetSeconds;
-        total.differenceSeconds += p.differenceSeconds;
+        addUp(total, p);
         total.balanceSeconds = p.balanceSeconds;
-        total.shown += p.shown;
-        total.rounded = total.rounded || p.rounded;
     }
     return total;
 }
@@ -76,6 +109,7 @@ bool TargetColumns::load(archive::Archive& archive, const archive::ArchiveFilter
     reasons_.clear();
     shown_.clear();
     rounded_ = false;
+    by_ = by;
     worktime::TargetCalendar calendar;
     if (!calendar.load(archive, error))
         return false;
@@ -127,12 +161,32 @@ std::vector<Cell> TargetColumns::cells(std::int32_t ident, QDate start) const
     return found == periods_.end() ? emptyCells() : Cells(found->second);
 }
 
+std::vector<Cell> TargetColumns::keyCells(std::int32_t ident, QDate start,
+                                          const std::vector<records::KeyColumn>& keys) const
+{
+    const auto found = periods_.find({ident, start});
+    return found == periods_.end() ? std::vector<Cell>() : KeyCells(found->second, keys);
+}
+
+std::vector<Cell> TargetColumns::keyTotals(std::int32_t ident, const std::vector<records::KeyColumn>& keys) const
+{
+    const auto found = totals_.find(ident);
+    return KeyCells(found == totals_.end() ? worktime::TargetPeriod() : found->second, keys);
+}
+
+QString TargetColumns::why(std::int32_t ident, QDate date) const
+{
+    const auto found = periods_.find({ident, date});
+    return found == periods_.end() ? QString() : worktime::ReasonText(found->second.marks, found->second.holidayName);
+}
+
 std::vector<QDate> TargetColumns::starts(std::int32_t ident) const
 {
     std::vector<QDate> result;
     for (auto it = periods_.lower_bound({ident, QDate()}); it != periods_.end() && it->first.first == ident; ++it) {
         const worktime::TargetPeriod& p = it->second;
-        if (p.targetSeconds != 0 || p.creditedSeconds != 0 || p.workedSeconds != 0)
+        const bool why = by_ == records::SummaryPeriod::Day && p.marks != worktime::NoMark;
+        if (p.targetSeconds != 0 || p.creditedSeconds != 0 || p.workedSeconds != 0 || why)
             result.push_back(it->first.second);
     }
     return result;
@@ -149,13 +203,8 @@ std::vector<Cell> TargetColumns::allTotals() const
     worktime::TargetPeriod all;
     for (const std::int32_t ident : shown_) {
         const worktime::TargetPeriod& p = totals_.at(ident);
-        all.workedSeconds += p.workedSeconds;
-        all.creditedSeconds += p.creditedSeconds;
-        all.targetSeconds += p.targetSeconds;
-        all.differenceSeconds += p.differenceSeconds;
+        addUp(all, p);
         all.balanceSeconds += p.balanceSeconds;
-        all.shown += p.shown;
-        all.rounded = all.rounded || p.rounded;
     }
     return Cells(all);
 }

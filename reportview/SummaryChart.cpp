@@ -30,6 +30,9 @@ SummaryChart::SummaryChart(QGraphicsItem* parent) : QChart(parent)
     legend()->setShowToolTips(true);
     setAnimationOptions(QChart::NoAnimation);
     setBackgroundRoundness(0);
+    // The hours' axis with a decimal comma ("0,8"), as every figure of the programs.
+    setLocale(QLocale(QLocale::German, QLocale::Germany));
+    setLocalizeNumbers(true);
     connect(this, &QChart::plotAreaChanged, this, &SummaryChart::placePeriodLabels);
 }
 
@@ -92,7 +95,9 @@ void SummaryChart::setSummary(const records::TimeSummary& summary, const std::ve
 
     hoursAxis_ = new QValueAxis;
     hoursAxis_->setTitleText(QStringLiteral("Stunden"));
-    hoursAxis_->setLabelFormat(QStringLiteral("%g"));
+    // Localised (setLocalizeNumbers), a "%g" without precision shows no label at all; four
+    // significant digits show every nice tick up to 9999 hours as it is.
+    hoursAxis_->setLabelFormat(QStringLiteral("%.4g"));
     // Whole hours at least, so an empty or short summary keeps a readable scale.
     hoursAxis_->setRange(0, std::max(1.0, std::ceil(highest)));
     hoursAxis_->applyNiceNumbers();

@@ -8,7 +8,7 @@
 
 namespace reportview {
 
-SummaryPrintLayout SummaryPrintLayout::Make(const std::vector<QStringList>& cells, bool withNote, QPainter& painter,
+SummaryPrintLayout SummaryPrintLayout::Make(const std::vector<QStringList>& cells, int noteLines, QPainter& painter,
                                              int pageHeight)
 {
     SummaryPrintLayout layout;
@@ -50,7 +50,7 @@ SummaryPrintLayout SummaryPrintLayout::Make(const std::vector<QStringList>& cell
     layout.pageTops.push_back(pageTop);
     layout.rowTops.push_back(0);
     int y = 2 * lh;
-    const std::size_t rows = cells.size() + (withNote ? 1 : 0);
+    const std::size_t rows = cells.size() + static_cast<std::size_t>(std::max(noteLines, 0));
     for (std::size_t r = 0; r < rows; ++r) {
         // A third of a line apart: the sums from the periods, the note from the sums.
         const int extra = (r + 1 == cells.size() && r > 0) || r == cells.size() ? lh / 3 : 0;
@@ -112,9 +112,11 @@ void SummaryPrintLayout::drawTable(QPainter& painter, const QString& heading, co
         const int top = *at;
         if (!meets(top, lh))
             continue;
-        if (r == cells.size()) {
-            // The rounding note, under the sums.
-            painter.drawText(QPoint(layout.tableLeft, top + ascent), roundingNote);
+        if (r >= cells.size()) {
+            // The note, under the sums.
+            painter.drawText(QPoint(layout.tableLeft, top + ascent),
+                             roundingNote.section(QLatin1Char('\n'), static_cast<int>(r - cells.size()),
+                                                  static_cast<int>(r - cells.size())));
             continue;
         }
         drawRow(cells[r], top);

@@ -32,16 +32,16 @@ struct SummaryPrintLayout {
     int pageHeight = 0;
 
     // The layout of `cells` (the header row first, "Summe" last; none: only the heading),
-    // with a line for the rounding note under it when `withNote`, for the painter's device
-    // and font and pages `pageHeight` device units high.
-    static SummaryPrintLayout Make(const std::vector<QStringList>& cells, bool withNote, QPainter& painter,
+    // with `noteLines` lines for the note under it (the rounding note; the archive window's
+    // flagged days), for the painter's device and font and pages `pageHeight` device units high.
+    static SummaryPrintLayout Make(const std::vector<QStringList>& cells, int noteLines, QPainter& painter,
                                    int pageHeight);
 
     // The pages as the layout breaks them.
     std::vector<docview::View::PageBand> pages() const;
 
-    // Draws the heading, the table and the note, as laid out, of the same `cells`; when the
-    // painter clips, only the rows that meet its clip.
+    // Draws the heading, the table and the note (its lines separated by line feeds), as laid
+    // out, of the same `cells`; when the painter clips, only the rows that meet its clip.
     void drawTable(QPainter& painter, const QString& heading, const std::vector<QStringList>& cells,
                    const QString& roundingNote) const;
 };

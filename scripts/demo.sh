@@ -4,7 +4,12 @@
 # settings are not changed). Without a display the program runs under Xvfb and leaves a
 # screenshot.
 #
-#   bash scripts/demo.sh          the readout program hlminid: the simulator holds a week of
+#   bash scripts/demo.sh          the working-time book: three simulated terminals collected
+#                                 weekly over six weeks into an archive (scripts/demo-archive.sh:
+#                                 build/archiv, with names, plans, a Bundesland, an absence, and
+#                                 the last complete month's timesheet build/Stundenzettel-*.pdf);
+#                                 hlminid opens the archive's window on that month
+#   bash scripts/demo.sh readout  the readout program hlminid: the simulator holds a week of
 #                                 recordings, read as "Datentransfer" > "Daten lesen" reads
 #                                 them (into build/woche.hld); hlminid opens the read week
 #                                 with its listing and its "Auswertung" side by side
@@ -15,10 +20,12 @@
 # screenshot go to DIR.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-case "${1:-readout}" in
+mode=${1:-book}
+case "$mode" in
+  book) program=readout/hlminid; sim_args=() ;;
   readout) program=readout/hlminid; sim_args=(--record-days 7) ;;
   setup) program=setup/hlmini; sim_args=() ;;
-  *) echo "usage: $0 [setup]" >&2; exit 2 ;;
+  *) echo "usage: $0 [readout|setup]" >&2; exit 2 ;;
 esac
 bin=${HL_BUILD:-$top/build}
 out=${HL_DEMO_OUT:-}
@@ -40,7 +47,14 @@ echo "Simulator on $device"
 
 name=$(basename "$program")
 args=(--device "$device")
-if [ "$name" = hlminid ]; then
+screen=800x600
+if [ "$mode" = book ]; then
+  bash "$top/scripts/demo-archive.sh" "$bin" "$out"
+  # The archive's window on the last complete month, per week, as at a month's end.
+  args+=("$out/archiv" --last-month)
+  name=archiv
+  screen=1280x800
+elif [ "$name" = hlminid ]; then
   # The transaction of "Daten lesen", then the readout as the user sees it after reading.
   "$bin/tools/hlctl" --device "$device" read-data "$out/woche.hld"
   echo "Read the simulated week into $out/woche.hld"
@@ -51,11 +65,13 @@ if [ -x "$bin/$program" ]; then
     "$bin/$program" "${args[@]}"
   else
     shot=$out/$name.png
-    echo "No display: $name runs under Xvfb; a screenshot goes to $shot"
-    xvfb-run -a -s "-screen 0 800x600x24" bash -c '
+    echo "No display: $(basename "$program") runs under Xvfb; a screenshot goes to $shot"
+    xvfb-run -a -s "-screen 0 ${screen}x24" bash -c '
       QT_QPA_PLATFORM=xcb "$0" "${@:2}" & program=$!
       # Until its window shows (a slow or instrumented build takes longer), then its paint.
-      timeout 60 xdotool search --sync --onlyvisible --pid $program >/dev/null || true
+      window=$(timeout 60 xdotool search --sync --onlyvisible --pid $program | head -n 1) || true
+      # No window manager places it: the window takes the whole screen, as a maximised one.
+      [ -n "$window" ] && xdotool windowmove "$window" 0 0 windowsize "$window" 100% 100% || true
       sleep 2; import -window root "$1"; kill $program' "$bin/$program" "$shot" "${args[@]}"
   fi
 fi

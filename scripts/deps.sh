@@ -8,7 +8,7 @@ packages=(
   xvfb xauth xdotool openbox imagemagick poppler-utils fonts-dejavu-core
   libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins postgresql sqlite3 libsqlite3-dev
   dpkg-dev desktop-file-utils man-db
-  ser2net libxlsxwriter-dev python3-openpyxl faketime
+  ser2net libxlsxwriter-dev python3-openpyxl faketime strace
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -31,6 +31,7 @@ expected=(
   ./usr/share/bash-completion/completions/hlctl ./usr/share/bash-completion/completions/hlsim
   ./usr/lib/systemd/user/hlctl-collect.service ./usr/lib/systemd/user/hlctl-collect.timer
   ./usr/lib/udev/rules.d/99-horalux-latency.rules
+  ./usr/lib/horalux/hlctl-sheets.so
 )
 # Every desktop entry, MIME type and icon of the source tree.
 for f in "$top"/packaging/*.desktop; do expected+=("./usr/share/applications/$(basename "$f")"); done
@@ -62,6 +63,12 @@ grep -q "^ExecStart=/usr/bin/hlctl collect " "$unpacked/usr/lib/systemd/user/hlc
 if $install; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
   /usr/bin/hlctl --help >/dev/null
+  # hlctl finds its sheet module where the package put it: a workbook of an empty archive.
+  sheets=$(mktemp -d)
+  touch "$sheets/archive.sqlite"
+  /usr/bin/hlctl archive --archive "$sheets" summary --format xlsx --output "$sheets/leer.xlsx" ||
+    fail "the installed hlctl could not write a workbook"
+  rm -rf "$sheets"
   /usr/bin/hlsim --help >/dev/null
   QT_QPA_PLATFORM=offscreen /usr/bin/hlmini --help >/dev/null
   dpkg -L horalux-dere >/dev/null

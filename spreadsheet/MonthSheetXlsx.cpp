@@ -29,14 +29,14 @@ int MonthSheetXlsx::Add(XlsxWorkbook& book, const worktime::MonthSheet& m)
     for (const worktime::ActivityColumn& a : m.activities)
         header << worktime::ActivityTitle(a);
     header << QStringLiteral("Ist") << QStringLiteral("Soll") << QStringLiteral("Gutschrift")
-           << QStringLiteral("Differenz (Stunden)") << QStringLiteral("Vermerk");
+           << QStringLiteral("Differenz") << QStringLiteral("Vermerk");
     for (qsizetype c = 0; c < header.size(); ++c)
         book.setBold(sheet, kHeaderRow, static_cast<int>(c), header[c]);
 
     // The figures as ShownFigures shows them: the file sums what it shows, to the minute.
     const worktime::ShownMonth shown = worktime::ShownFigures::OfMonth(m);
     const auto duration = [](std::int64_t minutes) { return XlsxCell::Duration(minutes * 60); };
-    const auto hours = [](std::int64_t minutes) { return XlsxCell::Hours(minutes * 60); };
+    const auto signedDuration = [](std::int64_t minutes) { return XlsxCell::SignedDuration(minutes * 60); };
     int row = kHeaderRow + 1;
     int note = 1;
     QStringList notes;
@@ -55,7 +55,7 @@ int MonthSheetXlsx::Add(XlsxWorkbook& book, const worktime::MonthSheet& m)
         book.set(sheet, row, worked, duration(figures.amounts.worked));
         book.set(sheet, row, target, duration(figures.amounts.target));
         book.set(sheet, row, credited, duration(figures.amounts.credited));
-        book.set(sheet, row, difference, hours(figures.amounts.difference));
+        book.set(sheet, row, difference, signedDuration(figures.amounts.difference));
         const QString text = worktime::MarkText(day, note);
         if (!text.isEmpty())
             book.set(sheet, row, mark, XlsxCell::Text(text));
@@ -80,13 +80,13 @@ int MonthSheetXlsx::Add(XlsxWorkbook& book, const worktime::MonthSheet& m)
     book.set(sheet, totals, worked, duration(sum.worked).withFormula(columnSum(worked)));
     book.set(sheet, totals, target, duration(sum.target).withFormula(columnSum(target)));
     book.set(sheet, totals, credited, duration(sum.credited).withFormula(columnSum(credited)));
-    book.set(sheet, totals, difference, hours(sum.difference).withFormula(columnSum(difference)));
+    book.set(sheet, totals, difference, signedDuration(sum.difference).withFormula(columnSum(difference)));
 
     book.setBold(sheet, totals + 2, 0, QStringLiteral("Saldo Vormonat"));
-    book.set(sheet, totals + 2, difference, hours(shown.balanceBefore));
+    book.set(sheet, totals + 2, difference, signedDuration(shown.balanceBefore));
     book.setBold(sheet, totals + 3, 0, QStringLiteral("Saldo"));
     book.set(sheet, totals + 3, difference,
-             hours(shown.balanceAfter)
+             signedDuration(shown.balanceAfter)
                  .withFormula(QStringLiteral("%1+%2").arg(XlsxWorkbook::CellName(totals + 2, difference),
                                                          XlsxWorkbook::CellName(totals, difference))));
     row = totals + 5;
@@ -94,6 +94,29 @@ int MonthSheetXlsx::Add(XlsxWorkbook& book, const worktime::MonthSheet& m)
         book.set(sheet, row++, 0, XlsxCell::Text(worktime::ShownFigures::RoundingNote()));
     for (const QString& n : notes)
         book.set(sheet, row++, 0, XlsxCell::Text(n));
+    // The signatures below two empty rows to sign in: for each side a line for the date and
+    // one for the signature, what each is for below it, across half of the table's columns.
+    row += 2;
+    const int half = (mark + 1) / 2;
+    for (const auto& [left, who] : {std::pair{0, QStringLiteral("Mitarbeiter")}, std::pair{half, QStringLiteral("Vorgesetzter")}}) {
+        const int right = left == 0 ? half - 1 : mark;
+        book.setRuled(sheet, row, left, QStringLiteral("Datum"));
+        book.setRuled(sheet, row, left + 1, QString());
+        book.setRuled(sheet, row, left + 3, who);
+        for (int column = left + 4; column <= right; ++column)
+            book.setRuled(sheet, row, column, QString());
+    }
+    // Printed as the PDF is: across the page and as wide as it, the column titles on every
+    // page, each page's foot naming the sheet and counting its pages.
+    XlsxWorkbook::PrintSetup print;
+    print.landscape = true;
+    print.fitToWidth = true;
+    print.repeatFrom = kHeaderRow;
+    print.repeatTo = kHeaderRow;
+    print.footer = QStringLiteral("Stundenzettel %1, %2")
+                       .arg(archive::PersonLabel::WithIdentNumber(m.personName, m.ident), worktime::MonthTitle(m.year, m.month));
+    print.pageNumber = QStringLiteral("Seite %1 von %2");
+    book.setPrint(sheet, print);
     return sheet;
 }
 

@@ -2,6 +2,20 @@
 
 namespace spreadsheet {
 
+QString SummaryXlsx::PeriodTitle(records::SummaryPeriod kind, const QString& title)
+{
+    if (kind == records::SummaryPeriod::Week)
+        return QStringLiteral("Woche ab");
+    if (kind == records::SummaryPeriod::Month)
+        return QStringLiteral("Monat");
+    return title;
+}
+
+XlsxCell SummaryXlsx::PeriodCell(records::SummaryPeriod kind, QDate start)
+{
+    return kind == records::SummaryPeriod::Month ? XlsxCell::MonthOf(start) : XlsxCell::Day(start);
+}
+
 int SummaryXlsx::Add(XlsxWorkbook& book, const QString& sheetName, const QString& title, const reports::Table& table)
 {
     const int sheet = book.addSheet(sheetName);
@@ -20,19 +34,11 @@ int SummaryXlsx::Add(XlsxWorkbook& book, const QString& sheetName, const QString
     // The header as the table on screen names its columns, the decimal hours after "Summe".
     int column = 0;
     for (qsizetype i = 0; i < table.columns.size(); ++i) {
-        QString name = table.columns[i];
-        if (i == 0 && kind == records::SummaryPeriod::Week)
-            name = QStringLiteral("Woche ab");
-        if (i == 0 && kind == records::SummaryPeriod::Month)
-            name = QStringLiteral("Monat");
-        book.setBold(sheet, kHeaderRow, column++, name);
+        book.setBold(sheet, kHeaderRow, column++, i == 0 ? PeriodTitle(kind, table.columns[i]) : table.columns[i]);
         if (i == sumColumn)
             book.setBold(sheet, kHeaderRow, column++, QStringLiteral("Summe (Stunden)"));
     }
     const auto cell = [](int row, int col) { return XlsxWorkbook::CellName(row, col); };
-    const auto period = [&](QDate start) {
-        return kind == records::SummaryPeriod::Month ? XlsxCell::MonthOf(start) : XlsxCell::Day(start);
-    };
     // One row of numbers; a total gives each cell as a formula over the `first`..`last` rows.
     const auto putRow = [&](int row, const reports::Row& r, bool total, int first, int last) {
         const auto columnSum = [&](int col) {
@@ -58,7 +64,7 @@ int SummaryXlsx::Add(XlsxWorkbook& book, const QString& sheetName, const QString
     for (const reports::Row& r : table.rows) {
         if (r.kind != reports::RowKind::Period)
             continue;
-        book.set(sheet, row, 0, period(r.start));
+        book.set(sheet, row, 0, PeriodCell(kind, r.start));
         putRow(row, r, false, 0, 0);
         ++row;
     }

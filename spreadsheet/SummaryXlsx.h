@@ -20,6 +20,11 @@ public:
     // `table` (the Auswertung: "Zeitraum", the key durations, their "Summe", any counts; its
     // Period rows, then its Sum row) from kHeaderRow on; returns the sheet's index.
     static int Add(XlsxWorkbook& book, const QString& sheetName, const QString& title, const reports::Table& table);
+
+    // The first column's title in a table of `kind` periods: `title` for days, "Woche ab",
+    // "Monat"; and a period's first day as its cell there (a month's as a month).
+    static QString PeriodTitle(records::SummaryPeriod kind, const QString& title);
+    static XlsxCell PeriodCell(records::SummaryPeriod kind, QDate start);
 };
 
 } // namespace spreadsheet

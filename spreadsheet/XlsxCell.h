@@ -19,13 +19,15 @@ struct XlsxCell {
         TimeOfDay, // a clock time, shown "hh:mm"
         Duration,  // seconds as a time of "[h]:mm", so that sums go past 24 hours
         Hours,     // seconds as decimal hours with two places, signed ("0.00")
+        SignedDuration, // seconds as a time of "+[h]:mm", "-[h]:mm" or "0:00", as payroll
+                        // writes a difference or a balance; a sum of them still sums
     };
     Kind kind = Kind::Empty;
     QString text;
     double number = 0;       // Number
     QDate date;              // Date, Month
     QTime time;              // TimeOfDay
-    std::int64_t seconds = 0; // Duration, Hours
+    std::int64_t seconds = 0; // Duration, Hours, SignedDuration
     // When set, the cell is this formula ("SUM(B2:B9)", without "="); the value above is its
     // result as stored for readers that do not calculate.
     QString formula;
@@ -37,6 +39,7 @@ struct XlsxCell {
     static XlsxCell Clock(QTime t) { return {Kind::TimeOfDay, {}, 0, {}, t, 0, {}}; }
     static XlsxCell Duration(std::int64_t s) { return {Kind::Duration, {}, 0, {}, {}, s, {}}; }
     static XlsxCell Hours(std::int64_t s) { return {Kind::Hours, {}, 0, {}, {}, s, {}}; }
+    static XlsxCell SignedDuration(std::int64_t s) { return {Kind::SignedDuration, {}, 0, {}, {}, s, {}}; }
     XlsxCell withFormula(const QString& f) const
     {
         XlsxCell c = *this;

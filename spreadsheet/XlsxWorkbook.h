@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,20 @@ namespace spreadsheet {
 
 class XlsxWorkbook {
 public:
+    // How a sheet is printed: on A4, upright or across, scaled to the page's width (as many
+    // pages down as it takes), rows repeated at the top of every page, a line at the foot of
+    // every page: a text on its left as it stands, the page's number on its right ("%1" the
+    // page, "%2" the count of the sheet's pages). A sheet without one prints as the
+    // spreadsheet program's defaults say.
+    struct PrintSetup {
+        bool landscape = false;
+        bool fitToWidth = false;
+        int repeatFrom = -1; // the rows from, to (from 0); none when negative
+        int repeatTo = -1;
+        QString footer;
+        QString pageNumber;
+    };
+
     // A new worksheet named `wanted` as far as a sheet name allows (at most 31 characters,
     // none of []:*?/\, unique in the workbook: a number is added); returns its index.
     int addSheet(const QString& wanted);
@@ -24,6 +39,9 @@ public:
     void set(int sheet, int row, int column, const XlsxCell& cell);
     // Bold text, for headings and header rows.
     void setBold(int sheet, int row, int column, const QString& text);
+    // Text (or none) below a line across the cell: a line to sign on, with what it is for.
+    void setRuled(int sheet, int row, int column, const QString& text);
+    void setPrint(int sheet, const PrintSetup& print);
 
     // Writes the workbook to `path` (bytes of a file name, used as they are): built in a
     // temporary folder, then put in place by base::AtomicFile, which replaces only a
@@ -41,10 +59,12 @@ private:
     struct Entry {
         XlsxCell cell;
         bool bold = false;
+        bool ruled = false;
     };
     struct Sheet {
         QString name;
         std::map<std::pair<int, int>, Entry> cells;
+        std::optional<PrintSetup> print;
     };
     std::vector<Sheet> sheets_;
 };

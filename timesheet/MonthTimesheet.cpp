@@ -1,5 +1,6 @@
 #include "timesheet/MonthTimesheet.h"
 
+#include "archive/WorktimeBook.h"
 #include "spreadsheet/MonthSheetXlsx.h"
 #include "spreadsheet/XlsxWorkbook.h"
 #include "timesheet/TimesheetPdf.h"
@@ -47,6 +48,18 @@ bool MonthTimesheet::Write(archive::Archive& archive, const std::map<std::int32_
     worktime::WorktimeEvaluation evaluation(archive, calendar);
     std::sort(idents.begin(), idents.end());
     idents.erase(std::unique(idents.begin(), idents.end()), idents.end());
+    // A sheet of an ident the archive knows nothing of would be an empty one ready to sign.
+    for (const std::int32_t ident : idents) {
+        QDate first, last;
+        if (names.count(ident) != 0 || calendar.hasPlan(ident) || calendar.opening(ident))
+            continue;
+        if (!archive::WorktimeBook(archive).span(ident, &first, &last, error))
+            return false;
+        if (!first.isValid()) {
+            *error = QStringLiteral("Die Ident-Nummer %1 kommt im Archiv nicht vor; keine Datei geschrieben.").arg(ident);
+            return false;
+        }
+    }
     if (idents.empty() && !evaluation.idents(first, first.addMonths(1).addDays(-1), &idents, error))
         return false;
     if (idents.empty()) {

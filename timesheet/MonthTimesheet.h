@@ -35,9 +35,10 @@ public:
     // empty: every person with rows in the month) to `path`, each person named as in `names`
     // (Archive::names). Days after `today` owe nothing yet (TargetCalendar). False with
     // *error (German, for the user) when nothing was written: a name that is neither .pdf
-    // nor .xlsx (refused before the archive is read), an archive that cannot be read, a
-    // month in which no person has rows, or a file that could not be written; an existing
-    // file at `path` is then unchanged.
+    // nor .xlsx (refused before the archive is read), an archive that cannot be read, an
+    // ident asked for that the archive does not know (no rows, no name, no plan, no opening
+    // balance), a month in which no person has rows, or a file that could not be written; an
+    // existing file at `path` is then unchanged.
     static bool Write(archive::Archive& archive, const std::map<std::int32_t, QString>& names, QDate month,
                       std::vector<std::int32_t> idents, const QString& path, QDate today, QString* error,
                       const Writer& writer = WriteSheets);

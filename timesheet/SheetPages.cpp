@@ -106,8 +106,8 @@ void SheetPages::build()
     large.setBold(true);
     const int largeLine = QFontMetrics(large, device_).height() * 11 / 10;
     const int largeAscent = QFontMetrics(large, device_).ascent();
-    blocks_.push_back({lh, false, [this](QPainter& p, int y) { text(p, 0, y, sheet_.officeName); }});
-    blocks_.push_back({largeLine, false, [this, large, largeAscent](QPainter& p, int y) {
+    blocks_.push_back({lh, false, false, [this](QPainter& p, int y) { text(p, 0, y, sheet_.officeName); }});
+    blocks_.push_back({largeLine, false, false, [this, large, largeAscent](QPainter& p, int y) {
                            p.save();
                            p.setFont(large);
                            const QString title = QStringLiteral("Stundenzettel");
@@ -118,21 +118,21 @@ void SheetPages::build()
                                       month);
                            p.restore();
                        }});
-    blocks_.push_back({lh * 2, false, [this](QPainter& p, int y) { text(p, 0, y, archive::PersonLabel::WithIdentNumber(sheet_.personName, sheet_.ident)); }});
+    blocks_.push_back({lh * 2, false, false, [this](QPainter& p, int y) { text(p, 0, y, archive::PersonLabel::WithIdentNumber(sheet_.personName, sheet_.ident)); }});
     const int headerLines = static_cast<int>(table_.header.size());
-    header_ = {lh * headerLines + lh / 4, false, [this, lh, headerLines](QPainter& p, int y) {
+    header_ = {lh * headerLines + lh / 4, false, false, [this, lh, headerLines](QPainter& p, int y) {
                    for (int l = 0; l < headerLines; ++l)
                        row(p, y + l * lh, table_.header[static_cast<std::size_t>(l)]);
                    p.drawLine(0, y + headerLines * lh + lh / 8, tableRight_, y + headerLines * lh + lh / 8);
                }};
     blocks_.push_back(header_);
     for (std::size_t d = 0; d < table_.days.size(); ++d)
-        blocks_.push_back({lh, true, [this, d, lh](QPainter& p, int y) {
+        blocks_.push_back({lh, true, false, [this, d, lh](QPainter& p, int y) {
                                if (table_.weekend[d])
                                    p.fillRect(QRect(0, y, tableRight_, lh), QColor(235, 235, 235));
                                row(p, y, table_.days[d]);
                            }});
-    blocks_.push_back({lh + lh / 3, true, [this, lh](QPainter& p, int y) {
+    blocks_.push_back({lh + lh / 3, true, true, [this, lh](QPainter& p, int y) {
                            p.drawLine(0, y + lh / 6, tableRight_, y + lh / 6);
                            p.save();
                            p.setFont(Bold(font_));
@@ -142,7 +142,7 @@ void SheetPages::build()
     // The balance: carried in, and after this month.
     const QString before = table_.balanceBefore;
     const QString after = table_.balanceAfter;
-    blocks_.push_back({lh * 3, false, [this, before, after, lh](QPainter& p, int y) {
+    blocks_.push_back({lh * 3, false, true, [this, before, after, lh](QPainter& p, int y) {
                            const QFontMetrics metrics(p.font(), p.device());
                            const int labelWidth =
                                metrics.horizontalAdvance(QStringLiteral("Saldo Vormonat")) + gap_ * 2;
@@ -160,7 +160,7 @@ void SheetPages::build()
                            p.restore();
                        }});
     if (table_.rounded)
-        blocks_.push_back({lh, false, [this](QPainter& p, int y) {
+        blocks_.push_back({lh, false, true, [this](QPainter& p, int y) {
                                text(p, 0, y, worktime::ShownFigures::RoundingNote());
                            }});
     // A note as long as it is: wrapped at the page's width, never cut.
@@ -168,12 +168,12 @@ void SheetPages::build()
     for (qsizetype n = 0; n < table_.notes.size(); ++n) {
         const QRect bounds = metrics.boundingRect(QRect(0, 0, width_, 1 << 20), Qt::TextWordWrap, table_.notes[n]);
         const int height = std::max(lh, bounds.height() + (lh - metrics.height()));
-        blocks_.push_back({height, false, [this, n](QPainter& p, int y) {
+        blocks_.push_back({height, false, true, [this, n](QPainter& p, int y) {
                                p.drawText(QRect(0, y, width_, 1 << 20), Qt::TextWordWrap, table_.notes[n]);
                            }});
     }
     // The signatures: a line for the date and one for the signature, for each side.
-    blocks_.push_back({lh * 5, false, [this, lh](QPainter& p, int y) {
+    blocks_.push_back({lh * 5, false, true, [this, lh](QPainter& p, int y) {
                            const int half = width_ / 2;
                            const int dateWidth = std::min(half / 3, QFontMetrics(p.font(), p.device())
                                                                             .horizontalAdvance(QStringLiteral("00.00.0000")) * 2);
@@ -190,14 +190,36 @@ void SheetPages::build()
                        }});
 }
 
+int SheetPages::height() const
+{
+    int total = 0;
+    for (const Block& b : blocks_)
+        total += b.height;
+    return total;
+}
+
 // Blocks go down the page; one that the page's end would cut begins the next page, a
-// table row there below the header drawn again.
+// table row there below the header drawn again. The last days and the month's close go
+// together: where they do not fit below what stands on the page, they begin the next one,
+// if they fit there.
 void SheetPages::place(int bodyHeight)
 {
+    const auto close = std::find_if(blocks_.begin(), blocks_.end(), [](const Block& b) { return b.close; });
+    std::size_t together = static_cast<std::size_t>(close - blocks_.begin());
+    for (int d = 0; d < kDaysWithClose && together > 0 && blocks_[together - 1].tableRow &&
+                    !blocks_[together - 1].close;
+         ++d)
+        --together;
+    int togetherHeight = 0;
+    for (std::size_t b = together; b < blocks_.size(); ++b)
+        togetherHeight += blocks_[b].height;
+    const bool keep = close != blocks_.end() && header_.height + togetherHeight <= bodyHeight;
     int page = 0;
     int y = 0;
-    for (const Block& b : blocks_) {
-        if (y > 0 && y + b.height > bodyHeight) {
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+        const Block& b = blocks_[i];
+        const int needed = keep && i == together ? togetherHeight : b.height;
+        if (y > 0 && y + needed > bodyHeight) {
             ++page;
             y = b.tableRow ? header_.height : 0;
         }

@@ -2,7 +2,10 @@
 // One month sheet laid out on pages: the heading, the table (a row per day, the totals), the
 // balance, the notes of flagged days and the signature lines, each a block that goes down
 // the page; a block the page's end would cut begins the next page, a table row there below
-// the table's header drawn again. Drawn by the timesheet writer, which adds the page's foot.
+// the table's header drawn again. The month's close (its totals, balance, notes and
+// signatures) stands on one page with the last days above it: the signatures are never
+// apart from the figures they sign, unless the close alone is longer than a page. Drawn by
+// the timesheet writer, which adds the page's foot.
 #include "timesheet/SheetTable.h"
 #include "worktime/MonthSheet.h"
 
@@ -23,6 +26,7 @@ public:
     struct Block {
         int height = 0;
         bool tableRow = false; // a continuation page begins with the table's header again
+        bool close = false;    // part of the month's close, from its totals to the signatures
         std::function<void(QPainter&, int y)> draw;
     };
     struct PlacedBlock {
@@ -40,6 +44,8 @@ public:
     SheetPages& operator=(const SheetPages&) = delete;
 
     int pages() const { return pages_; }
+    // The height of every block one below the other: what a single page must hold.
+    int height() const;
     const std::vector<PlacedBlock>& placed() const { return placed_; }
     // The table's header, for the top of a continuation page.
     const Block& header() const { return header_; }
@@ -55,6 +61,9 @@ public:
     static double FittingPoints(const SheetTable& t, QFont font, const QPaintDevice* device, int width);
     static constexpr double kLargestPoints = 8.5;
     static constexpr double kSmallestPoints = 4.0;
+    // The days above the month's close on its page: the table goes on there, never its sums
+    // alone below the header.
+    static constexpr int kDaysWithClose = 3;
 
 private:
     void text(QPainter& p, int x, int y, const QString& s) const;

@@ -14,6 +14,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <algorithm>
+#include <memory>
+
 namespace timesheet {
 
 namespace {
@@ -22,9 +25,43 @@ constexpr int kResolution = 1200; // device units per inch
 // Below this size a portrait page is too small to read: the sheet turns to landscape.
 constexpr double kPortraitLeast = 7.5;
 
+// A sheet a little longer than its page is set smaller, down to this size, to fit on one.
+constexpr double kLeastOnOnePage = 6.5;
+
 QPageLayout PageLayout(QPageLayout::Orientation orientation)
 {
     return QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(15, 12, 15, 10), QPageLayout::Millimeter);
+}
+
+// The height of a page's foot ("Seite n von N") in `font`.
+int FooterHeight(const QFont& font, const QPaintDevice* device) { return QFontMetrics(font, device).height() * 2; }
+
+// `sheet` laid out on pages of `paint`'s size in `font` (at the size at which its table
+// fits the width): on one page where a size down to kLeastOnOnePage brings it there, else
+// at `font`'s size over as many pages as it takes. *font is the size chosen.
+std::unique_ptr<SheetPages> LaidOut(const worktime::MonthSheet& sheet, const SheetTable& table, QFont* font,
+                                    const QPaintDevice* device, const QRect& paint)
+{
+    auto pages = std::make_unique<SheetPages>(sheet, table, *font, device, paint.width(),
+                                              paint.height() - FooterHeight(*font, device));
+    QFont smaller = *font;
+    int needed = pages->height();
+    // Heights follow the size closely (whole device units apart): a few proportional steps.
+    for (int attempt = 0; attempt < 4 && pages->pages() > 1; ++attempt) {
+        const int body = paint.height() - FooterHeight(smaller, device);
+        const double points = std::min(smaller.pointSizeF() * body / needed, smaller.pointSizeF() * 0.99);
+        if (points < kLeastOnOnePage)
+            break;
+        smaller.setPointSizeF(points);
+        auto tried = std::make_unique<SheetPages>(sheet, table, smaller, device, paint.width(),
+                                                  paint.height() - FooterHeight(smaller, device));
+        if (tried->pages() == 1) {
+            *font = smaller;
+            return tried;
+        }
+        needed = tried->height();
+    }
+    return pages;
 }
 
 // Draws every sheet; false when the PDF could not be made.
@@ -57,8 +94,8 @@ bool Draw(const std::vector<worktime::MonthSheet>& sheets, QIODevice* out)
     for (std::size_t s = 0; s < sheets.size(); ++s) {
         QFont font = base;
         font.setPointSizeF(SheetPages::FittingPoints(tables[s], base, &writer, paint.width()));
-        const int footer = QFontMetrics(font, &writer).height() * 2;
-        const SheetPages pages(sheets[s], tables[s], font, &writer, paint.width(), paint.height() - footer);
+        const std::unique_ptr<SheetPages> laid = LaidOut(sheets[s], tables[s], &font, &writer, paint);
+        const SheetPages& pages = *laid;
         painter.setFont(font);
         for (int page = 0; page < pages.pages(); ++page) {
             if (!firstPage && !writer.newPage())

@@ -1,5 +1,7 @@
 #include "tools/ArchiveCommands.h"
 
+#include "archive/DatabaseAddress.h"
+#include "archive/SupportedDays.h"
 #include "tools/EndAtOnceOnSignal.h"
 #include "tools/Output.h"
 #include "tools/WorktimeCommands.h"
@@ -27,6 +29,8 @@ int runArchive(Invocation& in)
     ArchiveQuery query{in.value("archive"), in.value("database"), {}, in.flag("raw")};
     if (query.folder.isEmpty() && query.database.isEmpty())
         return refuse(QStringLiteral("archive braucht --archive ORDNER oder --database URL"));
+    if (const QString warning = archive::DatabaseAddress::PasswordWarning(query.database); !warning.isEmpty())
+        PrintLine(in.err, QStringLiteral("hlctl: ") + warning);
     for (const auto& [name, date] : {std::pair{QStringLiteral("from"), &query.filter.from},
                                      std::pair{QStringLiteral("to"), &query.filter.to}}) {
         if (!in.values.contains(name))
@@ -34,7 +38,12 @@ int runArchive(Invocation& in)
         *date = ArchiveCommands::ParseDate(in.value(name));
         if (!date->isValid())
             return refuse(QStringLiteral("--%1 erwartet TT.MM.JJJJ, nicht \"%2\"").arg(name, in.value(name)));
+        if (!archive::SupportedDays::Contains(*date))
+            return refuse(QStringLiteral("--%1 %2: %3").arg(name, in.value(name), archive::SupportedDays::RangeText()));
     }
+    // Days from a later one to an earlier hold nothing: said, never answered with nothing.
+    if (query.filter.from.isValid() && query.filter.to.isValid() && query.filter.from > query.filter.to)
+        return refuse(QStringLiteral("--from %1 liegt nach --to %2").arg(in.value("from"), in.value("to")));
     for (const QString& ident : in.lists.value("ident")) {
         bool ok = false;
         query.filter.idents.push_back(ident.toInt(&ok));
@@ -55,6 +64,11 @@ int runArchive(Invocation& in)
         endAtOnce.emplace();
     if (WorktimeCommands::Handles(what, in.flags))
         return WorktimeCommands::Run({query, in.args, in.values, in.flags}, in.out, in.err);
+    if (what == QLatin1String("export") && in.args.size() == 2 && in.args[1].isEmpty())
+        return refuse(QStringLiteral("export: Der Dateiname ist leer; erwartet wird eine Datei oder - für die "
+                                     "Standardausgabe"));
+    if (in.values.contains("output") && in.value("output").isEmpty())
+        return refuse(QStringLiteral("--output: Der Dateiname ist leer"));
     if (what == QLatin1String("export") && in.args.size() == 2)
         return ArchiveCommands::Export(query, in.args[1], in.flag("append"), in.out, in.err);
     if (in.args.size() == 1 && what == QLatin1String("list"))
@@ -65,6 +79,8 @@ int runArchive(Invocation& in)
         return ArchiveCommands::SetName(query, in.args[1], in.args[2], in.err);
     if (in.args.size() == 1 && what == QLatin1String("names"))
         return ArchiveCommands::Names(query, in.out, in.err);
+    if (in.args.size() == 1 && what == QLatin1String("check-file"))
+        return ArchiveCommands::CheckFile(query, in.out, in.err);
     if (in.args.size() == 1 && what == QLatin1String("summary")) {
         const auto period = records::PeriodFromWord(in.value("by", "day"));
         if (!period)
@@ -97,7 +113,7 @@ std::vector<Command> ArchiveCommands::Rows()
          .arguments = "--archive ORDNER [--database URL] list|totals|summary|export ZIEL\n        "
                       "[--from DATUM] [--to DATUM] [--ident N]... [--append]\n        "
                       "[--by day|week|month] [--format text|tsv|csv|xlsx] [--output DATEI]\n        "
-                      "| name IDENT NAME | names\n        "
+                      "| name IDENT NAME | names | check-file\n        "
                       "| plan IDENT --from DATUM \"Mo-Do=8:00 Fr=6:00\" [--remove] | plans\n        "
                       "| holiday land KÜRZEL | holiday add DATUM NAME | holiday remove DATUM\n        "
                       "| holidays | absence IDENT DATUM[..DATUM] Urlaub|Krank [--remove]\n        "
@@ -114,25 +130,29 @@ std::vector<Command> ArchiveCommands::Rows()
          .summary = "das Archiv abfragen, tabulatorgetrennt: list alle Zeilen wie der\nASCII-Export, totals Zeit je Tag "
                     "und Taste, summary Arbeitszeit\nje Person wie bei summary, export die Zeilen von list nach "
                     "ZIEL\n(- : Standardausgabe); name gibt einer\nIdent-Nummer einen Namen (\"\": keinen), names "
-                    "listet sie;\nSollzeit: plan setzt den Wochenplan einer Person ab --from, holiday\ndas Bundesland "
+                    "listet sie;\ncheck-file prüft die ganze Archivdatei;\nSollzeit: plan setzt den Wochenplan einer Person ab --from, holiday\ndas Bundesland "
                     "und Betriebsfeiertage, absence Urlaub und Krank,\nbalance den Anfangssaldo, office den Namen des "
                     "Büros (ein negativer Saldo nach --:\nbalance 7 --from 01.01.2026 -- -4:15); summary\n--soll zeigt "
-                    "Ist, Soll, Differenz und Saldo, check die Tage, die\ngeprüft werden müssen (Ende-Status 1, wenn es "
-                    "welche gibt),\ntimesheet schreibt die Stundenzettel eines Monats als PDF\n(.pdf) oder Excel-Arbeitsmappe (.xlsx), wie der Dateiname endet;\ncorrect korrigiert einen Zeitraum mit Begründung (end: Ende\nsetzen, add, change, remove; acknowledge: Tag geprüft, bleibt so;\nwithdraw: zurücknehmen), corrections listet sie, log zeigt das\nProtokoll aller Änderungen, verify prüft es und die\nabgeschlossenen Monate (Ende-Status 1 bei Abweichungen), close\nschließt einen Monat ab, reopen öffnet ihn mit Begründung wieder,\ncloses listet die Abschlüsse",
+                    "Ist, Soll, Gutschrift, Differenz und Saldo, check die\nTage, die geprüft werden müssen (Ende-Status "
+                    "1, wenn es welche gibt),\ntimesheet schreibt die Stundenzettel eines Monats als PDF\n(.pdf) oder Excel-Arbeitsmappe (.xlsx), wie der Dateiname endet;\ncorrect korrigiert einen Zeitraum mit Begründung (end: Ende\nsetzen, add, change, remove; acknowledge: Tag geprüft, bleibt so;\nwithdraw: zurücknehmen), corrections listet sie, log zeigt das\nProtokoll aller Änderungen, verify prüft es und die\nabgeschlossenen Monate (Ende-Status 1 bei Abweichungen), close\nschließt einen Monat ab, reopen öffnet ihn mit Begründung wieder,\ncloses listet die Abschlüsse",
          .manual = "das Archiv abfragen, tabulatorgetrennt: list alle Zeilen im Format des ASCII-Exports, totals die "
                    "Zeit je Terminal, Tag und Taste, export die Zeilen von list nach ZIEL. DATUM als TT.MM.JJJJ oder "
-                   "JJJJ-MM-TT, beide Grenzen einschließlich. Ein bei der Auslesung noch laufendes Ereignis steht als "
+                   "JJJJ-MM-TT, beide Grenzen einschließlich; ein --from nach --to wird abgelehnt. Ein bei der Auslesung noch laufendes Ereignis steht als "
                    "\"offen\" im Archiv, bis die nächste Sammlung des Terminals es beendet; erst dann wird es "
                    "exportiert. summary: die Arbeitszeit aller Auslesungen wie summary, eine Tabelle je Person mit "
                    "Name, Ident-Nummer und Zeitraum; jede Zeile zählt einmal, aus welcher Auslesung sie auch kam. "
                    "name IDENT NAME setzt den Namen einer Ident-Nummer (der Person oder des Orts; leer: entfernen), "
-                   "names gibt alle Namen aus. Sollzeit: plan setzt den Wochenplan einer Person ab --from (spätere Pläne "
+                   "names gibt alle Namen aus. check-file liest die ganze Archivdatei und prüft sie (SQLite: PRAGMA "
+                   "quick_check); eine Sammlung tut das nur, wenn die Datei nicht mehr so ist, wie die letzte Sammlung "
+                   "sie hinterlassen hat, und sonst alle 30 Tage. Sollzeit: plan setzt den Wochenplan einer Person ab --from (spätere Pläne "
                    "ändern frühere Monate nicht), holiday das Bundesland und Betriebsfeiertage, absence Urlaub und "
-                   "Krank (die Sollzeit zählt als gearbeitet), balance den Anfangssaldo, office den Namen des Büros "
-                   "auf dem Stundenzettel; summary --soll zeigt Ist, Soll, Differenz und Saldo, check die Tage, die "
+                   "Krank (gutgeschrieben wird, was an der Sollzeit des Tages nicht gearbeitet wurde), balance den "
+                   "Anfangssaldo, office den Namen des Büros auf dem Stundenzettel; summary --soll zeigt Ist (die "
+                   "gearbeitete Zeit), Soll, Gutschrift (Urlaub, Krank), Differenz und Saldo (mit --format xlsx "
+                   "--output DATEI als Arbeitsmappe, je Person ein Blatt), check die Tage, die "
                    "geprüft werden müssen (Ende-Status 1, wenn es welche gibt), timesheet schreibt die "
                    "Stundenzettel eines Monats als PDF oder als Excel-Arbeitsmappe, wie der Dateiname endet (.pdf oder "
-                   ".xlsx; jede andere Endung wird abgelehnt). Korrekturen: Die Zeilen bleiben, wie das Terminal sie "
+                   ".xlsx; jede andere Endung wird abgelehnt), mit --ident nur für Personen, die das Archiv kennt. Korrekturen: Die Zeilen bleiben, wie das Terminal sie "
                    "aufgezeichnet hat; eine Korrektur ist ein eigener Eintrag mit Begründung (--reason, Pflicht), "
                    "Benutzer, Rechner und Zeit, den jede Auswertung anwendet (list und totals mit --raw zeigen die "
                    "Zeilen ohne Korrekturen; export schreibt immer die aufgezeichneten Zeilen). Ein Zeitraum wird mit "
@@ -167,7 +187,7 @@ std::vector<Command> ArchiveCommands::Rows()
                             "xlsx (mit --output)",
                     .valueName = "FORMAT"},
                    {.name = "output",
-                    .help = "summary --format xlsx: die Tabellenkalkulation in diese\nDatei (je Person ein Blatt)",
+                    .help = "summary (auch --soll) --format xlsx: die Tabellenkalkulation\nin diese Datei (je Person ein Blatt)",
                     .valueName = "DATEI"},
                    {.name = "soll", .help = WorktimeCommands::Options()[0].help},
                    {.name = "month",

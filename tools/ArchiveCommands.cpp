@@ -271,5 +271,19 @@ int ArchiveCommands::Names(const ArchiveQuery& query, std::FILE* out, std::FILE*
     return write(text, out);
 }
 
+int ArchiveCommands::CheckFile(const ArchiveQuery& query, std::FILE* out, std::FILE* err)
+{
+    archive::Archive archive;
+    if (!openArchive(archive, query, err))
+        return kFileError;
+    QString error;
+    if (!archive.check(&error)) {
+        PrintLine(err, QStringLiteral("hlctl: ") + error);
+        return kFileError;
+    }
+    return write(archive.postgres() ? QByteArrayLiteral("Archiv: Die Datenbank prüft der PostgreSQL-Server selbst.\n")
+                                    : QByteArrayLiteral("Archiv: Die Archivdatei ist in Ordnung.\n"),
+                 out);
+}
 
 } // namespace hlctl

@@ -7,6 +7,8 @@
 //   summary   the sums of hlctl summary over every readout, one table per person under a
 //             heading line (name, ident, period); each row counts once
 //   name      gives an ident the name it is shown with; names lists them
+//   check-file the SQLite file's integrity, read whole (a collection reads it whole only when
+//             it is not as the last collection left it, or every few weeks: FileCheckNote)
 //   export    the closed rows of list as an ASCII export into a file ("-": standard output);
 //             open rows are left out (said on the error stream), as an export is paid from;
 //             it holds what the terminals recorded, never a correction
@@ -19,6 +21,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -42,12 +45,25 @@ std::vector<Command> Rows();
 // the table; without any amounts one sheet that says so. 2 after saying why the archive
 // could not be read or the file not written, which then is as it was.
 int SummaryXlsx(const ArchiveQuery& query, records::SummaryPeriod period, const QString& output, std::FILE* err);
+// What SummaryXlsx writes the workbook with: spreadsheet::SummaryWorkbook::Write. The
+// workbook library is not linked by these commands (the man pages read their table, and
+// every other command starts without it): the program hands it in (HlctlProgram, from its
+// sheet module). Without one, SummaryXlsx says that it could not write the workbook
+// (status 2).
+using SummaryWorkbook =
+    std::function<bool(archive::Archive& archive, const archive::ArchiveFilter& filter,
+                       const std::map<std::int32_t, QString>& names, records::SummaryPeriod period,
+                       const QString& path, QString* error)>;
+void SetSummaryWorkbook(SummaryWorkbook write);
 
 // Opens `archive` and reads the names of its idents; false after saying why not (an address
 // refused is said as the --database option's).
 bool OpenWithNames(archive::Archive& archive, const ArchiveQuery& query, std::map<std::int32_t, QString>* names,
                    std::FILE* err);
 
+// Exit status 0 after saying that the file is sound, or 2 after saying what is damaged
+// (nothing is written to it then) or why it cannot be read.
+int CheckFile(const ArchiveQuery& query, std::FILE* out, std::FILE* err);
 // Exit status 0, or 2 when the archive cannot be read or the target not written.
 int List(const ArchiveQuery& query, std::FILE* out, std::FILE* err);
 int Totals(const ArchiveQuery& query, std::FILE* out, std::FILE* err);

@@ -3,7 +3,6 @@
 #include "archive/PersonLabel.h"
 #include "archive/PersonSummaries.h"
 #include "reports/ArchiveCsv.h"
-#include "spreadsheet/SummaryWorkbook.h"
 #include "terminal/Cp1252.h"
 #include "tools/Output.h"
 
@@ -12,6 +11,12 @@ namespace hlctl {
 namespace {
 
 constexpr int kFileError = 2;
+
+ArchiveCommands::SummaryWorkbook& summaryWorkbook()
+{
+    static ArchiveCommands::SummaryWorkbook write;
+    return write;
+}
 
 } // namespace
 
@@ -61,6 +66,8 @@ int ArchiveCommands::Summary(const ArchiveQuery& query, records::SummaryPeriod p
     return std::fflush(out) == 0 ? 0 : kFileError;
 }
 
+void ArchiveCommands::SetSummaryWorkbook(SummaryWorkbook write) { summaryWorkbook() = std::move(write); }
+
 int ArchiveCommands::SummaryXlsx(const ArchiveQuery& query, records::SummaryPeriod period, const QString& output,
                                  std::FILE* err)
 {
@@ -69,7 +76,10 @@ int ArchiveCommands::SummaryXlsx(const ArchiveQuery& query, records::SummaryPeri
     if (!OpenWithNames(archive, query, &names, err))
         return kFileError;
     QString error;
-    if (spreadsheet::SummaryWorkbook::Write(archive, query.filter, names, period, output, &error))
+    const SummaryWorkbook& write = summaryWorkbook();
+    if (!write)
+        error = QStringLiteral("Die Arbeitsmappe konnte nicht geschrieben werden.");
+    else if (write(archive, query.filter, names, period, output, &error))
         return 0;
     if (!error.isEmpty())
         PrintLine(err, QStringLiteral("hlctl: ") + error);

@@ -1,6 +1,7 @@
 #include "tools/CollectCommand.h"
 
 #include "archive/CollectReadout.h"
+#include "archive/DatabaseAddress.h"
 #include "readout/core/CHLminiDDoc.h"
 #include "readout/core/DeleteUnchangedData.h"
 #include "tools/EndAtOnceOnSignal.h"
@@ -79,6 +80,8 @@ int CollectCommand::Run(const JobRunner& run, const CollectOptions& options, std
         PrintLine(err, QStringLiteral("hlctl: ") + option + refusal.text);
         return kFileError;
     }
+    if (const QString warning = archive::DatabaseAddress::PasswordWarning(options.database); !warning.isEmpty())
+        PrintLine(err, QStringLiteral("hlctl: ") + warning);
 
     // 1. Read.
     hlminid::CHLminiDDoc doc;

@@ -14,6 +14,7 @@
 #include "tools/Output.h"
 #include "tools/TransactionRun.h"
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 
@@ -87,6 +88,19 @@ int writeSetup(Invocation& in)
     hlmini::CHLminiDoc doc;
     if (!loadSetup(doc, in))
         return kUsage;
+    // A tab or a line feed in a key's name would split the lines of every export and listing
+    // of its recordings: such a setup does not go into a terminal.
+    const int keys = std::clamp(doc.image().keyCount(), 0, hlmini::SetupImage::kKeyCount);
+    for (int key = 0; key < keys; ++key) {
+        const std::string name = doc.image().keyNameBytes(key);
+        if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+            PrintLine(in.err, QStringLiteral("%1: Der Name der Taste F%2 enthält ein Steuerzeichen (Tabulator, "
+                                             "Zeilenumbruch ...); das Setup wird nicht geschrieben.")
+                                  .arg(in.args.first())
+                                  .arg(key + 1));
+            return kUsage;
+        }
+    }
     auto area = std::make_shared<TransferArea>(doc.image().data(), doc.image().data() + hlmini::SetupImage::kSize);
     return ExitStatus(in.run(hlmini::WriteSetup, area));
 }

@@ -3,9 +3,7 @@
 #include "archive/PersonLabel.h"
 #include "records/DataImage.h"
 #include "records/ExportLines.h"
-#include "terminal/Cp1252.h"
 
-#include <string>
 
 namespace hlctl {
 
@@ -45,20 +43,19 @@ bool TotalsStream::finish()
                   archive::PersonLabel::Of(names_, ident_).toUtf8() + '\t';
         prefixIdent_ = ident_;
     }
-    std::string name;
     for (std::size_t k = 0; k < keys_.size(); ++k) {
         Total& total = keys_[k];
         if (!total.used)
             continue;
-        name.clear(); // a name with no byte for a character is left empty, as always
-        terminal::ToCp1252(total.name, &name);
         line_.resize(0);
         line_ += prefix_;
         line_ += dayText_;
         line_ += '\t';
         line_ += records::FKeyLabels(static_cast<int>(k)).toLatin1();
         line_ += '\t';
-        line_.append(name.data(), static_cast<qsizetype>(name.size()));
+        QByteArray name = total.name.toUtf8(); // in the encoding of the person's name before it
+        records::BlankControlBytes(&name);
+        line_ += name;
         line_ += '\t';
         archive::AppendDuration(total.seconds, &line_);
         if (total.open)

@@ -1,7 +1,7 @@
 #include "tools/WorktimeCommands.h"
 
+#include "archive/SupportedDays.h"
 #include "archive/WorktimeBook.h"
-#include "spreadsheet/XlsxWorkbook.h"
 #include "tools/Output.h"
 #include "reports/TableCsv.h"
 #include "reports/TableText.h"
@@ -19,6 +19,12 @@ using namespace worktimerun;
 WorktimeCommands::MonthTimesheet& monthTimesheet()
 {
     static WorktimeCommands::MonthTimesheet write;
+    return write;
+}
+
+WorktimeCommands::TargetWorkbook& targetWorkbook()
+{
+    static WorktimeCommands::TargetWorkbook write;
     return write;
 }
 
@@ -40,23 +46,71 @@ bool identsOf(Context& c, worktime::WorktimeEvaluation& evaluation, QDate from, 
     return false;
 }
 
-int summary(Context& c)
+// The working-time summary's table of each person `idents` covers who has days in the
+// filter's (or, without bounds, in the person's own), with its heading; false after saying
+// why the archive could not be read.
+bool targetTables(Context& c, records::SummaryPeriod by, std::vector<reports::TargetTable>* tables)
 {
-    const auto period = records::PeriodFromWord(c.call.values.value(QStringLiteral("by"), QStringLiteral("day")));
-    const QString format = c.call.values.value(QStringLiteral("format"), QStringLiteral("text"));
-    if (!period)
-        return Usage(c.err, QStringLiteral("--by erwartet day, week oder month"));
-    if (format != QLatin1String("text") && format != QLatin1String("tsv") && format != QLatin1String("csv"))
-        return Usage(c.err, QStringLiteral("--format erwartet text, tsv oder csv"));
     worktime::TargetCalendar calendar;
     QString error;
+    const auto failed = [&] {
+        Fail(c.err, error);
+        return false;
+    };
     if (!calendar.load(c.archive, &error))
-        return Fail(c.err, error);
+        return failed();
     worktime::WorktimeEvaluation evaluation(c.archive, calendar);
     const archive::ArchiveFilter& f = c.call.query.filter;
     std::vector<std::int32_t> idents;
     if (!identsOf(c, evaluation, f.from, f.to, &idents))
+        return false;
+    for (const std::int32_t ident : idents) {
+        archive::WorktimeBook book(c.archive);
+        QDate from = f.from, to = f.to, firstDay, lastDay;
+        if ((!from.isValid() || !to.isValid()) && !book.span(ident, &firstDay, &lastDay, &error))
+            return failed();
+        if (!from.isValid())
+            from = calendar.opening(ident) ? std::min(calendar.opening(ident)->day, firstDay.isValid() ? firstDay : calendar.opening(ident)->day)
+                                           : firstDay;
+        if (!to.isValid())
+            to = lastDay;
+        std::vector<worktime::TargetPeriod> periods;
+        if (!from.isValid() || !to.isValid() || to < from)
+            continue;
+        if (!evaluation.periods(ident, from, to, by, &periods, &error))
+            return failed();
+        const auto name = c.names.find(ident);
+        tables->push_back({ident, name != c.names.end() ? name->second : QString(),
+                           ArchiveCommands::SummaryHeading(c.label(ident), ident, from, to),
+                           reports::TargetColumns::PeriodTable(periods, by)});
+    }
+    return true;
+}
+
+int summary(Context& c)
+{
+    const auto period = records::PeriodFromWord(c.call.values.value(QStringLiteral("by"), QStringLiteral("day")));
+    const QString format = c.call.values.value(QStringLiteral("format"), QStringLiteral("text"));
+    const bool output = c.call.values.contains(QStringLiteral("output"));
+    if (!period)
+        return Usage(c.err, QStringLiteral("--by erwartet day, week oder month"));
+    // A spreadsheet is binary: it goes into a file, never to the output stream.
+    if (format == QLatin1String("xlsx") && !output)
+        return Usage(c.err, QStringLiteral("--format xlsx braucht --output DATEI"));
+    if (format != QLatin1String("xlsx") && output)
+        return Usage(c.err, QStringLiteral("--output gilt nur mit --format xlsx"));
+    if (format != QLatin1String("text") && format != QLatin1String("tsv") && format != QLatin1String("csv") &&
+        format != QLatin1String("xlsx"))
+        return Usage(c.err, QStringLiteral("--format erwartet text, tsv, csv oder xlsx"));
+    std::vector<reports::TargetTable> tables;
+    if (!targetTables(c, *period, &tables))
         return kFailed;
+    if (format == QLatin1String("xlsx")) {
+        QString error;
+        if (!targetWorkbook())
+            return Fail(c.err, QStringLiteral("Die Arbeitsmappe konnte nicht geschrieben werden."));
+        return targetWorkbook()(tables, c.call.values.value(QStringLiteral("output")), &error) ? 0 : Fail(c.err, error);
+    }
     const bool csv = format == QLatin1String("csv");
     // The table as its format writes it: in columns, tab-separated, or CSV with decimal hours.
     const auto lines = [&](const reports::Table& table) {
@@ -69,30 +123,15 @@ int summary(Context& c)
     QByteArray text = csv ? reports::TableCsv::ByteOrderMark() : QByteArray();
     const QByteArray end = csv ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
     bool first = true;
-    for (const std::int32_t ident : idents) {
-        archive::WorktimeBook book(c.archive);
-        QDate from = f.from, to = f.to, firstDay, lastDay;
-        if ((!from.isValid() || !to.isValid()) && !book.span(ident, &firstDay, &lastDay, &error))
-            return Fail(c.err, error);
-        if (!from.isValid())
-            from = calendar.opening(ident) ? std::min(calendar.opening(ident)->day, firstDay.isValid() ? firstDay : calendar.opening(ident)->day)
-                                           : firstDay;
-        if (!to.isValid())
-            to = lastDay;
-        std::vector<worktime::TargetPeriod> periods;
-        if (!from.isValid() || !to.isValid() || to < from)
-            continue;
-        if (!evaluation.periods(ident, from, to, *period, &periods, &error))
-            return Fail(c.err, error);
+    for (const reports::TargetTable& t : tables) {
         if (!first)
             text += end;
         first = false;
-        text += ArchiveCommands::SummaryHeading(c.label(ident), ident, from, to).toUtf8() + end;
-        const reports::Table table = reports::TargetColumns::PeriodTable(periods, *period);
-        text += lines(table);
+        text += t.heading.toUtf8() + end;
+        text += lines(t.table);
         // Below the table, as the Auswertung says it; not in CSV, whose lines a program reads.
-        if (table.rounded && !csv)
-            text += table.roundingNote().toUtf8() + end;
+        if (t.table.rounded && !csv)
+            text += t.table.roundingNote().toUtf8() + end;
     }
     if (std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), c.out) != static_cast<std::size_t>(text.size()))
         return kFailed;
@@ -120,8 +159,12 @@ int timesheet(Context& c)
     const QDate first = QDate::fromString(QStringLiteral("01.") + month, QStringLiteral("dd.MM.yyyy"));
     if (!first.isValid())
         return Usage(c.err, QStringLiteral("timesheet braucht --month MM.JJJJ, z.B. --month 11.2026"));
+    if (!archive::SupportedDays::Contains(first))
+        return Usage(c.err, QStringLiteral("--month %1: %2").arg(month, archive::SupportedDays::RangeText()));
     if (c.call.args.size() != 2)
         return Usage(c.err, QStringLiteral("timesheet erwartet die Datei, DATEI.pdf oder DATEI.xlsx"));
+    if (c.call.args[1].isEmpty())
+        return Usage(c.err, QStringLiteral("timesheet: Der Dateiname ist leer; erwartet wird DATEI.pdf oder DATEI.xlsx"));
     const archive::ArchiveFilter& f = c.call.query.filter;
     QString error;
     if (!monthTimesheet())
@@ -150,7 +193,7 @@ const WorktimeCommands::MonthTimesheet& worktimerun::TimesheetWriter() { return 
 const std::vector<WorktimeOption>& WorktimeCommands::Options()
 {
     static const std::vector<WorktimeOption> options{
-        {QStringLiteral("soll"), QStringLiteral("summary: Ist (Urlaub, Krank als gearbeitet), Soll\n(bis heute), Differenz und Saldo statt der Tasten")},
+        {QStringLiteral("soll"), QStringLiteral("summary: Ist, Soll (bis heute), Gutschrift\n(Urlaub, Krank), Differenz und Saldo statt der Tasten")},
         {QStringLiteral("month"), QStringLiteral("timesheet, close, reopen, closes: der Monat"), QStringLiteral("MM.JJJJ")},
         {QStringLiteral("remove"), QStringLiteral("plan, absence: den Plan ab --from, die Abwesenheit\nentfernen")},
     };
@@ -167,8 +210,10 @@ bool WorktimeCommands::Handles(const QString& subcommand, const QStringList& fla
 
 bool WorktimeCommands::Draws(const QStringList& args)
 {
-    // A close keeps the month's timesheet as a PDF.
-    return (args.value(0) == QLatin1String("timesheet") && !spreadsheet::XlsxWorkbook::IsWorkbookPath(args.value(1))) ||
+    // A workbook's name as spreadsheet::XlsxWorkbook::IsWorkbookPath takes it, which these
+    // commands do not link. A close keeps the month's timesheet as a PDF.
+    return (args.value(0) == QLatin1String("timesheet") &&
+            !args.value(1).endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) ||
            args.value(0) == QLatin1String("close");
 }
 
@@ -186,5 +231,7 @@ int WorktimeCommands::Run(const WorktimeCall& call, std::FILE* out, std::FILE* e
 }
 
 void WorktimeCommands::SetMonthTimesheet(MonthTimesheet write) { monthTimesheet() = std::move(write); }
+
+void WorktimeCommands::SetTargetWorkbook(TargetWorkbook write) { targetWorkbook() = std::move(write); }
 
 } // namespace hlctl

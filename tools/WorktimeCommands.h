@@ -9,6 +9,7 @@
 //   summary --soll                                  Ist, Soll, Differenz, Saldo per period
 //   check                                           the days to look at; exit 1 when any
 //   timesheet --month MM.JJJJ [--ident N]... DATEI.pdf|DATEI.xlsx
+#include "reports/TargetTable.h"
 #include "tools/ArchiveCommands.h"
 
 #include <QDate>
@@ -59,6 +60,12 @@ using MonthTimesheet =
     std::function<bool(archive::Archive& archive, const std::map<std::int32_t, QString>& names, QDate month,
                        std::vector<std::int32_t> idents, const QString& path, QDate today, QString* error)>;
 void SetMonthTimesheet(MonthTimesheet write);
+
+// Writes the working-time summary (summary --soll --format xlsx) to the file: the sheet
+// module's spreadsheet::SummaryWorkbook::WriteTargets. Unset: such a summary fails.
+using TargetWorkbook =
+    std::function<bool(const std::vector<reports::TargetTable>& persons, const QString& path, QString* error)>;
+void SetTargetWorkbook(TargetWorkbook write);
 
 } // namespace WorktimeCommands
 

@@ -151,12 +151,23 @@ int Absence(Context& c)
     std::int32_t ident = 0;
     QDate from, to;
     const bool remove = c.call.flags.contains(QLatin1String("remove"));
-    if (args.size() != (remove ? 3 : 4) || !IdentOf(args[1], &ident) || !parseRange(args[2], &from, &to))
+    // With --remove the kind may be named, as the usage shows it: then only days of that kind go.
+    if (args.size() < (remove ? 3 : 4) || args.size() > 4 || !IdentOf(args[1], &ident) || !parseRange(args[2], &from, &to))
         return Usage(c.err, QStringLiteral("absence erwartet IDENT DATUM[..DATUM] Urlaub|Krank, oder IDENT "
-                                           "DATUM[..DATUM] --remove"));
+                                           "DATUM[..DATUM] [Urlaub|Krank] --remove"));
+    archive::WorktimeBook book(c.archive);
     QString error;
-    return c.done(archive::WorktimeBook(c.archive).setAbsence(ident, from, to, remove ? QString() : args[3], &error),
-                  error);
+    if (!remove || args.size() == 3)
+        return c.done(book.setAbsence(ident, from, to, remove ? QString() : args[3], &error), error);
+    const QString& kind = args[3];
+    if (kind != archive::WorktimeBook::Vacation() && kind != archive::WorktimeBook::Sick())
+        return Usage(c.err, QStringLiteral("absence --remove: \"%1\" ist weder Urlaub noch Krank").arg(kind));
+    std::map<std::pair<std::int32_t, QDate>, QString> marked;
+    bool done = book.absences(ident, &marked, &error);
+    for (auto day = marked.begin(); done && day != marked.end(); ++day)
+        if (day->first.second >= from && day->first.second <= to && day->second == kind)
+            done = book.setAbsence(ident, day->first.second, day->first.second, QString(), &error);
+    return c.done(done, error);
 }
 
 int Absences(Context& c)

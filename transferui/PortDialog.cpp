@@ -33,7 +33,7 @@ PortDialog::PortDialog(int comNumber, const hl::PortTable& ports, const Layout& 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("ok"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
     cancel->setObjectName(QStringLiteral("cancel"));
     auto* label = new QLabel(layout.label, this);
     numberEdit_ = new QLineEdit(this);

@@ -14,11 +14,11 @@ ProgressDialog::ProgressDialog(hl::TransferWorker& worker, std::uint32_t job, hl
     : docview::Dialog(parent, flags),
       worker_(worker), job_(job), area_(std::move(area))
 {
-    // Created in tab order: start, Cancel, bar.
+    // Created in tab order: start, Abbrechen, bar.
     start_ = new QPushButton(this);
     start_->setObjectName(QStringLiteral("start"));
     start_->setDefault(true);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_ = new QPushButton(QStringLiteral("Abbrechen"), this);
     cancel_->setObjectName(QStringLiteral("cancel"));
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("progress"));
@@ -151,10 +151,17 @@ void ProgressDialog::onReport(int code, int value)
         break;
     case hl::TR_LINE_ERROR:
     case hl::TR_PORT_ERROR:
-    case hl::TR_CHECK_ERROR:
-        showBox(reply_ ? reply_->failureText(code) : hl::TransferFailureText(code));
+    case hl::TR_CHECK_ERROR: {
+        QString text = reply_ ? reply_->failureText(code) : hl::TransferFailureText(code);
+        // Which port and device, and what to do next: a line that stays silent or a port that
+        // does not open is most often a terminal switched off, a cable, or another port.
+        if (code != hl::TR_CHECK_ERROR)
+            text += QStringLiteral("\n\n") +
+                    hl::PortAdviceText(hl::PortTable::clamp(worker_.comPort()) + 1, worker_.ports().device(worker_.comPort()));
+        showBox(text);
         closeRejected();
         break;
+    }
     default:
         break; // codes this dialog's job never reports
     }

@@ -24,8 +24,8 @@ enum DayMark : unsigned {
     NoMark = 0,
     PublicHoliday = 1u << 0,  // target 0; `holidayName` says which
     CompanyHoliday = 1u << 1, // a day the office closed (Betriebsferien): target 0
-    Vacation = 1u << 2,       // "Urlaub": the target counts as worked
-    Sick = 1u << 3,           // "Krank": the target counts as worked
+    Vacation = 1u << 2,       // "Urlaub": credits what of the target was not worked
+    Sick = 1u << 3,           // "Krank": the same
     Flagged = 1u << 4,        // see `flags` for the reasons
 };
 
@@ -40,9 +40,10 @@ struct SheetDay {
     std::optional<QTime> lastEnd;    // none while the day has no end ("Aus" missing)
     std::int64_t breakSeconds = 0;   // time between the first start and the last end without a key
     std::vector<std::int64_t> activitySeconds; // one per MonthSheet::activities, same order
-    std::int64_t workedSeconds = 0;  // Ist: the sum of the key time
+    std::int64_t workedSeconds = 0;  // Ist: time worked, the sum of activitySeconds
     std::int64_t targetSeconds = 0;  // Soll: from the plan, 0 on a holiday
-    std::int64_t creditedSeconds = 0; // target counted as worked on Urlaub/Krank
+    std::int64_t creditedSeconds = 0; // Gutschrift on Urlaub/Krank: the Soll less the Ist as
+                                      // shown, never below 0 (whole minutes)
     std::int64_t differenceSeconds = 0; // worked + credited - target
     unsigned marks = NoMark;         // DayMark bits
     QString holidayName;             // the public or company holiday's name

@@ -6,6 +6,24 @@
 
 namespace worktime {
 
+namespace {
+
+// "NAME seit HH:MM Uhr" of a key event still running at the read.
+QString runningText(const archive::ArchiveRecord& r, QTime start)
+{
+    return QStringLiteral("\"%1\" seit %2 Uhr")
+        .arg(r.name.isEmpty() ? QStringLiteral("F%1").arg(r.code) : r.name, start.toString(QStringLiteral("HH:mm")));
+}
+
+void markOpenEnd(DayWork& d)
+{
+    d.openEnd = true;
+    d.lastEnd.reset();
+    d.lastEndAt.reset();
+}
+
+} // namespace
+
 PersonDays::PersonDays(QDate from, QDate to) : from_(from), to_(to) {}
 
 bool PersonDays::inside(QDate date) const
@@ -25,8 +43,7 @@ DayWork& PersonDays::day(QDate date)
 
 void PersonDays::add(const archive::ArchiveRecord& r)
 {
-    const bool key = r.code >= 1 && r.code <= 20;
-    if (key)
+    if (r.code >= 1 && r.code <= 20)
         names_[r.code] = r.name;
     const QDate rowDay = r.start.day;
     if (rowDay.isValid()) {
@@ -35,6 +52,63 @@ void PersonDays::add(const archive::ArchiveRecord& r)
         if (!last_.isValid() || rowDay > last_)
             last_ = rowDay;
     }
+    periods_.add(r, *this);
+}
+
+void PersonDays::row(const archive::ArchiveRecord& r, const archive::WorkPeriods::Period* period)
+{
+    if (period && !period->cut && !r.day && r.start.event())
+        addToPeriodDay(r, *period);
+    else
+        addByCalendar(r);
+}
+
+void PersonDays::addToPeriodDay(const archive::ArchiveRecord& r, const archive::WorkPeriods::Period& period)
+{
+    if (!inside(period.day))
+        return;
+    const QTime clock = QTime::fromMSecsSinceStartOfDay(r.start.clockSecond * 1000);
+    if (r.code == records::DataImage::kStateAus) {
+        DayWork& d = day(period.day);
+        d.lastEnd = clock;
+        d.lastEndAt = r.start.moment;
+        return;
+    }
+    if (r.code < 1 || r.code > 20 || r.start.skipped)
+        return;
+    DayWork& d = day(period.day);
+    d.events = true;
+    d.keySeconds[r.code] += r.duration;
+    d.workedSeconds += r.duration;
+    if (r.start.moment == period.start && (!d.firstStart || clock < *d.firstStart)) {
+        d.firstStart = clock;
+        d.carriedOver = false;
+    }
+    if (!d.workStart || period.start < *d.workStart)
+        d.workStart = period.start;
+    const std::int64_t end = r.start.moment + std::int64_t{r.duration};
+    if (!d.workEnd || end > *d.workEnd)
+        d.workEnd = end;
+    if (r.open)
+        d.running << runningText(r, clock);
+}
+
+void PersonDays::ended(const archive::WorkPeriods::Ended& ended)
+{
+    if (!inside(ended.period.day))
+        return;
+    DayWork& d = day(ended.period.day);
+    if (ended.period.cut) {
+        d.longPeriods.push_back({ended.period.start, ended.seconds});
+    } else if (!ended.aus && !ended.running) {
+        markOpenEnd(d);
+    }
+}
+
+void PersonDays::addByCalendar(const archive::ArchiveRecord& r)
+{
+    const bool key = r.code >= 1 && r.code <= 20;
+    const QDate rowDay = r.start.day;
     if (r.day) {
         if (key && inside(rowDay)) {
             DayWork& d = day(rowDay);
@@ -49,8 +123,15 @@ void PersonDays::add(const archive::ArchiveRecord& r)
     const QTime clock = QTime::fromMSecsSinceStartOfDay(r.start.clockSecond * 1000);
     if (!key) {
         if (r.code == records::DataImage::kStateAus && pending_.isValid()) {
-            if (inside(pending_) && !pendingOpen_)
-                day(pending_).lastEnd = clock;
+            if (inside(pending_) && !pendingOpen_) {
+                DayWork& d = day(pending_);
+                d.lastEnd = clock;
+                // An "Aus" after midnight ends no part of this day's cut work.
+                if (startDay == pending_)
+                    d.lastEndAt = r.start.moment;
+                else
+                    d.lastEndAt.reset();
+            }
             pending_ = QDate();
         }
         return;
@@ -58,10 +139,8 @@ void PersonDays::add(const archive::ArchiveRecord& r)
     if (r.start.skipped)
         return; // a time the clock skipped
     // A key event of a later day: the day before it had no "Aus" after its last key event.
-    if (pending_.isValid() && pending_ < startDay && !pendingOpen_ && inside(pending_)) {
-        day(pending_).openEnd = true;
-        day(pending_).lastEnd.reset();
-    }
+    if (pending_.isValid() && pending_ < startDay && !pendingOpen_ && inside(pending_))
+        markOpenEnd(day(pending_));
     pending_ = startDay;
     pendingOpen_ = r.open;
     localDays_.cut(r.start.moment, r.duration, [&](const records::LocalDayCutter::Piece& piece) {
@@ -89,9 +168,7 @@ void PersonDays::addPiece(const archive::ArchiveRecord& r, QDate date, QTime pie
     if (!d.workEnd || pieceEnd > *d.workEnd)
         d.workEnd = pieceEnd;
     if (r.open && begunHere)
-        d.running << QStringLiteral("\"%1\" seit %2 Uhr")
-                         .arg(r.name.isEmpty() ? QStringLiteral("F%1").arg(r.code) : r.name,
-                              pieceStart.toString(QStringLiteral("HH:mm")));
+        d.running << runningText(r, pieceStart);
 }
 
 std::map<QDate, DayWork> PersonDays::takeDays()
@@ -102,10 +179,9 @@ std::map<QDate, DayWork> PersonDays::takeDays()
 
 void PersonDays::finish()
 {
-    if (pending_.isValid() && !pendingOpen_ && inside(pending_)) {
-        day(pending_).openEnd = true;
-        day(pending_).lastEnd.reset();
-    }
+    periods_.finish(*this);
+    if (pending_.isValid() && !pendingOpen_ && inside(pending_))
+        markOpenEnd(day(pending_));
     pending_ = QDate();
 }
 

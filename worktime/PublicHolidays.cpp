@@ -41,6 +41,7 @@ constexpr Rule kRules[] = {
     {"Tag der Arbeit", 5, 1, 0, ""},
     {"Tag der Befreiung", 5, 8, 0, "BE", 2020, 2020},
     {"Tag der Befreiung", 5, 8, 0, "BE", 2025, 2025},
+    {"75. Jahrestag des Volksaufstandes", 6, 17, 0, "BE", 2028, 2028},
     {"Christi Himmelfahrt", 0, 0, 39, ""},
     {"Pfingstsonntag", 0, 0, 49, "BB"},
     {"Pfingstmontag", 0, 0, 50, ""},
@@ -49,8 +50,9 @@ constexpr Rule kRules[] = {
     {"Weltkindertag", 9, 20, 0, "TH", 2019},
     {"Tag der Deutschen Einheit", 10, 3, 0, "", 1990},
     {"Reformationstag", 10, 31, 0, "BB MV SN ST TH"},
+    // In 2017 every other Land held it once; the four northern ones kept it from 2018.
+    {"Reformationstag", 10, 31, 0, "BW BY BE HB HH HE NI NW RP SL SH", 2017, 2017},
     {"Reformationstag", 10, 31, 0, "HB HH NI SH", 2018},
-    {"Reformationstag", 10, 31, 0, "BW BY BE HE NW RP SL", 2017, 2017},
     {"Allerheiligen", 11, 1, 0, "BW BY NW RP SL"},
     {"Buß- und Bettag", -1, 0, 0, "SN"},
     {"1. Weihnachtstag", 12, 25, 0, ""},

@@ -26,24 +26,38 @@ inline QString ActivityTitle(const ActivityColumn& column)
     return column.name.isEmpty() ? QStringLiteral("F%1").arg(column.key, 2, 10, QLatin1Char('0')) : column.name;
 }
 
-// The day's mark: "Feiertag: <name>", "Betriebsferien", "Urlaub", "Krank", and for a flagged
-// day "prüfen" with the numbers of its notes ("prüfen (2, 3)"); several joined by ", ".
-// A corrected day then says "korrigiert" with the numbers of its notes, which follow the
-// flags' ("korrigiert (4)").
-// `firstNote` is the number of the day's first reason; the day has day.flags.size() of them,
-// and day.corrections.size() after them.
+// Why a day owes or credits what it does, from its DayMark bits: "Feiertag: <name>",
+// "Betriebsferien" (with `companyName`: "Betriebsferien: <name>" where the name says more),
+// "Urlaub", "Krank".
+inline QStringList ReasonParts(unsigned marks, const QString& holidayName, bool companyName)
+{
+    const QString company = QStringLiteral("Betriebsferien");
+    QStringList parts;
+    if (marks & PublicHoliday)
+        parts << (holidayName.isEmpty() ? QStringLiteral("Feiertag") : QStringLiteral("Feiertag: ") + holidayName);
+    if (marks & CompanyHoliday)
+        parts << (companyName && !holidayName.isEmpty() && holidayName != company ? company + QStringLiteral(": ") + holidayName
+                                                                                 : company);
+    if (marks & Vacation)
+        parts << QStringLiteral("Urlaub");
+    if (marks & Sick)
+        parts << QStringLiteral("Krank");
+    return parts;
+}
+
+// ReasonParts with the company holiday's name, joined by ", "; empty for a plain day.
+inline QString ReasonText(unsigned marks, const QString& holidayName)
+{
+    return ReasonParts(marks, holidayName, true).join(QStringLiteral(", "));
+}
+
+// The day's mark: ReasonText, and for a flagged day "prüfen" with the numbers of its notes
+// ("prüfen (2, 3)"); several joined by ", ". `firstNote` is the number of the day's first
+// reason; the day has day.flags.size() of them. A corrected day then says "korrigiert" with
+// the numbers of its notes, day.corrections.size() of them after the flags' ("korrigiert (4)").
 inline QString MarkText(const SheetDay& day, int firstNote)
 {
-    QStringList parts;
-    if (day.marks & PublicHoliday)
-        parts << (day.holidayName.isEmpty() ? QStringLiteral("Feiertag")
-                                            : QStringLiteral("Feiertag: ") + day.holidayName);
-    if (day.marks & CompanyHoliday)
-        parts << QStringLiteral("Betriebsferien");
-    if (day.marks & Vacation)
-        parts << QStringLiteral("Urlaub");
-    if (day.marks & Sick)
-        parts << QStringLiteral("Krank");
+    QStringList parts = ReasonParts(day.marks, day.holidayName, false);
     if ((day.marks & Flagged) || !day.flags.isEmpty()) {
         QStringList numbers;
         for (qsizetype i = 0; i < day.flags.size(); ++i)

@@ -1,11 +1,12 @@
 #pragma once
-// Working time as the outputs show it, so that what is shown adds up: each day's time per
-// activity (key), Soll, Gutschrift and Pause rounded to the minute on its own (Soll and
-// opening balances are whole minutes already); the day's Ist the sum of its activities as
-// shown, as a timesheet line and the Auswertung's day add it up; the day's Differenz from
-// the rounded ones (Ist + Gutschrift - Soll); a period's figures the sums of its days' shown
-// ones; a Saldo the previous Saldo plus the shown Differenz; a "Summe" the sum of the lines
-// above it.
+// Working time as the outputs show it, so that what is shown adds up: a day's exact seconds
+// of work are rounded once to the minute, and that is the day's Ist; its time per activity
+// (key) is that Ist distributed over the keys (Distribute), so that a timesheet line and the
+// Auswertung's day add up to it; Soll, Gutschrift and Pause are rounded on their own (Soll,
+// Gutschrift and opening balances are whole minutes already); the day's Differenz comes from
+// the shown ones (Ist + Gutschrift - Soll); a period's figures are the sums of its days' shown
+// ones, per key too; a Saldo the previous Saldo plus the shown Differenz; a "Summe" the sum
+// of the lines above it.
 //
 // The day is the unit because it is the timesheet's line: the same day then has the same
 // Saldo in every output, per day, week or month, and the balance a month's timesheet
@@ -22,8 +23,8 @@ namespace worktime {
 
 // Whole minutes, signed where a difference can be negative.
 struct ShownAmounts {
-    std::int64_t worked = 0;     // Ist, without the credit of an absence
-    std::int64_t credited = 0;   // Gutschrift: the target counted as worked on Urlaub/Krank
+    std::int64_t worked = 0;     // Ist: time worked, without the credit of an absence
+    std::int64_t credited = 0;   // Gutschrift: what Urlaub/Krank credits of the Soll
     std::int64_t target = 0;     // Soll
     std::int64_t difference = 0; // worked + credited - target
     bool operator==(const ShownAmounts&) const = default;
@@ -33,7 +34,7 @@ struct ShownAmounts {
 // One line of a timesheet in whole minutes.
 struct ShownDay {
     std::int64_t breaks = 0;
-    std::vector<std::int64_t> activities; // one per MonthSheet::activities
+    std::vector<std::int64_t> activities; // one per MonthSheet::activities, adding up to Ist
     ShownAmounts amounts;
 };
 
@@ -50,8 +51,12 @@ class ShownFigures {
 public:
     // The nearest whole minute, half a minute away from zero (as Hours::Text rounds).
     static std::int64_t Minutes(std::int64_t seconds);
-    // The day's amounts as shown: Ist from its activitySeconds (every key with time that
-    // day, in any order), or from workedSeconds when it has none.
+    // The minutes shown for the parts of one day's work (the seconds of its keys, none
+    // negative, in key order): they add up to the day's seconds rounded once (Minutes of their
+    // sum). Each part gets its whole minutes; the minutes left go one each to the parts with
+    // the largest rest of seconds, the earlier part first among equal rests.
+    static std::vector<std::int64_t> Distribute(const std::vector<std::int64_t>& seconds);
+    // The day's amounts as shown: Ist its workedSeconds rounded once.
     static ShownAmounts OfDay(const SheetDay& day);
     // Whether one of the day's amounts is not a whole minute.
     static bool Rounded(const SheetDay& day);

@@ -2,6 +2,9 @@
 
 #include "worktime/MonthSheet.h"
 #include "worktime/PublicHolidays.h"
+#include "worktime/ShownFigures.h"
+
+#include <algorithm>
 
 namespace worktime {
 
@@ -13,7 +16,7 @@ bool TargetCalendar::load(archive::Archive& archive, QString* error)
            book.absences(std::nullopt, &absences_, error) && book.openingBalances(&openings_, error);
 }
 
-TargetDay TargetCalendar::day(std::int32_t ident, QDate date) const
+TargetDay TargetCalendar::day(std::int32_t ident, QDate date, std::int64_t workedSeconds) const
 {
     TargetDay result;
     if (!date.isValid())
@@ -41,7 +44,10 @@ TargetDay TargetCalendar::day(std::int32_t ident, QDate date) const
     }
     if (const auto absence = absences_.find({ident, date}); absence != absences_.end()) {
         result.marks |= absence->second == archive::WorktimeBook::Sick() ? Sick : Vacation;
-        result.creditedSeconds = result.targetSeconds;
+        // Credited in whole minutes against the Ist as shown, so that Ist + Gutschrift reads
+        // as the Soll.
+        result.creditedSeconds =
+            std::max<std::int64_t>(0, result.targetSeconds - ShownFigures::Minutes(workedSeconds) * 60);
     }
     if (date > today_) {
         result.targetSeconds = 0;

@@ -1,8 +1,9 @@
 #pragma once
 // What a person owes on a day and why: the target from the weekly plan valid that day, 0 on
-// a public holiday of the archive's Bundesland or a company holiday; on a day marked
-// "Urlaub" or "Krank" the target counts as worked. Loaded once from the archive
-// (WorktimeBook), then asked without the database.
+// a public holiday of the archive's Bundesland or a company holiday; a day marked "Urlaub" or
+// "Krank" credits what of its target was not worked (an absence on a day with work credits
+// only the rest; the time worked stays Ist). Loaded once from the archive (WorktimeBook),
+// then asked without the database.
 //
 // A balance is one as of today: a day after today owes nothing yet and credits nothing (a
 // planned Urlaub counts once its day has come, as the target it stands for does); today
@@ -22,7 +23,7 @@ namespace worktime {
 
 struct TargetDay {
     std::int64_t targetSeconds = 0;
-    std::int64_t creditedSeconds = 0; // the target, on an absence day
+    std::int64_t creditedSeconds = 0; // on an absence day: max(0, target - worked as shown)
     unsigned marks = 0;                // DayMark bits
     QString holidayName;
 };
@@ -33,7 +34,9 @@ public:
     // *error when the archive could not be read.
     bool load(archive::Archive& archive, QString* error);
 
-    TargetDay day(std::int32_t ident, QDate date) const;
+    // The day of `ident` on `date` on which `workedSeconds` were worked (its Ist is them
+    // rounded once to the minute, as ShownFigures shows it).
+    TargetDay day(std::int32_t ident, QDate date, std::int64_t workedSeconds) const;
     // Whether `ident` has a weekly plan at all.
     bool hasPlan(std::int32_t ident) const { return plans_.count(ident) != 0; }
     std::optional<archive::OpeningBalance> opening(std::int32_t ident) const;

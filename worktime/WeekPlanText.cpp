@@ -28,11 +28,11 @@ bool WeekPlanText::Parse(const QString& text, Week* seconds, QString* error)
         }
         const int from = Weekdays::IndexOf(m.captured(1));
         const int to = m.captured(2).isEmpty() ? from : Weekdays::IndexOf(m.captured(2));
-        if (to < from) {
-            *error = QStringLiteral("\"%1\": Die Tage eines Bereichs gehen von Mo nach So.").arg(p);
-            return false;
-        }
-        for (int d = from; d <= to; ++d) {
+        // A range may wrap the week: "So-Do" is Sunday and Monday to Thursday, the week of a
+        // night worker whose shift begins on the evening before.
+        const int count = (to - from + 7) % 7 + 1;
+        for (int step = 0; step < count; ++step) {
+            const int d = (from + step) % 7;
             if (!named.insert(d).second) {
                 *error = QStringLiteral("\"%1\": %2 ist schon genannt.").arg(p, Weekdays::Short(d));
                 return false;

@@ -1,8 +1,9 @@
 #pragma once
 // A weekly plan as a line of text, the way hlctl takes and shows it: "Mo-Do=8:00 Fr=6:00".
 // Parts are separated by blanks or commas; each names a weekday ("Mo") or a range of them
-// from Monday towards Sunday ("Mo-Do"), then "=" and the target as H:MM or H (0:00 to
-// 24:00). A day not named owes nothing; no day may be named twice.
+// ("Mo-Do"; one that wraps the week, "So-Do", goes on from Sunday to Monday), then "=" and
+// the target as H:MM or H (0:00 to 24:00). A day not named owes nothing; no day may be named
+// twice.
 #include <QString>
 
 #include <array>

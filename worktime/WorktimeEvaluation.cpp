@@ -9,6 +9,7 @@
 #include "records/LocalDayCutter.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 
 namespace worktime {
@@ -60,6 +61,37 @@ bool WorktimeEvaluation::balanceStart(std::int32_t ident, archive::OpeningBalanc
     return true;
 }
 
+bool WorktimeEvaluation::missingDays(std::int32_t ident, QDate from, QDate to, const std::map<QDate, DayWork>& work,
+                                     const std::vector<archive::ReadoutNote>& notes, std::vector<FlaggedDay>* flagged,
+                                     QString* error)
+{
+    archive::OpeningBalance start;
+    bool any = false;
+    if (!balanceStart(ident, &start, &any, error))
+        return false;
+    if (!any)
+        return true;
+    QDate firstRow, lastRow;
+    if (!archive::WorktimeBook(archive_).span(ident, &firstRow, &lastRow, error))
+        return false;
+    // A full memory's days after its last entry are lost, which its own flag says.
+    std::vector<archive::ReadoutNote> held = notes;
+    if (!archive::WorktimeBook(archive_).lastEntries(&held, error))
+        return false;
+    // Only the days the balance counts owe: from its start, up to today.
+    const QDate first = from.isValid() ? std::max(from, start.day) : start.day;
+    const QDate last = to.isValid() ? std::min(to, calendar_.today()) : calendar_.today();
+    WorktimeChecks::OfMissingDays(
+        ident, first, last, work,
+        [&](QDate date) {
+            // A day without a record has worked nothing: an absence credits all its Soll.
+            const TargetDay target = calendar_.day(ident, date, 0);
+            return target.creditedSeconds > 0 || (target.marks & (Vacation | Sick)) ? 0 : target.targetSeconds;
+        },
+        held, lastRow, flagged);
+    return true;
+}
+
 bool WorktimeEvaluation::evaluate(std::int32_t ident, QDate from, QDate to, Evaluated* result, QString* error,
                                   const std::function<void(const archive::ArchiveRecord&)>& alsoEach)
 {
@@ -76,6 +108,11 @@ bool WorktimeEvaluation::evaluate(std::int32_t ident, QDate from, QDate to, Eval
     filter.from = kept.addDays(-1); // an event from the evening before, an "Aus" after midnight
     filter.to = high.addDays(1);
     filter.ident = ident;
+    bool open = false;
+    if (!archive::CorrectedRows::OpenAt(archive_, ident, filter.from, &open, error))
+        return false;
+    if (open)
+        days.beginInsidePeriod();
     if (!archive::CorrectedRows::Each(archive_, filter, [&](const archive::ArchiveRecord& r) {
             days.add(r);
             if (alsoEach)
@@ -96,18 +133,18 @@ bool WorktimeEvaluation::evaluate(std::int32_t ident, QDate from, QDate to, Eval
     std::int64_t carried = 0; // the differences between the balance's start and `from`
     records::LocalDayCutter localDays;
     for (QDate date = low; date <= high; date = date.addDays(1)) {
-        const TargetDay target = calendar_.day(ident, date);
         const auto found = work.find(date);
         const DayWork none;
         const DayWork& w = found != work.end() ? found->second : none;
+        const TargetDay target = calendar_.day(ident, date, w.workedSeconds);
         SheetDay day;
         day.date = date;
         day.firstStart = w.firstStart;
         day.lastEnd = w.lastEnd;
         if (w.firstStart) {
             const std::int64_t begin = secondsAt(localDays, date, *w.firstStart);
-            const std::int64_t end = w.lastEnd && *w.lastEnd >= *w.firstStart ? secondsAt(localDays, date, *w.lastEnd)
-                                                                               : w.workEnd.value_or(begin);
+            // The day's "Aus", after midnight for a night shift; without one where its key time ends.
+            const std::int64_t end = w.lastEndAt ? *w.lastEndAt : w.workEnd.value_or(begin);
             day.breakSeconds = std::max<std::int64_t>(0, end - begin - w.workedSeconds);
         }
         day.workedSeconds = w.workedSeconds;
@@ -134,9 +171,14 @@ bool WorktimeEvaluation::evaluate(std::int32_t ident, QDate from, QDate to, Eval
     return true;
 }
 
+WorktimeChecks::Marks WorktimeEvaluation::marks() const
+{
+    return [this](std::int32_t ident, QDate date) { return calendar_.day(ident, date, 0).marks; };
+}
+
 bool WorktimeEvaluation::workday(std::int32_t ident, QDate date) const
 {
-    const TargetDay target = calendar_.day(ident, date);
+    const TargetDay target = calendar_.day(ident, date, 0);
     if (target.marks != NoMark)
         return false;
     return calendar_.hasPlan(ident) ? target.targetSeconds > 0 : date.dayOfWeek() <= 5;
@@ -158,9 +200,14 @@ bool WorktimeEvaluation::month(std::int32_t ident, const QString& name, int year
     if (!archive::WorktimeBook(archive_).readouts(&notes, error))
         return false;
     std::erase_if(notes, [&](const archive::ReadoutNote& n) { return n.ident != ident; });
+    if (!archive::WorktimeBook(archive_).lastEntries(&notes, error))
+        return false;
     std::vector<FlaggedDay> flagged;
     WorktimeChecks::OfDays(ident, evaluated.work, &flagged);
+    WorktimeChecks::OfAbsences(ident, evaluated.work, marks(), &flagged);
     WorktimeChecks::OfReadouts(notes, [this](std::int32_t i, QDate d) { return workday(i, d); }, from, to, &flagged);
+    if (!missingDays(ident, from, to, evaluated.work, notes, &flagged, error))
+        return false;
 
     std::vector<archive::Correction> corrections;
     if (!archive::Corrections::Read(archive_, ident, from, to, false, &corrections, error))
@@ -231,6 +278,20 @@ void WorktimeEvaluation::sumPeriods(const Evaluated& evaluated, QDate from, reco
         const ShownAmounts shown = ShownFigures::OfDay(day);
         p.shown += shown;
         p.rounded = p.rounded || ShownFigures::Rounded(day);
+        p.marks |= day.marks;
+        if (day.marks & (PublicHoliday | CompanyHoliday))
+            p.holidayName = day.holidayName;
+        if (const auto work = evaluated.work.find(day.date); work != evaluated.work.end()) {
+            std::vector<std::int64_t> seconds;
+            for (const auto& [key, amount] : work->second.keySeconds)
+                seconds.push_back(amount);
+            const std::vector<std::int64_t> minutes = ShownFigures::Distribute(seconds);
+            std::size_t i = 0;
+            for (const auto& [key, amount] : work->second.keySeconds) {
+                p.keySeconds[static_cast<std::size_t>(key - 1)] += amount;
+                p.keyMinutes[static_cast<std::size_t>(key - 1)] += minutes[i++];
+            }
+        }
         balance += shown.difference * 60;
         p.balanceSeconds = balance;
     }
@@ -251,18 +312,32 @@ bool WorktimeEvaluation::person(std::int32_t ident, QDate from, QDate to, record
                                 PersonEvaluation* result, QString* error)
 {
     // The summary takes the rows PersonSummaries would select: from the evening before `from`
-    // to the end of `to`.
+    // to the day after `to`.
     const QDate first = from.addDays(-1);
     Evaluated evaluated;
+    // Whether a work period is open when they begin, as PersonSummaries asks it.
+    bool open = false;
+    if (!archive::CorrectedRows::OpenAt(archive_, ident, first, &open, error))
+        return false;
+    if (open)
+        result->summary.beginInsidePeriod();
     if (!evaluate(ident, from, to, &evaluated, error, [&](const archive::ArchiveRecord& r) {
-            if (r.start.day >= first && r.start.day <= to)
+            if (r.start.day >= first && r.start.day <= to.addDays(1))
                 result->summary.add(r);
         }))
         return false;
+    result->summary.finish();
     sumPeriods(evaluated, from, by, &result->periods);
     result->flagged.clear();
     WorktimeChecks::OfDays(ident, evaluated.work, &result->flagged);
+    WorktimeChecks::OfAbsences(ident, evaluated.work, marks(), &result->flagged);
     std::erase_if(result->flagged, [&](const FlaggedDay& f) { return f.date < from; });
+    std::vector<archive::ReadoutNote> notes;
+    if (!archive::WorktimeBook(archive_).readouts(&notes, error, ident) ||
+        !missingDays(ident, from, to, evaluated.work, notes, &result->flagged, error))
+        return false;
+    std::stable_sort(result->flagged.begin(), result->flagged.end(),
+                     [](const FlaggedDay& a, const FlaggedDay& b) { return a.date < b.date; });
     return true;
 }
 
@@ -277,16 +352,26 @@ bool WorktimeEvaluation::check(const archive::ArchiveFilter& filter, std::vector
     std::vector<std::int32_t> asked(filter.idents.begin(), filter.idents.end());
     if (filter.ident)
         asked = {*filter.ident};
-    if (asked.empty() && !idents(filter.from, filter.to, &asked, error))
+    // Every person with rows, also one without any in the days asked for: those days may be
+    // lost to a full memory, or owe without a record.
+    if (asked.empty() && !idents(QDate(), QDate(), &asked, error))
         return false;
     std::sort(asked.begin(), asked.end());
     asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
+    std::vector<archive::ReadoutNote> notes;
+    if (!archive::WorktimeBook(archive_).readouts(&notes, error))
+        return false;
     for (const std::int32_t ident : asked) {
         PersonDays days(filter.from.isValid() ? filter.from.addDays(-1) : QDate(), filter.to);
         archive::ArchiveFilter rows;
         rows.ident = ident;
         rows.from = filter.from.isValid() ? filter.from.addDays(-2) : QDate();
         rows.to = filter.to.isValid() ? filter.to.addDays(1) : QDate();
+        bool open = false;
+        if (rows.from.isValid() && !archive::CorrectedRows::OpenAt(archive_, ident, rows.from, &open, error))
+            return false;
+        if (open)
+            days.beginInsidePeriod();
         if (!archive::CorrectedRows::Each(archive_, rows, [&](const archive::ArchiveRecord& r) {
                 days.add(r);
                 return true;
@@ -295,7 +380,13 @@ bool WorktimeEvaluation::check(const archive::ArchiveFilter& filter, std::vector
         days.finish();
         std::vector<FlaggedDay> found;
         WorktimeChecks::OfDays(ident, days.days(), &found);
+        WorktimeChecks::OfAbsences(ident, days.days(), marks(), &found);
         std::erase_if(found, [&](const FlaggedDay& f) { return filter.from.isValid() && f.date < filter.from; });
+        std::vector<archive::ReadoutNote> own;
+        std::copy_if(notes.begin(), notes.end(), std::back_inserter(own),
+                     [&](const archive::ReadoutNote& n) { return n.ident == ident; });
+        if (!missingDays(ident, filter.from, filter.to, days.days(), own, &found, error))
+            return false;
         flagged->insert(flagged->end(), found.begin(), found.end());
     }
     if (!readoutChecks(asked, filter.from, filter.to, flagged, error))
@@ -317,6 +408,8 @@ bool WorktimeEvaluation::readoutChecks(const std::vector<std::int32_t>& idents, 
     std::erase_if(notes, [&](const archive::ReadoutNote& n) {
         return !std::binary_search(asked.begin(), asked.end(), n.ident);
     });
+    if (!archive::WorktimeBook(archive_).lastEntries(&notes, error))
+        return false;
     WorktimeChecks::OfReadouts(notes, [this](std::int32_t i, QDate d) { return workday(i, d); }, from, to, flagged);
     return true;
 }

@@ -1,11 +1,11 @@
 #pragma once
-// Working time against target time for the persons of an archive: per day Ist (the key time,
-// events cut at midnight as the sums cut them), Soll (TargetCalendar), the credit of an
-// absence, the difference, and the overtime balance running from the person's opening
-// balance (at the start of its day; without one, 0 at the start of the month of the
-// person's first row) from day to day, month to month. The balance adds each day's
-// difference as it is shown (ShownFigures), so it is whole minutes and every output that
-// shows it agrees with the lines it shows.
+// Working time against target time for the persons of an archive: per day Ist (the key time
+// of the work periods begun that day, PersonDays), Soll (TargetCalendar), the credit of an
+// absence (what of the Soll the Ist leaves), the difference, and the overtime balance
+// running from the person's opening balance (at the start of its day; without one, 0 at the
+// start of the month of the person's first row) from day to day, month to month. The
+// balance adds each day's difference as it is shown (ShownFigures), so it is whole minutes
+// and every output that shows it agrees with the lines it shows.
 //
 // Reads the rows of one person at a time (Archive::each): memory grows with the days asked
 // for, never with the archive.
@@ -21,6 +21,7 @@
 #include <QDate>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -37,6 +38,10 @@ struct TargetPeriod {
     std::int64_t balanceSeconds = 0; // at the end of the period (whole minutes)
     ShownAmounts shown;              // the period's days as shown, summed
     bool rounded = false;            // a day's shown figure differs from its seconds
+    std::array<std::int64_t, 20> keySeconds{}; // key F1..F20: the days' exact seconds, summed
+    std::array<std::int64_t, 20> keyMinutes{}; // the same as the days show them (Distribute), summed
+    unsigned marks = NoMark;                    // the DayMark bits of its days
+    QString holidayName;                        // the name of its last public or company holiday
 };
 
 // What the archive window shows of one person, from one reading of the person's rows: the
@@ -73,8 +78,8 @@ public:
     // The idents that have rows from `from` to `to` (null: no bound), in order.
     bool idents(QDate from, QDate to, std::vector<std::int32_t>* idents, QString* error);
 
-    // Every check of the persons the filter lets through, over its days, in ident and date
-    // order.
+    // Every check of the persons the filter lets through (every person with rows when it names
+    // none), over its days, in ident and date order.
     bool check(const archive::ArchiveFilter& filter, std::vector<FlaggedDay>* flagged, QString* error);
     // The checks of the readouts of `idents` (memory full, days no readout holds) over `from`
     // to `to` (null: no bound), added to *flagged.
@@ -94,7 +99,13 @@ private:
     static void sumPeriods(const Evaluated& evaluated, QDate from, records::SummaryPeriod by,
                            std::vector<TargetPeriod>* periods);
     bool balanceStart(std::int32_t ident, archive::OpeningBalance* start, bool* any, QString* error);
+    // The days from `from` to `to` (null: no bound) that count for `ident`'s balance up to
+    // today, owe and have no record in `work` (WorktimeChecks::OfMissingDays); `notes` the
+    // ident's readouts.
+    bool missingDays(std::int32_t ident, QDate from, QDate to, const std::map<QDate, DayWork>& work,
+                     const std::vector<archive::ReadoutNote>& notes, std::vector<FlaggedDay>* flagged, QString* error);
     bool workday(std::int32_t ident, QDate date) const;
+    WorktimeChecks::Marks marks() const;
 
     archive::Archive& archive_;
     const TargetCalendar& calendar_;

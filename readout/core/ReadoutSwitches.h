@@ -14,6 +14,10 @@ namespace hlminid::ReadoutSwitches {
 // listing; otherwise its window opens beside the listing at the start.
 QString Summary();
 
+// "--last-month": with an archive's folder given instead of a file, the archive window shows
+// the last complete month per week (what a clerk looks at at the month's end).
+QString LastMonth();
+
 // Every switch with its help, in the order of the usage.
 std::vector<docview::CommandLineSwitch> Table();
 

@@ -7,6 +7,7 @@
 #include "readout/core/CHLminiDDoc.h"
 #include "readout/core/ReadoutSwitches.h"
 #include "readout/core/ReadoutTransactions.h"
+#include "archivewindow/ArchiveDocument.h"
 #include "readout/ui/CChildFrame.h"
 #include "readout/ui/CHLminiDView.h"
 #include "readout/ui/CMainFrame.h"
@@ -31,6 +32,14 @@ void CHLminiDApp::onStarted()
     TransferApplication::onStarted();
     if (commandLine().hasSwitch(ReadoutSwitches::Summary()) && mainFrame())
         mainFrame()->runCommand(CMainFrame::ID_AUSWERTUNG);
+    if (commandLine().hasSwitch(ReadoutSwitches::LastMonth()) && mainFrame())
+        if (auto* archive = qobject_cast<archivewindow::ArchiveDocument*>(mainFrame()->activeDocument())) {
+            archivewindow::ArchiveDocument::Selection selection = archive->selection();
+            std::tie(selection.from, selection.to) =
+                archivewindow::ArchiveDocument::QuickDays(archivewindow::QuickPeriod::LastMonth, QDate::currentDate());
+            selection.period = records::SummaryPeriod::Week;
+            archive->setSelection(selection);
+        }
 }
 
 std::vector<std::unique_ptr<docview::View>> CHLminiDApp::createPrintViews(docview::Document* document)
@@ -58,7 +67,8 @@ std::unique_ptr<docview::DocTemplate> CHLminiDApp::createDocTemplate()
 
 docview::MainFrame* CHLminiDApp::createMainFrame(docview::DocTemplate& docTemplate)
 {
-    return new CMainFrame(docTemplate, worker());
+    return new CMainFrame(docTemplate, worker(),
+                          [this](int comPort, const hl::PortTable& ports) { storePortChoice(comPort, ports); });
 }
 
 QIcon CHLminiDApp::ProgramIcon()

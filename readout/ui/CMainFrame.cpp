@@ -10,9 +10,12 @@
 #include "archivewindow/ArchiveOpenDialog.h"
 #include "archivewindow/ArchiveView.h"
 #include "readout/ui/ReadForCollection.h"
+#include "readout/ui/CComDlg.h"
 #include "readout/ui/CInfoDlg.h"
 #include "readout/ui/SummaryView.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMdiArea>
 
 #include <algorithm>
@@ -23,8 +26,16 @@ namespace hlminid {
 using namespace docview;
 
 CMainFrame::CMainFrame(DocTemplate& docTemplate, hl::TransferWorker& worker, QWidget* parent)
-    : TransferMainFrame(Definition(), docTemplate, worker, parent), worker_(worker)
+    : CMainFrame(docTemplate, worker, {}, parent)
 {
+}
+
+CMainFrame::CMainFrame(DocTemplate& docTemplate, hl::TransferWorker& worker, PortChoiceStore storePortChoice,
+                       QWidget* parent)
+    : TransferMainFrame(Definition(), docTemplate, worker, parent), worker_(worker),
+      storePortChoice_(std::move(storePortChoice))
+{
+    setHandler(CHLminiDView::ID_COM_EINSTELLEN, [this] { OnComEinstellen(); });
     setHandler(ID_APP_ABOUT, [this] { OnAppAbout(); });
     // Only a readout has an Auswertung; an archive window shows its own.
     setHandler(ID_AUSWERTUNG, [this] { OnAuswertung(); },
@@ -44,30 +55,32 @@ FrameDefinition CMainFrame::Definition()
     definition.commands = StandardCommands();
     const std::vector<Command> own = {
         AboutCommand(QStringLiteral("HLminiD")),
-        {V::ID_DATEN_LESEN, QStringLiteral("Daten lesen"), QStringLiteral("Daten aus dem Horalux Dere lesen\nDaten lesen")},
-        {V::ID_DATEN_LOESCHEN, QStringLiteral("Daten löschen"),
+        {V::ID_DATEN_LESEN, QStringLiteral("Daten &lesen"), QStringLiteral("Daten aus dem Horalux Dere lesen\nDaten lesen")},
+        {V::ID_DATEN_LOESCHEN, QStringLiteral("Daten lö&schen"),
          QStringLiteral("Daten im Horalux Dere löschen. Vorbereitung für neue Datenerfassung\nDaten löschen")},
-        {V::ID_COM_EINSTELLEN, QStringLiteral("COM einstellen"),
+        {V::ID_COM_EINSTELLEN, QStringLiteral("&COM einstellen"),
          QStringLiteral("Serielle Schnittstelle COM1 ... COM4 auswählen\nCOM einstellen")},
-        {V::ID_ASCII_EXPORT, QStringLiteral("ASCII-Export Excel"),
+        {V::ID_ASCII_EXPORT, QStringLiteral("ASCII-&Export Excel"),
          QStringLiteral("Daten im ASCII-Format für Weiterverarbeitung mit Excel exportieren\nASCII-Export")},
-        {ID_AUSWERTUNG, QStringLiteral("Arbeitszeit auswerten"),
+        {ID_AUSWERTUNG, QStringLiteral("&Arbeitszeit auswerten"),
          QStringLiteral("Arbeitszeit je Taste und Tag, Woche oder Monat als Tabelle und Balkendiagramm\nAuswertung")},
         {ID_ARCHIV_OEFFNEN, QStringLiteral("&Archiv öffnen…"),
          QStringLiteral("Archiv der eingesammelten Auslesungen öffnen: Ordner oder PostgreSQL-Server\nArchiv öffnen")},
-        {archivewindow::ArchiveView::ID_JETZT_EINSAMMELN, QStringLiteral("Jetzt einsammeln"),
+        {archivewindow::ArchiveView::ID_JETZT_EINSAMMELN, QStringLiteral("&Jetzt einsammeln"),
          QStringLiteral("Daten aus dem Horalux Dere lesen und ins geöffnete Archiv einsammeln\nJetzt einsammeln")},
-        {archivewindow::ArchiveView::ID_STUNDENZETTEL, QStringLiteral("Stundenzettel…"),
+        {archivewindow::ArchiveView::ID_STUNDENZETTEL, QStringLiteral("S&tundenzettel…"),
          QStringLiteral("Stundenzettel eines Monats als PDF oder Excel-Arbeitsmappe schreiben\nStundenzettel")},
-        {archivewindow::ArchiveView::ID_SOLLZEIT, QStringLiteral("Sollzeit…"),
-         QStringLiteral("Wochenplan, Anfangssaldo, Bundesland und Betriebsferien festlegen\nSollzeit")},
-        {archivewindow::ArchiveView::ID_MONAT_ABSCHLIESSEN, QStringLiteral("Monat abschließen…"),
+        {archivewindow::ArchiveView::ID_SOLLZEIT, QStringLiteral("&Sollzeit…"),
+         QStringLiteral("Namen, Wochenpläne, Anfangssaldo, Bundesland und Betriebsferien festlegen\nSollzeit")},
+        {archivewindow::ArchiveView::ID_AKTUALISIEREN, QStringLiteral("A&ktualisieren\tF5"),
+         QStringLiteral("Das Archiv neu lesen: was andere inzwischen eingesammelt oder geändert haben\nAktualisieren")},
+        {archivewindow::ArchiveView::ID_MONAT_ABSCHLIESSEN, QStringLiteral("&Monat abschließen…"),
          QStringLiteral("Einen Monat abschließen: seine Zahlen und sein Stundenzettel bleiben, wie sie sind\nMonat abschließen")},
     };
     definition.commands.insert(definition.commands.end(), own.begin(), own.end());
 
     // "COM einstellen" stands in both menu bars, but only a readout window carries it out.
-    const MenuDefinition port{QStringLiteral("Schnittstelle"), {V::ID_COM_EINSTELLEN}};
+    const MenuDefinition port{QStringLiteral("&Schnittstelle"), {V::ID_COM_EINSTELLEN}};
     // "Archiv öffnen…" follows "Öffnen" in both file menus.
     const auto withArchive = [](MenuDefinition menu) {
         const auto open = std::find(menu.items.begin(), menu.items.end(), ID_FILE_OPEN);
@@ -79,16 +92,18 @@ FrameDefinition CMainFrame::Definition()
         withArchive(StandardFileMenu(true)),
         StandardViewMenu(),
         StandardWindowMenu(),
-        {QStringLiteral("Datentransfer"), {V::ID_DATEN_LESEN, V::ID_DATEN_LOESCHEN}},
+        {QStringLiteral("Daten&transfer"), {V::ID_DATEN_LESEN, V::ID_DATEN_LOESCHEN}},
         port,
-        {QStringLiteral("Export"), {V::ID_ASCII_EXPORT}},
-        {QStringLiteral("Auswertung"), {ID_AUSWERTUNG}},
-        {QStringLiteral("Archiv"), {archivewindow::ArchiveView::ID_JETZT_EINSAMMELN, archivewindow::ArchiveView::ID_STUNDENZETTEL,
-                                     archivewindow::ArchiveView::ID_SOLLZEIT, archivewindow::ArchiveView::ID_MONAT_ABSCHLIESSEN}},
+        {QStringLiteral("&Export"), {V::ID_ASCII_EXPORT}},
+        {QStringLiteral("Aus&wertung"), {ID_AUSWERTUNG}},
+        {QStringLiteral("A&rchiv"), {archivewindow::ArchiveView::ID_JETZT_EINSAMMELN, archivewindow::ArchiveView::ID_STUNDENZETTEL,
+                                     archivewindow::ArchiveView::ID_SOLLZEIT, archivewindow::ArchiveView::ID_MONAT_ABSCHLIESSEN,
+                                     archivewindow::ArchiveView::ID_AKTUALISIEREN}},
         StandardHelpMenu(),
     };
     definition.toolbar = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_SEPARATOR, ID_FILE_PRINT, ID_APP_ABOUT};
     definition.accelerators = StandardAccelerators();
+    definition.accelerators.push_back({QKeySequence(Qt::Key_F5), archivewindow::ArchiveView::ID_AKTUALISIEREN});
     return definition;
 }
 
@@ -124,16 +139,52 @@ bool CMainFrame::OnArchivOeffnen(const archivewindow::ArchiveLocation& location)
     if (dialog.exec() != QDialog::Accepted)
         return true;
     const archivewindow::ArchiveLocation chosen = dialog.location();
-    auto document = std::make_unique<archivewindow::ArchiveDocument>();
-    QString error;
-    if (!document->open(chosen, &error)) {
-        ShowMessage(this, error, MessageIcon::Exclamation);
+    // A folder without an archive (a typo, a wrong folder) would silently become a new, empty one.
+    if (!chosen.isServer() && !archivewindow::ArchiveDocument::HoldsArchive(chosen.folder) &&
+        ShowMessage(this,
+                    QStringLiteral("Im Ordner %1 ist kein Archiv.\nNeues Archiv anlegen?")
+                        .arg(QDir::toNativeSeparators(chosen.folder)),
+                    MessageIcon::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return true;
+    if (!openArchive(chosen))
         return false;
-    }
-    archivewindow::ArchiveDocument* archive = document.release();
-    addDocumentWindow(archive, new archivewindow::ArchiveView(archive, ReadForCollection(worker_)));
     recentFiles().add(chosen.recentEntry());
     return true;
+}
+
+archivewindow::ArchiveDocument* CMainFrame::openArchive(const archivewindow::ArchiveLocation& location)
+{
+    auto document = std::make_unique<archivewindow::ArchiveDocument>();
+    QString error;
+    if (!document->open(location, &error)) {
+        ShowMessage(this, error, MessageIcon::Exclamation);
+        return nullptr;
+    }
+    // One archive at a time: the window of the archive open before goes.
+    for (docview::Document* open : documents())
+        if (qobject_cast<archivewindow::ArchiveDocument*>(open))
+            closeDocument(open);
+    archivewindow::ArchiveDocument* archive = document.release();
+    // The book needs the room: its window fills the program's and follows its size.
+    addDocumentWindow(archive, new archivewindow::ArchiveView(archive, ReadForCollection(worker_)))->showMaximized();
+    return archive;
+}
+
+docview::Document* CMainFrame::openDocument(const QString& path)
+{
+    if (!QFileInfo(path).isDir())
+        return TransferMainFrame::openDocument(path);
+    if (!archivewindow::ArchiveDocument::HoldsArchive(path)) {
+        ShowMessage(this, QStringLiteral("Im Ordner %1 ist kein Archiv.").arg(QDir::toNativeSeparators(path)),
+                    MessageIcon::Exclamation);
+        return nullptr;
+    }
+    archivewindow::ArchiveLocation location;
+    location.folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    archivewindow::ArchiveDocument* archive = openArchive(location);
+    if (archive)
+        recentFiles().add(location.recentEntry());
+    return archive;
 }
 
 bool CMainFrame::openRecentEntry(const QString& entry)
@@ -142,6 +193,13 @@ bool CMainFrame::openRecentEntry(const QString& entry)
         return TransferMainFrame::openRecentEntry(entry);
     OnArchivOeffnen(archivewindow::ArchiveLocation::FromRecentEntry(entry));
     return true; // kept even when it did not open now: a server may be back later
+}
+
+void CMainFrame::OnComEinstellen()
+{
+    CComDlg dlg(worker_.comPort() + 1, worker_.ports(), this);
+    if (dlg.exec() == QDialog::Accepted && storePortChoice_)
+        storePortChoice_(dlg.comNumber() - 1, dlg.ports());
 }
 
 void CMainFrame::OnAppAbout()

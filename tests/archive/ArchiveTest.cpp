@@ -5,6 +5,9 @@
 #include "archive/PersonSummaries.h"
 #include "archive/SqliteHandle.h"
 #include "archive/StoredRow.h"
+#include "archive/StoredStart.h"
+#include "archive/WorktimeBook.h"
+#include "archive/WriteTransaction.h"
 
 #include "DamagedArchive.h"
 #include "LogImage.h"
@@ -25,6 +28,7 @@
 #include <QVariant>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <csignal>
 #include <limits>
@@ -180,15 +184,36 @@ TEST(ArchiveRecordTest, LinesWrittenInPlaceAreTheExportsLines)
                   : records::ExportEventLine(r.ident, r.code, QByteArray::fromStdString(name),
                                              date + '\t' + r.start.text().mid(11).toLatin1(), r.duration);
         EXPECT_EQ(r.exportLine(), expected) << r.start.text().toStdString();
+        // The listing: the same line with the name in UTF-8.
+        const QByteArray listed =
+            r.day ? records::ExportDayLine(r.ident, r.code - 1, r.name.toUtf8(), date, r.duration)
+                  : records::ExportEventLine(r.ident, r.code, r.name.toUtf8(),
+                                             date + '\t' + r.start.text().mid(11).toLatin1(), r.duration);
         QByteArray line = "before\n";
         r.appendListLine(&line);
-        EXPECT_EQ(line, "before\n" + expected) << r.start.text().toStdString();
+        EXPECT_EQ(line, "before\n" + listed) << r.start.text().toStdString();
     }
     ArchiveRecord open = rows[0];
     open.open = true;
     open.duration = 0;
-    EXPECT_EQ(open.listLine(), "    1234\tF01 \tB\xFCro \x80\t20.05.1997\t01:00:00\toffen\n");
+    EXPECT_EQ(open.listLine(), "    1234\tF01 \tBüro €\t20.05.1997\t01:00:00\toffen\n");
     EXPECT_EQ(open.exportLine(), "    1234\tF01 \tB\xFCro \x80\t20.05.1997\t01:00:00\t   0,00\n");
+}
+
+TEST(ArchiveRecordTest, AControlCharacterInANameIsABlankInTheLines)
+{
+    // A key's name as a terminal's setup may hold it: a tab or a line feed would make a
+    // line of three or four fields, or two lines. The export of the readout itself alike.
+    const ArchiveRecord tab{5, false, 1, "2026-01-02 03:04:05", 0, "Lager\tS\u00fcd", 60, "r.hld"};
+    const ArchiveRecord feed{5, true, 2, "2026-01-02", 0, "Lager\nNord\r\x7f", 60, "r.hld"};
+    EXPECT_EQ(tab.exportLine(), "       5\tF01 \tLager S\xFC" "d\t02.01.2026\t03:04:05\t   1,00\n");
+    EXPECT_EQ(feed.listLine(), "       5\tF02 \tLager Nord  \t02.01.2026\t\t   1,00\n");
+    DataImage image = events();
+    setName(image, 0, "B\tro\n");
+    const QByteArray rows = records::ExportRows(image, kNow);
+    EXPECT_TRUE(rows.contains("\tB ro \t")) << rows.toStdString();
+    for (const QByteArray& line : rows.split('\n'))
+        EXPECT_TRUE(line.isEmpty() || line.count('\t') == 5) << line.toStdString();
 }
 
 TEST(ArchiveRecordTest, RowsAlikeInOneReadoutAreCounted)
@@ -548,7 +573,10 @@ TEST_F(ArchiveTest, AnIdentHasOneNameUntilItIsRemoved)
     ASSERT_TRUE(archive_.names(&names, &error)) << error.toStdString();
     EXPECT_EQ(names, expected);
 
-    for (const QString& refused : {QString("Anna\tMüller"), QString("An\nna"), QString(Archive::kNameLength + 1, 'x')}) {
+    // Control characters split lines; a right-to-left override or a zero-width character
+    // makes a name look like another.
+    for (const QString& refused : {QString("Anna\tMüller"), QString("An\nna"), QString(Archive::kNameLength + 1, 'x'),
+                                   QString::fromUtf8("Anna \u202Eztiw"), QString::fromUtf8("An\u200Bna")}) {
         error.clear();
         EXPECT_FALSE(archive_.setName(5, refused, &error));
         EXPECT_FALSE(error.isEmpty());
@@ -735,6 +763,141 @@ TEST_F(ArchiveTest, AStoredValueOfAnyKindIsCheckedAsItIsRead)
     }
 }
 
+TEST_F(ArchiveTest, ADamagedStartOutsideTheAskedDaysStillStopsTheReading)
+{
+    // A query of some days reads them through the index of ident and start; a start that
+    // is no text, or no day of the archive's, sorts outside every such span. Found all the
+    // same, it is said as a listing of everything says it, never passed over.
+    store(events());
+    ArchiveFilter may;
+    may.from = may.to = QDate(1997, 5, 20);
+    ASSERT_EQ(select(may).size(), 3u);
+    for (const char* start : {"19970520", "'9999-12-30 08:00:00'", "'1969-12-31 23:00:00'", "'Mai 1997'", "X'31'"}) {
+        SCOPED_TRACE(start);
+        QTemporaryDir dir;
+        {
+            Archive writer;
+            QString error;
+            Archive::Stored stored;
+            ASSERT_TRUE(writer.open(dir.path(), {}, &error) && writer.store(recordsOf(events()), &stored, &error));
+        }
+        ASSERT_TRUE(RawSql(dir.path(), {QString("UPDATE records SET start = %1 WHERE id = 2").arg(start)}));
+        Archive reader;
+        QString error;
+        ASSERT_TRUE(reader.open(dir.path(), {}, &error)) << error.toStdString();
+        for (const ArchiveFilter& filter : {ArchiveFilter{QDate(1997, 5, 20), QDate(1997, 5, 20)},
+                                            ArchiveFilter{QDate(1997, 5, 20), {}}, ArchiveFilter{{}, QDate(1997, 5, 20)}}) {
+            error.clear();
+            EXPECT_FALSE(reader.each(filter, [](const ArchiveRecord&) { return true; }, &error));
+            EXPECT_EQ(error, "Archiv: Die Zeile 2 der Tabelle records ist beschädigt (Spalte start).");
+        }
+        // The span of the ident's days, which the working time begins with, says it too.
+        QDate first, last;
+        error.clear();
+        EXPECT_FALSE(archive::WorktimeBook(reader).span(1234, &first, &last, &error));
+        EXPECT_EQ(error, "Archiv: Die Zeile 2 der Tabelle records ist beschädigt (Spalte start).");
+    }
+}
+
+TEST_F(ArchiveTest, ARowOutsideTheArchivesDaysIsNotStored)
+{
+    std::vector<ArchiveRecord> rows = recordsOf(events());
+    rows[1].start = archive::StoredStart("1969-12-31 23:00:00");
+    Archive::Stored stored;
+    QString error;
+    EXPECT_FALSE(archive_.store(rows, &stored, &error));
+    EXPECT_TRUE(error.contains("31.12.1969")) << error.toStdString();
+    EXPECT_TRUE(error.contains("01.01.1970 bis zum 31.12.2099")) << error.toStdString();
+    EXPECT_TRUE(select().empty());
+}
+
+TEST(ArchiveOpenTest, ADamagedSchemaIsSaidAndLeftAsItIs)
+{
+    // Tables lost or a version mark gone: said in German with what to do, nothing changed
+    // (a migration would stop half-way on the driver's English).
+    const struct {
+        const char* what;
+        QStringList spoil;
+        const char* says;
+    } cases[] = {
+        {"persons dropped", {"DROP TABLE persons"}, "es hat die Version 7, aber ihm fehlt die Tabelle persons"},
+        {"readouts dropped", {"DROP TABLE readouts"}, "fehlt die Tabelle readouts"},
+        {"book log dropped", {"DROP TABLE book_log"}, "fehlt die Tabelle book_log"},
+        {"no version", {"DELETE FROM schema_version"}, "die Tabelle schema_version nennt keine Version"},
+        {"records and version dropped", {"DROP TABLE schema_version", "DROP TABLE export_rows", "DROP TABLE export_waiting", "DROP TABLE records"},
+         "ihm fehlt die Tabelle records"},
+        {"version 3 with later tables", {"UPDATE schema_version SET version = 3"},
+         "es hat die Version 3, aber schon die Tabelle export_waiting"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        {
+            Archive made;
+            QString error;
+            ASSERT_TRUE(made.open(dir.path(), {}, &error)) << error.toStdString();
+        }
+        ASSERT_TRUE(RawSql(dir.path(), c.spoil));
+        const QByteArray before = fileBytes(QDir(dir.path()).filePath(Archive::FileName()));
+        Archive archive;
+        QString error;
+        EXPECT_FALSE(archive.open(dir.path(), {}, &error));
+        EXPECT_TRUE(error.startsWith("Archiv: Das Archiv ist beschädigt: ")) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
+        EXPECT_TRUE(error.contains("Sicherung der Archivdatei zurückspielen")) << error.toStdString();
+        EXPECT_EQ(fileBytes(QDir(dir.path()).filePath(Archive::FileName())), before);
+    }
+}
+
+TEST(ArchiveOpenTest, AMissingIndexIsMadeAgain)
+{
+    QTemporaryDir dir;
+    {
+        Archive made;
+        QString error;
+        ASSERT_TRUE(made.open(dir.path(), {}, &error)) << error.toStdString();
+    }
+    const QString indexes = "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master WHERE type = 'index' "
+                            "AND name NOT LIKE 'sqlite_%' ORDER BY name)";
+    QVariant names;
+    ASSERT_TRUE(RawSql(dir.path(), {indexes}, &names));
+    const QString all = names.toString();
+    EXPECT_EQ(all, "corrections_ident_day readouts_ident records_ident_start records_odd_start records_open");
+    ASSERT_TRUE(RawSql(dir.path(), {"DROP INDEX records_ident_start", "DROP INDEX readouts_ident",
+                                    "DROP INDEX records_odd_start", "DROP INDEX corrections_ident_day", indexes},
+                       &names));
+    EXPECT_EQ(names.toString(), "records_open");
+    Archive archive;
+    QString error;
+    ASSERT_TRUE(archive.open(dir.path(), {}, &error)) << error.toStdString();
+    ASSERT_TRUE(RawSql(dir.path(), {indexes}, &names));
+    EXPECT_EQ(names.toString(), all);
+}
+
+TEST(WriteTransactionTest, TheDriversWordsAreSaidInGermanAndKeptBehind)
+{
+    const struct {
+        const char* driver;
+        const char* says;
+    } cases[] = {
+        {"database is locked Unable to fetch row", "Ein anderes Programm hält das Archiv gesperrt"},
+        {"attempt to write a readonly database Unable to execute statement", "darf nicht geschrieben werden"},
+        {"database or disk is full", "Der Datenträger des Archivs ist voll"},
+        {"file is not a database Unable to execute statement", "keine Datenbank oder beschädigt"},
+        {"no such table: persons Unable to execute statement", "Eine Tabelle des Archivs fehlt"},
+        {"FATAL:  password authentication failed for user \"anna\"", "Benutzer oder Passwort falsch"},
+        {"fe_sendauth: no password supplied", "~/.pgpass"},
+        {"could not connect to server: Connection refused", "nicht erreichbar"},
+        {"something new", "Datenbankfehler"},
+    };
+    for (const auto& c : cases) {
+        const QString text = archive::WriteTransaction::ErrorText(QString::fromUtf8(c.driver));
+        EXPECT_TRUE(text.startsWith("Archiv: ")) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.driver))) << text.toStdString();
+    }
+}
+
 TEST(StoredRowTest, RowsThisArchiveCannotHaveStoredAreRefused)
 {
     const StoredRowFields good{1234, "event", "1997-05-20 01:00:00", 1, 0, "B\u00fcro", 3600, "r.hld", 0};
@@ -759,6 +922,9 @@ TEST(StoredRowTest, RowsThisArchiveCannotHaveStoredAreRefused)
         {"start", [](archive::StoredRow& s) { s.start = QVariant("1997-05-20 01:6x:00"); }},
         {"start", [](archive::StoredRow& s) { s.start = QVariant("0000-05-20 01:00:00"); }},
         {"start", [](archive::StoredRow& s) { s.start = QVariant(12); }},
+        // Days outside the archive's (SupportedDays): no collection stores them.
+        {"start", [](archive::StoredRow& s) { s.start = QVariant("9999-12-30 08:00:00"); }},
+        {"start", [](archive::StoredRow& s) { s.start = QVariant("1969-12-31 23:00:00"); }},
         {"code", [](archive::StoredRow& s) { s.code = QVariant(256); }},
         {"code", [](archive::StoredRow& s) { s.code = QVariant(1.5); }},
         {"seq", [](archive::StoredRow& s) { s.seq = QVariant(-1); }},
@@ -813,4 +979,61 @@ TEST(DatabaseAddressTest, APasswordIsNeverShownBack)
     ASSERT_TRUE(archive::DatabaseAddress::Parse("postgresql:///lohn?host=/run/postgresql", &a, &error));
     EXPECT_EQ(a.host, "/run/postgresql");
     EXPECT_EQ(a.connectTimeout, 10);
+}
+
+TEST(DatabaseAddressTest, APasswordStaysOffTheCommandLine)
+{
+    // A password in the address is seen by every user (ps): warned of. The server's client
+    // library finds it without: PGPASSWORD, ~/.pgpass, or a password file the address names.
+    EXPECT_TRUE(archive::DatabaseAddress::PasswordWarning("postgresql://anna@db/lohn").isEmpty());
+    EXPECT_TRUE(archive::DatabaseAddress::PasswordWarning("").isEmpty());
+    const QString warning = archive::DatabaseAddress::PasswordWarning("postgresql://anna:geheim@db/lohn");
+    EXPECT_TRUE(warning.contains("~/.pgpass")) << warning.toStdString();
+    EXPECT_FALSE(warning.contains("geheim"));
+    archive::DatabaseAddress a;
+    QString error;
+    ASSERT_TRUE(archive::DatabaseAddress::Parse("postgresql://anna@db/lohn?passfile=/home/anna/it's%20mine", &a, &error))
+        << error.toStdString();
+    EXPECT_EQ(a.password, "");
+    EXPECT_EQ(a.passfile, "/home/anna/it's mine");
+    EXPECT_TRUE(a.connectOptions().endsWith(";passfile='/home/anna/it\\'s mine'")) << a.connectOptions().toStdString();
+    // The driver's options are separated by ";".
+    EXPECT_FALSE(archive::DatabaseAddress::Parse("postgresql://anna@db/lohn?passfile=a%3Bb", &a, &error));
+}
+
+TEST_F(ArchiveTest, StoringReadsATerminalsOpenRowsThroughTheirIndexAlone)
+{
+    // Every row a terminal ever recorded stays in the archive, its open rows are a handful: a
+    // collection that read the terminal's rows for its open ones would grow with the archive.
+    // Each statement that store() runs and that looks for open rows is planned by SQLite
+    // through the index of open rows (records_open).
+    store(events());
+    QSqlDatabase db = QSqlDatabase::database(archive_.connectionName(), false);
+    sqlite3* handle = archive::SqliteHandle::Of(db);
+    ASSERT_NE(handle, nullptr);
+    std::vector<std::string> statements;
+    sqlite3_trace_v2(
+        handle, SQLITE_TRACE_STMT,
+        [](unsigned, void* seen, void* statement, void*) {
+            static_cast<std::vector<std::string>*>(seen)->push_back(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+            return 0;
+        },
+        &statements);
+    store(events({{3, 10800}}));
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+
+    int looked = 0;
+    for (const std::string& sql : statements) {
+        if (sql.rfind("SELECT", 0) != 0 || sql.find("open = 1") == std::string::npos)
+            continue;
+        ++looked;
+        sqlite3_stmt* plan = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(handle, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &plan, nullptr), SQLITE_OK) << sql;
+        std::string details;
+        while (sqlite3_step(plan) == SQLITE_ROW)
+            details += reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)) + std::string("\n");
+        sqlite3_finalize(plan);
+        EXPECT_NE(details.find("USING INDEX records_open"), std::string::npos) << sql << "\n" << details;
+    }
+    EXPECT_GE(looked, 2) << "the open rows closed and those counted";
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 
 using archive::ArchiveFilter;
@@ -62,6 +63,8 @@ std::vector<std::pair<std::int32_t, PersonSummary>> streamed(archive::Archive& a
     ArchiveFilter widened = filter;
     if (filter.from.isValid())
         widened.from = filter.from.addDays(-1);
+    if (filter.to.isValid())
+        widened.to = filter.to.addDays(1); // the "Aus" after midnight of the last day's work
     std::vector<std::pair<std::int32_t, PersonSummary>> persons;
     QString error;
     EXPECT_TRUE(archive.each(widened, [&](const ArchiveRecord& r) {
@@ -70,6 +73,8 @@ std::vector<std::pair<std::int32_t, PersonSummary>> streamed(archive::Archive& a
         persons.back().second.add(r);
         return true;
     }, &error)) << error.toStdString();
+    for (auto& person : persons)
+        person.second.finish();
     std::erase_if(persons, [](const auto& p) { return p.second.empty(); });
     return persons;
 }
@@ -131,6 +136,56 @@ TEST(PersonSummariesTest, EachFilterGivesTheSumsOfItsRowsFedOneByOne)
             EXPECT_EQ(got[i].first, want[i].first) << c.what;
             expectSame(got[i].second, want[i].second, std::string(c.what) + ", ident " + std::to_string(got[i].first));
         }
+    }
+}
+
+// Where the days asked for begin inside a work period begun before the rows read, each day
+// counts what it counts when every row is read: a night shift begun the evening before
+// counts there, a period that runs on for days without "Aus" is cut at midnight.
+TEST(PersonSummariesTest, DaysBeginningInsideAWorkPeriodCountAsWithEveryRow)
+{
+    QTemporaryDir dir;
+    archive::Archive archive;
+    archive::Archive::Stored stored;
+    QString error;
+    const std::vector<ArchiveRecord> rows = {
+        // Four days without "Aus", then a night shift.
+        row(4001, "2026-12-03 10:00:00", 1, 2 * 3600, "Büro"),
+        row(4001, "2026-12-06 23:00:00", 1, 2 * 3600, "Büro"),
+        row(4001, "2026-12-07 01:00:00", records::DataImage::kStateAus, 0),
+        row(4001, "2026-12-07 22:00:00", 2, 8 * 3600, "Kunde"),
+        row(4001, "2026-12-08 06:00:00", records::DataImage::kStateAus, 0),
+        // Night shifts on Sunday and Monday evening.
+        row(4002, "2026-12-06 22:00:00", 1, 8 * 3600, "Büro"),
+        row(4002, "2026-12-07 06:00:00", records::DataImage::kStateAus, 0),
+        row(4002, "2026-12-07 22:00:00", 1, 8 * 3600, "Büro"),
+        row(4002, "2026-12-08 06:00:00", records::DataImage::kStateAus, 0),
+    };
+    ASSERT_TRUE(archive.open(dir.path(), {}, &error) && archive.store(rows, &stored, &error)) << error.toStdString();
+    // (ident, day) -> the seconds of key 1 and key 2 that day
+    using Days = std::map<std::pair<std::int32_t, QDate>, std::pair<std::uint64_t, std::uint64_t>>;
+    const auto days = [&](const ArchiveFilter& filter) {
+        Days result;
+        EXPECT_TRUE(archive::PersonSummaries::Each(archive, filter, [&](std::int32_t ident, const PersonSummary& p) {
+            const records::TimeSummary sums = p.summary(SummaryPeriod::Day);
+            for (const records::SummaryRow& r : sums.rows())
+                if (r.seconds > 0) // not a day of an "Aus" alone
+                    result[{ident, r.start}] = {r.keySeconds[0], r.keySeconds[1]};
+            return true;
+        }, &error)) << error.toStdString();
+        return result;
+    };
+    const Days all = days({});
+    const Days expected = {{{4001, {2026, 12, 3}}, {2 * 3600, 0}},
+                           {{4001, {2026, 12, 6}}, {3600, 0}},
+                           {{4001, {2026, 12, 7}}, {3600, 8 * 3600}},
+                           {{4002, {2026, 12, 6}}, {8 * 3600, 0}},
+                           {{4002, {2026, 12, 7}}, {8 * 3600, 0}}};
+    EXPECT_EQ(all, expected);
+    for (QDate from(2026, 12, 4); from <= QDate(2026, 12, 8); from = from.addDays(1)) {
+        Days inside = all;
+        std::erase_if(inside, [&](const auto& entry) { return entry.first.second < from; });
+        EXPECT_EQ(days({from, QDate(2026, 12, 10), std::nullopt}), inside) << from.toString().toStdString();
     }
 }
 

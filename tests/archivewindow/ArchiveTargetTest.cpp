@@ -1,5 +1,5 @@
-// The archive window's working time against target time: Ist, Soll, Differenz and Saldo
-// beside the Auswertung for an archive with a weekly plan, a company holiday, a Krank day and
+// The archive window's working time against target time: Ist, Soll, Gutschrift, Differenz
+// and Saldo beside the Auswertung for an archive with a weekly plan, a company holiday, a Krank day and
 // an opening balance, the same numbers WorktimeEvaluation computes; flagged days marked.
 #include "MessageRecorder.h"
 #include "ArchiveWindow.h"
@@ -99,14 +99,18 @@ protected:
         chooseDays(period, from, to);
     }
 
-    // The first column and the last four of each row shown.
+    // The first column and those from "Ist" on (the working time and, per day, "Vermerk")
+    // of each row shown.
     std::vector<QStringList> targetRows() const
     {
         std::vector<QStringList> rows;
         const int n = table()->columnCount();
+        int ist = 0;
+        while (ist < n && table()->horizontalHeaderItem(ist)->text() != QLatin1String("Ist"))
+            ++ist;
         for (int r = -1; r < table()->rowCount(); ++r) {
             QStringList row;
-            for (int c : {0, n - 4, n - 3, n - 2, n - 1})
+            for (int c = 0; c < n; c = c == 0 ? ist : c + 1)
                 row << (r < 0 ? table()->horizontalHeaderItem(c)->text() : table()->item(r, c)->text());
             rows.push_back(row);
         }
@@ -132,32 +136,28 @@ TEST_F(ArchiveTargetTest, SollColumnsAreSummedByHandAndEqualTheEvaluation)
         const char* period;
         std::vector<QStringList> expected;
     };
-    // Ist counts the Krank day's 8:00 as worked; the holiday owes nothing.
+    // Ist is the time worked; the Krank day's 8:00 is Gutschrift; the company holiday owes
+    // nothing. Per day, "Vermerk" says why. Among all persons the same rows and a "Summe"
+    // of all, so that they add up.
+    const QStringList week{"KW 45/2026", "25:30", "32:00", "8:00", "1:30", "3:30"};
+    const QStringList weekSum = QStringList{"Summe"} + week.mid(1);
+    const std::vector<QStringList> days = {
+        {"Zeitraum", "Ist", "Soll", "Gutschrift", "Differenz", "Saldo", "Vermerk"},
+        {"02.11.2026", "8:30", "8:00", "0:00", "0:30", "2:30", ""},
+        {"03.11.2026", "0:00", "0:00", "0:00", "0:00", "2:30", "Betriebsferien: Betriebsausflug"},
+        {"04.11.2026", "0:00", "8:00", "8:00", "0:00", "2:30", "Krank"},
+        {"05.11.2026", "11:00", "8:00", "0:00", "3:00", "5:30", ""},
+        {"06.11.2026", "6:00", "8:00", "0:00", "-2:00", "3:30", ""},
+        weekSum + QStringList{""},
+    };
+    std::vector<QStringList> allDays = days;
+    allDays.push_back(days.back());
+    const QStringList header{"Zeitraum", "Ist", "Soll", "Gutschrift", "Differenz", "Saldo"};
     const Case cases[] = {
-        {false, "Woche",
-         {{"Zeitraum", "Ist", "Soll", "Differenz", "Saldo"},
-          {"KW 45/2026", "33:30", "32:00", "1:30", "3:30"},
-          {"Summe", "33:30", "32:00", "1:30", "3:30"}}},
-        {false, "Tag", // the Krank day without a row of its own; the holiday owes nothing
-         {{"Zeitraum", "Ist", "Soll", "Differenz", "Saldo"},
-          {"02.11.2026", "8:30", "8:00", "0:30", "2:30"},
-          {"04.11.2026", "8:00", "8:00", "0:00", "2:30"},
-          {"05.11.2026", "11:00", "8:00", "3:00", "5:30"},
-          {"06.11.2026", "6:00", "8:00", "-2:00", "3:30"},
-          {"Summe", "33:30", "32:00", "1:30", "3:30"}}},
-        {true, "Woche",
-         {{"Zeitraum", "Ist", "Soll", "Differenz", "Saldo"},
-          {"KW 45/2026", "33:30", "32:00", "1:30", "3:30"},
-          {"Summe", "33:30", "32:00", "1:30", "3:30"},
-          {"Summe", "33:30", "32:00", "1:30", "3:30"}}},
-        {true, "Tag", // the Krank day gets its row among all persons too, so the rows add up
-         {{"Zeitraum", "Ist", "Soll", "Differenz", "Saldo"},
-          {"02.11.2026", "8:30", "8:00", "0:30", "2:30"},
-          {"04.11.2026", "8:00", "8:00", "0:00", "2:30"},
-          {"05.11.2026", "11:00", "8:00", "3:00", "5:30"},
-          {"06.11.2026", "6:00", "8:00", "-2:00", "3:30"},
-          {"Summe", "33:30", "32:00", "1:30", "3:30"},
-          {"Summe", "33:30", "32:00", "1:30", "3:30"}}},
+        {false, "Woche", {header, week, weekSum}},
+        {false, "Tag", days}, // the holiday and the Krank day without a row of the Auswertung
+        {true, "Woche", {header, week, weekSum, weekSum}},
+        {true, "Tag", allDays},
     };
     for (const Case& c : cases) {
         choose(c.all, c.period, QDate(2026, 11, 2), QDate(2026, 11, 8));
@@ -176,8 +176,9 @@ TEST_F(ArchiveTargetTest, SollColumnsAreSummedByHandAndEqualTheEvaluation)
     const worktime::TargetPeriod& p = periods.front();
     choose(false, "Woche", QDate(2026, 11, 2), QDate(2026, 11, 8));
     EXPECT_EQ(targetRows()[1].mid(1),
-              (QStringList{worktime::Hours::Text(p.workedSeconds + p.creditedSeconds), worktime::Hours::Text(p.targetSeconds),
-                           worktime::Hours::Text(p.differenceSeconds), worktime::Hours::Text(p.balanceSeconds)}));
+              (QStringList{worktime::Hours::Text(p.workedSeconds), worktime::Hours::Text(p.targetSeconds),
+                           worktime::Hours::Text(p.creditedSeconds), worktime::Hours::Text(p.differenceSeconds),
+                           worktime::Hours::Text(p.balanceSeconds)}));
 }
 
 // On Friday 06.11. two weeks owe only up to today: the second week owes nothing yet and
@@ -186,15 +187,15 @@ TEST_F(ArchiveTargetTest, SollCountsOnlyUpToToday)
 {
     view->setToday([] { return QDate(2026, 11, 6); });
     choose(false, "Woche", QDate(2026, 11, 2), QDate(2026, 11, 15));
-    EXPECT_EQ(targetRows(), (std::vector<QStringList>{{"Zeitraum", "Ist", "Soll", "Differenz", "Saldo"},
-                                                      {"KW 45/2026", "33:30", "32:00", "1:30", "3:30"},
-                                                      {"Summe", "33:30", "32:00", "1:30", "3:30"}}));
+    EXPECT_EQ(targetRows(), (std::vector<QStringList>{{"Zeitraum", "Ist", "Soll", "Gutschrift", "Differenz", "Saldo"},
+                                                      {"KW 45/2026", "25:30", "32:00", "8:00", "1:30", "3:30"},
+                                                      {"Summe", "25:30", "32:00", "8:00", "1:30", "3:30"}}));
 }
 
 // The rounding cases in the window for October and November 2026 from an opening balance
 // of +0:30, per Tag, Woche and Monat: the target columns add up as they read, and the table
-// says that its sums are those of rounded figures. A day's Ist is the Auswertung's Summe of
-// that day beside it.
+// says that its sums are those of rounded figures. A period's Ist is the Auswertung's Summe
+// beside it, per day, week and month.
 TEST(ArchiveTargetRoundingTest, ShownFiguresAddUp)
 {
     for (const worktimetest::RoundingCase& c : worktimetest::RoundingCases()) {
@@ -222,11 +223,12 @@ TEST(ArchiveTargetRoundingTest, ShownFiguresAddUp)
             ASSERT_TRUE(doc.evaluate(&evaluation, &error)) << error.toStdString();
             std::vector<hltest::ShownLine> lines;
             const qsizetype sum = evaluation.cells.front().indexOf(QStringLiteral("Summe"));
+            const qsizetype ist = evaluation.cells.front().indexOf(QStringLiteral("Ist"));
             for (std::size_t r = 1; r < evaluation.cells.size(); ++r) {
                 const QStringList& row = evaluation.cells[r];
-                lines.push_back(hltest::ShownLineOf(row.front(), row.mid(row.size() - 4)));
-                if (period == SummaryPeriod::Day && !row[sum].isEmpty()) {
-                    EXPECT_EQ(row[sum], row[row.size() - 4]) << row.front().toStdString();
+                lines.push_back(hltest::ShownLineOf(row.front(), row.mid(ist, hltest::kShownFigures)));
+                if (!row[sum].isEmpty()) {
+                    EXPECT_EQ(row[sum], row[ist]) << row.front().toStdString();
                 }
             }
             hltest::ExpectAddsUp(lines, 30);
@@ -266,6 +268,15 @@ TEST_F(ArchiveTargetTest, FlaggedDayIsMarkedWithItsReason)
                 EXPECT_EQ(first->toolTip(), QString());
             }
         }
+        // On paper too: the row marked, its reason under the table.
+        const auto [cells, note] = ArchiveView::PrintedTable(view->evaluation());
+        QStringList marked;
+        for (const QStringList& row : cells)
+            if (row.front().endsWith(QStringLiteral(" !")))
+                marked << row.front();
+        EXPECT_EQ(marked, QStringList{c.flaggedRow + QStringLiteral(" !")}) << c.period;
+        EXPECT_TRUE(note.endsWith(QStringLiteral("! %1: 05.11.2026: %2").arg(c.flaggedRow, flagged.front().reason)))
+            << note.toStdString();
     }
 }
 
@@ -423,11 +434,14 @@ TEST_F(ArchiveTargetTest, SollzeitDialogStoresPlanBalanceAndSettings)
     ASSERT_TRUE(book.companyHolidays(&holidays, &error));
     EXPECT_EQ(holidays, (std::map<QDate, QString>{{QDate(2026, 11, 3), QStringLiteral("Betriebsausflug")},
                                                   {QDate(2026, 11, 6), QStringLiteral("Brückentag")}}));
-    // Soll 8 + 0 + 8 + 8 + 0 (now a holiday); Ist unchanged; Saldo from -1:00.
-    EXPECT_EQ(targetRows()[1], (QStringList{"KW 45/2026", "33:30", "24:00", "9:30", "8:30"}));
+    // Soll 8 + 0 + 8 + 8 + 0 (now a holiday); Ist and the Krank day's Gutschrift unchanged;
+    // Saldo from -1:00.
+    EXPECT_EQ(targetRows()[1], (QStringList{"KW 45/2026", "25:30", "24:00", "8:00", "9:30", "8:30"}));
 }
 
-// The context menu's absences on the selected days of a person's table by day.
+// The context menu's absences on the selected days of a person's table by day. Marked on
+// days with work, an absence credits only what of the Soll the day's Ist leaves (Friday's
+// 6:00 of 8:00: 2:00), and Urlaub on such a day is flagged.
 TEST_F(ArchiveTargetTest, AbsenceMarkedOnSelectedDays)
 {
     choose(false, "Tag", QDate(2026, 11, 2), QDate(2026, 11, 8));
@@ -438,13 +452,21 @@ TEST_F(ArchiveTargetTest, AbsenceMarkedOnSelectedDays)
     struct Case {
         QString kind;
         std::map<std::pair<std::int32_t, QDate>, QString> expected;
+        QStringList friday;   // the row shown
+        bool mondayFlagged;   // 8:30 worked
     };
     const std::pair<std::int32_t, QDate> monday{kIdent, QDate(2026, 11, 2)}, friday{kIdent, QDate(2026, 11, 6)},
         sick{kIdent, QDate(2026, 11, 4)};
     const Case cases[] = {
-        {QStringLiteral("Urlaub"), {{monday, "Urlaub"}, {sick, "Krank"}, {friday, "Urlaub"}}},
-        {QStringLiteral("Krank"), {{monday, "Krank"}, {sick, "Krank"}, {friday, "Krank"}}},
-        {QString(), {{sick, "Krank"}}},
+        {QStringLiteral("Urlaub"),
+         {{monday, "Urlaub"}, {sick, "Krank"}, {friday, "Urlaub"}},
+         {"06.11.2026", "6:00", "8:00", "2:00", "0:00", "5:30", "Urlaub"},
+         true},
+        {QStringLiteral("Krank"),
+         {{monday, "Krank"}, {sick, "Krank"}, {friday, "Krank"}},
+         {"06.11.2026", "6:00", "8:00", "2:00", "0:00", "5:30", "Krank"},
+         false},
+        {QString(), {{sick, "Krank"}}, {"06.11.2026", "6:00", "8:00", "0:00", "-2:00", "3:30", ""}, false},
     };
     for (const Case& c : cases) {
         table()->clearSelection();
@@ -456,6 +478,17 @@ TEST_F(ArchiveTargetTest, AbsenceMarkedOnSelectedDays)
         std::map<std::pair<std::int32_t, QDate>, QString> days;
         ASSERT_TRUE(book.absences(kIdent, &days, &error));
         EXPECT_EQ(days, c.expected) << c.kind.toStdString();
+        const std::vector<QStringList> rows = targetRows();
+        const auto shown = [&](const char* day) {
+            return std::find_if(rows.begin(), rows.end(), [&](const QStringList& r) { return r.front() == day; });
+        };
+        ASSERT_NE(shown("06.11.2026"), rows.end());
+        EXPECT_EQ(*shown("06.11.2026"), c.friday) << c.kind.toStdString();
+        const auto mondayRow = static_cast<int>(shown("02.11.2026") - rows.begin()) - 1; // the header first
+        const QTableWidgetItem* first = table()->item(mondayRow, 0);
+        EXPECT_EQ(first->toolTip().contains(QStringLiteral("02.11.2026: Urlaub an einem Tag mit 8:30 Std. Arbeitszeit")),
+                  c.mondayFlagged)
+            << first->toolTip().toStdString();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "ArchiveWindow.h"
 #include "FileBytes.h"
 #include "MessageRecorder.h"
+#include "RawSql.h"
 #include "SimFixture.h"
 #include "SimulatedLine.h"
 #include "WaitUntil.h"
@@ -31,12 +32,15 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -179,10 +183,11 @@ TEST_F(ArchiveViewTest, TableOfOnePersonIsTheAuswertungOfItsRows)
 {
     choose("1001", "Woche", QDate(2026, 11, 30), QDate(2026, 12, 13));
     const std::vector<QStringList> expected = {
-        {"Zeitraum", "F01 Büro", "F02 Kunde", "Summe", "U", "Auto-U", "Aus", "Ein", "Ist", "Soll", "Differenz", "Saldo"},
-        {"KW 49/2026", "1:00", "0:30", "1:30", "0", "0", "0", "0", "1:30", "0:00", "1:30", "1:30"},
-        {"KW 50/2026", "1:30", "0:00", "1:30", "0", "0", "0", "0", "1:30", "0:00", "1:30", "3:00"},
-        {"Summe", "2:30", "0:30", "3:00", "0", "0", "0", "0", "3:00", "0:00", "3:00", "3:00"},
+        {"Zeitraum", "F01 Büro", "F02 Kunde", "Summe", "U", "Auto-U", "Aus", "Ein", "Ist", "Soll", "Gutschrift",
+         "Differenz", "Saldo"},
+        {"KW 49/2026", "1:00", "0:30", "1:30", "0", "0", "0", "0", "1:30", "0:00", "0:00", "1:30", "1:30"},
+        {"KW 50/2026", "1:30", "0:00", "1:30", "0", "0", "0", "0", "1:30", "0:00", "0:00", "1:30", "3:00"},
+        {"Summe", "2:30", "0:30", "3:00", "0", "0", "0", "0", "3:00", "0:00", "0:00", "3:00", "3:00"},
     };
     EXPECT_EQ(shownRows(), expected);
 }
@@ -194,14 +199,14 @@ TEST_F(ArchiveViewTest, TableOfAllHasThePersonsAsRowsOfEachPeriod)
     // the balance runs from 0:00 at the start of the month of a person's first row).
     choose("", "Woche", QDate(2026, 12, 2), QDate(2026, 12, 13));
     const std::vector<QStringList> expected = {
-        {"Zeitraum", "Person", "F01 Büro", "F02 Kunde", "Summe", "Ist", "Soll", "Differenz", "Saldo"},
-        {"KW 49/2026", "Müller; Anna", "0:00", "0:30", "0:30", "0:30", "0:00", "0:30", "1:30"},
-        {"KW 49/2026", "1002", "3:00", "0:00", "3:00", "3:00", "0:00", "3:00", "3:00"},
-        {"KW 50/2026", "Müller; Anna", "1:30", "0:00", "1:30", "1:30", "0:00", "1:30", "3:00"},
-        {"KW 50/2026", "1002", "1:00", "0:00", "1:00", "1:00", "0:00", "1:00", "4:00"},
-        {"Summe", "Müller; Anna", "1:30", "0:30", "2:00", "2:00", "0:00", "2:00", "3:00"},
-        {"Summe", "1002", "4:00", "0:00", "4:00", "4:00", "0:00", "4:00", "4:00"},
-        {"Summe", "alle", "5:30", "0:30", "6:00", "6:00", "0:00", "6:00", "7:00"},
+        {"Zeitraum", "Person", "F01 Büro", "F02 Kunde", "Summe", "Ist", "Soll", "Gutschrift", "Differenz", "Saldo"},
+        {"KW 49/2026", "Müller; Anna", "0:00", "0:30", "0:30", "0:30", "0:00", "0:00", "0:30", "1:30"},
+        {"KW 49/2026", "1002", "3:00", "0:00", "3:00", "3:00", "0:00", "0:00", "3:00", "3:00"},
+        {"KW 50/2026", "Müller; Anna", "1:30", "0:00", "1:30", "1:30", "0:00", "0:00", "1:30", "3:00"},
+        {"KW 50/2026", "1002", "1:00", "0:00", "1:00", "1:00", "0:00", "0:00", "1:00", "4:00"},
+        {"Summe", "Müller; Anna", "1:30", "0:30", "2:00", "2:00", "0:00", "0:00", "2:00", "3:00"},
+        {"Summe", "1002", "4:00", "0:00", "4:00", "4:00", "0:00", "0:00", "4:00", "4:00"},
+        {"Summe", "alle", "5:30", "0:30", "6:00", "6:00", "0:00", "0:00", "6:00", "7:00"},
     };
     EXPECT_EQ(shownRows(), expected);
 
@@ -209,14 +214,104 @@ TEST_F(ArchiveViewTest, TableOfAllHasThePersonsAsRowsOfEachPeriod)
     // Sunday evening is still a row.
     choose("", "Woche", QDate(2026, 12, 7), QDate(2026, 12, 13));
     const std::vector<QStringList> fromMonday = {
-        {"Zeitraum", "Person", "F01 Büro", "Summe", "Ist", "Soll", "Differenz", "Saldo"},
-        {"KW 50/2026", "Müller; Anna", "1:30", "1:30", "1:30", "0:00", "1:30", "3:00"},
-        {"KW 50/2026", "1002", "1:00", "1:00", "1:00", "0:00", "1:00", "4:00"},
-        {"Summe", "Müller; Anna", "1:30", "1:30", "1:30", "0:00", "1:30", "3:00"},
-        {"Summe", "1002", "1:00", "1:00", "1:00", "0:00", "1:00", "4:00"},
-        {"Summe", "alle", "2:30", "2:30", "2:30", "0:00", "2:30", "7:00"},
+        {"Zeitraum", "Person", "F01 Büro", "Summe", "Ist", "Soll", "Gutschrift", "Differenz", "Saldo"},
+        {"KW 50/2026", "Müller; Anna", "1:30", "1:30", "1:30", "0:00", "0:00", "1:30", "3:00"},
+        {"KW 50/2026", "1002", "1:00", "1:00", "1:00", "0:00", "0:00", "1:00", "4:00"},
+        {"Summe", "Müller; Anna", "1:30", "1:30", "1:30", "0:00", "0:00", "1:30", "3:00"},
+        {"Summe", "1002", "1:00", "1:00", "1:00", "0:00", "0:00", "1:00", "4:00"},
+        {"Summe", "alle", "2:30", "2:30", "2:30", "0:00", "0:00", "2:30", "7:00"},
     };
     EXPECT_EQ(shownRows(), fromMonday);
+}
+
+// A click on a heading sorts the periods by that column, again the other way round; the sums
+// stay below; "Zeitraum" brings the time order back, which a new evaluation keeps.
+TEST_F(ArchiveViewTest, ColumnsSortOnAClickOnTheirHeadingWithTheSumsBelow)
+{
+    view->resize(1200, 680);
+    view->show();
+    choose("", "Woche", QDate(2026, 12, 2), QDate(2026, 12, 13));
+    QHeaderView* header = table()->horizontalHeader();
+    const auto click = [&](const char* heading) {
+        int column = -1;
+        for (int c = 0; c < table()->columnCount(); ++c)
+            if (table()->horizontalHeaderItem(c)->text() == QLatin1String(heading))
+                column = c;
+        ASSERT_GE(column, 0) << heading;
+        table()->scrollTo(table()->model()->index(0, column));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2));
+    };
+    const auto order = [&] {
+        QStringList rows;
+        for (int r = 0; r < table()->rowCount(); ++r)
+            rows << table()->item(r, 0)->text() + " " + table()->item(r, 1)->text();
+        return rows;
+    };
+    const QStringList byTime = {"KW 49/2026 Müller; Anna", "KW 49/2026 1002", "KW 50/2026 Müller; Anna",
+                                "KW 50/2026 1002",         "Summe Müller; Anna", "Summe 1002", "Summe alle"};
+    EXPECT_EQ(order(), byTime);
+    click("Summe"); // 0:30, 3:00, 1:30, 1:00
+    EXPECT_EQ(order(), (QStringList{"KW 49/2026 Müller; Anna", "KW 50/2026 1002", "KW 50/2026 Müller; Anna",
+                                    "KW 49/2026 1002", "Summe Müller; Anna", "Summe 1002", "Summe alle"}));
+    click("Summe");
+    EXPECT_EQ(order(), (QStringList{"KW 49/2026 1002", "KW 50/2026 Müller; Anna", "KW 50/2026 1002",
+                                    "KW 49/2026 Müller; Anna", "Summe alle", "Summe 1002", "Summe Müller; Anna"}));
+    click("Zeitraum");
+    EXPECT_EQ(order(), byTime);
+    click("Person");
+    chooseDays("Woche", QDate(2026, 12, 1), QDate(2026, 12, 13)); // a new evaluation, the same order
+    EXPECT_EQ(order(), (QStringList{"KW 49/2026 1002", "KW 50/2026 1002", "KW 49/2026 Müller; Anna",
+                                    "KW 50/2026 Müller; Anna", "Summe 1002", "Summe alle", "Summe Müller; Anna"}));
+}
+
+// Shift+F10 opens the day menu from the keyboard; outside a person's table by day it says
+// what the menu needs instead of showing nothing.
+TEST_F(ArchiveViewTest, ShiftF10OpensTheDayMenu)
+{
+    view->resize(1200, 680);
+    view->show();
+    struct Case {
+        const char* ident;
+        const char* period;
+        QStringList entries;
+    };
+    const Case cases[] = {
+        {"1001", "Woche", {"Abwesenheit: eine Person wählen, Zeitraum je Tag, Tage markieren"}},
+        {"1001", "Tag", {"Urlaub", "Krank", "Keine Abwesenheit"}},
+    };
+    for (const Case& c : cases) {
+        choose(QString::fromLatin1(c.ident), c.period, QDate(2026, 12, 1), QDate(2026, 12, 8));
+        QApplication::setActiveWindow(view.get()); // again after the menu before
+        table()->setFocus();
+        table()->selectionModel()->select(table()->model()->index(0, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QStringList shown;
+        QTimer::singleShot(0, [&shown] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (const QAction* action : menu->actions())
+                shown << action->text();
+            menu->close();
+        });
+        QTest::keyClick(table(), Qt::Key_F10, Qt::ShiftModifier);
+        EXPECT_EQ(shown, c.entries) << c.period;
+    }
+}
+
+// "Aktualisieren" (F5) shows what another program changed in the archive meanwhile.
+TEST_F(ArchiveViewTest, RereadShowsWhatOthersChanged)
+{
+    {
+        archive::Archive other;
+        QString error;
+        ASSERT_TRUE(other.open(folder, {}, &error) && other.setName(1002, QStringLiteral("Kaya, Ece"), &error))
+            << error.toStdString();
+    }
+    EXPECT_EQ(person("1002")->text(0), "1002"); // as read at the opening
+    ASSERT_TRUE(view->runCommand(ArchiveView::ID_AKTUALISIEREN));
+    EXPECT_EQ(person("1002")->text(0), "Kaya, Ece");
 }
 
 // "Speichern unter…" writes what hlctl archive summary --format csv writes for the same
@@ -304,6 +399,39 @@ TEST_F(ArchiveViewTest, NamesEditedInTheListAreStoredInTheArchive)
     }
 }
 
+class ArchiveViewDamageTest : public hltest::ArchiveWindow {};
+
+// A damaged row is said where the table would be, not shown as an archive without data or
+// as sums without the row; the days offered are the archive's.
+TEST_F(ArchiveViewDamageTest, ADamagedRowIsSaidInTheTablesPlace)
+{
+    openWindow(kRows, [this](archive::Archive&) {
+        ASSERT_TRUE(hltest::RawSql(folder, {"UPDATE records SET start = 20261202 WHERE id = 2"}));
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    chooseDays("Monat", QDate(2026, 12, 1), QDate(2026, 12, 31));
+    ASSERT_EQ(table()->columnCount(), 1);
+    ASSERT_EQ(table()->rowCount(), 1);
+    EXPECT_EQ(table()->horizontalHeaderItem(0)->text(), "Das Archiv kann nicht ausgewertet werden");
+    EXPECT_EQ(table()->item(0, 0)->text(), "Archiv: Die Zeile 2 der Tabelle records ist beschädigt (Spalte start).");
+    for (const char* name : {"fromDate", "toDate"}) {
+        const auto* edit = view->findChild<QDateEdit*>(QLatin1String(name));
+        EXPECT_EQ(edit->minimumDate(), QDate(1970, 1, 1)) << name;
+        EXPECT_EQ(edit->maximumDate(), QDate(2099, 12, 31)) << name;
+    }
+}
+
+// The readout program's document template, its listings on `worker`, for a main window of
+// the program in a test.
+std::unique_ptr<docview::DocTemplate> readoutTemplate(hl::TransferWorker& worker)
+{
+    return std::make_unique<docview::DocTemplate>(
+        QStringLiteral("HLmini"), QStringLiteral("Dateityp HLmini (*.hld)"), QStringLiteral("hld"),
+        [] { return new CHLminiDDoc; },
+        [&worker](docview::Document* d) { return new CHLminiDView(static_cast<CHLminiDDoc*>(d), worker, {}); },
+        [] { return new CChildFrame; });
+}
+
 TEST(ArchiveLocationTest, RecentListNeverKeepsThePassword)
 {
     struct Case {
@@ -346,12 +474,8 @@ TEST(ArchiveRecentTest, ReopeningAsksForThePasswordAgain)
         ASSERT_TRUE(archive.open(folder, {}, &error)) << error.toStdString();
     }
     hl::TransferWorker worker{hl::LinkProfile::Readout(), ReadoutJobs()};
-    docview::DocTemplate docTemplate(
-        QStringLiteral("HLmini"), QStringLiteral("Dateityp HLmini (*.hld)"), QStringLiteral("hld"),
-        [] { return new CHLminiDDoc; },
-        [&worker](docview::Document* d) { return new CHLminiDView(static_cast<CHLminiDDoc*>(d), worker, {}); },
-        [] { return new CChildFrame; });
-    CMainFrame frame(docTemplate, worker);
+    const std::unique_ptr<docview::DocTemplate> docTemplate = readoutTemplate(worker);
+    CMainFrame frame(*docTemplate, worker);
     for (const QString& entry : frame.recentFiles().files()) // of an earlier run
         frame.recentFiles().remove(entry);
     const QString server = QStringLiteral("postgresql://zeit@db.firma/archiv");
@@ -390,6 +514,50 @@ TEST(ArchiveRecentTest, ReopeningAsksForThePasswordAgain)
     EXPECT_TRUE(boxes.texts.empty());
 }
 
+// "Archiv öffnen…" on a folder without an archive asks before it makes one there; another
+// archive opened closes the one open before.
+TEST(ArchiveRecentTest, AFolderWithoutAnArchiveIsAskedForAndOneArchiveIsOpenAtATime)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir dir;
+    const QString empty = dir.filePath(QStringLiteral("leer")), other = dir.filePath(QStringLiteral("anderes"));
+    ASSERT_TRUE(QDir().mkpath(empty) && QDir().mkpath(other));
+    hl::TransferWorker worker{hl::LinkProfile::Readout(), ReadoutJobs()};
+    const std::unique_ptr<docview::DocTemplate> docTemplate = readoutTemplate(worker);
+    CMainFrame frame(*docTemplate, worker);
+    const auto open = [&](const QString& folder) {
+        QTimer::singleShot(0, [folder] {
+            auto* dialog = qobject_cast<ArchiveOpenDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->folderEdit()->setText(folder);
+            dialog->accept();
+        });
+        EXPECT_TRUE(frame.runCommand(CMainFrame::ID_ARCHIV_OEFFNEN));
+    };
+    const auto archives = [&] {
+        QStringList titles;
+        for (docview::Document* document : frame.documents())
+            if (qobject_cast<ArchiveDocument*>(document))
+                titles << document->title();
+        return titles;
+    };
+    {
+        MessageRecorder boxes(QMessageBox::No);
+        open(empty);
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_TRUE(boxes.texts.front().endsWith(QStringLiteral("Neues Archiv anlegen?"))) << boxes.texts.front().toStdString();
+        EXPECT_TRUE(archives().isEmpty());
+        EXPECT_FALSE(ArchiveDocument::HoldsArchive(empty));
+    }
+    MessageRecorder boxes(QMessageBox::Yes);
+    open(empty);
+    EXPECT_TRUE(ArchiveDocument::HoldsArchive(empty));
+    EXPECT_EQ(archives().size(), 1);
+    open(other);
+    EXPECT_EQ(boxes.texts.size(), 2u);
+    EXPECT_EQ(archives(), QStringList{QStringLiteral("Archiv %1").arg(QDir::toNativeSeparators(QDir::cleanPath(other)))});
+}
+
 // "Archiv > Jetzt einsammeln" in the program's window, against the simulated terminal.
 class ArchiveCollectTest : public SimFixture {
 protected:
@@ -407,10 +575,12 @@ protected:
     // Runs "Jetzt einsammeln", starting the read in its progress dialog.
     void collect(ArchiveView& view)
     {
-        QTimer::singleShot(0, [] {
+        QTimer::singleShot(0, [this, &view] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(dialog->windowTitle(), "Daten lesen");
+            const auto* note = view.window()->findChild<QLabel*>(QStringLiteral("notePane"));
+            noteWhileReading = note ? note->text() : QString();
             dialog->findChild<QPushButton*>(QStringLiteral("start"))->click();
         });
         ASSERT_TRUE(view.runCommand(ArchiveView::ID_JETZT_EINSAMMELN));
@@ -420,6 +590,7 @@ protected:
     QTemporaryDir dir;
     QString folder;
     hl::TransferWorker worker{hl::LinkProfile::Readout(), ReadoutJobs()};
+    QString noteWhileReading; // the status bar's note while the terminal is read
 };
 
 TEST_F(ArchiveCollectTest, CollectsIntoTheArchiveAndSaysWhatWasNew)
@@ -451,7 +622,11 @@ TEST_F(ArchiveCollectTest, CollectsIntoTheArchiveAndSaysWhatWasNew)
     auto* note = frame.findChild<QLabel*>(QStringLiteral("notePane"));
     ASSERT_NE(note, nullptr);
     const QString opened = open > 0 ? QStringLiteral(", %1 offen").arg(open) : QString();
-    EXPECT_EQ(note->text(), QStringLiteral("Eingesammelt: %1 neue Zeilen, 0 vervollständigt").arg(rows.size()) + opened);
+    // What the window did not do is said too: no export, no deletion.
+    const QString notDone = QStringLiteral("; ohne Export, im Terminal nicht gelöscht");
+    EXPECT_EQ(note->text(), QStringLiteral("Eingesammelt: %1 neue Zeilen, 0 vervollständigt").arg(rows.size()) + opened + notDone);
+    EXPECT_TRUE(note->toolTip().endsWith(QStringLiteral("(hlctl collect --export DATEI --delete).")))
+        << note->toolTip().toStdString();
     EXPECT_TRUE(boxes.texts.empty());
     // The window shows the terminal's person, with the readout saved in its folder.
     const QString ident = QString::number(doc->persons().front().ident);
@@ -460,9 +635,10 @@ TEST_F(ArchiveCollectTest, CollectsIntoTheArchiveAndSaysWhatWasNew)
     ASSERT_EQ(persons->topLevelItemCount(), 2);
     EXPECT_EQ(persons->topLevelItem(1)->text(1), ident);
 
-    // The same memory again adds nothing.
+    // The same memory again adds nothing; the earlier note went when this collection began.
     collect(*view);
-    EXPECT_EQ(note->text(), QStringLiteral("Eingesammelt: 0 neue Zeilen, 0 vervollständigt") + opened);
+    EXPECT_EQ(noteWhileReading, QString());
+    EXPECT_EQ(note->text(), QStringLiteral("Eingesammelt: 0 neue Zeilen, 0 vervollständigt") + opened + notDone);
     EXPECT_EQ(QDir(QDir(folder).filePath(ident)).entryList(QDir::Files).size(), 2);
 }
 

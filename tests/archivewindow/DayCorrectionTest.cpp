@@ -51,7 +51,12 @@ TEST_F(DayCorrectionTest, TheForgottenAusEndedInTheDaysDialog)
     chooseDays("Tag", QDate(2026, 11, 12), QDate(2026, 11, 16));
     const int friday = rowOf(table(), QDate(2026, 11, 13));
     ASSERT_GE(friday, 0);
-    const int last = table()->columnCount() - 1;
+    // The Saldo's column: a day's "Vermerk" stands after it.
+    int last = -1;
+    for (int c = 0; c < table()->columnCount(); ++c)
+        if (table()->horizontalHeaderItem(c)->text() == QLatin1String("Saldo"))
+            last = c;
+    ASSERT_GE(last, 0);
     const QString saldoBefore = table()->item(table()->rowCount() - 1, last)->text();
 
     QStringList recorded, counted;

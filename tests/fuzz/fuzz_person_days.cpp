@@ -3,10 +3,10 @@
 // clock changes of 29.03. and 25.10. lie inside), the second of the day halved (16 bit), the code
 // (a key, a state or anything), the duration in minutes (16 bit), and whether it is open.
 // Whatever the rows, every day kept lies in the period, its key time adds up to its total,
-// an open-ended day has no end, and every flagged day says why.
+// the days hold every key event's time once, the bounds change no day inside them, an
+// open-ended day has no end, and every flagged day says why.
 #include "worktime/PersonDays.h"
 #include "worktime/WorktimeChecks.h"
-#include "records/DayAmount.h"
 
 #include <QDateTime>
 
@@ -71,26 +71,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (work.events && !work.firstStart)
             std::abort();
     }
-    // The key time of every day is what the readout's sums cut of the same events.
-    std::vector<records::WorkEvent> events;
-    for (const archive::ArchiveRecord& r : rows) {
-        const QDateTime start = QDateTime::fromString(r.start.text(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (r.code >= 1 && r.code <= 20 && start.isValid())
-            events.push_back({r.code, static_cast<std::time_t>(start.toSecsSinceEpoch()), r.duration});
-    }
-    std::map<QDate, std::int64_t> cut;
-    for (const records::DayAmount& amount : records::DayAmountsOf(events))
-        if (amount.day >= from && amount.day <= to && amount.code >= 1 && amount.code <= 20)
-            cut[amount.day] += static_cast<std::int64_t>(amount.seconds);
-    for (const auto& [date, work] : days.days()) {
-        const auto expected = cut.find(date);
-        if (work.workedSeconds != (expected != cut.end() ? expected->second : 0))
+    // The days kept are the days of all rows inside the period: a work period belongs to the
+    // day it began whatever the bounds. All of them hold every key event's time once.
+    worktime::PersonDays all({}, {});
+    for (const archive::ArchiveRecord& r : rows)
+        all.add(r);
+    all.finish();
+    std::int64_t total = 0, expectedTotal = 0;
+    for (const auto& [date, work] : all.days()) {
+        total += work.workedSeconds;
+        const auto kept = days.days().find(date);
+        const std::int64_t inside = kept != days.days().end() ? kept->second.workedSeconds : 0;
+        if (date >= from && date <= to && inside != work.workedSeconds)
             std::abort();
-        // Work begins and ends within its own local day.
+    }
+    for (const archive::ArchiveRecord& r : rows)
+        if (r.code >= 1 && r.code <= 20 && !r.start.skipped)
+            expectedTotal += r.duration;
+    if (total != expectedTotal)
+        std::abort();
+    for (const auto& [date, work] : days.days()) {
+        // Work begins within its own local day and ends at most a work period later.
         const std::int64_t begin = QDateTime(date, QTime(0, 0)).toSecsSinceEpoch();
         const std::int64_t end = QDateTime(date.addDays(1), QTime(0, 0)).toSecsSinceEpoch();
         if ((work.workStart && (*work.workStart < begin || *work.workStart >= end)) ||
-            (work.workEnd && (*work.workEnd < begin || *work.workEnd > end)))
+            (work.workEnd && (*work.workEnd < begin || *work.workEnd > end + archive::WorkPeriods::kLongest)))
             std::abort();
     }
     std::vector<worktime::FlaggedDay> flagged;

@@ -58,4 +58,42 @@ TEST(EchoMonitorTest, FullAfterTheFirstSixteenEchoesWhichAloneCount)
     EXPECT_FALSE(monitor.full());
 }
 
+// Exchanges of a setup write (five command bytes, an answer of two) over a network server,
+// as the PC times them: each echo and the answer, then the whole. A server that holds one
+// echo of each command for the PC's delayed acknowledgement keeps the echoes' lower quartile
+// and the answers quick; the exchanges show it. An adapter's timer behind the server slows
+// every echo and the answer alike, which the echoes' judgement tells, not this.
+TEST(EchoMonitorTest, HeldEchoesShowInTheWholeExchanges)
+{
+    using D = EchoMonitor::Duration;
+    const D byte = std::chrono::duration_cast<D>(EchoMonitor::kByteTime);
+    struct Case {
+        const char* name;
+        D echo, heldEcho, answer; // an echo's round trip, one held echo's, the answer's delay
+        bool answersSlow, exchangesSlow;
+    };
+    const Case cases[] = {
+        {"nodelay", 2 * byte + 200us, 2 * byte + 200us, 2 * byte + 300us, false, false},
+        {"held answers", 2 * byte + 200us, 2 * byte + 200us, 40ms, true, true},
+        {"one held echo per command", 2 * byte + 200us, 40ms, 2 * byte + 300us, false, true},
+        {"an adapter's 16 ms timer", 16ms, 16ms, 16ms, false, false},
+    };
+    for (const Case& c : cases) {
+        EchoMonitor monitor;
+        for (int exchange = 0; exchange < EchoMonitor::kSamples; ++exchange) {
+            D took{};
+            for (int i = 0; i < 5; ++i) {
+                const D echo = i == 0 ? c.heldEcho : c.echo;
+                monitor.add(echo);
+                took += echo;
+            }
+            monitor.addAnswer(c.answer, 2);
+            monitor.addExchange(took + c.answer, 5, 2);
+        }
+        EXPECT_EQ(monitor.judgeAnswers(), c.answersSlow) << c.name;
+        EXPECT_EQ(monitor.judgeExchanges(), c.exchangesSlow) << c.name;
+        EXPECT_FALSE(monitor.judgeExchanges()) << c.name << ": said twice";
+    }
+}
+
 } // namespace

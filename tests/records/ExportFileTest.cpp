@@ -135,8 +135,17 @@ TEST(ExportFileTest, FailuresLeaveTheFileAsItWas)
         const FileSizeLimit fullDisk(4096);
         EXPECT_EQ(ExportFile::Append(path, many, yes, kNow, &error), Result::WriteFailed);
     }
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(error.contains("full.txt konnte nicht geschrieben werden")) << error.toStdString();
+    EXPECT_TRUE(error.contains("größer, als das System für eine Datei erlaubt")) << error.toStdString();
     EXPECT_EQ(contents(path), kHeader);
+
+    // A file the failed export made is not left behind empty.
+    const QString made = dir.filePath("new.txt");
+    {
+        const FileSizeLimit fullDisk(4096);
+        EXPECT_EQ(ExportFile::Append(made, many, yes, kNow, &error), Result::WriteFailed);
+    }
+    EXPECT_FALSE(QFile::exists(made));
 }
 
 // Whether someone waits for a lock on the file at `path`: the kernel lists a waiter with "->"

@@ -69,16 +69,17 @@ protected:
     std::map<std::int32_t, QString> names;
 };
 
-// The figures of the numeric columns of `rows` summed as they read; the Saldo column (the
-// last) not summed but the last row's.
-std::vector<std::int64_t> summed(const std::vector<const reports::Row*>& rows, qsizetype first, qsizetype columns)
+// The figures of the columns of `rows` from `first` summed as they read; the Saldo column
+// not summed but the last row's.
+std::vector<std::int64_t> summed(const std::vector<const reports::Row*>& rows, qsizetype first, qsizetype columns,
+                                 qsizetype saldo)
 {
     std::vector<std::int64_t> sums(static_cast<std::size_t>(columns - first), 0);
     for (const reports::Row* row : rows)
         for (qsizetype c = first; c < columns; ++c) {
             const Cell& cell = row->cells[static_cast<std::size_t>(c)];
             auto& sum = sums[static_cast<std::size_t>(c - first)];
-            sum = c + 1 == columns && cell.kind != CellKind::Empty ? cell.shown : sum + cell.shown;
+            sum = c == saldo && cell.kind != CellKind::Empty ? cell.shown : sum + cell.shown;
         }
     return sums;
 }
@@ -125,8 +126,12 @@ TEST_F(ArchiveTableTest, RowKindsAndSumsAddUpAsTheyRead)
         EXPECT_EQ(kinds, expected);
         EXPECT_EQ(table.rounded, c.rounded);
         EXPECT_EQ(table.labelColumns, c.ident ? 1 : 2);
-        EXPECT_EQ(table.columns.mid(table.columns.size() - 4), reports::TargetColumns::Header());
+        // The working-time columns, and per day why a day owes or credits what it does.
+        const qsizetype ist = table.columns.indexOf("Ist");
+        EXPECT_EQ(table.columns.mid(ist, 5), reports::TargetColumns::Header());
+        EXPECT_EQ(table.columns.mid(ist + 5), c.by == P::Day ? QStringList{"Vermerk"} : QStringList());
         const auto columns = table.columns.size();
+        const qsizetype saldo = table.columns.indexOf("Saldo");
         // Each person's Sum row is the sum of the person's rows above it; the AllSum row the
         // sum of the Sum rows (the Saldo too: the balances of all).
         std::map<QString, std::vector<const reports::Row*>> persons;
@@ -137,7 +142,7 @@ TEST_F(ArchiveTableTest, RowKindsAndSumsAddUpAsTheyRead)
             if (row.kind == RowKind::Period) {
                 persons[person].push_back(&row);
             } else if (row.kind == RowKind::Sum) {
-                EXPECT_EQ(shown(row, table.labelColumns), summed(persons[person], table.labelColumns, columns))
+                EXPECT_EQ(shown(row, table.labelColumns), summed(persons[person], table.labelColumns, columns, saldo))
                     << person.toStdString();
                 sums.push_back(&row);
             } else {
@@ -163,16 +168,17 @@ TEST_F(ArchiveTableTest, APeriodThatOwesTimeWithoutARowOfTheAuswertung)
     ASSERT_EQ(table.rows.size(), 3u);
     const std::vector<QStringList> cells = table.cells();
     EXPECT_EQ(cells[0], (QStringList{"Zeitraum", "F01 Taste 1", "F02 Taste 2", "Summe", "U", "Auto-U", "Aus", "Ein",
-                                     "Ist", "Soll", "Differenz", "Saldo"}));
-    EXPECT_EQ(cells[1], (QStringList{"KW 45/2026", "8:30", "6:00", "14:30", "0", "0", "2", "0", "14:30", "40:00",
+                                     "Ist", "Soll", "Gutschrift", "Differenz", "Saldo"}));
+    EXPECT_EQ(cells[1], (QStringList{"KW 45/2026", "8:30", "6:00", "14:30", "0", "0", "2", "0", "14:30", "40:00", "0:00",
                                      "-25:30", "-25:30"}));
-    EXPECT_EQ(cells[2], (QStringList{"KW 46/2026", "", "", "", "", "", "", "", "0:00", "40:00", "-40:00", "-65:30"}));
-    EXPECT_EQ(cells[3], (QStringList{"Summe", "8:30", "6:00", "14:30", "0", "0", "2", "0", "14:30", "80:00",
+    EXPECT_EQ(cells[2],
+              (QStringList{"KW 46/2026", "", "", "", "", "", "", "", "0:00", "40:00", "0:00", "-40:00", "-65:30"}));
+    EXPECT_EQ(cells[3], (QStringList{"Summe", "8:30", "6:00", "14:30", "0", "0", "2", "0", "14:30", "80:00", "0:00",
                                      "-65:30", "-65:30"}));
     EXPECT_EQ(table.rows[1].start, QDate(2026, 11, 9));
     EXPECT_EQ(table.rows[1].cells[1].kind, CellKind::Empty);
-    EXPECT_EQ(table.rows[1].cells[10].kind, CellKind::SignedDuration);
-    EXPECT_EQ(table.rows[1].cells[10].seconds, -40 * kHour);
+    EXPECT_EQ(table.rows[1].cells[11].kind, CellKind::SignedDuration);
+    EXPECT_EQ(table.rows[1].cells[11].seconds, -40 * kHour);
 }
 
 // The person of 90 s: the cell reads "0:02" and is flagged rounded, its row's and the sums'
@@ -191,6 +197,67 @@ TEST_F(ArchiveTableTest, RoundedCellsAreFlagged)
     EXPECT_TRUE(sum.cells[3].rounded);
     EXPECT_FALSE(sum.cells[1].rounded);
     EXPECT_EQ(table.roundingNote(), "Summen der gerundeten Werte");
+}
+
+// The rounding cases over October and November 2026: every day's key cells add up to its
+// Ist, and a week's or the month's key cell is the sum of its days' as the table per day
+// shows them, never its exact seconds rounded apart (a month of days that read 8:00 each
+// would otherwise read a minute more or less than their sum).
+TEST(ArchiveTableRoundingTest, APeriodsKeyCellsAreTheSumsOfItsDays)
+{
+    for (const worktimetest::RoundingCase& c : worktimetest::RoundingCases()) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        archive::Archive archive;
+        archive::Archive::Stored stored;
+        QString error;
+        ASSERT_TRUE(archive.open(dir.path(), {}, &error) &&
+                    archive.store(worktimetest::RoundingRows(c), &stored, &error) &&
+                    archive::WorktimeBook(archive).setPlan(9, worktimetest::FlagPlan(), &error))
+            << error.toStdString();
+        std::map<records::SummaryPeriod, reports::Table> tables;
+        for (const auto by : {records::SummaryPeriod::Day, records::SummaryPeriod::Week, records::SummaryPeriod::Month})
+            for (const std::optional<std::int32_t> ident : {std::optional<std::int32_t>(9), std::optional<std::int32_t>()}) {
+                archive::ArchiveFilter filter;
+                filter.from = QDate(2026, 10, 1);
+                filter.to = QDate(2026, 11, 30);
+                filter.ident = ident;
+                reports::ArchiveReport report;
+                ASSERT_TRUE(reports::ArchiveTable::Make(archive, filter, by, {}, QDate(2026, 12, 1), &report, &error))
+                    << error.toStdString();
+                const reports::Table& table = report.table;
+                const qsizetype sum = table.columns.indexOf("Summe");
+                const qsizetype ist = table.columns.indexOf("Ist");
+                // The Auswertung's Summe is the Ist beside it.
+                for (const reports::Row& row : table.rows) {
+                    const Cell& total = row.cells[static_cast<std::size_t>(sum)];
+                    if (total.kind != CellKind::Empty) {
+                        EXPECT_EQ(total.shown, row.cells[static_cast<std::size_t>(ist)].shown)
+                            << row.start.toString().toStdString();
+                    }
+                }
+                if (ident)
+                    tables[by] = table;
+            }
+        // Per key: the month's cell and every week's are the sums of their days' cells.
+        const reports::Table& days = tables[records::SummaryPeriod::Day];
+        for (const auto by : {records::SummaryPeriod::Week, records::SummaryPeriod::Month}) {
+            const reports::Table& table = tables[by];
+            ASSERT_EQ(table.columns.mid(0, table.columns.indexOf("Summe") + 1),
+                      days.columns.mid(0, days.columns.indexOf("Summe") + 1));
+            for (const reports::Row& row : table.rows) {
+                for (qsizetype k = 1; k <= days.columns.indexOf("Summe"); ++k) {
+                    std::int64_t minutes = 0;
+                    for (const reports::Row& day : days.rows)
+                        if (day.kind == RowKind::Period &&
+                            (row.kind != RowKind::Period || records::PeriodStart(day.start, by) == row.start))
+                            minutes += day.cells[static_cast<std::size_t>(k)].shown;
+                    EXPECT_EQ(row.cells[static_cast<std::size_t>(k)].shown, minutes)
+                        << table.columns[k].toStdString() << " " << row.start.toString().toStdString();
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -3,13 +3,22 @@
 #include "spreadsheet/XlsxWorkbook.h"
 
 #include "FileBytes.h"
+#include "FileSizeLimit.h"
 #include "ProgramRun.h"
 #include "XlsxCells.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -101,6 +110,74 @@ TEST(XlsxWorkbookTest, ARefusedSaveLeavesWhatWasThere)
     EXPECT_TRUE(hltest::ReadFile(old).startsWith("PK"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("old.xlsx")});
+}
+
+// The temporary folder full: said in German, naming the folder, the target untouched, and
+// none of libxlsxwriter's own English lines on the standard error.
+TEST(XlsxWorkbookTest, AFullTemporaryFolderIsSaidInGermanAndNothingElse)
+{
+    QTemporaryDir dir;
+    const QString old = dir.filePath(QStringLiteral("old.xlsx"));
+    ASSERT_TRUE(hltest::WriteFile(old, "the previous file\n"));
+    XlsxWorkbook book;
+    const int sheet = book.addSheet(QStringLiteral("A"));
+    for (int row = 0; row < 2000; ++row)
+        book.set(sheet, row, 0, XlsxCell::Text(QStringLiteral("Zeile %1 mit etwas Text").arg(row)));
+    const QString said = dir.filePath(QStringLiteral("stderr.txt"));
+    QString error;
+    bool saved = true;
+    {
+        // The standard error into a file of the test's while the save runs.
+        std::fflush(stderr);
+        const int kept = ::dup(STDERR_FILENO);
+        const int into = ::open(QFile::encodeName(said).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(into, 0);
+        ::dup2(into, STDERR_FILENO);
+        ::close(into);
+        {
+            const FileSizeLimit fullDisk(2048);
+            saved = book.save(old, &error);
+        }
+        std::fflush(stderr);
+        ::dup2(kept, STDERR_FILENO);
+        ::close(kept);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(error.startsWith(old + QStringLiteral(": Im Ordner für vorläufige Dateien ("))) << error.toStdString();
+    EXPECT_EQ(hltest::ReadFile(said), QByteArray());
+    EXPECT_EQ(hltest::ReadFile(old), QByteArray("the previous file\n"));
+}
+
+// A save that was killed leaves its temporary folder; a later save clears one nobody has
+// touched for a while, never one in use or another program's.
+TEST(XlsxWorkbookTest, TheTemporaryFolderOfAKilledSaveIsClearedByALaterOne)
+{
+    QTemporaryDir temporary, target;
+    const QByteArray before = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    const auto make = [&](const QString& name, int minutesAgo) {
+        const QString folder = temporary.filePath(name);
+        EXPECT_TRUE(QDir().mkpath(folder));
+        EXPECT_TRUE(hltest::WriteFile(folder + QStringLiteral("/book.xlsx"), "part"));
+        const std::time_t then = std::time(nullptr) - 60 * minutesAgo;
+        const struct timespec times[2] = {{then, 0}, {then, 0}};
+        EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0), 0);
+    };
+    make(QStringLiteral("hl-workbook-a1B2c3"), 60);
+    make(QStringLiteral("hl-workbook-Z9y8X7"), 0);
+    make(QStringLiteral("other-a1B2c3"), 60);
+    XlsxWorkbook book;
+    book.set(book.addSheet(QStringLiteral("A")), 0, 0, XlsxCell::Text(QStringLiteral("x")));
+    QString error;
+    const bool saved = book.save(target.filePath(QStringLiteral("t.xlsx")), &error);
+    if (before.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", before);
+    ASSERT_TRUE(saved) << error.toStdString();
+    QStringList left = QDir(temporary.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"hl-workbook-Z9y8X7", "other-a1B2c3"}));
 }
 
 } // namespace

@@ -137,15 +137,16 @@ inline worktime::MonthSheet MaxNovember()
 }
 
 // Max Beispiel's November with seconds that the minute rounds apart (plan Mo 8:00, opening
-// +1:00), "Büro" and "Montage"; each activity rounded on its own, Ist their sum, the
-// difference from the shown Ist and Soll:
+// +1:00), "Büro" and "Montage"; each day's Ist its exact seconds rounded once, its
+// activities that Ist distributed (the largest rest first, the earlier key among equal
+// ones), the difference from the shown Ist and Soll:
 //   02.11. Büro 8:00:29 -> 8:00, Ist 8:00, 0:00; Pause 0:30:30 -> 0:31
-//   09.11. Büro 4:00:15 -> 4:00, Montage 4:00:15 -> 4:00, Ist 8:00 (the exact 8:00:30 would
-//          read 8:01), 0:00; Pause 0:29:30 -> 0:30
+//   09.11. Büro 4:00:15, Montage 4:00:15: Ist 8:00:30 -> 8:01, Büro 4:01, Montage 4:00,
+//          +0:01; Pause 0:29:30 -> 0:30
 //   16.11. Büro 7:59:30 -> 8:00, 0:00 (the exact -0:00:30 would read -0:01)
 //   23.11. and 30.11. Büro 5:25:45 -> 5:26, -2:34 each
-//   Summe: Pause 2:31 (exact 2:30), Büro 30:52, Montage 4:00, Ist 34:52, Soll 40:00,
-//   Differenz -5:08; Saldo +1:00 -> -4:08
+//   Summe: Pause 2:31 (exact 2:30), Büro 30:53, Montage 4:00, Ist 34:53, Soll 40:00,
+//   Differenz -5:07; Saldo +1:00 -> -4:07
 inline worktime::MonthSheet RoundingNovember()
 {
     return MakeSheet(QStringLiteral("Max Beispiel"), 7, 2026, 11,

@@ -81,6 +81,23 @@ public:
         return ok;
     }
 
+    // A role `name` that logs in only with `password` (SCRAM, through the socket), owning a
+    // database of its name; false when it cannot be made.
+    bool addPasswordRole(const QString& name, const QString& password)
+    {
+        if (!sql("postgres", {QString("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(name, password),
+                              QString("CREATE DATABASE %1 OWNER %1").arg(name)}))
+            return false;
+        QFile hba(dir_.filePath("data/pg_hba.conf"));
+        if (!hba.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray rules = "local all " + name.toUtf8() + " scram-sha-256\n" + hba.readAll();
+        hba.close();
+        return hba.open(QIODevice::WriteOnly | QIODevice::Truncate) && hba.write(rules) == rules.size() &&
+               hba.flush() && run({"pg_ctl", "-D", data(), "reload"});
+    }
+    QString folder() const { return dir_.path(); }
+
 private:
     QString data() const { return dir_.filePath("data"); }
     bool run(QStringList args, QString* why = nullptr)

@@ -49,6 +49,10 @@ public:
 
     ~Ser2net() { stop(); }
 
+    // Before start(): the accepters without tcp(nodelay), as older guides write them, so that
+    // Nagle's algorithm holds short packets back.
+    void withoutNodelay() { nodelay_ = false; }
+
     // Starts ser2net with the user guide's configuration, /dev/ttyUSB0 replaced by `rawDevice`,
     // /dev/ttyUSB1 by `telnetDevice`, the ports 7000 and 7001 by free ones, and waits until it
     // listens on both. False with the reason in `error`.
@@ -72,6 +76,8 @@ public:
             .replace(telnetDevicePattern, QString::fromStdString(telnetDevice))
             .replace(QStringLiteral(",7000\n"), QStringLiteral(",%1\n").arg(rawPort_))
             .replace(QStringLiteral(",7001\n"), QStringLiteral(",%1\n").arg(telnetPort_));
+        if (!nodelay_)
+            yaml.replace(QStringLiteral("tcp(nodelay),"), QStringLiteral("tcp,"));
         const QString config = dir_.filePath(QStringLiteral("ser2net.yaml"));
         QFile f(config);
         if (!f.open(QIODevice::WriteOnly) || f.write(yaml.toUtf8()) != yaml.toUtf8().size() || !f.flush())
@@ -155,6 +161,7 @@ private:
     QProcess process_;
     int rawPort_ = 0;
     int telnetPort_ = 0;
+    bool nodelay_ = true;
 };
 
 } // namespace hltest

@@ -46,10 +46,10 @@ struct FlagFixture {
     std::vector<archive::ReadoutNote> notes;
 };
 
-// November 2026: Mon 02. without "Aus"; Tue 03. 11 hours; Wed 04. begun 10 hours after
-// Tuesday's end; Thu 05. and Fri 06. in no readout (the first ends on Wednesday, the second
-// begins on Monday 09.); the second readout's memory was full (flagged on its first day,
-// Mon 09.); Tue 10. a key still running at the read.
+// November 2026: Mon 02. without "Aus" (its work period runs on, 34 hours, into Tuesday's);
+// Tue 03. 11 hours; Wed 04. begun 10 hours after Tuesday's end; Thu 05. and Fri 06. in no readout (the first ends on Wednesday, the second
+// begins on Monday 09.); the second readout's memory was full (flagged from its last
+// entry to its read, Tue 10.); Tue 10. a key still running at the read.
 inline FlagFixture OneOfEachFlag()
 {
     return {{
@@ -63,8 +63,8 @@ inline FlagFixture OneOfEachFlag()
              Note("9/b.hld", "2026-11-10 12:00:00", QDate(2026, 11, 9), true)}};
 }
 
-// The same weeks without a day to look at: a break, a day over midnight ended after it, a
-// weekend without work, exactly 10 hours, exactly 11 hours of rest; readouts that overlap,
+// The same weeks without a day to look at: a break, a night's work ended after midnight (the
+// evening's day) and the next day's begun 13 hours after it, a weekend without work, exactly 10 hours, exactly 11 hours of rest; readouts that overlap,
 // and one that begins on the workday after the last one's read day (a weekend between).
 inline FlagFixture OrdinaryWeeks()
 {
@@ -72,6 +72,7 @@ inline FlagFixture OrdinaryWeeks()
                 Event(9, "2026-11-02 08:00:00", 1, 4 * kHour), Event(9, "2026-11-02 12:00:00", kBreak),
                 Event(9, "2026-11-02 12:30:00", 2, 4 * kHour), Event(9, "2026-11-02 16:30:00", kAus),
                 Event(9, "2026-11-03 20:00:00", 1, 5 * kHour), Event(9, "2026-11-04 01:00:00", kAus),
+                Event(9, "2026-11-04 14:00:00", 1, 2 * kHour), Event(9, "2026-11-04 16:00:00", kAus),
                 Event(9, "2026-11-05 07:00:00", 1, 10 * kHour), Event(9, "2026-11-05 17:00:00", kAus),
                 Event(9, "2026-11-06 04:00:00", 1, 2 * kHour), Event(9, "2026-11-06 06:00:00", kAus),
                 Event(9, "2026-11-09 08:00:00", 1, 2 * kHour), Event(9, "2026-11-09 10:00:00", kAus),

@@ -60,6 +60,26 @@ inline XlsxBook ReadXlsx(const QString& path)
     return book;
 }
 
+// How each sheet of an .xlsx file prints, as read_xlsx.py --print says it: by sheet, an
+// object of orientation, paperSize, fitToPage, fitToWidth, fitToHeight, titleRows,
+// footerLeft, footerRight and ruled (the cells with a line above them). Empty with *error
+// set when the file could not be read.
+inline std::map<QString, QJsonObject> ReadXlsxPrint(const QString& path, QString* error)
+{
+    std::map<QString, QJsonObject> sheets;
+    QProcess python;
+    python.start(QStringLiteral(HL_SYSTEM_PYTHON), {QStringLiteral(HL_READ_XLSX), QStringLiteral("--print"), path});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+        *error = QStringLiteral("openpyxl (python3-openpyxl) could not read it: ") +
+                 QString::fromUtf8(python.readAllStandardError());
+        return sheets;
+    }
+    const QJsonObject all = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    for (auto it = all.begin(); it != all.end(); ++it)
+        sheets[it.key()] = it.value().toObject();
+    return sheets;
+}
+
 // What a cell must read as; a formula's stored result in cachedType and cachedValue.
 struct XlsxExpect {
     QString type;

@@ -2,7 +2,11 @@
 """Prints every cell of an .xlsx file as openpyxl reads it, as a JSON list of
 {sheet, cell, type, value, format, cachedType, cachedValue}. type is the value's Python kind
 as a reader sees it: text, number, datetime, time, duration (seconds), formula (its text);
-cachedType/cachedValue give a formula's stored result the same way."""
+cachedType/cachedValue give a formula's stored result the same way.
+
+With --print first, prints instead how each sheet prints, as a JSON object by sheet:
+{orientation, paperSize, fitToPage, fitToWidth, fitToHeight, titleRows, footerLeft,
+footerRight, ruled (the cells with a line above them, in order)}."""
 import datetime
 import json
 import sys
@@ -43,5 +47,34 @@ def main(path):
     json.dump(cells, sys.stdout, ensure_ascii=False)
 
 
+def text(value):
+    return "" if value is None else str(value)
+
+
+def printing(path):
+    book = openpyxl.load_workbook(path)
+    sheets = {}
+    for sheet in book.worksheets:
+        setup = sheet.page_setup
+        footer = sheet.oddFooter
+        sheets[sheet.title] = {
+            "orientation": text(setup.orientation),
+            "paperSize": text(setup.paperSize),
+            "fitToPage": bool(sheet.sheet_properties.pageSetUpPr and sheet.sheet_properties.pageSetUpPr.fitToPage),
+            # Not written: the file format's default, one page.
+            "fitToWidth": text(1 if setup.fitToWidth is None else setup.fitToWidth),
+            "fitToHeight": text(1 if setup.fitToHeight is None else setup.fitToHeight),
+            "titleRows": text(sheet.print_title_rows),
+            "footerLeft": text(footer.left.text),
+            "footerRight": text(footer.right.text),
+            "ruled": [cell.coordinate for row in sheet.iter_rows() for cell in row
+                      if cell.border is not None and cell.border.top is not None and cell.border.top.style],
+        }
+    json.dump(sheets, sys.stdout, ensure_ascii=False)
+
+
 if __name__ == "__main__":
-    main(sys.argv[1])
+    if sys.argv[1] == "--print":
+        printing(sys.argv[2])
+    else:
+        main(sys.argv[1])

@@ -103,7 +103,8 @@ TEST(ImageFileTest, AFailedSaveLeavesWhatWasThere)
         const FileSizeLimit fullDisk(1000);
         EXPECT_FALSE(ImageFile::Save(path, other.data(), 5000, &error));
     }
-    EXPECT_TRUE(error.contains("Fehler")) << error.toStdString();
+    // A file-size limit is said as such (EFBIG), as a full disk would be.
+    EXPECT_TRUE(error.contains("größer, als das System für eine Datei erlaubt")) << error.toStdString();
     EXPECT_EQ(contents(path), QByteArray(5000, 0x42));
 
     // Only a regular file is replaced.

@@ -220,6 +220,67 @@ TEST_F(TimesheetPdfTest, ALongSheetGoesOnOverPagesNumberedPerPerson)
     ExpectEveryWordOnItsPage(pdf);
 }
 
+// The text of page `n` (from 1) alone, as pdftotext -f n -l n -layout reads it.
+QString PageText(const QString& pdf, int n)
+{
+    return Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(n),
+                                             QStringLiteral("-l"), QString::number(n), pdf, QStringLiteral("-")});
+}
+
+// Six persons' Decembers of 31 days and eight activities, with from two to twenty notes of
+// flagged days: the signatures stand on the page of the month's Summe and Saldo, never on a
+// page of their own; every page holds figures; a sheet with a few notes is one page.
+TEST_F(TimesheetPdfTest, TheSignaturesStandWithTheMonthsFigures)
+{
+    const int notes[] = {2, 4, 6, 9, 14, 20};
+    std::vector<worktime::MonthSheet> sheets;
+    for (int p = 0; p < 6; ++p) {
+        worktime::MonthSheet m = hltest::WideDecember();
+        m.personName = QStringLiteral("Person %1").arg(p + 1);
+        m.ident = p + 1;
+        for (int d = 0; d < notes[p]; ++d) {
+            worktime::SheetDay& day = m.days[static_cast<std::size_t>(d)];
+            day.marks |= worktime::Flagged;
+            day.flags = QStringList{QStringLiteral("Ruhezeit unter 11 Stunden.")};
+        }
+        sheets.push_back(std::move(m));
+    }
+    const QString pdf = path(QStringLiteral("six.pdf"));
+    QString error;
+    ASSERT_TRUE(timesheet::WriteTimesheetPdf(sheets, pdf, &error)) << error.toStdString();
+    const int count = static_cast<int>(Pages(pdf).size());
+    ASSERT_GE(count, 6);
+    // The month of each (see WideDecember): Pause, the eight activities, Ist, Soll, Differenz.
+    const QStringList sums = Words(QStringLiteral("1:33 3:37 7:14 10:51 14:28 18:05 21:42 25:19 28:56 130:12 124:00 +6:12"));
+    const QRegularExpression day(QStringLiteral("(^|\\n)\\s*(Mo|Di|Mi|Do|Fr|Sa|So)\\s+\\d\\d\\.12\\."));
+    const QRegularExpression person(QStringLiteral("Stundenzettel Person (\\d) \\(Ident-Nummer \\d\\)"));
+    std::map<int, int> signed_, pages;
+    for (int n = 1; n <= count; ++n) {
+        SCOPED_TRACE(n);
+        const QString text = PageText(pdf, n);
+        const QRegularExpressionMatch who = person.match(text);
+        ASSERT_TRUE(who.hasMatch()) << text.toStdString();
+        const int p = who.captured(1).toInt();
+        ++pages[p];
+        EXPECT_TRUE(day.match(text).hasMatch() || text.contains(QStringLiteral("Summe"))) << "no figures:\n"
+                                                                                          << text.toStdString();
+        if (!text.contains(QStringLiteral("Mitarbeiter")))
+            continue;
+        ++signed_[p];
+        EXPECT_EQ(RowAfter(text, Words(QStringLiteral("Summe"))), sums) << text.toStdString();
+        EXPECT_EQ(RowAfter(text, Words(QStringLiteral("Saldo Vormonat"))), Words(QStringLiteral("0:00")));
+        EXPECT_EQ(RowAfter(text, Words(QStringLiteral("Datum"))), Words(QStringLiteral("Mitarbeiter Datum Vorgesetzter")));
+        EXPECT_TRUE(text.contains(QStringLiteral("(%1) ").arg(notes[p - 1]))) << "the last note before the signatures";
+    }
+    for (int p = 1; p <= 6; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(signed_[p], 1);
+        if (notes[p - 1] <= 6) {
+            EXPECT_EQ(pages[p], 1);
+        }
+    }
+}
+
 // Seconds that round: every row, the Summe and the Saldo read as they add up (see the
 // fixture), and the page says that the sums are those of the rounded figures.
 TEST_F(TimesheetPdfTest, SecondsThatRoundAddUpAsShownAndAreSaidSo)
@@ -235,13 +296,13 @@ TEST_F(TimesheetPdfTest, SecondsThatRoundAddUpAsShownAndAreSaidSo)
         QStringList cells;
     } rows[] = {
         {w("Mo 02.11."), w("07:00 15:31 0:31 8:00 8:00 8:00 0:00")},
-        {w("Mo 09.11."), w("07:00 15:31 0:30 4:00 4:00 8:00 8:00 0:00")},
+        {w("Mo 09.11."), w("07:00 15:31 0:30 4:01 4:00 8:01 8:00 +0:01")},
         {w("Mo 16.11."), w("07:00 15:30 0:30 8:00 8:00 8:00 0:00")},
         {w("Mo 23.11."), w("07:00 12:56 0:30 5:26 5:26 8:00 -2:34")},
         {w("Mo 30.11."), w("07:00 12:56 0:30 5:26 5:26 8:00 -2:34")},
-        {w("Summe"), w("2:31 30:52 4:00 34:52 40:00 -5:08")},
+        {w("Summe"), w("2:31 30:53 4:00 34:53 40:00 -5:07")},
         {w("Saldo Vormonat"), w("+1:00")},
-        {w("Saldo -4:08"), {}},
+        {w("Saldo -4:07"), {}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.start.join(QLatin1Char(' ')).toStdString());

@@ -1,6 +1,7 @@
 #include "tools/ArchiveCommands.h"
 
 #include "CommandOutput.h"
+#include "DamagedArchive.h"
 #include "FileSizeLimit.h"
 #include "records/ExportLines.h"
 #include "tools/HlctlCommand.h"
@@ -48,10 +49,11 @@ TEST(ArchiveCommandsTest, TotalsPerIdentDayAndKeyAsTheRowsStreamBy)
         row(9, "2026-11-02 08:00:00", 1, 120),
     };
     const QByteArray totals = hlctl::ArchiveCommands::TotalsLines(rows, {{9, "Müller, Anna"}});
-    EXPECT_EQ(totals, QByteArray("       7\t7\t02.11.2026\tF01 \tB\xFCro\t  90,00\n"
-                                 "       7\t7\t02.11.2026\tF02 \tB\xFCro\t  11,00\n"
-                                 "       7\t7\t03.11.2026\tF01 \tB\xFCro\t   0,00 + offen\n"
-                                 "       9\tMüller, Anna\t02.11.2026\tF01 \tB\xFCro\t   2,00\n"))
+    // One encoding in a line: the key's name in UTF-8 as the person's.
+    EXPECT_EQ(totals, QByteArray("       7\t7\t02.11.2026\tF01 \tBüro\t  90,00\n"
+                                 "       7\t7\t02.11.2026\tF02 \tBüro\t  11,00\n"
+                                 "       7\t7\t03.11.2026\tF01 \tBüro\t   0,00 + offen\n"
+                                 "       9\tMüller, Anna\t02.11.2026\tF01 \tBüro\t   2,00\n"))
         << totals.toStdString();
 }
 
@@ -97,4 +99,46 @@ TEST(ArchiveCommandsTest, AnExportThatFailsPartWayLeavesTheFileAsItWas)
     });
     ASSERT_EQ(whole.status, 0) << whole.err;
     EXPECT_EQ(fileBytes(fresh).count('\n'), 40001);
+}
+
+TEST(ArchiveCommandsTest, CheckFileReadsTheWholeFileEvenWhereACollectionWouldNot)
+{
+    // A collection left the file sound and noted; then the disk damaged it without changing
+    // what the note holds. A collection would not read it whole yet; check-file does, says so
+    // and removes the note, so that the next collection reads it whole as well.
+    QTemporaryDir dir;
+    {
+        archive::Archive archive;
+        QString error;
+        ASSERT_TRUE(archive.open(dir.path(), {}, &error)) << error.toStdString();
+        ASSERT_TRUE(archive.checkBeforeCollecting(&error)) << error.toStdString();
+        archive::Archive::Stored stored;
+        ASSERT_TRUE(archive.store({row(7, "2026-11-02 08:00:00", 1, 60)}, &stored, &error)) << error.toStdString();
+        ASSERT_TRUE(archive.noteCollected(&error)) << error.toStdString();
+    }
+    const auto checkFile = [&] {
+        return Capture([&](std::FILE* out, std::FILE* err) {
+            return hlctl::HlctlCommand::Run({"archive", "--archive", dir.path(), "check-file"}, out, err);
+        });
+    };
+    const CommandResult sound = checkFile();
+    EXPECT_EQ(sound.status, 0) << sound.err;
+    EXPECT_EQ(sound.out, "Archiv: Die Archivdatei ist in Ordnung.\n");
+
+    ASSERT_TRUE(DamageArchiveIndexUnseen(dir.path()));
+    {
+        archive::Archive archive;
+        QString error;
+        ASSERT_TRUE(archive.open(dir.path(), {}, &error)) << error.toStdString();
+        EXPECT_TRUE(archive.checkBeforeCollecting(&error)) << "read whole although as noted";
+    }
+
+    const CommandResult damaged = checkFile();
+    EXPECT_EQ(damaged.status, 2);
+    EXPECT_EQ(damaged.out, "");
+    EXPECT_NE(damaged.err.find("beschädigt"), std::string::npos) << damaged.err;
+    archive::Archive archive;
+    QString error;
+    ASSERT_TRUE(archive.open(dir.path(), {}, &error)) << error.toStdString();
+    EXPECT_FALSE(archive.checkBeforeCollecting(&error));
 }

@@ -156,3 +156,48 @@ TEST(ArchiveSummaryCsvTest, HoursWithADecimalCommaBetweenSemicolons)
                        "02.11.2026;1,50;1,50;0;0;0;0\r\n"
                        "Summe;1,50;1,50;0;0;0;0\r\n");
 }
+
+// The archive's Auswertung counts as the working-time book: a night shift on the evening it
+// began, also with target time (--soll), and a period over 16 hours cut at midnight.
+TEST(ArchiveSummaryNightTest, ANightShiftCountsOnTheEveningItBegan)
+{
+    QTemporaryDir dir;
+    {
+        const auto row = [](const char* start, int code, std::uint32_t seconds) {
+            return archive::ArchiveRecord{3001, false, code, start, 0, code <= 20 ? QStringLiteral("Nacht") : QString(),
+                                          seconds, QStringLiteral("r.hld"), false};
+        };
+        archive::Archive archive;
+        archive::Archive::Stored stored;
+        QString error;
+        ASSERT_TRUE(archive.open(dir.path(), {}, &error)) << error.toStdString();
+        ASSERT_TRUE(archive.store({row("2026-11-02 22:00:00", 1, 8 * 3600), row("2026-11-03 06:00:00", DataImage::kStateAus, 0),
+                                   row("2026-11-04 20:00:00", 1, 17 * 3600), row("2026-11-05 13:00:00", DataImage::kStateAus, 0)},
+                                  &stored, &error))
+            << error.toStdString();
+    }
+    const auto run = [&](const QStringList& more) {
+        return Capture([&](std::FILE* out, std::FILE* err) {
+            return hlctl::HlctlCommand::Run(QStringList{"archive", "--archive", dir.path(), "summary", "--by", "day",
+                                                        "--format", "tsv", "--from", "02.11.2026", "--to", "05.11.2026"} +
+                                                more,
+                                            out, err);
+        });
+    };
+    const CommandResult plain = run({});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const CommandResult soll = run({"--soll"});
+    ASSERT_EQ(soll.status, 0) << soll.err;
+    for (const CommandResult* r : {&plain, &soll}) {
+        const QStringList lines = QString::fromStdString(r->out).split('\n');
+        const auto line = [&](const char* day) {
+            const auto found = std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(day); });
+            return found == lines.end() ? QStringList() : found->split('\t');
+        };
+        // Monday's night whole on Monday; Wednesday's 17 hours cut at midnight: 4:00 and 13:00.
+        EXPECT_EQ(line("02.11.2026").value(1), "8:00") << r->out;
+        EXPECT_TRUE(line("03.11.2026").isEmpty() || line("03.11.2026").value(1) == "0:00") << r->out;
+        EXPECT_EQ(line("04.11.2026").value(1), "4:00") << r->out;
+        EXPECT_EQ(line("05.11.2026").value(1), "13:00") << r->out;
+    }
+}

@@ -4,6 +4,7 @@
 #include "CommandOutput.h"
 #include "FileBytes.h"
 #include "tools/HlctlCommand.h"
+#include "tools/SheetWriters.h"
 #include "XlsxCells.h"
 
 #include <QDir>
@@ -34,6 +35,7 @@ protected:
     // 2:00 on F2 on 03.11.
     void SetUp() override
     {
+        hlctl::SheetWriters::HandIn(); // in this process, as the program has it from its module
         archive::Archive archive;
         QString error;
         ASSERT_TRUE(archive.open(dir.path(), {}, &error)) << error.toStdString();
@@ -121,6 +123,108 @@ TEST_F(ArchiveSummaryXlsxTest, OnlyIntoAFileAndARefusedFileIsLeft)
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(hltest::ReadFile(old), QByteArray("the previous file\n"));
         EXPECT_TRUE(QFileInfo(folder).isDir());
+    }
+}
+
+// summary --soll as a workbook: a sheet per person with the working-time table laid out by
+// its columns' headers (whatever columns it has), each period a row, every figure as the
+// table shows it and summing as the spreadsheet reads it; the balance of "Summe" the last
+// period's, never a sum. Ident 6 (plan Mo-Fr 8:00 from 01.03.2025) worked 8:15 on Monday
+// 03.03.2025 and 7:30 on Tuesday: +0:15 and -0:30, the balance +0:15 and -0:15.
+TEST_F(ArchiveSummaryXlsxTest, TheWorkingTimeSummaryAsAWorkbook)
+{
+    {
+        archive::Archive archive;
+        QString error;
+        ASSERT_TRUE(archive.open(dir.path(), {}, &error)) << error.toStdString();
+        archive::ArchiveRecord monday{6, false, 1, QStringLiteral("2025-03-03 08:00:00"), 0, QStringLiteral("Büro"),
+                                      8 * 3600 + 15 * 60, QStringLiteral("r6.hld"), false};
+        archive::ArchiveRecord tuesday = monday;
+        tuesday.start = QStringLiteral("2025-03-04 08:00:00");
+        tuesday.duration = 7 * 3600 + 30 * 60;
+        archive::Archive::Stored stored;
+        ASSERT_TRUE(archive.store({monday, tuesday}, &stored, &error)) << error.toStdString();
+    }
+    const auto run = [&](const QStringList& args) {
+        return Capture([&](std::FILE* out, std::FILE* err) {
+            return hlctl::HlctlCommand::Run(QStringList{"archive", "--archive", dir.path()} + args, out, err);
+        });
+    };
+    ASSERT_EQ(run({"plan", "6", "--from", "01.03.2025", "Mo-Fr=8:00"}).status, 0);
+    const QString path = dir.filePath(QStringLiteral("soll.xlsx"));
+    const CommandResult r = summary({"--soll", "--ident", "6", "--from", "03.03.2025", "--to", "04.03.2025", "--format",
+                                     "xlsx", "--output", path});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    const hltest::XlsxBook book = hltest::ReadXlsx(path);
+    ASSERT_TRUE(book.error.isEmpty()) << book.error.toStdString();
+    ASSERT_EQ(book.sheets, QStringList{QStringLiteral("6")});
+    const auto& cells = book.cells.at(QStringLiteral("6"));
+    EXPECT_EQ(cells.at(QStringLiteral("A1")).value.toString(), QStringLiteral("6 (Ident-Nummer 6), 03.03.2025 bis 04.03.2025"));
+    EXPECT_EQ(cells.at(QStringLiteral("A3")).value.toString(), QStringLiteral("Zeitraum"));
+    // Each column found by its header in row 3.
+    const auto at = [&](const char* header, int row) -> const hltest::XlsxRead& {
+        for (const auto& [name, cell] : cells)
+            if (name.endsWith(QStringLiteral("3")) && name.size() == 2 && cell.value.toString() == QLatin1String(header))
+                return cells.at(name.left(1) + QString::number(row));
+        static const hltest::XlsxRead none{QStringLiteral("missing"), {}, {}, {}, {}};
+        ADD_FAILURE() << "no column " << header;
+        return none;
+    };
+    const struct {
+        const char* header;
+        int row;
+        double seconds;
+        const char* format;
+    } figures[] = {
+        {"Ist", 4, 8 * 3600 + 15 * 60, "[h]:mm"}, {"Soll", 4, 8 * 3600, "[h]:mm"}, {"Gutschrift", 4, 0, "[h]:mm"},
+        {"Differenz", 4, 15 * 60, "+[h]:mm;-[h]:mm;0:00"}, {"Saldo", 4, 15 * 60, "+[h]:mm;-[h]:mm;0:00"},
+        {"Ist", 5, 7 * 3600 + 30 * 60, "[h]:mm"}, {"Soll", 5, 8 * 3600, "[h]:mm"}, {"Gutschrift", 5, 0, "[h]:mm"},
+        {"Differenz", 5, -30 * 60, "+[h]:mm;-[h]:mm;0:00"}, {"Saldo", 5, -15 * 60, "+[h]:mm;-[h]:mm;0:00"},
+    };
+    for (const auto& f : figures) {
+        SCOPED_TRACE(std::string(f.header) + " " + std::to_string(f.row));
+        const hltest::XlsxRead& cell = at(f.header, f.row);
+        EXPECT_EQ(cell.type, QStringLiteral("duration"));
+        EXPECT_NEAR(cell.value.toDouble(), f.seconds, 1e-3);
+        EXPECT_EQ(cell.format, QString::fromLatin1(f.format));
+    }
+    EXPECT_EQ(cells.at(QStringLiteral("A4")).type, QStringLiteral("datetime"));
+    EXPECT_EQ(cells.at(QStringLiteral("A4")).value.toString(), QStringLiteral("2025-03-03T00:00:00"));
+    EXPECT_EQ(cells.at(QStringLiteral("A6")).value.toString(), QStringLiteral("Summe"));
+    // The sums as formulas over the periods, the balance where they end.
+    const struct {
+        const char* header;
+        double seconds;
+    } sums[] = {{"Ist", 15 * 3600 + 45 * 60}, {"Soll", 16 * 3600}, {"Gutschrift", 0}, {"Differenz", -15 * 60},
+                {"Saldo", -15 * 60}};
+    for (const auto& s : sums) {
+        SCOPED_TRACE(s.header);
+        const hltest::XlsxRead& cell = at(s.header, 6);
+        const hltest::XlsxRead& last = at(s.header, 5);
+        EXPECT_EQ(cell.type, QStringLiteral("formula"));
+        EXPECT_NEAR(cell.cachedValue.toDouble(), s.seconds, 1e-3);
+        if (QLatin1String(s.header) == QLatin1String("Saldo"))
+            EXPECT_TRUE(cell.value.toString().endsWith(QStringLiteral("5")) && !cell.value.toString().contains(QStringLiteral("SUM")))
+                << cell.value.toString().toStdString();
+        else
+            EXPECT_TRUE(cell.value.toString().startsWith(QStringLiteral("=SUM("))) << cell.value.toString().toStdString();
+        EXPECT_EQ(cell.format, last.format);
+    }
+
+    // Nobody in the days: the one sheet that says so. A workbook only into a file.
+    const QString nobody = dir.filePath(QStringLiteral("niemand.xlsx"));
+    ASSERT_EQ(summary({"--soll", "--from", "01.01.2020", "--to", "31.01.2020", "--format", "xlsx", "--output", nobody}).status, 0);
+    const hltest::XlsxBook empty = hltest::ReadXlsx(nobody);
+    EXPECT_EQ(empty.sheets, QStringList{QStringLiteral("Auswertung")});
+    EXPECT_EQ(empty.cells.at(QStringLiteral("Auswertung")).at(QStringLiteral("A1")).value.toString(),
+              QStringLiteral("Keine Arbeitszeit in der Auswahl."));
+    for (const auto& [args, says] : {std::pair{QStringList{"--soll", "--format", "xlsx"}, "--format xlsx braucht --output DATEI"},
+                                     std::pair{QStringList{"--soll", "--output", path}, "--output gilt nur mit --format xlsx"},
+                                     std::pair{QStringList{"--soll", "--format", "ods"}, "--format erwartet text, tsv, csv oder xlsx"}}) {
+        const CommandResult refused = summary(args);
+        EXPECT_EQ(refused.status, 2) << args.join(' ').toStdString();
+        EXPECT_NE(refused.err.find(says), std::string::npos) << refused.err;
     }
 }
 

@@ -1,7 +1,7 @@
 // hlctl archive's book: corrections through every output, the month close and what it
 // refuses or holds back, the log and its verification.
 #include "tools/HlctlCommand.h"
-#include "tools/HlctlProgram.h"
+#include "tools/SheetWriters.h"
 
 #include "CommandOutput.h"
 #include "RawSql.h"
@@ -50,7 +50,7 @@ protected:
     void SetUp() override
     {
         archive::Actor::SetOverride(QStringLiteral("clerk@office"));
-        hlctl::HlctlProgram::HandInTimesheet();
+        hlctl::SheetWriters::HandIn(); // in this process, as the program has it from its module
         store(forgottenAus());
         ok({"plan", "2", "--from", "01.11.2026", "Mo-Fr=8:00"});
     }

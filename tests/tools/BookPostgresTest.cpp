@@ -3,7 +3,7 @@
 // chain holds. A throwaway cluster (PostgresServer); skipped, with the reason, where no
 // server can be started.
 #include "tools/HlctlCommand.h"
-#include "tools/HlctlProgram.h"
+#include "tools/SheetWriters.h"
 
 #include "CommandOutput.h"
 #include "PostgresServer.h"
@@ -72,7 +72,7 @@ TEST(BookPostgresTest, TwoPcsCorrectingOrClosingAtOnceTakeTurns)
     QString why;
     if (!server.start(&why))
         GTEST_SKIP() << "PostgreSQL cannot be started here: " << why.toStdString();
-    hlctl::HlctlProgram::HandInTimesheet();
+    hlctl::SheetWriters::HandIn(); // in this process, as the program has it from its module
     {
         archive::Archive a;
         QString error;

@@ -15,6 +15,7 @@
 #include "records/DataImage.h"
 #include "records/ExportLines.h"
 #include "sim/Recording.h"
+#include "terminal/Cp1252.h"
 
 #include <QDir>
 #include <QFile>
@@ -273,7 +274,8 @@ TEST_F(CollectCommandTest, TheArchiveQueriedFromTheCommandLine)
 
     const CommandResult list = hlctl({"archive", "--archive", folder_, "list", "--ident", ident});
     ASSERT_EQ(list.status, 0) << list.err;
-    EXPECT_EQ(QByteArray::fromStdString(list.out), records::ExportHeader() + rows);
+    // The export's lines, the names in UTF-8 as every text hlctl prints.
+    EXPECT_EQ(QByteArray::fromStdString(list.out), records::ExportHeader() + terminal::FromCp1252(rows.toStdString()).toUtf8());
     const CommandResult other = hlctl({"archive", "--archive", folder_, "list", "--ident", "4711"});
     EXPECT_EQ(QByteArray::fromStdString(other.out), records::ExportHeader());
 

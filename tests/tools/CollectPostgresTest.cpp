@@ -279,3 +279,61 @@ TEST_F(CollectPostgresTest, AnArchiveOfTheFirstVersionIsMigratedOnTheServer)
     ASSERT_TRUE(archive.exportNew(path, &n, &error)) << error.toStdString();
     EXPECT_EQ(n, 2); // F2 and "Aus"; F1 went out before
 }
+
+// The password stays off the command line, where every user sees it (ps): the server's own
+// ways give it (PGPASSWORD, a password file named in the address, as ~/.pgpass would), one
+// in the address is warned of, and a refusal is said in German.
+TEST_F(CollectPostgresTest, APasswordComesFromTheServersOwnPlaces)
+{
+    PostgresServer server;
+    QString why;
+    if (!server.start(&why))
+        GTEST_SKIP() << "PostgreSQL cannot be started here: " << why.toStdString();
+    ASSERT_TRUE(server.addPasswordRole("anna", "geheim"));
+    const QString socket = "?host=" + QUrl::toPercentEncoding(server.folder());
+    const QString plain = "postgresql://anna@localhost/anna" + socket;
+    QTemporaryDir dir;
+    const QString passfile = dir.filePath("passwort");
+    {
+        QFile file(passfile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("*:*:*:anna:geheim\n");
+        file.close();
+        ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+    const QByteArray environment = qgetenv("PGPASSWORD");
+    qunsetenv("PGPASSWORD");
+    const QString warning = "Warnung: Das Passwort in der Datenbankadresse ist für jeden Benutzer";
+    const struct {
+        const char* what;
+        QString url;
+        const char* pgpassword;
+        int status;
+        QString says; // on the error stream; empty: nothing there
+    } cases[] = {
+        {"none", plain, nullptr, 2, "Der Datenbankserver verlangt ein Passwort: bitte in ~/.pgpass oder PGPASSWORD"},
+        {"PGPASSWORD", plain, "geheim", 0, ""},
+        {"passfile", plain + "&passfile=" + QUrl::toPercentEncoding(passfile), nullptr, 0, ""},
+        {"in the address", "postgresql://anna:geheim@localhost/anna" + socket, nullptr, 0, warning},
+        {"a wrong one", "postgresql://anna:falsch@localhost/anna" + socket, nullptr, 2,
+         "Der Datenbankserver hat die Anmeldung abgelehnt: Benutzer oder Passwort falsch."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.pgpassword)
+            qputenv("PGPASSWORD", c.pgpassword);
+        else
+            qunsetenv("PGPASSWORD");
+        const CommandResult r = hlctl({"archive", "--database", c.url, "names"});
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.says.isEmpty())
+            EXPECT_EQ(r.err, "");
+        else
+            EXPECT_NE(QString::fromStdString(r.err).indexOf(c.says), -1) << r.err;
+        EXPECT_EQ(QString::fromStdString(r.err).indexOf("geheim"), -1) << r.err;
+    }
+    if (environment.isNull())
+        qunsetenv("PGPASSWORD");
+    else
+        qputenv("PGPASSWORD", environment);
+}

@@ -345,7 +345,7 @@ TEST_F(HlctlFaultTest, FileSizeLimitIsAWriteErrorThatKeepsThePreviousFile)
     limited.fileSizeLimit = 400; // below the 562 bytes of the file, above the message on standard error
     const ProgramResult r = hlctl({"read-setup", path("out.hlm")}, limited);
     EXPECT_EQ(r.exitCode, 2) << hltest::Describe(r);
-    EXPECT_NE(r.err.find("Beim Schreiben ist ein Fehler aufgetreten."), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Die Datei wäre größer, als das System für eine Datei erlaubt."), std::string::npos) << r.err;
     EXPECT_EQ(readFile("out.hlm"), kOldContent);
     EXPECT_EQ(hiddenFiles(), QStringList());
 }
@@ -357,7 +357,9 @@ TEST_F(HlctlFaultTest, FullDiskIsAWriteErrorThatKeepsThePreviousFile)
         GTEST_SKIP() << "needs root to mount a small file system";
     const ProgramResult r = hlctl({"read-setup", disk.path("old")});
     EXPECT_EQ(r.exitCode, 2) << hltest::Describe(r);
-    EXPECT_NE(r.err.find("Beim Schreiben ist ein Fehler aufgetreten."), std::string::npos) << r.err;
+    // Said for what it is, the file named.
+    EXPECT_NE(r.err.find("Der Datenträger ist voll."), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("old"), std::string::npos) << r.err;
     EXPECT_EQ(disk.read("old"), kOldContent);
     EXPECT_EQ(disk.files(), (QStringList{"filler", "filler2", "old"}));
 }

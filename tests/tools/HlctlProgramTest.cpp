@@ -9,8 +9,9 @@
 
 #include "archive/Archive.h"
 #include "tools/HlctlCommand.h"
-#include "tools/HlctlProgram.h"
+#include "tools/SheetWriters.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -37,7 +38,7 @@ protected:
         ASSERT_TRUE(archive.open(dir_.path(), {}, &error) &&
                     worktimetest::StoreFixture(archive, worktimetest::OrdinaryWeeks(), &error))
             << error.toStdString();
-        hlctl::HlctlProgram::HandInTimesheet(); // as the program does
+        hlctl::SheetWriters::HandIn(); // in this process, as the program has them from its module
     }
 
     std::string folder() const { return dir_.path().toStdString(); }
@@ -47,8 +48,8 @@ protected:
     hltest::ProgramResult hlctl(const std::vector<std::string>& args, const std::vector<std::string>& env)
     {
         hltest::ProgramOptions options;
-        options.env = env;
-        options.env.push_back("XDG_RUNTIME_DIR=" + folder()); // Qt Gui's, so that it says nothing of it
+        options.env.push_back("XDG_RUNTIME_DIR=" + folder()); // Qt Gui's, unless `env` names another
+        options.env.insert(options.env.end(), env.begin(), env.end());
         return hltest::RunProgram(HL_HLCTL, args, options);
     }
 
@@ -142,19 +143,63 @@ TEST_F(HlctlProgramTest, ACommandThatDrawsNothingRunsWhereNoGuiCanStart)
 }
 
 // Without a platform named and without a display, the timesheet draws on the offscreen
-// platform: its PDF is written and holds the sheet.
+// platform: its PDF is written and holds the sheet. Nothing is said, also where there is no
+// runtime directory (root, a timer job without a login session).
 TEST_F(HlctlProgramTest, TheTimesheetWritesItsPdfWithoutADisplay)
 {
-    const hltest::ProgramResult r = hlctl({"archive", "--archive", folder(), "timesheet", "--month", "11.2026",
-                                           path("nov.pdf")},
-                                          {"QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY="});
-    ASSERT_EQ(r.exitCode, 0) << hltest::Describe(r);
-    EXPECT_EQ(r.err, "");
-    ASSERT_TRUE(hltest::ReadFileBytes(path("nov.pdf")).startsWith("%PDF"));
-    QProcess extract;
-    extract.start(QStringLiteral("pdftotext"), {QString::fromStdString(path("nov.pdf")), QStringLiteral("-")});
-    ASSERT_TRUE(extract.waitForFinished(60000)) << "pdftotext (poppler-utils) is needed";
-    EXPECT_TRUE(extract.readAllStandardOutput().contains("Stundenzettel"));
+    for (const bool runtimeDirectory : {true, false}) {
+        SCOPED_TRACE(runtimeDirectory ? "with a runtime directory" : "without one");
+        std::vector<std::string> env{"QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY="};
+        if (!runtimeDirectory)
+            env.push_back("XDG_RUNTIME_DIR=");
+        const hltest::ProgramResult r = hlctl({"archive", "--archive", folder(), "timesheet", "--month", "11.2026",
+                                               path("nov.pdf")},
+                                              env);
+        ASSERT_EQ(r.exitCode, 0) << hltest::Describe(r);
+        EXPECT_EQ(r.err, "");
+        ASSERT_TRUE(hltest::ReadFileBytes(path("nov.pdf")).startsWith("%PDF"));
+        QProcess extract;
+        extract.start(QStringLiteral("pdftotext"), {QString::fromStdString(path("nov.pdf")), QStringLiteral("-")});
+        ASSERT_TRUE(extract.waitForFinished(60000)) << "pdftotext (poppler-utils) is needed";
+        EXPECT_TRUE(extract.readAllStandardOutput().contains("Stundenzettel"));
+    }
+}
+
+// An hlctl without its sheet module (another folder, nothing beside it): every command that
+// neither draws nor writes a workbook runs as anywhere; the timesheet and the summary workbook
+// fail, saying which file is missing, and write nothing.
+TEST_F(HlctlProgramTest, WithoutItsModuleOnlyThePdfAndTheWorkbooksFail)
+{
+    QTemporaryDir alone;
+    const QString copy = alone.filePath(QStringLiteral("hlctl"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(HL_HLCTL), copy));
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* file; // what it would write
+    } cases[] = {
+        {{"archive", "--archive", folder(), "names"}, 0, nullptr},
+        {{"archive", "--archive", folder(), "summary", "--by", "month"}, 0, nullptr},
+        {{"archive", "--archive", folder(), "timesheet", "--month", "11.2026", path("nov.pdf")}, 2, "nov.pdf"},
+        {{"archive", "--archive", folder(), "timesheet", "--month", "11.2026", path("nov.xlsx")}, 2, "nov.xlsx"},
+        {{"archive", "--archive", folder(), "summary", "--format", "xlsx", "--output", path("summe.xlsx")}, 2,
+         "summe.xlsx"},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const std::string& arg : c.args)
+            line += " " + arg;
+        hltest::ProgramOptions options;
+        options.env = {"XDG_RUNTIME_DIR=" + folder()};
+        const hltest::ProgramResult r = hltest::RunProgram(copy.toStdString(), c.args, options);
+        EXPECT_EQ(r.exitCode, c.status) << line << ": " << hltest::Describe(r);
+        if (!c.file) {
+            EXPECT_EQ(r.err, "") << line;
+            continue;
+        }
+        EXPECT_NE(r.err.find("hlctl-sheets.so"), std::string::npos) << line << ": " << r.err;
+        EXPECT_EQ(hltest::ReadFileBytes(path(c.file)), "<missing>") << line;
+    }
 }
 
 } // namespace

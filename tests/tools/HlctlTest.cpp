@@ -169,6 +169,22 @@ TEST_F(HlctlTest, WriteSetupWarningsAndRefusals)
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("Unerwartetes Dateiformat."), std::string::npos);
     EXPECT_EQ(sim_->terminal().bytesReceived(), 0u);
+
+    // A key's name with a tab or a line feed would split every export line of its
+    // recordings: such a setup is refused before a byte is sent.
+    for (const char control : {'\t', '\n'}) {
+        QByteArray setup = file("a.hlm");
+        setup[19] = static_cast<char>(std::max<int>(setup[19], 2 + 2)); // at least two keys
+        setup.replace(35 + 15, 4, QByteArray("La") + control + 'x'); // F2's name
+        QFile spoiled(path("control.hlm"));
+        ASSERT_TRUE(spoiled.open(QIODevice::WriteOnly));
+        spoiled.write(setup);
+        spoiled.close();
+        r = hlctl({"write-setup", path("control.hlm")});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("Der Name der Taste F2 enthält ein Steuerzeichen"), std::string::npos) << r.err;
+        EXPECT_EQ(sim_->terminal().bytesReceived(), 0u);
+    }
 }
 
 TEST_F(HlctlTest, FailedReadWritesNoFile)

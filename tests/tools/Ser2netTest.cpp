@@ -18,6 +18,7 @@
 #include "tools/HlctlCommand.h"
 
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -29,13 +30,15 @@ using namespace std::chrono_literals;
 
 // Two simulated terminals on pseudo-terminals and ser2net in front of them.
 struct Ser2netFixture {
-    explicit Ser2netFixture(const hlsim::Config& config) : raw(config), telnet(config)
+    explicit Ser2netFixture(const hlsim::Config& config, bool nodelay = true) : raw(config), telnet(config)
     {
         std::string error;
         if (!raw.start(&error) || !telnet.start(&error)) {
             ADD_FAILURE() << error;
             return;
         }
+        if (!nodelay)
+            server.withoutNodelay();
         QString why;
         ok = server.start(QStringLiteral(HL_USER_GUIDE), raw.devicePath(), telnet.devicePath(), &why);
         if (!ok)
@@ -112,6 +115,32 @@ TEST_F(Ser2netTest, ASecondClientIsRefusedWhileATransferRuns)
         EXPECT_NE(second.err.find("Port already in use"), std::string::npos) << second.err;
         gate.open();
         EXPECT_EQ(reading.get(), hl::TR_DONE) << a.device;
+    }
+}
+
+// An accepter without tcp(nodelay), as older guides write it: every short packet waits for
+// the PC's delayed acknowledgement, echoes or answers as the server's reads fall, and a setup
+// write takes twice as long and more. The note names the cause and what to do.
+TEST_F(Ser2netTest, AnAccepterWithoutNodelayIsNamedAsTheCause)
+{
+    // At the line's own pace, so that echoes and answers come apart as from a terminal.
+    hlsim::Config paced = hltest::ComparableTerminal();
+    paced.baud = 9600;
+    Ser2netFixture ser2net(paced, false);
+    ASSERT_TRUE(ser2net.ok);
+    QTemporaryDir dir;
+    for (const std::string& device : {ser2net.server.rawDevice()}) {
+        const auto hlctl = [&](const QString& command) {
+            return Capture([&](std::FILE* out, std::FILE* err) {
+                return hlctl::HlctlCommand::Run({"--device", QString::fromStdString(device), command, dir.filePath("s.hlm")},
+                                                out, err);
+            });
+        };
+        ASSERT_EQ(hlctl("read-setup").status, 0) << device;
+        const CommandResult r = hlctl("write-setup");
+        EXPECT_EQ(r.status, 0) << device << ": " << r.err;
+        EXPECT_NE(r.err.find("Nagle-Algorithmus"), std::string::npos) << device << ": " << r.err;
+        EXPECT_NE(r.err.find("tcp(nodelay)"), std::string::npos) << device << ": " << r.err;
     }
 }
 

@@ -120,9 +120,11 @@ TEST_F(SummaryCommandTest, WrongCallsAndUnreadableFiles)
 
 } // namespace
 
-TEST_F(SummaryCommandTest, KeyNamesReachATerminalEscapedAndFilesWithTheirBytes)
+TEST_F(SummaryCommandTest, KeyNamesReachATerminalEscapedAndFilesWithBlanksForControls)
 {
-    // F01 named with an ESC sequence that would clear the user's screen.
+    // F01 named with an ESC sequence that would clear the user's screen. In a line-based
+    // file (TSV, the export) each control character is a blank, as a tab or a line feed
+    // there would split the line.
     DataImage image = image_;
     const char name[] = "B\x1b[2J\x07";
     std::fill(image.data() + 35, image.data() + 50, std::uint8_t{0});
@@ -145,8 +147,8 @@ TEST_F(SummaryCommandTest, KeyNamesReachATerminalEscapedAndFilesWithTheirBytes)
         const CommandResult r = hlctl(c.args);
         const std::string what = c.args.join(' ').toStdString();
         ASSERT_EQ(r.status, 0) << what << r.err;
-        EXPECT_EQ(r.out.find('\x1b') != std::string::npos, c.raw) << what;
-        EXPECT_EQ(r.out.find("B\\x1B[2J\\x07") != std::string::npos, !c.raw) << what << r.out.substr(0, 400);
+        EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << what;
+        EXPECT_NE(r.out.find(c.raw ? "B [2J " : "B\\x1B[2J\\x07"), std::string::npos) << what << r.out.substr(0, 400);
     }
 }
 

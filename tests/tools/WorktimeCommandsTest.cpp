@@ -1,9 +1,10 @@
 // hlctl archive's working-time commands: a month of four persons recorded by the simulator,
 // summed by hand against the plans; the checks; the settings' commands and their refusals.
 #include "tools/HlctlCommand.h"
-#include "tools/HlctlProgram.h"
+#include "tools/SheetWriters.h"
 
 #include "CommandOutput.h"
+#include "RawSql.h"
 #include "RecordedImage.h"
 #include "ShownTable.h"
 #include "WorktimeRows.h"
@@ -38,7 +39,7 @@ protected:
         QString error;
         ASSERT_TRUE(archive.open(dir_.path(), {}, &error)) << error.toStdString();
         // As the program does: the month's timesheet, its sheets written as PDF or workbook.
-        hlctl::HlctlProgram::HandInTimesheet();
+        hlctl::SheetWriters::HandIn();
     }
 
     CommandResult archive(const QStringList& args)
@@ -85,12 +86,13 @@ QStringList cellsOf(const std::string& text, const QString& first)
 
 // November 2026 in Sachsen: Buß- und Bettag on Wednesday 18.11., 21 weekdays of which 20
 // are owed. Four persons recorded on every weekday by the simulator (the holiday and the
-// Krank day too, which count as worked besides); Soll, credit, difference and balance
-// summed by hand, Ist as the readout core sums the recording (the difference from its exact
-// seconds); shown, each day's Ist is rounded to the minute and the month and the balance are
-// the sums of the days as shown:
+// Krank day too: that day's work leaves nothing of its Soll to credit); Soll, credit,
+// difference and balance summed by hand, Ist as the readout core sums the recording (the
+// difference from its exact seconds); shown, each day's Ist is rounded to the minute and
+// the month and the balance are the sums of the days as shown:
 //   101 Mo-Fr 8:00                        20 x 8:00                        = 160:00
-//   102 Mo-Do 8:00, Fr 6:00; Krank 10.11. (5 Mo + 4 Di + 3 Mi + 4 Do) x 8:00 + 4 x 6:00 = 152:00, 8:00 credited
+//   102 Mo-Do 8:00, Fr 6:00; Krank 10.11. (5 Mo + 4 Di + 3 Mi + 4 Do) x 8:00 + 4 x 6:00 = 152:00, 0:00 credited
+//       (8:00 or more recorded on the 10th)
 //   103 Mo-Fr 4:00 (6:00 only from 01.12.) 20 x 4:00                        = 80:00
 //   104 Mo, Mi, Fr 7:30; opening +10:00   (5 Mo + 3 Mi + 4 Fr) x 7:30       = 90:00
 TEST_F(WorktimeCommandsTest, AMonthOfFourPersonsAgainstTheirPlans)
@@ -106,7 +108,7 @@ TEST_F(WorktimeCommandsTest, AMonthOfFourPersonsAgainstTheirPlans)
         const char* before;
     } persons[] = {
         {101, "Mo-Fr=8:00", "197:27", "160:00", "0:00", "37:27", "0:00"},
-        {102, "Mo-Do=8:00 Fr=6:00", "197:49", "152:00", "8:00", "53:49", "0:00"},
+        {102, "Mo-Do=8:00 Fr=6:00", "197:49", "152:00", "0:00", "45:49", "0:00"},
         {103, "Mo-Fr=4:00", "198:45", "80:00", "0:00", "118:45", "0:00"},
         {104, "Mo=7:30 Mi=7:30 Fr=7:30", "196:10", "90:00", "0:00", "106:10", "10:00"},
     };
@@ -146,7 +148,7 @@ TEST_F(WorktimeCommandsTest, AMonthOfFourPersonsAgainstTheirPlans)
 
     // The timesheets get the same numbers, one sheet per person.
     std::vector<worktime::MonthSheet> sheets;
-    hlctl::HlctlProgram::HandInTimesheet([&](const std::vector<worktime::MonthSheet>& s, const QString& path, QString*) {
+    hlctl::SheetWriters::HandIn([&](const std::vector<worktime::MonthSheet>& s, const QString& path, QString*) {
         sheets = s;
         EXPECT_EQ(path, "monat.pdf");
         return true;
@@ -166,19 +168,18 @@ TEST_F(WorktimeCommandsTest, AMonthOfFourPersonsAgainstTheirPlans)
         EXPECT_EQ(hm(s.differenceSeconds), p.difference) << p.ident;
         EXPECT_EQ(hm(s.balanceBeforeSeconds), p.before) << p.ident;
         EXPECT_EQ(s.days[17].holidayName, "Buß- und Bettag");
-        // The summary shows the days as the timesheet does: Ist with the credited time as
-        // worked, each day's activities rounded to the minute; the balance follows what is
-        // shown.
+        // The summary shows the days as the timesheet does: Ist the time worked, each day's
+        // exact seconds rounded once to the minute, the credit beside it; the balance follows
+        // what is shown.
         std::int64_t shown = 0, target = 0, credited = 0, before = 0;
         for (const worktime::SheetDay& day : s.days)
-            for (const std::int64_t seconds : day.activitySeconds)
-                shown += (seconds + 30) / 60 * 60;
+            shown += (day.workedSeconds + 30) / 60 * 60;
         ASSERT_TRUE(worktime::Hours::Parse(p.soll, &target) && worktime::Hours::Parse(p.credited, &credited) &&
                     worktime::Hours::Parse(p.before, &before));
         const std::int64_t difference = shown + credited - target;
         EXPECT_EQ(s.balanceAfterSeconds, before + difference) << p.ident;
         EXPECT_EQ(cellsOf(blocks[static_cast<qsizetype>(i)].toStdString(), "Summe"),
-                  (QStringList{"Summe", hm(shown + credited), p.soll, hm(difference), hm(before + difference)}))
+                  (QStringList{"Summe", hm(shown), p.soll, p.credited, hm(difference), hm(before + difference)}))
             << blocks[static_cast<qsizetype>(i)].toStdString();
     }
     EXPECT_EQ(sheets[0].personName, "Müller, Anna");
@@ -190,7 +191,7 @@ TEST_F(WorktimeCommandsTest, AMonthOfFourPersonsAgainstTheirPlans)
     EXPECT_EQ(sheets[0].ident, 103);
 }
 
-// The lines of the table in `out` (text: the last four words are the figures; tsv: the
+// The lines of the table in `out` (text: the last five words are the figures; tsv: the
 // cells) from the header to "Summe"; what follows the table into *after.
 std::vector<hltest::ShownLine> shownLines(const std::string& out, bool tsv, QStringList* after)
 {
@@ -204,7 +205,8 @@ std::vector<hltest::ShownLine> shownLines(const std::string& out, bool tsv, QStr
         } else if (!table) {
             *after << line;
         } else {
-            lines.push_back(hltest::ShownLineOf(words.mid(0, words.size() - 4).join(' '), words.mid(words.size() - 4)));
+            const qsizetype figures = words.size() - hltest::kShownFigures;
+            lines.push_back(hltest::ShownLineOf(words.mid(0, figures).join(' '), words.mid(figures)));
             table = lines.back().label != "Summe";
         }
     }
@@ -237,7 +239,7 @@ TEST_F(WorktimeCommandsTest, ShownFiguresAddUpInEveryTable)
             });
         };
         const bool seconds = std::any_of(c.days.begin(), c.days.end(), [](const auto& d) { return d.second % 60 != 0; });
-        std::vector<std::array<std::int64_t, 4>> sums;
+        std::vector<std::array<std::int64_t, 5>> sums;
         for (const char* by : {"day", "week", "month"}) {
             for (const char* format : {"text", "tsv"}) {
                 SCOPED_TRACE(std::string(by) + " " + format);
@@ -259,7 +261,7 @@ TEST_F(WorktimeCommandsTest, ShownFiguresAddUpInEveryTable)
             EXPECT_NE(csv.out.find(("Summe;" + hours.join(';') + "\r\n").toStdString()), std::string::npos)
                 << hours.join(';').toStdString() << "\n" << csv.out;
         }
-        EXPECT_EQ(sums, (std::vector<std::array<std::int64_t, 4>>(sums.size(), sums.front())));
+        EXPECT_EQ(sums, (std::vector<std::array<std::int64_t, 5>>(sums.size(), sums.front())));
     }
 }
 
@@ -294,15 +296,19 @@ TEST_F(WorktimeCommandsTest, SollCountsUpToTodayOnTheRealClock)
         const char* by;
         std::vector<const char*> lines; // tab-separated, from the first period to "Summe"
     } cases[] = {
-        {"01.10.2026", "31.10.2026", "month", {"10.2026\t0:00\t176:00\t-176:00\t-175:00", "Summe\t0:00\t176:00\t-176:00\t-175:00"}},
-        {"01.11.2026", "30.11.2026", "month", {"11.2026\t25:00\t80:00\t-55:00\t-230:00", "Summe\t25:00\t80:00\t-55:00\t-230:00"}},
+        {"01.10.2026", "31.10.2026", "month",
+         {"10.2026\t0:00\t176:00\t0:00\t-176:00\t-175:00", "Summe\t0:00\t176:00\t0:00\t-176:00\t-175:00"}},
+        {"01.11.2026", "30.11.2026", "month",
+         {"11.2026\t17:00\t80:00\t8:00\t-55:00\t-230:00", "Summe\t17:00\t80:00\t8:00\t-55:00\t-230:00"}},
         {"01.11.2026", "30.11.2026", "week",
-         {"KW 45/2026\t8:00\t40:00\t-32:00\t-207:00", "KW 46/2026\t17:00\t40:00\t-23:00\t-230:00",
-          "KW 47/2026\t0:00\t0:00\t0:00\t-230:00", "KW 48/2026\t0:00\t0:00\t0:00\t-230:00",
-          "Summe\t25:00\t80:00\t-55:00\t-230:00"}},
-        {"01.01.2026", "31.12.2026", "month", {"11.2026\t25:00\t80:00\t-55:00\t-230:00", "12.2026\t0:00\t0:00\t0:00\t-230:00",
-                                               "Summe\t25:00\t1768:00\t-1743:00\t-230:00"}},
-        {"01.12.2026", "31.12.2026", "month", {"12.2026\t0:00\t0:00\t0:00\t-230:00", "Summe\t0:00\t0:00\t0:00\t-230:00"}},
+         {"KW 45/2026\t8:00\t40:00\t0:00\t-32:00\t-207:00", "KW 46/2026\t9:00\t40:00\t8:00\t-23:00\t-230:00",
+          "KW 47/2026\t0:00\t0:00\t0:00\t0:00\t-230:00", "KW 48/2026\t0:00\t0:00\t0:00\t0:00\t-230:00",
+          "Summe\t17:00\t80:00\t8:00\t-55:00\t-230:00"}},
+        {"01.01.2026", "31.12.2026", "month",
+         {"11.2026\t17:00\t80:00\t8:00\t-55:00\t-230:00", "12.2026\t0:00\t0:00\t0:00\t0:00\t-230:00",
+          "Summe\t17:00\t1768:00\t8:00\t-1743:00\t-230:00"}},
+        {"01.12.2026", "31.12.2026", "month",
+         {"12.2026\t0:00\t0:00\t0:00\t0:00\t-230:00", "Summe\t0:00\t0:00\t0:00\t0:00\t-230:00"}},
     };
     // faketime preloads its library before the sanitizer's runtime of a sanitized build.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -325,16 +331,18 @@ TEST_F(WorktimeCommandsTest, SollCountsUpToTodayOnTheRealClock)
 
 TEST_F(WorktimeCommandsTest, CheckFindsEachKindOfDayAndNothingInOrdinaryWeeks)
 {
+    // Each up to its last read: the days after it owe, not yet collected, up to today.
     const struct {
         FlagFixture fixture;
+        const char* to;
         int status;
         std::vector<const char*> lines; // date and a part of the reason
     } cases[] = {
-        {OneOfEachFlag(), 1,
-         {"02.11.2026\tKein \"Aus\"", "03.11.2026\tMehr als 10 Stunden", "04.11.2026\tRuhezeit von nur 10:00",
-          "05.11.2026\tLücke", "06.11.2026\tLücke", "09.11.2026\tDer Speicher des Terminals war",
-          "10.11.2026\tBeim Auslesen lief noch"}},
-        {OrdinaryWeeks(), 0, {}},
+        {OneOfEachFlag(), "10.11.2026", 1,
+         {"02.11.2026\tKein \"Aus\"", "02.11.2026\tArbeit ohne \"Aus\" vom 02.11.2026 08:00 Uhr an über 34:00 Std.",
+          "03.11.2026\tMehr als 10 Stunden", "04.11.2026\tRuhezeit von nur 10:00", "05.11.2026\tLücke",
+          "06.11.2026\tLücke", "10.11.2026\tBeim Auslesen lief noch", "10.11.2026\tDer Speicher des Terminals war"}},
+        {OrdinaryWeeks(), "09.11.2026", 0, {}},
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;
@@ -344,7 +352,7 @@ TEST_F(WorktimeCommandsTest, CheckFindsEachKindOfDayAndNothingInOrdinaryWeeks)
             ASSERT_TRUE(a.open(dir.path(), {}, &error) && StoreFixture(a, c.fixture, &error)) << error.toStdString();
         }
         const CommandResult r = Capture([&](std::FILE* out, std::FILE* err) {
-            return hlctl::HlctlCommand::Run({"archive", "--archive", dir.path(), "check"}, out, err);
+            return hlctl::HlctlCommand::Run({"archive", "--archive", dir.path(), "check", "--to", c.to}, out, err);
         });
         EXPECT_EQ(r.status, c.status) << r.out << r.err;
         const QStringList lines = QString::fromStdString(r.out).split('\n', Qt::SkipEmptyParts);
@@ -365,6 +373,9 @@ TEST_F(WorktimeCommandsTest, SettingsAreShownAsSetAndWrongOnesRefused)
     ok({"holiday", "land", "by"});
     ok({"absence", "5", "03.08.2026..05.08.2026", "Urlaub"});
     ok({"absence", "5", "04.08.2026", "--remove"});
+    // As the usage shows it, with the kind: only days of that kind go.
+    ok({"absence", "5", "06.08.2026", "Krank"});
+    ok({"absence", "5", "03.08.2026..06.08.2026", "Krank", "--remove"});
     ok({"balance", "6", "--from", "01.01.2026", "--", "-4:15"});
     const struct {
         QStringList args;
@@ -393,17 +404,29 @@ TEST_F(WorktimeCommandsTest, SettingsAreShownAsSetAndWrongOnesRefused)
         {{"plan", "5", "Mo=8:00"}, "--from"},
         {{"plan", "5", "--from", "01.01.2026", "Mo=25:00"}, "keine Sollzeit"},
         {{"plan", "5", "--from", "01.01.2026", "Mo-Fr=8:00 Fr=6:00"}, "Fr ist schon genannt"},
-        {{"plan", "5", "--from", "01.01.2026", "Fr-Mo=8:00"}, "von Mo nach So"},
+        {{"plan", "5", "--from", "01.01.2026", "So-Mi=8:00 Mo=6:00"}, "Mo ist schon genannt"},
         {{"plan", "x", "--from", "01.01.2026", "Mo=8:00"}, "Ident-Nummer"},
         {{"plan", "5", "--from", "01.02.2026", "--remove"}, "keinen Wochenplan"},
         {{"holiday", "land", "XY"}, "unbekannt"},
         {{"holiday", "add", "31.02.2026", "Nie"}, "holiday erwartet"},
         {{"absence", "5", "05.08.2026..03.08.2026", "Urlaub"}, "Zeitraum"},
         {{"absence", "5", "03.08.2026", "Frei"}, "\"Frei\""},
+        {{"absence", "5", "03.08.2026", "Frei", "--remove"}, "\"Frei\""},
         {{"balance", "5", "--from", "01.01.2026", "zehn"}, "H:MM"},
         {{"balance", "5", "10:00"}, "--from"},
         {{"timesheet", "monat.pdf"}, "--month"},
         {{"timesheet", "--month", "13.2026", "monat.pdf"}, "--month"},
+        // Only the archive's days (01.01.1970 to 31.12.2099): a day after them has no text.
+        {{"plan", "5", "--from", "01.01.2100", "Mo=8:00"}, "01.01.1970 bis zum 31.12.2099"},
+        {{"holiday", "add", "24.12.1969", "Heiligabend"}, "01.01.1970 bis zum 31.12.2099"},
+        {{"absence", "5", "31.12.2099..01.01.2100", "Urlaub"}, "01.01.1970 bis zum 31.12.2099"},
+        {{"holidays", "--to", "31.12.9999"}, "--to 31.12.9999: Das Archiv kennt nur die Tage"},
+        {{"timesheet", "--month", "12.9999", "monat.pdf"}, "--month 12.9999: Das Archiv kennt nur die Tage"},
+        // Said for what it is.
+        {{"holiday", "add", "24.12.2026", QString(201, 'x')}, "zu lang: er hat 201 Zeichen"},
+        {{"holiday", "remove", "23.12.2026"}, "Der 23.12.2026 ist kein Betriebsfeiertag"},
+        {{"timesheet", "--month", "11.2026", ""}, "Der Dateiname ist leer"},
+        {{"office", QString::fromUtf8("B\u00fcro \u202Eost")}, "Formatzeichen"},
     };
     for (const auto& r : refused) {
         const CommandResult result = archive(r.args);
@@ -413,6 +436,58 @@ TEST_F(WorktimeCommandsTest, SettingsAreShownAsSetAndWrongOnesRefused)
     // Nothing of that changed what was set.
     EXPECT_EQ(archive({"plans"}).out, shown[0].out);
     EXPECT_EQ(archive({"absences"}).out, shown[1].out);
+    EXPECT_EQ(archive({"holidays", "--from", "01.12.2026", "--to", "31.12.2026"}).out, shown[2].out);
+}
+
+TEST_F(WorktimeCommandsTest, EveryReaderStopsOnADamagedRowOrADayBeyondTheArchive)
+{
+    {
+        archive::Archive a;
+        QString error;
+        ASSERT_TRUE(a.open(dir_.path(), {}, &error) && StoreFixture(a, OrdinaryWeeks(), &error)) << error.toStdString();
+    }
+    const QString pdf = dir_.filePath("monat.pdf");
+    const QList<QStringList> readers = {
+        {"list"},
+        {"list", "--from", "01.11.2026", "--to", "30.11.2026"},
+        {"totals", "--from", "01.11.2026"},
+        {"summary", "--to", "30.11.2026"},
+        {"summary", "--soll"},
+        {"summary", "--soll", "--from", "01.11.2026", "--to", "30.11.2026"},
+        {"check"},
+        {"check", "--from", "01.11.2026", "--to", "30.11.2026"},
+        {"export", "-", "--from", "01.11.2026"},
+        {"timesheet", "--month", "11.2026", pdf},
+    };
+    // Sound rows are read: 0, or for check 1 when it flags days (up to today, days the
+    // fixture's terminal was not collected on).
+    for (const QStringList& reader : readers)
+        ASSERT_LT(archive(reader).status, 2) << reader.join(' ').toStdString();
+    // A day after the archive's last: refused, not an empty answer with status 0.
+    for (const QStringList& reader : readers) {
+        if (reader.first() == "timesheet")
+            continue;
+        const CommandResult r = archive(reader + QStringList{"--to", "31.12.9999"});
+        EXPECT_EQ(r.status, 2) << reader.join(' ').toStdString();
+        EXPECT_EQ(r.out, "") << reader.join(' ').toStdString();
+        EXPECT_NE(r.err.find("--to 31.12.9999: Das Archiv kennt nur die Tage vom 01.01.1970 bis zum 31.12.2099."),
+                  std::string::npos)
+            << r.err;
+    }
+    // One row's start spoiled: a number (stored as its digits), a day beyond the archive's,
+    // text that is no day. Each sorts outside the days a reader asks for; none is left out.
+    for (const char* start : {"20261104", "'9999-12-30 08:00:00'", "'kaputt'"}) {
+        ASSERT_TRUE(hltest::RawSql(dir_.path(), {QString("UPDATE records SET start = %1 WHERE id = 3").arg(start)}));
+        for (const QStringList& reader : readers) {
+            QFile::remove(pdf);
+            const CommandResult r = archive(reader);
+            EXPECT_EQ(r.status, 2) << start << ": " << reader.join(' ').toStdString();
+            EXPECT_NE(r.err.find("Archiv: Die Zeile 3 der Tabelle records ist beschädigt (Spalte start)."),
+                      std::string::npos)
+                << start << ": " << reader.join(' ').toStdString() << ": " << r.err;
+            EXPECT_FALSE(QFile::exists(pdf)) << start;
+        }
+    }
 }
 
 TEST_F(WorktimeCommandsTest, AWriterThatFailsIsSaidAndTheStatusIs2)
@@ -422,7 +497,7 @@ TEST_F(WorktimeCommandsTest, AWriterThatFailsIsSaidAndTheStatusIs2)
         QString error;
         ASSERT_TRUE(a.open(dir_.path(), {}, &error) && StoreFixture(a, OrdinaryWeeks(), &error)) << error.toStdString();
     }
-    hlctl::HlctlProgram::HandInTimesheet([](const std::vector<worktime::MonthSheet>&, const QString&, QString* e) {
+    hlctl::SheetWriters::HandIn([](const std::vector<worktime::MonthSheet>&, const QString&, QString* e) {
         *e = "Die Datei ist schreibgeschützt.";
         return false;
     });
@@ -463,6 +538,56 @@ TEST_F(WorktimeCommandsTest, TheTimesheetIsAPdfOrAWorkbookByItsNameAndNothingEls
             EXPECT_NE(r.err.find(".xlsx"), std::string::npos) << r.err;
         }
     }
+}
+
+// A question that cannot have an answer is refused with the reason (status 2), never
+// answered with an empty one: days from a later --from to an earlier --to, by every command
+// that reads days; a timesheet of an ident the archive knows nothing of, which would be an
+// empty sheet ready to sign (nothing written). An ident the archive knows by its name alone
+// still gets its sheet.
+TEST_F(WorktimeCommandsTest, AQuestionWithoutAnAnswerIsRefusedNotAnsweredEmpty)
+{
+    {
+        archive::Archive a;
+        QString error;
+        ASSERT_TRUE(a.open(dir_.path(), {}, &error) && StoreFixture(a, OrdinaryWeeks(), &error)) << error.toStdString();
+    }
+    const QStringList backwards{"--from", "30.11.2026", "--to", "2026-11-01"};
+    for (const QStringList& command : {QStringList{"list"}, QStringList{"totals"}, QStringList{"summary"},
+                                       QStringList{"summary", "--soll"}, QStringList{"check"}, QStringList{"export", "-"}}) {
+        SCOPED_TRACE(command.join(' ').toStdString());
+        const CommandResult r = archive(command + backwards);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("hlctl: --from 30.11.2026 liegt nach --to 2026-11-01"), std::string::npos) << r.err;
+    }
+    // The same day at both ends is a day.
+    EXPECT_EQ(archive({"check", "--from", "02.11.2026", "--to", "02.11.2026"}).status, 0);
+
+    ok({"name", "77", "Neu Eingestellt"});
+    const struct {
+        const char* ident;
+        int status;
+        const char* says;
+    } sheets[] = {
+        {"99", 2, "Die Ident-Nummer 99 kommt im Archiv nicht vor; keine Datei geschrieben."},
+        {"9", 0, ""},
+        {"77", 0, ""},
+    };
+    for (const auto& c : sheets) {
+        for (const char* ending : {".xlsx", ".pdf"}) {
+            SCOPED_TRACE(std::string(c.ident) + ending);
+            const QString path = dir_.filePath(QStringLiteral("zettel-") + c.ident + ending);
+            const CommandResult r = archive({"timesheet", "--month", "11.2026", "--ident", c.ident, path});
+            EXPECT_EQ(r.status, c.status) << r.err;
+            EXPECT_EQ(QFile::exists(path), c.status == 0);
+            EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        }
+    }
+    // One unknown among known ones: nothing written for any.
+    const QString both = dir_.filePath("beide.xlsx");
+    EXPECT_EQ(archive({"timesheet", "--month", "11.2026", "--ident", "9", "--ident", "99", both}).status, 2);
+    EXPECT_FALSE(QFile::exists(both));
 }
 
 TEST_F(WorktimeCommandsTest, TheTimesheetRunsInAProcessWithoutADisplay)

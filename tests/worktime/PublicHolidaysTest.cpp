@@ -42,10 +42,23 @@ TEST(PublicHolidaysTest, TheHolidaysOfBayernAndSachsenFrom2024To2030)
         {2026, "", "01.01. 03.04. 06.04. 01.05. 14.05. 25.05. 03.10. 25.12. 26.12."},
         {2026, "XX", "01.01. 03.04. 06.04. 01.05. 14.05. 25.05. 03.10. 25.12. 26.12."},
         // Holidays that began or were held once: Berlin's Frauentag since 2019 and the
-        // Tag der Befreiung of 2025; Reformationstag everywhere in 2017.
+        // Tag der Befreiung of 2025; Reformationstag everywhere in 2017, in the four northern
+        // Länder again from 2018.
         {2018, "BE", "01.01. 30.03. 02.04. 01.05. 10.05. 21.05. 03.10. 25.12. 26.12."},
         {2025, "BE", "01.01. 08.03. 18.04. 21.04. 01.05. 08.05. 29.05. 09.06. 03.10. 25.12. 26.12."},
         {2017, "NW", "01.01. 14.04. 17.04. 01.05. 25.05. 05.06. 15.06. 03.10. 31.10. 01.11. 25.12. 26.12."},
+        {2017, "HB", "01.01. 14.04. 17.04. 01.05. 25.05. 05.06. 03.10. 31.10. 25.12. 26.12."},
+        {2017, "HH", "01.01. 14.04. 17.04. 01.05. 25.05. 05.06. 03.10. 31.10. 25.12. 26.12."},
+        {2017, "NI", "01.01. 14.04. 17.04. 01.05. 25.05. 05.06. 03.10. 31.10. 25.12. 26.12."},
+        {2017, "SH", "01.01. 14.04. 17.04. 01.05. 25.05. 05.06. 03.10. 31.10. 25.12. 26.12."},
+        {2017, "TH", "01.01. 14.04. 17.04. 01.05. 25.05. 05.06. 03.10. 31.10. 25.12. 26.12."},
+        {2016, "NI", "01.01. 25.03. 28.03. 01.05. 05.05. 16.05. 03.10. 25.12. 26.12."},
+        {2018, "NI", "01.01. 30.03. 02.04. 01.05. 10.05. 21.05. 03.10. 31.10. 25.12. 26.12."},
+        // Berlin's one-off holiday of 2028, the 75th anniversary of 17 June 1953.
+        {2027, "BE", "01.01. 08.03. 26.03. 29.03. 01.05. 06.05. 17.05. 03.10. 25.12. 26.12."},
+        {2028, "BE", "01.01. 08.03. 14.04. 17.04. 01.05. 25.05. 05.06. 17.06. 03.10. 25.12. 26.12."},
+        {2029, "BE", "01.01. 08.03. 30.03. 02.04. 01.05. 10.05. 21.05. 03.10. 25.12. 26.12."},
+        {2028, "BB", "01.01. 14.04. 16.04. 17.04. 01.05. 25.05. 04.06. 05.06. 03.10. 31.10. 25.12. 26.12."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(datesOf(c.year, QString::fromLatin1(c.land)).toStdString(), c.dates) << c.year << ' ' << c.land;
@@ -74,6 +87,7 @@ TEST(PublicHolidaysTest, HolidaysAreNamedInGerman)
         {{2026, 1, 6}, "ST", "Heilige Drei Könige"}, {{2026, 3, 8}, "MV", "Internationaler Frauentag"},
         {{2026, 10, 3}, "", "Tag der Deutschen Einheit"}, {{2026, 11, 18}, "BY", ""},
         {{2026, 8, 15}, "NW", ""},
+        {{2028, 6, 17}, "BE", "75. Jahrestag des Volksaufstandes"}, {{2017, 10, 31}, "HH", "Reformationstag"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PublicHolidays::NameOn(c.date, QString::fromLatin1(c.land)), QString::fromUtf8(c.name))

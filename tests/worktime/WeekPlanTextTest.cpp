@@ -27,6 +27,10 @@ TEST(WeekPlanTextTest, ReadsDaysAndRangesWithTheirTargets)
         {"Mi=7:15 Sa=3:00", {0, 0, 26100, 0, 0, 3 * kHour, 0}, "Mi=7:15 Sa=3:00"},
         {"Mo-Fr=0:00", {}, "keine"},
         {"Di-Di=1:00", {0, kHour, 0, 0, 0, 0, 0}, "Di=1:00"},
+        // A range that wraps the week: a night worker's shifts begin on the evening before.
+        {"So-Do=8:00", {8 * kHour, 8 * kHour, 8 * kHour, 8 * kHour, 0, 0, 8 * kHour}, "Mo-Do=8:00 So=8:00"},
+        {"Fr-Mo=8:00", {8 * kHour, 0, 0, 0, 8 * kHour, 8 * kHour, 8 * kHour}, "Mo=8:00 Fr-So=8:00"},
+        {"Sa-Fr=2:00", {2 * kHour, 2 * kHour, 2 * kHour, 2 * kHour, 2 * kHour, 2 * kHour, 2 * kHour}, "Mo-So=2:00"},
     };
     for (const auto& c : cases) {
         Week seconds{};
@@ -54,7 +58,7 @@ TEST(WeekPlanTextTest, RefusesWhatIsNoPlanAndSaysWhy)
         {"mo=8:00", "\"mo=8:00\" ist keine Sollzeit; erwartet z.B. \"Mo-Do=8:00 Fr=6:00\" "},
         {"Mo-Do 8:00", "\"Mo-Do\" ist keine Sollzeit; erwartet z.B. \"Mo-Do=8:00 Fr=6:00\" "},
         {"Mo=", "\"Mo=\" ist keine Sollzeit; erwartet z.B. \"Mo-Do=8:00 Fr=6:00\" "},
-        {"Fr-Mo=8:00", "\"Fr-Mo=8:00\": Die Tage eines Bereichs gehen von Mo nach So."},
+        {"So-Mi=8:00 Mo=6:00", "\"Mo=6:00\": Mo ist schon genannt."},
         {"Mo-Fr=8:00 Fr=6:00", "\"Fr=6:00\": Fr ist schon genannt."},
         {"Di=1 Mo-Mi=2", "\"Mo-Mi=2\": Di ist schon genannt."},
         {"", "Der Plan nennt keinen Tag; erwartet z.B. \"Mo-Do=8:00 Fr=6:00\"."},

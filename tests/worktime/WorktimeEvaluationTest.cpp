@@ -42,7 +42,7 @@ protected:
             // Mon 02.11.: 8:00-12:00 F1, break 12:00-12:30, 12:30-17:00 F2, "Aus".
             Event(7, "2026-11-02 08:00:00", 1, 4 * kHour), Event(7, "2026-11-02 12:00:00", kBreak),
             Event(7, "2026-11-02 12:30:00", 2, 4 * kHour + 30 * kMinute), Event(7, "2026-11-02 17:00:00", kAus),
-            // Wed 04.11. 22:00 to Thu 01:00: cut at midnight.
+            // Wed 04.11. 22:00 to Thu 01:00: a night's work, Wednesday's.
             Event(7, "2026-11-04 22:00:00", 1, 3 * kHour), Event(7, "2026-11-05 01:00:00", kAus),
             // Fri 06.11.: 11 hours.
             Event(7, "2026-11-06 07:00:00", 1, 11 * kHour), Event(7, "2026-11-06 18:00:00", kAus),
@@ -82,11 +82,11 @@ TEST_F(WorktimeEvaluationTest, EachDayOfAMonthAgainstItsTarget)
         {1, "-", "-", "0:00", "0:00", "0:00", "0:00", "0:00", worktime::PublicHoliday, "Allerheiligen"},
         {2, "08:00", "17:00", "0:30", "8:30", "8:00", "0:00", "0:30", 0, ""},
         {3, "-", "-", "0:00", "0:00", "8:00", "8:00", "0:00", worktime::Sick, ""},
-        {4, "22:00", "01:00", "0:00", "2:00", "8:00", "0:00", "-6:00", 0, ""},
-        {5, "00:00", "-", "0:00", "1:00", "8:00", "0:00", "-7:00", 0, ""},
+        {4, "22:00", "01:00", "0:00", "3:00", "8:00", "0:00", "-5:00", 0, ""},
+        {5, "-", "-", "0:00", "0:00", "8:00", "0:00", "-8:00", worktime::Flagged, ""}, // no record
         {6, "07:00", "18:00", "0:00", "11:00", "6:00", "0:00", "5:00", worktime::Flagged, ""},
         {7, "-", "-", "0:00", "0:00", "0:00", "0:00", "0:00", 0, ""},
-        {9, "-", "-", "0:00", "0:00", "8:00", "0:00", "-8:00", 0, ""},
+        {9, "-", "-", "0:00", "0:00", "8:00", "0:00", "-8:00", worktime::Flagged, ""},
     };
     for (const auto& c : cases) {
         const SheetDay& d = sheet.days[static_cast<std::size_t>(c.day - 1)];
@@ -243,35 +243,69 @@ TEST_F(WorktimeEvaluationTest, ShownFiguresAddUpPerDayWeekAndMonth)
     }
 }
 
-// Two days of 5:25:45 against 8:00 each show 5:26 and -2:34 each: -5:08 together, where
-// the exact seconds (-5:08:30) would read -5:09. Ist is the sum of the activities as shown.
-TEST(ShownFiguresTest, ADayRoundsEachFigureAndTheDifferenceFollows)
+// An absence credits what of the day's Soll its Ist (as shown) leaves: falling ill after
+// 2:10 of work credits 5:50, so the day reads 8:00 either way. Urlaub on a day with work is
+// flagged; a day whose work shows 0:00 has none to speak of.
+TEST_F(WorktimeEvaluationTest, AnAbsenceCreditsWhatOfTheSollWasNotWorked)
 {
+    QString error;
     const struct {
-        std::vector<std::int64_t> activities;
-        std::int64_t credited, target;
-        worktime::ShownAmounts shown;
+        int day;           // November 2026, Mo-Do 8:00, Fr 6:00
+        const char* kind;  // "Urlaub" or "Krank"
+        std::int64_t worked;
+        const char* credited;
+        const char* difference; // as shown
+        const char* flag;       // the flag's sentence, or none
     } cases[] = {
-        {{5 * kHour + 25 * kMinute + 45}, 0, 8 * kHour, {326, 0, 480, -154}},
-        {{8 * kHour + 29}, 0, 8 * kHour, {480, 0, 480, 0}},
-        {{8 * kHour + 30}, 0, 8 * kHour, {481, 0, 480, 1}},
-        {{8 * kHour - 30}, 0, 8 * kHour, {480, 0, 480, 0}},
-        {{8 * kHour - 31}, 0, 8 * kHour, {479, 0, 480, -1}},
-        {{4 * kHour + 30, 4 * kHour + 30}, 0, 8 * kHour, {482, 0, 480, 2}}, // 8:01:00 exact
-        {{4 * kHour + 15, 4 * kHour + 15}, 0, 8 * kHour, {480, 0, 480, 0}}, // 8:00:30 exact
-        {{}, 6 * kHour, 6 * kHour, {0, 360, 360, 0}},
-        {{90}, 0, 0, {2, 0, 0, 2}},
+        {9, "Krank", 2 * kHour + 10 * kMinute, "5:50", "0:00", nullptr},
+        {10, "Urlaub", 3 * kHour, "5:00", "0:00",
+         "Urlaub an einem Tag mit 3:00 Std. Arbeitszeit: Gutgeschrieben wird nur, was an der Sollzeit fehlt."},
+        {11, "Krank", 9 * kHour, "0:00", "1:00", nullptr},
+        {12, "Urlaub", 8 * kHour - 29, "0:00", "0:00", // Ist 7:59:31 reads 8:00
+         "Urlaub an einem Tag mit 8:00 Std. Arbeitszeit: Gutgeschrieben wird nur, was an der Sollzeit fehlt."},
+        {13, "Urlaub", 20, "6:00", "0:00", nullptr}, // 20 s read 0:00
+        {16, "Urlaub", 0, "8:00", "0:00", nullptr},
     };
+    std::vector<archive::ArchiveRecord> rows;
     for (const auto& c : cases) {
-        SheetDay day;
-        day.activitySeconds = c.activities;
-        for (const std::int64_t seconds : c.activities)
-            day.workedSeconds += seconds;
-        day.creditedSeconds = c.credited;
-        day.targetSeconds = c.target;
-        EXPECT_EQ(worktime::ShownFigures::OfDay(day), c.shown) << day.workedSeconds;
+        ASSERT_TRUE(book_.setAbsence(7, QDate(2026, 11, c.day), QDate(2026, 11, c.day), c.kind, &error));
+        if (c.worked == 0)
+            continue;
+        const QDateTime start(QDate(2026, 11, c.day), QTime(8, 0));
+        const QByteArray begin = start.toString("yyyy-MM-dd HH:mm:ss").toLatin1();
+        const QByteArray end = start.addSecs(c.worked).toString("yyyy-MM-dd HH:mm:ss").toLatin1();
+        rows.push_back(Event(7, begin.constData(), 1, c.worked));
+        rows.push_back(Event(7, end.constData(), kAus));
     }
-    EXPECT_EQ(worktime::ShownFigures::Minutes(-30), -1);
-    EXPECT_EQ(worktime::ShownFigures::Minutes(-29), 0);
+    store(rows);
+    const MonthSheet sheet = month(2026, 11);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day);
+        const SheetDay& d = sheet.days[static_cast<std::size_t>(c.day - 1)];
+        EXPECT_EQ(d.workedSeconds, c.worked);
+        EXPECT_EQ(hm(d.creditedSeconds), c.credited);
+        EXPECT_EQ(hm(worktime::ShownFigures::OfDay(d).difference * 60), c.difference);
+        EXPECT_EQ(d.flags, c.flag ? QStringList{QString::fromUtf8(c.flag)} : QStringList());
+    }
+    // The week of the 9th credits 16:50 beside the Ist it shows; the check finds the two
+    // Urlaub days with work.
+    worktime::TargetCalendar calendar;
+    ASSERT_TRUE(calendar.load(archive_, &error));
+    calendar.setToday(kLater);
+    worktime::WorktimeEvaluation evaluation(archive_, calendar);
+    std::vector<worktime::TargetPeriod> periods;
+    ASSERT_TRUE(evaluation.periods(7, QDate(2026, 11, 9), QDate(2026, 11, 15), records::SummaryPeriod::Week, &periods,
+                                   &error));
+    ASSERT_EQ(periods.size(), 1u);
+    EXPECT_EQ(periods[0].shown.credited, 16 * 60 + 50);
+    EXPECT_EQ(periods[0].shown.worked, 2 * 60 + 10 + 3 * 60 + 9 * 60 + 8 * 60);
+    archive::ArchiveFilter filter;
+    filter.from = QDate(2026, 11, 9);
+    filter.to = QDate(2026, 11, 16);
+    std::vector<worktime::FlaggedDay> flagged;
+    ASSERT_TRUE(evaluation.check(filter, &flagged, &error));
+    QStringList days;
+    for (const worktime::FlaggedDay& f : flagged)
+        days << f.date.toString("dd.");
+    EXPECT_EQ(days.join(' '), "10. 12.");
 }
-

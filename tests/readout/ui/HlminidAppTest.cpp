@@ -283,11 +283,11 @@ TEST_F(HlminidAppTest, MenusWithAndWithoutADocumentAndTheToolbar)
                   "Datei | - | &Beenden",
                   "&Ansicht: &Symbolleiste | S&tatusleiste",
                   "&Fenster: Neues &Fenster | Über&lappend | &Nebeneinander | &Symbole anordnen",
-                  "Datentransfer: Daten lesen | Daten löschen",
-                  "Schnittstelle: COM einstellen",
-                  "Export: ASCII-Export Excel",
-                  "Auswertung: Arbeitszeit auswerten",
-                  "Archiv: Jetzt einsammeln | Stundenzettel… | Sollzeit… | Monat abschließen…",
+                  "Daten&transfer: Daten &lesen | Daten lö&schen",
+                  "&Schnittstelle: &COM einstellen",
+                  "&Export: ASCII-&Export Excel",
+                  "Aus&wertung: &Arbeitszeit auswerten",
+                  "A&rchiv: &Jetzt einsammeln | S&tundenzettel… | &Sollzeit… | &Monat abschließen… | A&ktualisieren\tF5",
                   "&?: Inf&o über HLminiD...",
               }));
     for (const int id : {int(CHLminiDView::ID_DATEN_LESEN), int(CHLminiDView::ID_DATEN_LOESCHEN),
@@ -310,11 +310,11 @@ TEST_F(HlminidAppTest, MenusWithAndWithoutADocumentAndTheToolbar)
                   "Letzte Datei | - | "
                   "&Beenden",
                   "&Ansicht: &Symbolleiste | S&tatusleiste",
-                  "Schnittstelle: COM einstellen",
+                  "&Schnittstelle: &COM einstellen",
                   "&?: Inf&o über HLminiD...",
               }));
-    // The port command belongs to the readout window.
-    EXPECT_FALSE(frame->isCommandEnabled(CHLminiDView::ID_COM_EINSTELLEN));
+    // The port is chosen without a readout window too (none open, an archive window).
+    EXPECT_TRUE(frame->isCommandEnabled(CHLminiDView::ID_COM_EINSTELLEN));
     EXPECT_EQ(frame->windowTitle(), "Horalux Dere Daten auslesen");
 }
 

@@ -294,15 +294,15 @@ TEST_F(HlminidProgramTest, PrintPdfReadsOnlyARegularFile)
     hltest::ExpectPrintPdfReadsOnlyARegularFile(folder_, [&](const std::vector<std::string>& args) { return hlminid(args); });
 }
 
-// The README's first command, scripts/demo.sh, shows the main job done: the simulator's week
-// read as "Daten lesen" reads it, and hlminid with that week's listing and its Auswertung
+// scripts/demo.sh readout shows the readout at work: the simulator's week read as "Daten
+// lesen" reads it, and hlminid with that week's listing and its Auswertung
 // side by side, both with data, in the screenshot it leaves.
 TEST_F(HlminidProgramTest, TheDemoShowsTheReadWeekBesideItsAuswertung)
 {
     hltest::ProgramOptions options = hltest::HeadlessProgram(folder_);
     options.env.push_back("HL_DEMO_OUT=" + folder_.root());
     options.env.push_back(std::string("HL_BUILD=") + HL_BUILD_DIR);
-    const ProgramResult r = hltest::RunProgram("/bin/bash", {std::string(HL_SOURCE_DIR) + "/scripts/demo.sh"}, options);
+    const ProgramResult r = hltest::RunProgram("/bin/bash", {std::string(HL_SOURCE_DIR) + "/scripts/demo.sh", "readout"}, options);
     ASSERT_EQ(r.exitCode, 0) << hltest::Describe(r);
 
     hlminid::CHLminiDDoc read;

@@ -257,7 +257,8 @@ TEST_F(ViewCommandsTest, AFailedReadShowsItsBoxAndLeavesTheDocument)
         doc.setModifiedFlag(false);
         MessageRecorder boxes;
         run(&CHLminiDView::OnDatenLesen, "start");
-        EXPECT_EQ(boxes.texts, std::vector<QString>{c.box});
+        // A line or port failure: then the port, its device and what to check.
+        EXPECT_EQ(boxes.texts, std::vector<QString>{c.box == "Fehler Checksumme" ? c.box : hltest::WithPortAdvice(c.box, worker)});
         EXPECT_TRUE(doc.image() == before);
         EXPECT_FALSE(doc.isModified());
     }

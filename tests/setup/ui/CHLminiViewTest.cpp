@@ -251,7 +251,7 @@ TEST_F(ViewWithTerminalTest, OnlyACompletedReadChangesTheDocument)
             EXPECT_TRUE(doc.image() == SetupImage::NewImage());
         }
     }
-    EXPECT_EQ(boxes.texts, std::vector<QString>{hltest::kMissingPortBox});
+    EXPECT_EQ(boxes.texts, std::vector<QString>{hltest::WithPortAdvice(hltest::kMissingPortBox, app.worker())});
 }
 
 } // namespace

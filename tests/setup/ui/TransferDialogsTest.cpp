@@ -235,7 +235,8 @@ TEST_P(TransferFailureTest, ShowsTheBoxAndClosesRejected)
 
     EXPECT_EQ(runToEnd(*dialog), QDialog::Rejected);
     ASSERT_EQ(boxes_.size(), 1u) << ::testing::PrintToString(boxTexts());
-    EXPECT_EQ(boxes_[0].text, c.box);
+    // The failure, then the port, its device and what to check.
+    EXPECT_EQ(boxes_[0].text, hltest::WithPortAdvice(c.box, worker()));
     EXPECT_EQ(boxes_[0].icon, docview::MessageIcon::None);
     EXPECT_EQ(boxes_[0].bar, c.barAtBox);
     EXPECT_FALSE(dialog->isVisible());
