@@ -283,6 +283,24 @@ void copyFolder(const QString& from, const QString& to)
 
 // verify on copies of a closed archive: each kind of tampering found and named, nothing on
 // the untouched copy.
+// A workday without any record is a flagged day like the others: it stands in the way of
+// the close until the clerk acknowledges it, and then owes its Soll in the closed Saldo.
+TEST_F(BookCommandsTest, AWorkdayWithoutARecordIsAcknowledgedBeforeTheClose)
+{
+    ASSERT_TRUE(hltest::RawSql(dir_.path(), {"DELETE FROM records WHERE ident = 2 AND start LIKE '2026-11-18%'"}));
+    ok({"correct", "end", "2", "13.11.2026", "16:29", "--at", "16:45", "--reason", "Aus vergessen"});
+    CommandResult close = archive({"close", "--month", "11.2026"});
+    EXPECT_EQ(close.status, 2);
+    EXPECT_NE(close.err.find("18.11.2026 (Ident-Nummer 2): An diesem Arbeitstag (Soll 8:00 Std.) gibt es keine Buchung"),
+              std::string::npos)
+        << close.err;
+
+    ok({"correct", "acknowledge", "2", "18.11.2026", "--reason", "unbezahlt frei, laut Anna"});
+    close = archive({"close", "--month", "11.2026"});
+    ASSERT_EQ(close.status, 0) << close.err;
+    EXPECT_NE(close.out.find("11.2026 abgeschlossen für 2 (Version 1), Saldo -7:15;"), std::string::npos) << close.out;
+}
+
 TEST_F(BookCommandsTest, VerifyFindsWhatWasChangedBehindTheBooksBack)
 {
     ok({"correct", "end", "2", "13.11.2026", "16:29", "--at", "16:45", "--reason", "Aus vergessen"});
