@@ -3,6 +3,7 @@
 #include "archive/Archive.h"
 
 #include "archive/ArchiveSchema.h"
+#include "archive/BookWrite.h"
 #include "archive/DatabaseAddress.h"
 #include "archive/FileCheckNote.h"
 #include "archive/SqliteDriver.h"
@@ -179,25 +180,23 @@ bool Archive::setName(std::int32_t ident, const QString& name, QString* error)
                                 "ohne Breite ...) enthalten.");
         return false;
     }
-    QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    WriteTransaction transaction(db, postgres_);
-    if (!transaction.started(error))
-        return false;
-    QSqlQuery q(db);
-    if (!q.prepare(trimmed.isEmpty() ? QStringLiteral("DELETE FROM persons WHERE ident = :ident")
-                                     : QStringLiteral("INSERT INTO persons (ident, name) VALUES (:ident, :name) "
-                                                      "ON CONFLICT (ident) DO UPDATE SET name = excluded.name"))) {
-        *error = sqlError(q.lastError());
-        return false;
-    }
-    q.bindValue(QStringLiteral(":ident"), ident);
-    if (!trimmed.isEmpty())
-        q.bindValue(QStringLiteral(":name"), trimmed);
-    if (!q.exec()) {
-        *error = sqlError(q.lastError());
-        return false;
-    }
-    return transaction.commit(error);
+    LogLine log;
+    log.action = QStringLiteral("Name");
+    log.ident = ident;
+    log.newValue = trimmed;
+    const BookWrite::Statement statement{
+        trimmed.isEmpty() ? QStringLiteral("DELETE FROM persons WHERE ident = :ident")
+                          : QStringLiteral("INSERT INTO persons (ident, name) VALUES (:ident, :name) "
+                                           "ON CONFLICT (ident) DO UPDATE SET name = excluded.name"),
+        trimmed.isEmpty() ? BookWrite::Bindings{{QStringLiteral(":ident"), ident}}
+                          : BookWrite::Bindings{{QStringLiteral(":ident"), ident}, {QStringLiteral(":name"), trimmed}}};
+    return BookWrite::Run(*this, {statement}, log, error, [ident](QSqlDatabase db, LogLine* line, QString* error) {
+        return BookWrite::Read(db, QStringLiteral("SELECT name FROM persons WHERE ident = :ident"),
+                               {{QStringLiteral(":ident"), ident}}, [&](const QSqlQuery& q) {
+                                   line->oldValue = q.value(0).toString();
+                                   return true;
+                               }, error);
+    });
 }
 
 bool Archive::names(std::map<std::int32_t, QString>* names, QString* error)

@@ -124,10 +124,42 @@ QStringList worktimeStep(bool)
             QStringLiteral("UPDATE schema_version SET version = 6")};
 }
 
+// Version 7: the book's trail and the months handed to payroll (BookLog, Corrections,
+// MonthCloses):
+//   book_log        one line per change of the book, each with the hash of the line before it
+//   corrections     a change of the rows the evaluation applies (or a day acknowledged), with
+//                   its reason and who made it; taken back by a note of its own, never deleted
+//   month_closes    a person's month as it was closed: its Saldo, the hash of its rows, the
+//                   highest record id at the close, the kept timesheet; reopened by a note
+//   closed_days     the closed month's figures per day
+QStringList bookStep(bool postgres)
+{
+    return {QStringLiteral("CREATE TABLE book_log (seq %1, at TEXT NOT NULL, actor TEXT NOT NULL, action TEXT NOT NULL, "
+                           "ident INTEGER, subject TEXT NOT NULL, old_value TEXT NOT NULL, new_value TEXT NOT NULL, "
+                           "previous TEXT NOT NULL, hash TEXT NOT NULL)")
+                .arg(serial(postgres)),
+            QStringLiteral("CREATE TABLE corrections (id %1, ident INTEGER NOT NULL, kind TEXT NOT NULL, day TEXT NOT NULL, "
+                           "target TEXT, target_code INTEGER, target_seq INTEGER, new_start TEXT, new_end TEXT, "
+                           "new_code INTEGER, new_name TEXT, reason TEXT NOT NULL, actor TEXT NOT NULL, made_at TEXT NOT NULL, "
+                           "withdrawn_at TEXT, withdrawn_by TEXT, withdrawn_reason TEXT)")
+                .arg(serial(postgres)),
+            QStringLiteral("CREATE INDEX corrections_ident_day ON corrections (ident, day)"),
+            QStringLiteral("CREATE TABLE month_closes (id %1, ident INTEGER NOT NULL, month TEXT NOT NULL, "
+                           "version INTEGER NOT NULL, closed_at TEXT NOT NULL, closed_by TEXT NOT NULL, "
+                           "balance BIGINT NOT NULL, rows_hash TEXT NOT NULL, last_record BIGINT NOT NULL, "
+                           "pdf TEXT NOT NULL, pdf_hash TEXT NOT NULL, reopened_at TEXT, reopened_by TEXT, "
+                           "reopen_reason TEXT, UNIQUE (ident, month, version))")
+                .arg(serial(postgres)),
+            QStringLiteral("CREATE TABLE closed_days (close_id BIGINT NOT NULL REFERENCES month_closes (id), "
+                           "day TEXT NOT NULL, worked BIGINT NOT NULL, target BIGINT NOT NULL, credited BIGINT NOT NULL, "
+                           "difference BIGINT NOT NULL, PRIMARY KEY (close_id, day))"),
+            QStringLiteral("UPDATE schema_version SET version = 7")};
+}
+
 // The steps from each version to the next, from version 2 on: the step at index i makes
 // version i + 3.
 using Step = QStringList (*)(bool postgres);
-constexpr Step kSteps[] = {personsStep, indexStep, exportMarkStep, worktimeStep};
+constexpr Step kSteps[] = {personsStep, indexStep, exportMarkStep, worktimeStep, bookStep};
 static_assert(std::size(kSteps) == ArchiveSchema::kVersion - 2);
 
 // The tables of each version (index: the version), as the steps above make them.
@@ -146,10 +178,13 @@ QStringList tablesOf(int version)
     if (version >= 6)
         tables << QStringLiteral("work_plans") << QStringLiteral("settings") << QStringLiteral("company_holidays")
                << QStringLiteral("absences") << QStringLiteral("opening_balances") << QStringLiteral("readouts");
+    if (version >= 7)
+        tables << QStringLiteral("book_log") << QStringLiteral("corrections") << QStringLiteral("month_closes")
+               << QStringLiteral("closed_days");
     return tables;
 }
 
-// The indexes of version 4 and 6, and the partial index of the rows whose start has not the
+// The indexes of version 4, 6 and 7, and the partial index of the rows whose start has not the
 // form of one (a change made outside the programs), which lets a reader of some days find
 // such a row without reading all of an ident's: only the queries' speed depends on them, so
 // one that is missing is made again.
@@ -159,7 +194,8 @@ QStringList indexes()
             QStringLiteral("CREATE INDEX IF NOT EXISTS records_odd_start ON records (ident) WHERE %1")
                 .arg(ArchiveQueries::OddStart()),
             QStringLiteral("CREATE INDEX IF NOT EXISTS records_open ON records (ident) WHERE open = 1"),
-            QStringLiteral("CREATE INDEX IF NOT EXISTS readouts_ident ON readouts (ident, read_at)")};
+            QStringLiteral("CREATE INDEX IF NOT EXISTS readouts_ident ON readouts (ident, read_at)"),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS corrections_ident_day ON corrections (ident, day)")};
 }
 
 QString damagedText(bool postgres, const QString& what)
@@ -214,7 +250,8 @@ bool indexesPresent(QSqlDatabase db, bool postgres)
     while (query.next())
         names << query.value(0).toString();
     return names.contains(QLatin1String("records_ident_start")) && names.contains(QLatin1String("records_open")) &&
-           names.contains(QLatin1String("readouts_ident")) && names.contains(QLatin1String("records_odd_start"));
+           names.contains(QLatin1String("readouts_ident")) && names.contains(QLatin1String("records_odd_start")) &&
+           names.contains(QLatin1String("corrections_ident_day"));
 }
 
 } // namespace

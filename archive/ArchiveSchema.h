@@ -5,6 +5,8 @@
 // in one transaction, under a lock, so that two programs opening one new or old archive at
 // once do it once.
 //
+// Version 7: version 6 and the book's log, the corrections of rows and the closed months
+// with their figures (ArchiveSchema.cpp lists them).
 // Version 6: version 5 and the tables of working time against target time: weekly plans,
 // settings, company holidays, absences, opening balances, and what each readout held
 // (ArchiveSchema.cpp lists them).
@@ -30,7 +32,7 @@ namespace archive {
 
 class ArchiveSchema {
 public:
-    static constexpr int kVersion = 6;
+    static constexpr int kVersion = 7;
 
     // Creates the tables of an empty database, or brings an older archive to kVersion. False,
     // with *error the text for the user, on a database error and for an archive of a newer

@@ -1,5 +1,6 @@
 #include "archive/PersonSummaries.h"
 
+#include "archive/CorrectedRows.h"
 #include "archive/IdentWalk.h"
 #include "archive/WorktimeBook.h"
 
@@ -15,11 +16,11 @@ bool PersonSummaries::Sum(Archive& archive, std::int32_t ident, const ArchiveFil
     rows.from = filter.from.isValid() ? filter.from.addDays(-1) : QDate();
     rows.to = filter.to.isValid() ? filter.to.addDays(1) : QDate();
     bool open = false;
-    if (rows.from.isValid() && !WorktimeBook(archive).workOpenAt(ident, rows.from, &open, error))
+    if (rows.from.isValid() && !CorrectedRows::OpenAt(archive, ident, rows.from, &open, error))
         return false;
     if (open)
         person->beginInsidePeriod();
-    if (!archive.each(rows, [&](const ArchiveRecord& r) {
+    if (!CorrectedRows::Each(archive, rows, [&](const ArchiveRecord& r) {
             person->add(r);
             return true;
         }, error))

@@ -1,6 +1,8 @@
 #include "archive/WorktimeBook.h"
 
 #include "archive/IdentWalk.h"
+#include "archive/BookWrite.h"
+#include "archive/MonthCloses.h"
 #include "archive/RowCursor.h"
 #include "archive/SupportedDays.h"
 #include "archive/WriteTransaction.h"
@@ -8,6 +10,7 @@
 #include "records/DataImage.h"
 
 #include <QSqlDatabase>
+#include <QStringList>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -42,61 +45,104 @@ bool supported(QDate day, QString* error)
 
 using Bindings = std::vector<std::pair<QString, QVariant>>;
 
-// Runs `statements`, each with its bindings, in one write transaction.
+// Runs `statements`, each with its bindings, in one write transaction of the book (BookWrite):
+// `guard` first, then the statements, then `log`'s line.
 bool write(Archive& archive, const std::vector<std::pair<QString, Bindings>>& statements, QString* error,
-           int* changed = nullptr)
+           int* changed = nullptr, LogLine log = {}, const BookWrite::Guard& guard = {})
 {
-    QSqlDatabase db = QSqlDatabase::database(archive.connectionName(), false);
-    WriteTransaction transaction(db, archive.postgres());
-    if (!transaction.started(error))
-        return false;
-    for (const auto& [sql, bindings] : statements) {
-        QSqlQuery q(db);
-        if (!q.prepare(sql)) {
-            *error = WriteTransaction::ErrorText(q.lastError().text());
-            return false;
-        }
-        for (const auto& [name, value] : bindings)
-            q.bindValue(name, value);
-        if (!q.exec()) {
-            *error = WriteTransaction::ErrorText(q.lastError().text());
-            return false;
-        }
-        if (changed)
-            *changed += std::max(q.numRowsAffected(), 0);
-    }
-    return transaction.commit(error);
+    std::vector<BookWrite::Statement> made;
+    for (const auto& [sql, bindings] : statements)
+        made.push_back({sql, bindings});
+    return BookWrite::Run(archive, made, std::move(log), error, guard, changed);
 }
 
-// Runs a query and hands each row to `row`.
+// A log line of `action` about `subject`.
+LogLine logLine(const QString& action, std::optional<std::int32_t> ident, const QString& subject, const QString& newValue)
+{
+    LogLine line;
+    line.action = action;
+    line.ident = ident;
+    line.subject = subject;
+    line.newValue = newValue;
+    return line;
+}
+
+QString dotted(QDate day) { return day.toString(QStringLiteral("dd.MM.yyyy")); }
+
+// The first value of `sql`'s first row, as text; empty without one.
+bool firstValue(QSqlDatabase db, const QString& sql, const Bindings& bindings, QString* value, QString* error)
+{
+    value->clear();
+    bool first = true;
+    return BookWrite::Read(db, sql, bindings, [&](const QSqlQuery& q) {
+        if (std::exchange(first, false))
+            *value = q.value(0).toString();
+        return true;
+    }, error);
+}
+
+// A week's targets as the log shows them: "Mo 8:00 Di 8:00 ... So 0:00".
+QString planText(const WeekPlan& plan)
+{
+    static const char* const days[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
+    QStringList parts;
+    for (int i = 0; i < 7; ++i) {
+        const qint64 seconds = plan.seconds[static_cast<std::size_t>(i)];
+        parts << QStringLiteral("%1 %2:%3").arg(QLatin1String(days[i])).arg(seconds / 3600).arg(seconds % 3600 / 60, 2, 10, QLatin1Char('0'));
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+// The same of a query's seven columns from `first` on.
+QString planText(const QSqlQuery& q, int first)
+{
+    WeekPlan plan;
+    for (int i = 0; i < 7; ++i)
+        plan.seconds[static_cast<std::size_t>(i)] = q.value(first + i).toLongLong();
+    return planText(plan);
+}
+
+// A plan from `from` of `ident` holds until the next plan of the ident: the days it changes.
+bool planReach(QSqlDatabase db, std::int32_t ident, QDate from, QDate* to, QString* error)
+{
+    QString next;
+    if (!firstValue(db, QStringLiteral("SELECT MIN(valid_from) FROM work_plans WHERE ident = :ident AND valid_from > :from"),
+                    {{":ident", ident}, {":from", iso(from)}}, &next, error))
+        return false;
+    const QDate day = QDate::fromString(next, Qt::ISODate);
+    *to = day.isValid() ? day.addDays(-1) : QDate();
+    return true;
+}
+
+// Guards a plan of `ident` from `from` and notes the plan it replaces.
+BookWrite::Guard planGuard(std::int32_t ident, QDate from)
+{
+    return [=](QSqlDatabase db, LogLine* log, QString* error) {
+        QDate to;
+        if (!planReach(db, ident, from, &to, error) ||
+            !MonthCloses::Guard(db, ident, from, to, QStringLiteral("der Wochenplan ab dem %1").arg(dotted(from)), error))
+            return false;
+        return BookWrite::Read(db, QStringLiteral("SELECT mo, tu, we, th, fr, sa, su FROM work_plans WHERE ident = :ident "
+                                                  "AND valid_from = :from"),
+                               {{":ident", ident}, {":from", iso(from)}}, [&](const QSqlQuery& q) {
+                                   log->oldValue = planText(q, 0);
+                                   return true;
+                               }, error);
+    };
+}
+
+// Runs a query and hands each row to `row` (a row that returns false stops it).
 template <typename Row>
 bool read(Archive& archive, const QString& sql, const Bindings& bindings, Row row, QString* error)
 {
-    QSqlQuery q(QSqlDatabase::database(archive.connectionName(), false));
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        *error = WriteTransaction::ErrorText(q.lastError().text());
-        return false;
-    }
-    for (const auto& [name, value] : bindings)
-        q.bindValue(name, value);
-    if (!q.exec()) {
-        *error = WriteTransaction::ErrorText(q.lastError().text());
-        return false;
-    }
-    while (q.next()) {
+    return BookWrite::Read(archive, sql, bindings, [&](const QSqlQuery& q) {
         if constexpr (std::is_same_v<decltype(row(q)), bool>) {
-            if (!row(q))
-                return false;
+            return row(q);
         } else {
             row(q);
+            return true;
         }
-    }
-    if (q.lastError().isValid()) {
-        *error = WriteTransaction::ErrorText(q.lastError().text());
-        return false;
-    }
-    return true;
+    }, error);
 }
 
 // The text for a row of `table` that this program could not have written.
@@ -136,7 +182,8 @@ bool WorktimeBook::setPlan(std::int32_t ident, const WeekPlan& plan, QString* er
                   {QStringLiteral("INSERT INTO work_plans (ident, valid_from, mo, tu, we, th, fr, sa, su) "
                                   "VALUES (:ident, :from, :mo, :tu, :we, :th, :fr, :sa, :su)"),
                    bindings}},
-                 error);
+                 error, nullptr, logLine(QStringLiteral("Wochenplan"), ident, QStringLiteral("ab ") + dotted(plan.validFrom), planText(plan)),
+                 planGuard(ident, plan.validFrom));
 }
 
 bool WorktimeBook::removePlan(std::int32_t ident, QDate from, QString* error)
@@ -145,7 +192,8 @@ bool WorktimeBook::removePlan(std::int32_t ident, QDate from, QString* error)
     if (!write(archive_,
                {{QStringLiteral("DELETE FROM work_plans WHERE ident = :ident AND valid_from = :from"),
                  {{":ident", ident}, {":from", iso(from)}}}},
-               error, &changed))
+               error, &changed, logLine(QStringLiteral("Wochenplan"), ident, QStringLiteral("ab ") + dotted(from), QString()),
+               planGuard(ident, from)))
         return false;
     if (changed == 0) {
         *error = QStringLiteral("Archiv: Die Ident-Nummer %1 hat keinen Wochenplan ab dem %2.")
@@ -200,7 +248,19 @@ bool WorktimeBook::setSetting(const QString& name, const QString& value, QString
     if (!trimmed.isEmpty())
         statements.push_back({QStringLiteral("INSERT INTO settings (name, value) VALUES (:name, :value)"),
                               {{":name", name}, {":value", trimmed}}});
-    return write(archive_, statements, error);
+    const QString action = name == QLatin1String("land") ? QStringLiteral("Bundesland")
+                           : name == QLatin1String("office") ? QStringLiteral("Büro")
+                                                              : QStringLiteral("Einstellung");
+    return write(archive_, statements, error, nullptr, logLine(action, std::nullopt, name, trimmed),
+                 [=](QSqlDatabase db, LogLine* log, QString* error) {
+                     if (!firstValue(db, QStringLiteral("SELECT value FROM settings WHERE name = :name"), {{":name", name}},
+                                     &log->oldValue, error))
+                         return false;
+                     // The Bundesland decides the public holidays of every month.
+                     return name != QLatin1String("land") || log->oldValue == trimmed ||
+                            MonthCloses::Guard(db, std::nullopt, QDate(), QDate(),
+                                               QStringLiteral("das Bundesland (es bestimmt die Feiertage)"), error);
+                 });
 }
 
 bool WorktimeBook::setting(const QString& name, QString* value, QString* error)
@@ -232,15 +292,21 @@ bool WorktimeBook::setCompanyHoliday(QDate day, const QString& name, QString* er
     if (!trimmed.isEmpty())
         statements.push_back({QStringLiteral("INSERT INTO company_holidays (day, name) VALUES (:day, :name)"),
                               {{":day", iso(day)}, {":name", trimmed}}});
-    int changed = 0;
-    if (!write(archive_, statements, error, &changed))
-        return false;
-    // As removePlan: removing what is not there is said, not passed over.
-    if (trimmed.isEmpty() && changed == 0) {
-        *error = QStringLiteral("Archiv: Der %1 ist kein Betriebsfeiertag.").arg(day.toString(QStringLiteral("dd.MM.yyyy")));
-        return false;
-    }
-    return true;
+    return write(archive_, statements, error, nullptr,
+                 logLine(QStringLiteral("Betriebsfeiertag"), std::nullopt, dotted(day), trimmed),
+                 [=](QSqlDatabase db, LogLine* log, QString* error) {
+                     if (!firstValue(db, QStringLiteral("SELECT name FROM company_holidays WHERE day = :day"),
+                                     {{":day", iso(day)}}, &log->oldValue, error))
+                         return false;
+                     // As removePlan: removing what is not there is said, not passed over (nor logged).
+                     if (trimmed.isEmpty() && log->oldValue.isEmpty()) {
+                         *error = QStringLiteral("Archiv: Der %1 ist kein Betriebsfeiertag.").arg(dotted(day));
+                         return false;
+                     }
+                     return log->oldValue == trimmed ||
+                            MonthCloses::Guard(db, std::nullopt, day, day,
+                                               QStringLiteral("der Betriebsfeiertag am %1").arg(dotted(day)), error);
+                 });
 }
 
 bool WorktimeBook::companyHolidays(std::map<QDate, QString>* days, QString* error)
@@ -279,7 +345,20 @@ bool WorktimeBook::setAbsence(std::int32_t ident, QDate from, QDate to, const QS
     for (QDate day = from; !kind.isEmpty() && day <= to; day = day.addDays(1))
         statements.push_back({QStringLiteral("INSERT INTO absences (ident, day, kind) VALUES (:ident, :day, :kind)"),
                               {{":ident", ident}, {":day", iso(day)}, {":kind", kind}}});
-    return write(archive_, statements, error);
+    const QString span = from == to ? dotted(from) : dotted(from) + QStringLiteral(" bis ") + dotted(to);
+    return write(archive_, statements, error, nullptr, logLine(QStringLiteral("Abwesenheit"), ident, span, kind),
+                 [=](QSqlDatabase db, LogLine* log, QString* error) {
+                     QStringList old;
+                     return BookWrite::Read(db, QStringLiteral("SELECT day, kind FROM absences WHERE ident = :ident AND "
+                                                               "day >= :from AND day <= :to ORDER BY day"),
+                                            {{":ident", ident}, {":from", iso(from)}, {":to", iso(to)}},
+                                            [&](const QSqlQuery& q) {
+                                                old << dotted(dayOf(q.value(0))) + QLatin1Char(' ') + q.value(1).toString();
+                                                return true;
+                                            }, error) &&
+                            (log->oldValue = old.join(QStringLiteral(", ")), true) &&
+                            MonthCloses::Guard(db, ident, from, to, QStringLiteral("die Abwesenheit %1").arg(span), error);
+                 });
 }
 
 bool WorktimeBook::absences(std::optional<std::int32_t> ident, std::map<std::pair<std::int32_t, QDate>, QString>* days,
@@ -323,7 +402,25 @@ bool WorktimeBook::setOpeningBalance(std::int32_t ident, const OpeningBalance& b
                  {{QStringLiteral("DELETE FROM opening_balances WHERE ident = :ident"), {{":ident", ident}}},
                   {QStringLiteral("INSERT INTO opening_balances (ident, day, seconds) VALUES (:ident, :day, :seconds)"),
                    {{":ident", ident}, {":day", iso(balance.day)}, {":seconds", static_cast<qint64>(balance.seconds)}}}},
-                 error);
+                 error, nullptr,
+                 logLine(QStringLiteral("Anfangssaldo"), ident, QString(),
+                         QStringLiteral("%1 s zu Beginn des %2").arg(balance.seconds).arg(dotted(balance.day))),
+                 [=](QSqlDatabase db, LogLine* log, QString* error) {
+                     QDate oldDay;
+                     if (!BookWrite::Read(db, QStringLiteral("SELECT day, seconds FROM opening_balances WHERE ident = :ident"),
+                                          {{":ident", ident}}, [&](const QSqlQuery& q) {
+                                              oldDay = dayOf(q.value(0));
+                                              log->oldValue = QStringLiteral("%1 s zu Beginn des %2")
+                                                                  .arg(q.value(1).toLongLong())
+                                                                  .arg(dotted(oldDay));
+                                              return true;
+                                          }, error))
+                         return false;
+                     // The balance runs from its day on through every month after it.
+                     const QDate from = oldDay.isValid() ? std::min(oldDay, balance.day) : balance.day;
+                     return log->oldValue == log->newValue ||
+                            MonthCloses::Guard(db, ident, from, QDate(), QStringLiteral("der Anfangssaldo"), error);
+                 });
 }
 
 bool WorktimeBook::openingBalances(std::map<std::int32_t, OpeningBalance>* balances, QString* error)

@@ -237,9 +237,19 @@ ArchiveView::ArchiveView(ArchiveDocument* document, ReadTerminal read, DeleteTer
     addCommand(ID_JETZT_EINSAMMELN, [this] { collect(); });
     addCommand(ID_STUNDENZETTEL, [this] { writeTimesheet(); });
     addCommand(ID_SOLLZEIT, [this] { editTargets(); });
+    addCommand(ID_MONAT_ABSCHLIESSEN, [this] { closeMonth(); });
     addCommand(ID_AKTUALISIEREN, [this] { reread(); });
     table_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(table_, &QTableWidget::customContextMenuRequested, this, &ArchiveView::absenceMenu);
+    // A day of one person: its periods and their corrections (double click or Enter); a
+    // flagged day's reason in the status bar. The table may be sorted: a row's place in the
+    // evaluation is its first cell's sort key.
+    connect(table_, &QTableWidget::itemActivated, this, [this](QTableWidgetItem* item) { openDay(item->row()); });
+    connect(table_, &QTableWidget::currentCellChanged, this, [this](int row) {
+        const QTableWidgetItem* first = table_->item(row, 0);
+        report(first ? evaluation_.flags.value(static_cast<qsizetype>(first->data(kSortRole).toInt())) : QString(),
+               QString());
+    });
     // The keyboard's way to the day menu: Shift+F10 (the menu key comes as a context-menu event).
     auto* dayMenu = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), table_, nullptr, nullptr, Qt::WidgetShortcut);
     connect(dayMenu, &QShortcut::activated, this, [this] {

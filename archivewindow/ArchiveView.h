@@ -43,6 +43,7 @@ public:
         ID_STUNDENZETTEL = 32780,
         ID_SOLLZEIT = 32781,
         ID_AKTUALISIEREN = 32782,
+        ID_MONAT_ABSCHLIESSEN = 32783,
     };
 
     // `read` reads the terminal for "Jetzt einsammeln", `remove` deletes its data afterwards
@@ -82,6 +83,9 @@ public:
     // Marks the selected days of the table (one person, per day) as `kind` ("Urlaub",
     // "Krank"; empty: no absence) and shows the table again.
     void markAbsence(const QString& kind);
+    // "Monat abschließen…": asks for the month and the person (or all), then closes the month
+    // (worktime::MonthClose) and says what was closed, or what stands in the way.
+    void closeMonth();
     // "Jetzt einsammeln": asks for the choices of the weekly collection (CollectDialog), reads
     // the terminal with the read's progress dialog, collects the readout into the archive
     // with the chosen export, deletes in the terminal when asked and the collection stored
@@ -107,6 +111,7 @@ private:
     void nameEdited(QTreeWidgetItem* item, int column);
     void report(const QString& text, const QString& details);
     void absenceMenu(const QPoint& at);
+    void openDay(int row); // ArchiveViewCommands.cpp
 
     ReadTerminal read_;
     DeleteTerminal remove_;

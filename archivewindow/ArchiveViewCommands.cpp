@@ -1,12 +1,18 @@
 #include "archivewindow/ArchiveView.h"
 
+#include "archivewindow/DayCorrectionDialog.h"
+
 // The archive window's commands that write files or read the terminal.
 #include "archive/CollectReadout.h"
 #include "docview/FileDialog.h"
 #include "docview/MainFrame.h"
 #include "docview/MessageBox.h"
+#include "archive/PersonLabel.h"
 #include "archive/WorktimeBook.h"
 #include "archivewindow/CollectDialog.h"
+#include "timesheet/MonthTimesheet.h"
+#include "worktime/Hours.h"
+#include "worktime/MonthClose.h"
 #include "archivewindow/TargetTimeDialog.h"
 #include "archivewindow/TimesheetDialog.h"
 
@@ -14,6 +20,7 @@
 #include <QMenu>
 #include <QTableWidget>
 
+#include <map>
 #include <set>
 
 namespace archivewindow {
@@ -120,6 +127,51 @@ void ArchiveView::writeTimesheet()
                              docview::MessageIcon::Exclamation);
 }
 
+void ArchiveView::closeMonth()
+{
+    TimesheetDialog dlg(doc()->persons(), doc()->selection().ident, today_(), this);
+    dlg.setWindowTitle(QStringLiteral("Monat abschließen"));
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    std::map<std::int32_t, QString> names;
+    for (const archive::PersonEntry& p : doc()->persons())
+        if (!p.name.isEmpty())
+            names[p.ident] = p.name;
+    const QString folder = doc()->location().folder;
+    QString error;
+    std::vector<archive::ClosedMonth> closed;
+    const bool done =
+        !folder.isEmpty() &&
+        worktime::MonthClose::Close(doc()->archive(), folder, names, dlg.month(),
+                                    dlg.ident() ? std::vector{*dlg.ident()} : std::vector<std::int32_t>{},
+                                    [this](archive::Archive& archive, const std::map<std::int32_t, QString>& names,
+                                           QDate month, const std::vector<std::int32_t>& idents, const QString& path,
+                                           QString* error) {
+                                        return timesheet::MonthTimesheet::Write(archive, names, month, idents, path,
+                                                                                today_(), error);
+                                    },
+                                    &closed, &error);
+    if (folder.isEmpty())
+        error = QStringLiteral("Ein Monat wird im Archivordner abgeschlossen (dort wird sein Stundenzettel abgelegt); "
+                               "ein Archiv auf einem Server schließt hlctl archive --archive ORDNER --database URL close ab.");
+    if (!done) {
+        docview::ShowMessage(this, error, docview::MessageIcon::Exclamation);
+        return;
+    }
+    QStringList lines;
+    for (const archive::ClosedMonth& m : closed)
+        lines << QStringLiteral("%1 (Version %2), Saldo %3").arg(archive::PersonLabel::Of(names, m.ident)).arg(m.version).arg(
+                     worktime::Hours::Text(m.balance));
+    docview::ShowMessage(this,
+                         QStringLiteral("Der Monat %1 ist abgeschlossen:\n%2\nStundenzettel: %3")
+                             .arg(dlg.month().toString(QStringLiteral("MM.yyyy")), lines.join(QLatin1Char('\n')),
+                                  QDir::toNativeSeparators(QDir(folder).filePath(closed.front().pdf))),
+                         docview::MessageIcon::Information);
+    QString refreshed;
+    if (!doc()->refresh(&refreshed))
+        docview::ShowMessage(this, refreshed, docview::MessageIcon::Exclamation);
+}
+
 void ArchiveView::editTargets()
 {
     TargetTimeDialog dlg(doc()->archive(), doc()->persons(), doc()->selection().ident, today_(), this);
@@ -174,6 +226,20 @@ void ArchiveView::markAbsence(const QString& kind)
     if (error.isEmpty())
         doc()->refresh(&error);
     if (!error.isEmpty())
+        docview::ShowMessage(this, error, docview::MessageIcon::Exclamation);
+}
+
+void ArchiveView::openDay(int row)
+{
+    const ArchiveDocument::Selection& selection = doc()->selection();
+    const QTableWidgetItem* first = table_->item(row, 0);
+    const QDate day = first ? QDate::fromString(first->text(), QStringLiteral("dd.MM.yyyy")) : QDate();
+    if (!selection.ident || selection.period != records::SummaryPeriod::Day || !day.isValid())
+        return;
+    DayCorrectionDialog dlg(doc()->archive(), *selection.ident, day, this);
+    dlg.exec();
+    QString error;
+    if (dlg.changed() && !doc()->refresh(&error))
         docview::ShowMessage(this, error, docview::MessageIcon::Exclamation);
 }
 

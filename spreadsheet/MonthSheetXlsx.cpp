@@ -59,7 +59,7 @@ int MonthSheetXlsx::Add(XlsxWorkbook& book, const worktime::MonthSheet& m)
         const QString text = worktime::MarkText(day, note);
         if (!text.isEmpty())
             book.set(sheet, row, mark, XlsxCell::Text(text));
-        for (const QString& reason : day.flags)
+        for (const QString& reason : day.flags + day.corrections)
             notes << QStringLiteral("(%1) %2: %3").arg(note++).arg(day.date.toString(QStringLiteral("dd.MM.yyyy")), reason);
         ++row;
     }

@@ -90,7 +90,7 @@ SheetTable SheetTable::Of(const worktime::MonthSheet& sheet)
         const bool counts = a.worked != 0 || a.target != 0 || a.credited != 0;
         row << (counts ? signedTotal(a.difference) : QString());
         row << worktime::MarkText(day, static_cast<int>(t.notes.size()) + 1);
-        for (const QString& reason : day.flags)
+        for (const QString& reason : day.flags + day.corrections)
             t.notes << QStringLiteral("(%1) %2: %3")
                            .arg(t.notes.size() + 1)
                            .arg(day.date.toString(QStringLiteral("dd.MM.yyyy")), reason);

@@ -26,7 +26,7 @@ int runArchive(Invocation& in)
         PrintLine(in.err, QStringLiteral("Hilfe: hlctl archive --help"));
         return kUsage;
     };
-    ArchiveQuery query{in.value("archive"), in.value("database"), {}};
+    ArchiveQuery query{in.value("archive"), in.value("database"), {}, in.flag("raw")};
     if (query.folder.isEmpty() && query.database.isEmpty())
         return refuse(QStringLiteral("archive braucht --archive ORDNER oder --database URL"));
     if (const QString warning = archive::DatabaseAddress::PasswordWarning(query.database); !warning.isEmpty())
@@ -118,7 +118,15 @@ std::vector<Command> ArchiveCommands::Rows()
                       "| holiday land KÜRZEL | holiday add DATUM NAME | holiday remove DATUM\n        "
                       "| holidays | absence IDENT DATUM[..DATUM] Urlaub|Krank [--remove]\n        "
                       "| absences | balance IDENT [--from DATUM [--] [-]H:MM] | office [NAME]\n        "
-                      "| summary --soll | check | timesheet --month MM.JJJJ DATEI.pdf|DATEI.xlsx",
+                      "| summary --soll | check | timesheet --month MM.JJJJ DATEI.pdf|DATEI.xlsx\n        "
+                      "| correct end IDENT DATUM ZEIT --at HH:MM --reason TEXT\n        "
+                      "| correct add IDENT DATUM --start HH:MM --end HH:MM --key N --reason TEXT\n        "
+                      "| correct change IDENT DATUM ZEIT [--start HH:MM] [--end HH:MM] [--key N]\n        "
+                      "  --reason TEXT | correct remove IDENT DATUM ZEIT --reason TEXT\n        "
+                      "| correct acknowledge IDENT DATUM --reason TEXT\n        "
+                      "| correct withdraw NR --reason TEXT | corrections [--all] | log | verify\n        "
+                      "| close --month MM.JJJJ | reopen --month MM.JJJJ --reason TEXT | closes\n        "
+                      "| list|totals --raw",
          .summary = "das Archiv abfragen, tabulatorgetrennt: list alle Zeilen wie der\nASCII-Export, totals Zeit je Tag "
                     "und Taste, summary Arbeitszeit\nje Person wie bei summary, export die Zeilen von list nach "
                     "ZIEL\n(- : Standardausgabe); name gibt einer\nIdent-Nummer einen Namen (\"\": keinen), names "
@@ -126,7 +134,7 @@ std::vector<Command> ArchiveCommands::Rows()
                     "und Betriebsfeiertage, absence Urlaub und Krank,\nbalance den Anfangssaldo, office den Namen des "
                     "Büros (ein negativer Saldo nach --:\nbalance 7 --from 01.01.2026 -- -4:15); summary\n--soll zeigt "
                     "Ist, Soll, Gutschrift, Differenz und Saldo, check die\nTage, die geprüft werden müssen (Ende-Status "
-                    "1, wenn es welche gibt),\ntimesheet schreibt die Stundenzettel eines Monats als PDF\n(.pdf) oder Excel-Arbeitsmappe (.xlsx), wie der Dateiname endet",
+                    "1, wenn es welche gibt),\ntimesheet schreibt die Stundenzettel eines Monats als PDF\n(.pdf) oder Excel-Arbeitsmappe (.xlsx), wie der Dateiname endet;\ncorrect korrigiert einen Zeitraum mit Begründung (end: Ende\nsetzen, add, change, remove; acknowledge: Tag geprüft, bleibt so;\nwithdraw: zurücknehmen), corrections listet sie, log zeigt das\nProtokoll aller Änderungen, verify prüft es und die\nabgeschlossenen Monate (Ende-Status 1 bei Abweichungen), close\nschließt einen Monat ab, reopen öffnet ihn mit Begründung wieder,\ncloses listet die Abschlüsse",
          .manual = "das Archiv abfragen, tabulatorgetrennt: list alle Zeilen im Format des ASCII-Exports, totals die "
                    "Zeit je Terminal, Tag und Taste, export die Zeilen von list nach ZIEL. DATUM als TT.MM.JJJJ oder "
                    "JJJJ-MM-TT, beide Grenzen einschließlich; ein --from nach --to wird abgelehnt. Ein bei der Auslesung noch laufendes Ereignis steht als "
@@ -144,9 +152,25 @@ std::vector<Command> ArchiveCommands::Rows()
                    "--output DATEI als Arbeitsmappe, je Person ein Blatt), check die Tage, die "
                    "geprüft werden müssen (Ende-Status 1, wenn es welche gibt), timesheet schreibt die "
                    "Stundenzettel eines Monats als PDF oder als Excel-Arbeitsmappe, wie der Dateiname endet (.pdf oder "
-                   ".xlsx; jede andere Endung wird abgelehnt), mit --ident nur für Personen, die das Archiv kennt.",
+                   ".xlsx; jede andere Endung wird abgelehnt), mit --ident nur für Personen, die das Archiv kennt. Korrekturen: Die Zeilen bleiben, wie das Terminal sie "
+                   "aufgezeichnet hat; eine Korrektur ist ein eigener Eintrag mit Begründung (--reason, Pflicht), "
+                   "Benutzer, Rechner und Zeit, den jede Auswertung anwendet (list und totals mit --raw zeigen die "
+                   "Zeilen ohne Korrekturen; export schreibt immer die aufgezeichneten Zeilen). Ein Zeitraum wird mit "
+                   "IDENT DATUM ZEIT seines Beginns benannt (Sekunden oder --key, wenn mehrere in der Minute beginnen): "
+                   "correct end setzt das fehlende \"Aus\" (--at), correct add fügt einen Zeitraum hinzu (--start, "
+                   "--end, --key), correct change ändert Beginn, Ende oder Taste, correct remove nimmt einen Zeitraum "
+                   "heraus, correct acknowledge bestätigt einen geprüften Tag ohne Änderung, correct withdraw NR nimmt "
+                   "eine Korrektur mit Begründung zurück; corrections listet sie (--all auch die zurückgenommenen). "
+                   "log zeigt das Protokoll jeder Änderung (Namen, Pläne, Feiertage, Abwesenheiten, Salden, Büro, "
+                   "Korrekturen, Abschlüsse), jede Zeile mit der Prüfsumme der vorigen; verify rechnet die Kette, die "
+                   "Zeilen und Zahlen der abgeschlossenen Monate und die abgelegten Stundenzettel nach und nennt, was "
+                   "nicht mehr stimmt (Ende-Status 1). close --month schließt einen Monat ab (abgelehnt, solange "
+                   "markierte Tage weder korrigiert noch bestätigt sind): Die Zahlen jedes Tages und der Saldo werden "
+                   "gespeichert, der Stundenzettel als PDF im Archivordner (abschluesse/) abgelegt; danach wird alles "
+                   "abgelehnt, was den Monat ändern würde, und später gesammelte Zeilen des Monats zählen erst nach "
+                   "reopen --month --reason. closes listet die Abschlüsse mit ihren Versionen.",
          .minArgs = 1,
-         .maxArgs = 4,
+         .maxArgs = 5,
          .argumentsError = "archive erwartet list, totals, summary, export ZIEL, name IDENT NAME, names oder einen "
                            "Befehl der Sollzeit (hlctl archive --help)",
          .flags = {{.name = "archive", .help = "Archivordner", .valueName = "ORDNER"},
@@ -169,7 +193,18 @@ std::vector<Command> ArchiveCommands::Rows()
                    {.name = "month",
                     .help = WorktimeCommands::Options()[1].help,
                     .valueName = WorktimeCommands::Options()[1].valueName},
-                   {.name = "remove", .help = WorktimeCommands::Options()[2].help}},
+                   {.name = "remove", .help = WorktimeCommands::Options()[2].help},
+                   {.name = "reason",
+                    .help = "correct, reopen: die Begründung (Pflicht)",
+                    .valueName = "TEXT"},
+                   {.name = "at", .help = "correct end: das Ende, HH:MM oder \"TT.MM.JJJJ HH:MM\"", .valueName = "ZEIT"},
+                   {.name = "start", .help = "correct add, change: der Beginn", .valueName = "ZEIT"},
+                   {.name = "end", .help = "correct add, change: das Ende", .valueName = "ZEIT"},
+                   {.name = "key",
+                    .help = "correct add, change: die Taste (1..20); end, remove:\nder Zeitraum dieser Taste",
+                    .valueName = "N"},
+                   {.name = "raw", .help = "list, totals: wie aufgezeichnet, ohne Korrekturen"},
+                   {.name = "all", .help = "corrections: auch die zurückgenommenen"}},
          .draws = WorktimeCommands::Draws,
          .run = runArchive},
     };

@@ -6,6 +6,7 @@
 #include "records/ExportTarget.h"
 #include "tools/Output.h"
 #include "tools/TotalsStream.h"
+#include "archive/CorrectedRows.h"
 #include "archive/PersonSummaries.h"
 
 #include <QDir>
@@ -67,11 +68,19 @@ int write(const QByteArray& text, std::FILE* out) { return put(text, out) && std
 
 // The rows of the query, one at a time, to `visit`; status 0, or 2 after saying why the
 // archive could not be read (a failed visit has said its own).
+// `corrected`: through the corrections, unless the query asks for the raw rows.
 int stream(archive::Archive& archive, const ArchiveQuery& query, const archive::Archive::RowVisitor& visit,
-           std::FILE* err)
+           std::FILE* err, bool corrected = false)
 {
     QString error;
-    if (archive.each(query.filter, visit, &error))
+    int heldBack = 0;
+    const bool ok = corrected && !query.raw ? archive::CorrectedRows::Each(archive, query.filter, visit, &error, &heldBack)
+                                            : archive.each(query.filter, visit, &error);
+    if (heldBack > 0)
+        PrintLine(err, QStringLiteral("hlctl: %1 Zeile(n) nach Abschluss eingegangen: Sie zählen erst, wenn der Monat "
+                                      "wieder geöffnet ist (--raw zeigt sie).")
+                           .arg(heldBack));
+    if (ok)
         return 0;
     if (!error.isEmpty())
         PrintLine(err, QStringLiteral("hlctl: ") + error);
@@ -175,7 +184,7 @@ int ArchiveCommands::List(const ArchiveQuery& query, std::FILE* out, std::FILE* 
         const bool written = put(piece, out);
         piece.resize(0); // the buffer is kept
         return written;
-    }, err);
+    }, err, true);
     // The rows read before a failure are listed too.
     return put(piece, out) && std::fflush(out) == 0 ? status : kFileError;
 }
@@ -196,7 +205,7 @@ int ArchiveCommands::Totals(const ArchiveQuery& query, std::FILE* out, std::FILE
         piece.resize(0); // the buffer is kept
         return written;
     });
-    const int status = stream(archive, query, [&](const archive::ArchiveRecord& r) { return totals.add(r); }, err);
+    const int status = stream(archive, query, [&](const archive::ArchiveRecord& r) { return totals.add(r); }, err, true);
     const bool finished = status == 0 && totals.finish();
     return put(piece, out) && finished && std::fflush(out) == 0 ? 0 : kFileError;
 }

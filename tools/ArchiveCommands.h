@@ -10,7 +10,10 @@
 //   check-file the SQLite file's integrity, read whole (a collection reads it whole only when
 //             it is not as the last collection left it, or every few weeks: FileCheckNote)
 //   export    the closed rows of list as an ASCII export into a file ("-": standard output);
-//             open rows are left out (said on the error stream), as an export is paid from
+//             open rows are left out (said on the error stream), as an export is paid from;
+//             it holds what the terminals recorded, never a correction
+// list and totals show the rows corrected (CorrectedRows), with --raw as recorded; rows of a
+// closed month that came after its close are left out and counted on the error stream.
 #include "archive/Archive.h"
 #include "tools/Command.h"
 #include "tools/SummaryCommand.h"
@@ -28,6 +31,7 @@ struct ArchiveQuery {
     QString folder;   // --archive
     QString database; // --database
     archive::ArchiveFilter filter;
+    bool raw = false; // --raw: list and totals as the terminals recorded them, without corrections
 };
 
 // list, totals and export stream the rows from the archive to their output: the memory they

@@ -182,15 +182,19 @@ constexpr Subcommand kSubcommands[] = {
     {"plan", Plan},       {"plans", Plans},   {"holiday", Holiday}, {"holidays", Holidays},
     {"absence", Absence}, {"absences", Absences}, {"balance", Balance}, {"office", Office},
     {"check", check},     {"timesheet", timesheet},
+    {"correct", Correct}, {"corrections", CorrectionList}, {"log", Log}, {"verify", Verify},
+    {"close", Close},     {"reopen", Reopen}, {"closes", Closes},
 };
 
 } // namespace
+
+const WorktimeCommands::MonthTimesheet& worktimerun::TimesheetWriter() { return monthTimesheet(); }
 
 const std::vector<WorktimeOption>& WorktimeCommands::Options()
 {
     static const std::vector<WorktimeOption> options{
         {QStringLiteral("soll"), QStringLiteral("summary: Ist, Soll (bis heute), Gutschrift\n(Urlaub, Krank), Differenz und Saldo statt der Tasten")},
-        {QStringLiteral("month"), QStringLiteral("timesheet: der Monat"), QStringLiteral("MM.JJJJ")},
+        {QStringLiteral("month"), QStringLiteral("timesheet, close, reopen, closes: der Monat"), QStringLiteral("MM.JJJJ")},
         {QStringLiteral("remove"), QStringLiteral("plan, absence: den Plan ab --from, die Abwesenheit\nentfernen")},
     };
     return options;
@@ -207,9 +211,10 @@ bool WorktimeCommands::Handles(const QString& subcommand, const QStringList& fla
 bool WorktimeCommands::Draws(const QStringList& args)
 {
     // A workbook's name as spreadsheet::XlsxWorkbook::IsWorkbookPath takes it, which these
-    // commands do not link.
-    return args.value(0) == QLatin1String("timesheet") &&
-           !args.value(1).endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
+    // commands do not link. A close keeps the month's timesheet as a PDF.
+    return (args.value(0) == QLatin1String("timesheet") &&
+            !args.value(1).endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) ||
+           args.value(0) == QLatin1String("close");
 }
 
 int WorktimeCommands::Run(const WorktimeCall& call, std::FILE* out, std::FILE* err)

@@ -49,4 +49,16 @@ int Absences(Context& c);
 int Balance(Context& c);
 int Office(Context& c);
 
+// The book (BookCommands.cpp): correct (end, add, change, remove, acknowledge, withdraw),
+// corrections, log, verify (1 when something no longer matches), close, reopen, closes.
+int Correct(Context& c);
+int CorrectionList(Context& c);
+int Log(Context& c);
+int Verify(Context& c);
+int Close(Context& c);
+int Reopen(Context& c);
+int Closes(Context& c);
+// What the timesheet of a month is written with, as the program handed it in.
+const WorktimeCommands::MonthTimesheet& TimesheetWriter();
+
 } // namespace hlctl::worktimerun

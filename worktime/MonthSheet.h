@@ -48,6 +48,7 @@ struct SheetDay {
     unsigned marks = NoMark;         // DayMark bits
     QString holidayName;             // the public or company holiday's name
     QStringList flags;               // a sentence per reason a clerk must look at the day
+    QStringList corrections;         // a line per correction of the day, with its reason ("korrigiert")
 };
 
 struct MonthSheet {

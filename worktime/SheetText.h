@@ -53,7 +53,8 @@ inline QString ReasonText(unsigned marks, const QString& holidayName)
 
 // The day's mark: ReasonText, and for a flagged day "prüfen" with the numbers of its notes
 // ("prüfen (2, 3)"); several joined by ", ". `firstNote` is the number of the day's first
-// reason; the day has day.flags.size() of them.
+// reason; the day has day.flags.size() of them. A corrected day then says "korrigiert" with
+// the numbers of its notes, day.corrections.size() of them after the flags' ("korrigiert (4)").
 inline QString MarkText(const SheetDay& day, int firstNote)
 {
     QStringList parts = ReasonParts(day.marks, day.holidayName, false);
@@ -63,6 +64,12 @@ inline QString MarkText(const SheetDay& day, int firstNote)
             numbers << QString::number(firstNote + static_cast<int>(i));
         parts << (numbers.isEmpty() ? QStringLiteral("prüfen")
                                     : QStringLiteral("prüfen (%1)").arg(numbers.join(QStringLiteral(", "))));
+    }
+    if (!day.corrections.isEmpty()) {
+        QStringList numbers;
+        for (qsizetype i = 0; i < day.corrections.size(); ++i)
+            numbers << QString::number(firstNote + static_cast<int>(day.flags.size() + i));
+        parts << QStringLiteral("korrigiert (%1)").arg(numbers.join(QStringLiteral(", ")));
     }
     return parts.join(QStringLiteral(", "));
 }

@@ -3,6 +3,9 @@
 #include "worktime/PersonDays.h"
 #include "worktime/ShownFigures.h"
 
+#include "archive/CorrectedRows.h"
+#include "archive/Corrections.h"
+#include "archive/MonthCloses.h"
 #include "records/LocalDayCutter.h"
 
 #include <algorithm>
@@ -23,6 +26,11 @@ std::int64_t secondsAt(records::LocalDayCutter& days, QDate date, QTime time)
 }
 
 } // namespace
+
+QString WorktimeEvaluation::CorrectionNote(const archive::Correction& c)
+{
+    return QStringLiteral("korrigiert, %1 (%2): %3").arg(archive::Correction::KindText(c.kind), c.changeText(), c.reason);
+}
 
 struct WorktimeEvaluation::Evaluated {
     std::vector<SheetDay> days;                       // from..to, activitySeconds per key of the day
@@ -101,11 +109,11 @@ bool WorktimeEvaluation::evaluate(std::int32_t ident, QDate from, QDate to, Eval
     filter.to = high.addDays(1);
     filter.ident = ident;
     bool open = false;
-    if (!archive::WorktimeBook(archive_).workOpenAt(ident, filter.from, &open, error))
+    if (!archive::CorrectedRows::OpenAt(archive_, ident, filter.from, &open, error))
         return false;
     if (open)
         days.beginInsidePeriod();
-    if (!archive_.each(filter, [&](const archive::ArchiveRecord& r) {
+    if (!archive::CorrectedRows::Each(archive_, filter, [&](const archive::ArchiveRecord& r) {
             days.add(r);
             if (alsoEach)
                 alsoEach(r);
@@ -114,6 +122,14 @@ bool WorktimeEvaluation::evaluate(std::int32_t ident, QDate from, QDate to, Eval
         return false;
     days.finish();
     std::map<QDate, DayWork> work = days.takeDays();
+    // The last month closed before `from` (after the balance's start) holds the balance as
+    // payroll was paid from it: from its end on, the days carry it.
+    std::optional<archive::ClosedMonth> closed;
+    if (!archive::MonthCloses::LastBefore(archive_, ident, from, &closed, error))
+        return false;
+    if (closed && (!any || closed->month.addMonths(1) <= start.day))
+        closed.reset();
+    const QDate closedEnd = closed ? closed->month.addMonths(1).addDays(-1) : QDate();
     std::int64_t carried = 0; // the differences between the balance's start and `from`
     records::LocalDayCutter localDays;
     for (QDate date = low; date <= high; date = date.addDays(1)) {
@@ -139,14 +155,16 @@ bool WorktimeEvaluation::evaluate(std::int32_t ident, QDate from, QDate to, Eval
         day.differenceSeconds = day.workedSeconds + day.creditedSeconds - day.targetSeconds;
         day.marks = target.marks;
         day.holidayName = target.holidayName;
-        if (any && date >= start.day && date < from)
+        if (any && date >= start.day && date < from && (!closed || date > closedEnd))
             carried += ShownFigures::OfDay(day).difference * 60;
         if (any && date >= from && date < start.day)
             carried -= ShownFigures::OfDay(day).difference * 60;
         if (date >= from && date <= to)
             result->days.push_back(std::move(day));
     }
-    result->balanceBefore = any ? ShownFigures::Minutes(start.seconds) * 60 + carried : 0;
+    result->balanceBefore = closed ? closed->balance + carried
+                            : any  ? ShownFigures::Minutes(start.seconds) * 60 + carried
+                                   : 0;
     result->keyNames = days.keyNames();
     std::erase_if(work, [&](const auto& entry) { return entry.first < from.addDays(-1) || entry.first > to; });
     result->work = std::move(work);
@@ -191,6 +209,10 @@ bool WorktimeEvaluation::month(std::int32_t ident, const QString& name, int year
     if (!missingDays(ident, from, to, evaluated.work, notes, &flagged, error))
         return false;
 
+    std::vector<archive::Correction> corrections;
+    if (!archive::Corrections::Read(archive_, ident, from, to, false, &corrections, error))
+        return false;
+
     *sheet = MonthSheet{};
     sheet->officeName = calendar_.office();
     sheet->personName = name;
@@ -221,6 +243,9 @@ bool WorktimeEvaluation::month(std::int32_t ident, const QString& name, int year
         for (const FlaggedDay& f : flagged)
             if (f.date == day.date)
                 day.flags << f.reason;
+        for (const archive::Correction& c : corrections)
+            if (c.day == day.date)
+                day.corrections << CorrectionNote(c);
         if (!day.flags.isEmpty())
             day.marks |= Flagged;
         sheet->workedSeconds += day.workedSeconds;
@@ -292,7 +317,7 @@ bool WorktimeEvaluation::person(std::int32_t ident, QDate from, QDate to, record
     Evaluated evaluated;
     // Whether a work period is open when they begin, as PersonSummaries asks it.
     bool open = false;
-    if (!archive::WorktimeBook(archive_).workOpenAt(ident, first, &open, error))
+    if (!archive::CorrectedRows::OpenAt(archive_, ident, first, &open, error))
         return false;
     if (open)
         result->summary.beginInsidePeriod();
@@ -343,11 +368,11 @@ bool WorktimeEvaluation::check(const archive::ArchiveFilter& filter, std::vector
         rows.from = filter.from.isValid() ? filter.from.addDays(-2) : QDate();
         rows.to = filter.to.isValid() ? filter.to.addDays(1) : QDate();
         bool open = false;
-        if (rows.from.isValid() && !archive::WorktimeBook(archive_).workOpenAt(ident, rows.from, &open, error))
+        if (rows.from.isValid() && !archive::CorrectedRows::OpenAt(archive_, ident, rows.from, &open, error))
             return false;
         if (open)
             days.beginInsidePeriod();
-        if (!archive_.each(rows, [&](const archive::ArchiveRecord& r) {
+        if (!archive::CorrectedRows::Each(archive_, rows, [&](const archive::ArchiveRecord& r) {
                 days.add(r);
                 return true;
             }, error))

@@ -10,6 +10,7 @@
 // Reads the rows of one person at a time (Archive::each): memory grows with the days asked
 // for, never with the archive.
 #include "archive/Archive.h"
+#include "archive/Correction.h"
 #include "archive/PersonSummary.h"
 #include "records/SummaryPeriod.h"
 #include "worktime/MonthSheet.h"
@@ -84,6 +85,9 @@ public:
     // to `to` (null: no bound), added to *flagged.
     bool readoutChecks(const std::vector<std::int32_t>& idents, QDate from, QDate to, std::vector<FlaggedDay>* flagged,
                        QString* error);
+
+    // A corrected day's note on the timesheet: "korrigiert, Ende gesetzt (...): REASON".
+    static QString CorrectionNote(const archive::Correction& c);
 
 private:
     struct Evaluated;

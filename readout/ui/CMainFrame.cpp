@@ -75,6 +75,8 @@ FrameDefinition CMainFrame::Definition()
          QStringLiteral("Namen, Wochenpläne, Anfangssaldo, Bundesland und Betriebsferien festlegen\nSollzeit")},
         {archivewindow::ArchiveView::ID_AKTUALISIEREN, QStringLiteral("A&ktualisieren\tF5"),
          QStringLiteral("Das Archiv neu lesen: was andere inzwischen eingesammelt oder geändert haben\nAktualisieren")},
+        {archivewindow::ArchiveView::ID_MONAT_ABSCHLIESSEN, QStringLiteral("&Monat abschließen…"),
+         QStringLiteral("Einen Monat abschließen: seine Zahlen und sein Stundenzettel bleiben, wie sie sind\nMonat abschließen")},
     };
     definition.commands.insert(definition.commands.end(), own.begin(), own.end());
 
@@ -96,7 +98,8 @@ FrameDefinition CMainFrame::Definition()
         {QStringLiteral("&Export"), {V::ID_ASCII_EXPORT}},
         {QStringLiteral("Aus&wertung"), {ID_AUSWERTUNG}},
         {QStringLiteral("A&rchiv"), {archivewindow::ArchiveView::ID_JETZT_EINSAMMELN, archivewindow::ArchiveView::ID_STUNDENZETTEL,
-                                     archivewindow::ArchiveView::ID_SOLLZEIT, archivewindow::ArchiveView::ID_AKTUALISIEREN}},
+                                     archivewindow::ArchiveView::ID_SOLLZEIT, archivewindow::ArchiveView::ID_MONAT_ABSCHLIESSEN,
+                                     archivewindow::ArchiveView::ID_AKTUALISIEREN}},
         StandardHelpMenu(),
     };
     definition.toolbar = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_SEPARATOR, ID_FILE_PRINT, ID_APP_ABOUT};
