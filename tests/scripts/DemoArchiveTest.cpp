@@ -13,6 +13,9 @@
 
 #include <QFile>
 
+#include <cstdlib>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,6 +27,11 @@ TEST(DemoArchiveTest, TheBookHoldsSixWeeksOfThreePersonsWithTheirTargets)
     hltest::ByteNamedFolder folder;
     hltest::ProgramOptions options = hltest::HeadlessProgram(folder);
     options.env.push_back("HL_DEMO_TODAY=2026-12-09");
+    // The script runs hlctl under faketime, whose preloaded library comes before the
+    // sanitizer's runtime in a sanitized build.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    options.env.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : std::string()) +
+                          "verify_asan_link_order=0");
     const hltest::ProgramResult r = hltest::RunProgram(
         "/bin/bash", {std::string(HL_SOURCE_DIR) + "/scripts/demo-archive.sh", HL_BUILD_DIR, folder.root()}, options);
     ASSERT_EQ(r.exitCode, 0) << hltest::Describe(r);
