@@ -64,8 +64,9 @@ TEST(DemoArchiveTest, TheBookHoldsSixWeeksOfThreePersonsWithTheirTargets)
             << error.toStdString();
         ASSERT_EQ(periods.size(), 1u);
         EXPECT_GT(periods[0].workedSeconds, 100 * kHour) << names[p].toStdString();
-        if (p < 2)
+        if (p < 2) {
             EXPECT_EQ(periods[0].targetSeconds, soll[p]) << names[p].toStdString();
+        }
     }
     std::map<std::pair<std::int32_t, QDate>, QString> absences;
     ASSERT_TRUE(archive::WorktimeBook(archive).absences(std::nullopt, &absences, &error));
