@@ -204,9 +204,10 @@ bool Corrections::Add(Archive& archive, Correction* c, QString* error)
     }
     c->actor = Actor::Current();
     c->madeAt = QDateTime::currentDateTime().toString(QLatin1String(kStamp));
-    const auto [first, last] = daysOf(*c);
+    const std::pair<QDate, QDate> days = daysOf(*c); // a pair, not a binding: a lambda takes it
     return BookWrite::Transact(archive, [&](QSqlDatabase db, WriteTransaction& transaction, QString* error) {
-        if (!MonthCloses::Guard(db, c->ident, first, last, QStringLiteral("die Korrektur am %1").arg(dotted(c->day)), error))
+        if (!MonthCloses::Guard(db, c->ident, days.first, days.second,
+                                QStringLiteral("die Korrektur am %1").arg(dotted(c->day)), error))
             return false;
         if (c->changesRows()) {
             // One period, one correction in force: a second one would leave which applies open.
