@@ -1,5 +1,6 @@
 #include "archivewindow/CollectDialog.h"
 
+#include "docview/Dialog.h"
 #include "docview/DialogUnits.h"
 #include "docview/FileDialog.h"
 
@@ -31,13 +32,7 @@ CollectDialog::CollectDialog(const CollectChoices& choices, bool canDelete, QWid
                                            "Lesen nichts aufgezeichnet hat. Gelesen wird nach OK."),
                             this);
     hint->setWordWrap(true);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const auto [ok, cancel] = docview::AddOkCancel(this);
 
     const docview::DialogUnits du(font());
     setFixedSize(du.x(300), du.y(84));

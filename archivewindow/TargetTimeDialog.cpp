@@ -5,6 +5,7 @@
 
 #include "archive/PersonLabel.h"
 #include "archive/WorktimeBook.h"
+#include "docview/Dialog.h"
 #include "docview/DialogUnits.h"
 #include "docview/MessageBox.h"
 #include "worktime/Hours.h"
@@ -142,16 +143,10 @@ TargetTimeDialog::TargetTimeDialog(archive::Archive& archive, const std::vector<
     du.place(add, 200, 241, 55, 14);
     du.place(remove, 260, 241, 55, 14);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
+    const auto [ok, cancel] = docview::AddOkCancel(this);
     du.place(ok, 213, 268, 50, 14);
     du.place(cancel, 273, 268, 50, 14);
 
-    connect(ok, &QPushButton::clicked, this, &TargetTimeDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(add, &QPushButton::clicked, this, &TargetTimeDialog::addHoliday);
     connect(remove, &QPushButton::clicked, this, &TargetTimeDialog::removeHoliday);
     connect(removePlan, &QPushButton::clicked, this, &TargetTimeDialog::removePlan);

@@ -3,6 +3,7 @@
 #include "archivewindow/DateField.h"
 #include "archivewindow/PersonChoice.h"
 
+#include "docview/Dialog.h"
 #include "docview/DialogUnits.h"
 
 #include <QComboBox>
@@ -31,13 +32,7 @@ TimesheetDialog::TimesheetDialog(const std::vector<archive::PersonEntry>& person
     personLabel->setBuddy(person_);
     auto* hint = new QLabel(QStringLiteral("Als PDF oder Excel-Arbeitsmappe; der Dateiname folgt nach OK."), this);
     hint->setWordWrap(true);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const auto [ok, cancel] = docview::AddOkCancel(this);
 
     const docview::DialogUnits du(font());
     setFixedSize(du.x(260), du.y(80));

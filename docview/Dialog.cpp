@@ -1,5 +1,7 @@
 #include "docview/Dialog.h"
 
+#include <QPushButton>
+
 #include <QLineEdit>
 #include <QShowEvent>
 
@@ -34,6 +36,18 @@ QWidget* FocusFirstControl(QWidget* container)
         return w;
     }
     return nullptr;
+}
+
+OkCancel AddOkCancel(QDialog* dialog)
+{
+    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
+    ok->setObjectName(QStringLiteral("ok"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), dialog);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return {ok, cancel};
 }
 
 } // namespace docview

@@ -5,6 +5,8 @@
 // types replaces the value instead of being appended to it.
 #include <QDialog>
 
+class QPushButton;
+
 namespace docview {
 
 class Dialog : public QDialog {
@@ -23,5 +25,14 @@ protected:
 // in tab order, as Tab would; an edit field gets its whole text selected. Returns that
 // control, or null when `container` holds none.
 QWidget* FocusFirstControl(QWidget* container);
+
+// The "OK" and "Abbrechen" buttons of `dialog`, named "ok" and "cancel" and made in that
+// order (the tab order follows it): OK is the default and accepts (an override of accept()
+// included), Abbrechen rejects. Placing them is the caller's.
+struct OkCancel {
+    QPushButton* ok;
+    QPushButton* cancel;
+};
+OkCancel AddOkCancel(QDialog* dialog);
 
 } // namespace docview

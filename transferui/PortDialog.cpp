@@ -1,6 +1,7 @@
 #include "transferui/PortDialog.h"
 
 #include "docview/DataExchange.h"
+#include "docview/Dialog.h"
 #include "docview/DialogUnits.h"
 #include "link/DeviceAddress.h"
 
@@ -30,11 +31,7 @@ PortDialog::PortDialog(int comNumber, const hl::PortTable& ports, const Layout& 
     setWindowTitle(QStringLiteral("Schnittstelle"));
 
     // Created in tab order.
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
+    const auto [ok, cancel] = docview::AddOkCancel(this);
     auto* label = new QLabel(layout.label, this);
     numberEdit_ = new QLineEdit(this);
     numberEdit_->setObjectName(QStringLiteral("number"));
@@ -54,8 +51,6 @@ PortDialog::PortDialog(int comNumber, const hl::PortTable& ports, const Layout& 
     adapterLabel_ = new QLabel(this);
     adapterLabel_->setObjectName(QStringLiteral("adapter"));
 
-    connect(ok, &QPushButton::clicked, this, &PortDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &PortDialog::reject);
     connect(numberEdit_, &QLineEdit::textChanged, this, &PortDialog::numberChanged);
     connect(deviceEdit_, &QLineEdit::textEdited, this, &PortDialog::deviceEdited);
     connect(deviceChoice_, &QComboBox::textActivated, this, &PortDialog::deviceEdited);
