@@ -14,12 +14,12 @@
 #include "worktime/Weekdays.h"
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <algorithm>
 
@@ -45,107 +45,114 @@ TargetTimeDialog::TargetTimeDialog(archive::Archive& archive, const std::vector<
 {
     setWindowTitle(QStringLiteral("Sollzeit"));
     const docview::DialogUnits du(font());
-    setFixedSize(du.x(330), du.y(288));
+    setFixedSize(du.x(330), du.y(206));
 
-    auto* personBox = new QGroupBox(QStringLiteral("Person"), this);
-    du.place(personBox, 7, 4, 316, 148);
-    auto* personLabel = new QLabel(QStringLiteral("&Person:"), this);
-    person_ = new QComboBox(this);
+    // The person's page and the archive's come first; further settings are pages added by
+    // addPage, each storing its own values on OK.
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName(QStringLiteral("pages"));
+    du.place(pages_, 7, 4, 316, 176);
+    auto* personPage = new QWidget;
+    personPage->setObjectName(QStringLiteral("personPage"));
+    pages_->addTab(personPage, QStringLiteral("Person"));
+    auto* archivePage = new QWidget;
+    archivePage->setObjectName(QStringLiteral("archivePage"));
+    pages_->addTab(archivePage, QStringLiteral("Archiv"));
+    auto* personLabel = new QLabel(QStringLiteral("&Person:"), personPage);
+    person_ = new QComboBox(personPage);
     person_->setObjectName(QStringLiteral("person"));
     PersonChoice::Add(person_, persons, chosen);
     personLabel->setBuddy(person_);
-    du.place(personLabel, 14, 18);
-    du.place(person_, 75, 16, 140, 14);
-    auto* nameLabel = new QLabel(QStringLiteral("&Name:"), this);
-    name_ = new QLineEdit(this);
+    du.place(personLabel, 7, 10);
+    du.place(person_, 68, 8, 140, 14);
+    auto* nameLabel = new QLabel(QStringLiteral("&Name:"), personPage);
+    name_ = new QLineEdit(personPage);
     name_->setObjectName(QStringLiteral("name"));
     name_->setToolTip(QStringLiteral("Name der Person; leer: nur die Ident-Nummer"));
     nameLabel->setBuddy(name_);
-    du.place(nameLabel, 14, 35);
-    du.place(name_, 75, 33, 140, 14);
+    du.place(nameLabel, 7, 27);
+    du.place(name_, 68, 25, 140, 14);
 
-    auto* plansLabel = new QLabel(QStringLiteral("&Wochenpläne:"), this);
-    plans_ = new QListWidget(this);
+    auto* plansLabel = new QLabel(QStringLiteral("&Wochenpläne:"), personPage);
+    plans_ = new QListWidget(personPage);
     plans_->setObjectName(QStringLiteral("plans"));
     plans_->setToolTip(QStringLiteral("Ein gewählter Plan wird unten zum Ändern gezeigt"));
     plansLabel->setBuddy(plans_);
-    auto* removePlan = new QPushButton(QStringLiteral("Plan en&tfernen"), this);
+    auto* removePlan = new QPushButton(QStringLiteral("Plan en&tfernen"), personPage);
     removePlan->setObjectName(QStringLiteral("removePlan"));
     removePlan->setAutoDefault(false);
-    du.place(plansLabel, 14, 54);
-    du.place(plans_, 75, 52, 170, 36);
-    du.place(removePlan, 250, 52, 65, 14);
+    du.place(plansLabel, 7, 46);
+    du.place(plans_, 68, 44, 170, 36);
+    du.place(removePlan, 243, 44, 65, 14);
 
-    auto* fromLabel = new QLabel(QStringLiteral("Wochenplan &ab:"), this);
-    planFrom_ = new DateField(QStringLiteral("planFrom"), kDateFormat, this);
+    auto* fromLabel = new QLabel(QStringLiteral("Wochenplan &ab:"), personPage);
+    planFrom_ = new DateField(QStringLiteral("planFrom"), kDateFormat, personPage);
     fromLabel->setBuddy(planFrom_);
-    du.place(fromLabel, 14, 94);
-    du.place(planFrom_, 75, 92, 60, 14);
+    du.place(fromLabel, 7, 86);
+    du.place(planFrom_, 68, 84, 60, 14);
     for (int d = 0; d < worktime::Weekdays::kCount; ++d) {
-        auto* label = new QLabel(worktime::Weekdays::Short(d), this);
-        auto* edit = new QLineEdit(this);
+        auto* label = new QLabel(worktime::Weekdays::Short(d), personPage);
+        auto* edit = new QLineEdit(personPage);
         edit->setObjectName(QStringLiteral("plan") + worktime::Weekdays::Short(d));
         edit->setToolTip(QStringLiteral("Sollstunden als H:MM, z.B. 8:00"));
-        du.place(label, 14 + d * 43, 113);
-        du.place(edit, 26 + d * 43, 111, 28, 14);
+        du.place(label, 7 + d * 43, 105);
+        du.place(edit, 19 + d * 43, 103, 28, 14);
         days_[static_cast<std::size_t>(d)] = edit;
     }
-    auto* balanceLabel = new QLabel(QStringLiteral("Anfangs&saldo:"), this);
-    balance_ = new QLineEdit(this);
+    auto* balanceLabel = new QLabel(QStringLiteral("Anfangs&saldo:"), personPage);
+    balance_ = new QLineEdit(personPage);
     balance_->setObjectName(QStringLiteral("balance"));
     balance_->setToolTip(QStringLiteral("Saldo als H:MM, negativ mit Minus, z.B. -4:15; leer: keiner"));
     balanceLabel->setBuddy(balance_);
-    auto* balanceDayLabel = new QLabel(QStringLiteral("zu Beginn des"), this);
-    balanceDay_ = new DateField(QStringLiteral("balanceDay"), kDateFormat, this);
-    du.place(balanceLabel, 14, 133);
-    du.place(balance_, 75, 131, 40, 14);
-    du.place(balanceDayLabel, 122, 133);
-    du.place(balanceDay_, 175, 131, 60, 14);
+    auto* balanceDayLabel = new QLabel(QStringLiteral("zu Beginn des"), personPage);
+    balanceDay_ = new DateField(QStringLiteral("balanceDay"), kDateFormat, personPage);
+    du.place(balanceLabel, 7, 125);
+    du.place(balance_, 68, 123, 40, 14);
+    du.place(balanceDayLabel, 115, 125);
+    du.place(balanceDay_, 168, 123, 60, 14);
 
-    auto* archiveBox = new QGroupBox(QStringLiteral("Archiv"), this);
-    du.place(archiveBox, 7, 156, 316, 106);
-    auto* landLabel = new QLabel(QStringLiteral("&Bundesland:"), this);
-    land_ = new QComboBox(this);
+    auto* landLabel = new QLabel(QStringLiteral("&Bundesland:"), archivePage);
+    land_ = new QComboBox(archivePage);
     land_->setObjectName(QStringLiteral("land"));
     land_->addItem(QStringLiteral("keins (nur bundesweite Feiertage)"), QString());
     for (const QString& code : worktime::PublicHolidays::Lands())
         land_->addItem(worktime::PublicHolidays::LandName(code), code);
     landLabel->setBuddy(land_);
-    du.place(landLabel, 14, 170);
-    du.place(land_, 75, 168, 140, 14);
-    auto* officeLabel = new QLabel(QStringLiteral("B&üro:"), this);
-    office_ = new QLineEdit(this);
+    du.place(landLabel, 7, 10);
+    du.place(land_, 68, 8, 140, 14);
+    auto* officeLabel = new QLabel(QStringLiteral("B&üro:"), archivePage);
+    office_ = new QLineEdit(archivePage);
     office_->setObjectName(QStringLiteral("office"));
     officeLabel->setBuddy(office_);
-    du.place(officeLabel, 14, 189);
-    du.place(office_, 75, 187, 240, 14);
-    auto* holidaysLabel = new QLabel(QStringLiteral("Betriebs&ferien:"), this);
-    holidays_ = new QListWidget(this);
+    du.place(officeLabel, 7, 29);
+    du.place(office_, 68, 27, 240, 14);
+    auto* holidaysLabel = new QLabel(QStringLiteral("Betriebs&ferien:"), archivePage);
+    holidays_ = new QListWidget(archivePage);
     holidays_->setObjectName(QStringLiteral("companyHolidays"));
     holidaysLabel->setBuddy(holidays_);
-    holidayDay_ = new DateField(QStringLiteral("holidayDay"), kDateFormat, this);
+    holidayDay_ = new DateField(QStringLiteral("holidayDay"), kDateFormat, archivePage);
     holidayDay_->setDate(today);
-    holidayName_ = new QLineEdit(this);
+    holidayName_ = new QLineEdit(archivePage);
     holidayName_->setObjectName(QStringLiteral("holidayName"));
     holidayName_->setPlaceholderText(QStringLiteral("Name des Tages"));
     // Enter in the name adds the day, as "Hinzufügen" does, instead of closing the dialog.
     holidayName_->installEventFilter(this);
-    auto* add = new QPushButton(QStringLiteral("&Hinzufügen"), this);
+    auto* add = new QPushButton(QStringLiteral("&Hinzufügen"), archivePage);
     add->setObjectName(QStringLiteral("addHoliday"));
     add->setAutoDefault(false);
-    auto* remove = new QPushButton(QStringLiteral("&Entfernen"), this);
+    auto* remove = new QPushButton(QStringLiteral("&Entfernen"), archivePage);
     remove->setObjectName(QStringLiteral("removeHoliday"));
     remove->setAutoDefault(false);
-    du.place(holidaysLabel, 14, 208);
-    du.place(holidays_, 75, 206, 120, 50);
-    du.place(holidayDay_, 200, 206, 60, 14);
-    du.place(holidayName_, 200, 223, 115, 14);
-    du.place(add, 200, 241, 55, 14);
-    du.place(remove, 260, 241, 55, 14);
+    du.place(holidaysLabel, 7, 48);
+    du.place(holidays_, 68, 46, 120, 50);
+    du.place(holidayDay_, 193, 46, 60, 14);
+    du.place(holidayName_, 193, 63, 115, 14);
+    du.place(add, 193, 81, 55, 14);
+    du.place(remove, 253, 81, 55, 14);
 
     const auto [ok, cancel] = docview::AddOkCancel(this);
-    du.place(ok, 213, 268, 50, 14);
-    du.place(cancel, 273, 268, 50, 14);
+    du.place(ok, 213, 186, 50, 14);
+    du.place(cancel, 273, 186, 50, 14);
 
     connect(add, &QPushButton::clicked, this, &TargetTimeDialog::addHoliday);
     connect(remove, &QPushButton::clicked, this, &TargetTimeDialog::removeHoliday);
@@ -352,6 +359,7 @@ bool TargetTimeDialog::store(QString* error)
             continue;
         if (!storePerson(book, ident, fields, error)) {
             // The person whose value was refused is shown, with what was entered for it.
+            pages_->setCurrentIndex(0);
             if (const int index = person_->findData(ident); index >= 0 && index != person_->currentIndex())
                 person_->setCurrentIndex(index);
             return false;
@@ -389,7 +397,18 @@ bool TargetTimeDialog::store(QString* error)
             return false;
     }
     storedHolidays_ = shown;
+    for (SettingsPage* page : settingsPages_)
+        if (!page->store(book, error)) {
+            pages_->setCurrentWidget(page);
+            return false;
+        }
     return true;
+}
+
+void TargetTimeDialog::addPage(SettingsPage* page, const QString& title)
+{
+    pages_->addTab(page, title);
+    settingsPages_.push_back(page);
 }
 
 void TargetTimeDialog::accept()

@@ -2,12 +2,14 @@
 // "Archiv > Sollzeit…": for a person its name, its weekly plans (target hours Mo..So, "H:MM",
 // each valid from a day; one chosen in the list is shown to be changed, or removed) and its
 // opening balance with the day it holds at; for the archive the Bundesland, the office's name
-// and the company holidays. What is entered for a person is kept while another person is
-// shown; OK stores every person's changes through WorktimeBook, Abbrechen none. A refused
-// value says why, the dialog stays open and shows the person it belongs to.
+// and the company holidays; then the pages of further settings added by the program, each a
+// tab. What is entered for a person is kept while another person is shown; OK stores every
+// person's changes and every page through WorktimeBook, Abbrechen none. A refused value says
+// why, the dialog stays open and shows the page and the person it belongs to.
 #include "archive/Archive.h"
 #include "archive/ArchivePersons.h"
 #include "archive/WorktimeBook.h"
+#include "archivewindow/SettingsPage.h"
 #include "docview/Dialog.h"
 
 #include <QDate>
@@ -23,6 +25,7 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QListWidget;
+class QTabWidget;
 
 namespace archivewindow {
 
@@ -33,6 +36,9 @@ public:
     // for a new plan (the first of its month).
     TargetTimeDialog(archive::Archive& archive, const std::vector<archive::PersonEntry>& persons,
                      std::optional<std::int32_t> chosen, QDate today, QWidget* parent = nullptr);
+
+    // Adds a page of further settings as a tab after the archive's; the dialog owns it.
+    void addPage(SettingsPage* page, const QString& title);
 
     // Stores the entered values; false with *error (nothing of the refused value stored).
     bool store(QString* error);
@@ -75,6 +81,8 @@ private:
     std::optional<std::int32_t> shown_;
     bool showing_ = false;
 
+    QTabWidget* pages_ = nullptr;
+    std::vector<SettingsPage*> settingsPages_;
     QComboBox* person_ = nullptr;
     QLineEdit* name_ = nullptr;
     QListWidget* plans_ = nullptr;
