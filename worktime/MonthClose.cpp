@@ -71,6 +71,26 @@ bool MonthClose::Figures(archive::Archive& archive, std::int32_t ident, QDate mo
     return true;
 }
 
+bool MonthClose::Uncovered(archive::Archive& archive, WorktimeEvaluation& evaluation, QDate from, QDate to,
+                           const std::vector<std::int32_t>& idents, std::vector<FlaggedDay>* open, QString* error)
+{
+    const archive::ArchiveFilter filter{from, to, std::nullopt, idents};
+    std::vector<FlaggedDay> flagged;
+    std::vector<archive::Correction> corrections;
+    if (!evaluation.check(filter, &flagged, error) ||
+        !archive::Corrections::Read(archive, std::nullopt, from, to, false, &corrections, error))
+        return false;
+    open->clear();
+    for (const FlaggedDay& f : flagged) {
+        const bool covered = std::any_of(corrections.begin(), corrections.end(), [&](const archive::Correction& c) {
+            return c.ident == f.ident && c.day == f.date;
+        });
+        if (!covered)
+            open->push_back(f);
+    }
+    return true;
+}
+
 bool MonthClose::Close(archive::Archive& archive, const QString& folder, const std::map<std::int32_t, QString>& names,
                        QDate month, std::vector<std::int32_t> idents, const TimesheetWriter& write,
                        std::vector<archive::ClosedMonth>* closed, QString* error)
@@ -108,20 +128,12 @@ bool MonthClose::Close(archive::Archive& archive, const QString& folder, const s
         }
     // What stands in the way: each flagged day without a correction or an acknowledgement,
     // each period still running.
-    archive::ArchiveFilter filter{from, to, std::nullopt, idents};
-    std::vector<FlaggedDay> flagged;
-    std::vector<archive::Correction> corrections;
-    if (!evaluation.check(filter, &flagged, error) ||
-        !archive::Corrections::Read(archive, std::nullopt, from, to, false, &corrections, error))
+    std::vector<FlaggedDay> uncovered;
+    if (!Uncovered(archive, evaluation, from, to, idents, &uncovered, error))
         return false;
     QStringList open;
-    for (const FlaggedDay& f : flagged) {
-        const bool covered = std::any_of(corrections.begin(), corrections.end(), [&](const archive::Correction& c) {
-            return c.ident == f.ident && c.day == f.date;
-        });
-        if (!covered)
-            open << QStringLiteral("%1 (Ident-Nummer %2): %3").arg(dotted(f.date)).arg(f.ident).arg(f.reason);
-    }
+    for (const FlaggedDay& f : uncovered)
+        open << QStringLiteral("%1 (Ident-Nummer %2): %3").arg(dotted(f.date)).arg(f.ident).arg(f.reason);
     for (const std::int32_t ident : idents) {
         std::set<QDate> running;
         if (!runningDays(archive, ident, from, to, &running, error))

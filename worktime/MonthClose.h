@@ -9,6 +9,7 @@
 // corrections and the kept timesheets say, and whether the log's chain holds.
 #include "archive/Archive.h"
 #include "archive/ClosedMonth.h"
+#include "worktime/WorktimeChecks.h"
 
 #include <QDate>
 #include <QString>
@@ -20,6 +21,8 @@
 #include <vector>
 
 namespace worktime {
+
+class WorktimeEvaluation;
 
 class MonthClose {
 public:
@@ -39,6 +42,11 @@ public:
                       QDate month, std::vector<std::int32_t> idents, const TimesheetWriter& write,
                       std::vector<archive::ClosedMonth>* closed, QString* error);
 
+    // The days from `from` to `to` of `idents` (every person when empty) that the checks flag
+    // and no correction or acknowledgement covers: what stands in the way of a close, and of
+    // handing the month to payroll.
+    static bool Uncovered(archive::Archive& archive, WorktimeEvaluation& evaluation, QDate from, QDate to,
+                          const std::vector<std::int32_t>& idents, std::vector<FlaggedDay>* open, QString* error);
     // The figures of `ident`'s month as the evaluation makes them now: its days and its Saldo.
     static bool Figures(archive::Archive& archive, std::int32_t ident, QDate month, archive::ClosedMonth* figures,
                         QString* error);

@@ -1,0 +1,26 @@
+#pragma once
+// One value a payroll file carries: a person's bucket in the month with its wage type.
+#include "worktime/PayrollBucket.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace payroll {
+
+struct PayrollLine {
+    std::int32_t ident = 0;
+    QString name;            // as the archive labels the person
+    QString personnelNumber; // empty: not set
+    QString costCentre;      // empty: none
+    worktime::PayrollBucket bucket = worktime::PayrollBucket::Worked;
+    int wageType = 0;        // 0: none agreed for the bucket
+    std::int64_t value = 0;  // seconds, or days for a day bucket
+
+    bool days() const { return worktime::IsDayBucket(bucket); }
+    // The value as the files write it: hours (or days) with two decimals and a decimal comma,
+    // "8,02". Seconds are rounded once, to the hundredth of an hour, half away from zero.
+    QString valueText() const;
+};
+
+} // namespace payroll

@@ -1,0 +1,78 @@
+#pragma once
+// November 2026 of four persons as it goes to payroll, its buckets and the office's settings
+// written by hand, so that the files' tests compare against numbers a person can check:
+//
+//   101 Anna Arnold   PNR 1001               worked 160:30, Urlaub 16:00 on 2 days
+//   102 Bernd Brandt  PNR 1002, KST 200      worked 150:00, night 120:00 (of it 0-4 h 40:00),
+//                                            Sunday 32:00, holiday 8:00
+//   103 Carla Claus   PNR 42                 worked 133:00, Krank 7:00 on 1 day, holiday
+//                                            credit 7:00
+//   104 Dieter Dorn   PNR 1004               worked 127:20:42 (127,345 hours: 127,35), paid
+//                                            out 10:00
+//
+// Wage types: Arbeitszeit 100, Urlaub 110/111 (days), Krank 120/121 (days), Feiertags-
+// gutschrift 130, Auszahlung 140, Nacht 200, Nacht 0-4 201, Sonntag 202, Feiertag 203.
+// Beraternummer 1234567, Mandantennummer 12345.
+#include "payroll/PayrollHandover.h"
+#include "payroll/PayrollSetup.h"
+#include "worktime/PayrollBucket.h"
+
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace hltest {
+
+inline QDate PayrollFileMonth() { return QDate(2026, 11, 1); }
+
+inline std::map<std::int32_t, QString> PayrollFileNames()
+{
+    return {{101, "Anna Arnold"}, {102, "Bernd Brandt"}, {103, "Carla Claus"}, {104, "Dieter Dorn"}};
+}
+
+inline std::vector<worktime::PersonMonthBuckets> PayrollFileBuckets()
+{
+    using B = worktime::PayrollBucket;
+    constexpr std::int64_t h = 3600;
+    const QDate m = PayrollFileMonth();
+    return {
+        {101, m, {{B::Worked, 160 * h + 30 * 60}, {B::Urlaub, 16 * h}, {B::UrlaubDays, 2}}},
+        {102, m, {{B::Worked, 150 * h}, {B::Night, 120 * h}, {B::NightEarly, 40 * h}, {B::Sunday, 32 * h},
+                  {B::Holiday, 8 * h}, {B::Krank, 0}}},
+        {103, m, {{B::Worked, 133 * h}, {B::Krank, 7 * h}, {B::KrankDays, 1}, {B::HolidayCredit, 7 * h}}},
+        {104, m, {{B::Worked, 127 * h + 20 * 60 + 42}, {B::Payout, 10 * h}}},
+    };
+}
+
+inline payroll::PayrollSetup PayrollFileSetup()
+{
+    using B = worktime::PayrollBucket;
+    payroll::PayrollSetup setup;
+    setup.adviser = "1234567";
+    setup.client = "12345";
+    setup.wageTypes = {{B::Worked, 100}, {B::Urlaub, 110},   {B::UrlaubDays, 111}, {B::Krank, 120},
+                       {B::KrankDays, 121}, {B::HolidayCredit, 130}, {B::Payout, 140}, {B::Night, 200},
+                       {B::NightEarly, 201}, {B::Sunday, 202}, {B::Holiday, 203}};
+    setup.personnelNumbers = {{101, "1001"}, {102, "1002"}, {103, "42"}, {104, "1004"}};
+    setup.costCentres = {{102, "200"}};
+    return setup;
+}
+
+// A source that hands out `buckets` and `setup` for the scenario's month, nothing for others.
+inline payroll::PayrollHandover::Source PayrollFileSource(std::vector<worktime::PersonMonthBuckets> buckets,
+                                                         payroll::PayrollSetup setup)
+{
+    return [buckets, setup](archive::Archive&, QDate month, std::vector<worktime::PersonMonthBuckets>* out,
+                            payroll::PayrollSetup* settings, QString*) {
+        out->clear();
+        if (month == PayrollFileMonth())
+            *out = buckets;
+        *settings = setup;
+        return true;
+    };
+}
+
+} // namespace hltest
