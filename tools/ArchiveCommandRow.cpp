@@ -126,6 +126,8 @@ std::vector<Command> ArchiveCommands::Rows()
                       "| correct acknowledge IDENT DATUM --reason TEXT\n        "
                       "| correct withdraw NR --reason TEXT | corrections [--all] | log | verify\n        "
                       "| close --month MM.JJJJ | reopen --month MM.JJJJ --reason TEXT | closes\n        "
+                      "| payroll --month MM.JJJJ --format lodas|lug|csv --output DATEI\n        "
+                      "| payroll --month MM.JJJJ [--format lodas|lug|csv] --check\n        "
                       "| list|totals --raw",
          .summary = "das Archiv abfragen, tabulatorgetrennt: list alle Zeilen wie der\nASCII-Export, totals Zeit je Tag "
                     "und Taste, summary Arbeitszeit\nje Person wie bei summary, export die Zeilen von list nach "
@@ -134,7 +136,7 @@ std::vector<Command> ArchiveCommands::Rows()
                     "und Betriebsfeiertage, absence Urlaub und Krank,\nbalance den Anfangssaldo, office den Namen des "
                     "Büros (ein negativer Saldo nach --:\nbalance 7 --from 01.01.2026 -- -4:15); summary\n--soll zeigt "
                     "Ist, Soll, Gutschrift, Differenz und Saldo, check die\nTage, die geprüft werden müssen (Ende-Status "
-                    "1, wenn es welche gibt),\ntimesheet schreibt die Stundenzettel eines Monats als PDF\n(.pdf) oder Excel-Arbeitsmappe (.xlsx), wie der Dateiname endet;\ncorrect korrigiert einen Zeitraum mit Begründung (end: Ende\nsetzen, add, change, remove; acknowledge: Tag geprüft, bleibt so;\nwithdraw: zurücknehmen), corrections listet sie, log zeigt das\nProtokoll aller Änderungen, verify prüft es und die\nabgeschlossenen Monate (Ende-Status 1 bei Abweichungen), close\nschließt einen Monat ab, reopen öffnet ihn mit Begründung wieder,\ncloses listet die Abschlüsse",
+                    "1, wenn es welche gibt),\ntimesheet schreibt die Stundenzettel eines Monats als PDF\n(.pdf) oder Excel-Arbeitsmappe (.xlsx), wie der Dateiname endet;\ncorrect korrigiert einen Zeitraum mit Begründung (end: Ende\nsetzen, add, change, remove; acknowledge: Tag geprüft, bleibt so;\nwithdraw: zurücknehmen), corrections listet sie, log zeigt das\nProtokoll aller Änderungen, verify prüft es und die\nabgeschlossenen Monate (Ende-Status 1 bei Abweichungen), close\nschließt einen Monat ab, reopen öffnet ihn mit Begründung wieder,\ncloses listet die Abschlüsse; payroll übergibt einen abgeschlossenen\nMonat an die Lohnabrechnung (DATEV LODAS, Lohn und Gehalt, CSV),\nmit --check nur der Prüflauf (Ende-Status 1, wenn etwas fehlt)",
          .manual = "das Archiv abfragen, tabulatorgetrennt: list alle Zeilen im Format des ASCII-Exports, totals die "
                    "Zeit je Terminal, Tag und Taste, export die Zeilen von list nach ZIEL. DATUM als TT.MM.JJJJ oder "
                    "JJJJ-MM-TT, beide Grenzen einschließlich; ein --from nach --to wird abgelehnt. Ein bei der Auslesung noch laufendes Ereignis steht als "
@@ -168,7 +170,15 @@ std::vector<Command> ArchiveCommands::Rows()
                    "markierte Tage weder korrigiert noch bestätigt sind): Die Zahlen jedes Tages und der Saldo werden "
                    "gespeichert, der Stundenzettel als PDF im Archivordner (abschluesse/) abgelegt; danach wird alles "
                    "abgelehnt, was den Monat ändern würde, und später gesammelte Zeilen des Monats zählen erst nach "
-                   "reopen --month --reason. closes listet die Abschlüsse mit ihren Versionen.",
+                   "reopen --month --reason. closes listet die Abschlüsse mit ihren Versionen. payroll --month --format "
+                   "--output schreibt die Datei für die Lohnabrechnung: lodas für den ASCII-Import von DATEV LODAS, lug "
+                   "für den von DATEV Lohn und Gehalt (beide Windows-1252), csv für jedes andere Programm (UTF-8 mit "
+                   "BOM), je Person und Lohnart eine Zeile mit den Stunden (oder Tagen) des Monats. Vorher prüft es "
+                   "(mit --check nur das): Der Monat muss für jede Person mit Stunden abgeschlossen sein, jede Person "
+                   "eine Personalnummer und jeder Topf mit Stunden eine Lohnart haben, jeder markierte Tag korrigiert "
+                   "oder bestätigt sein, für LODAS Berater- und Mandantennummer gesetzt. Fehlt etwas, nennt es jeden "
+                   "Punkt mit Person und Tag, schreibt nichts und endet mit Ende-Status 1; die geschriebene Datei "
+                   "steht mit ihrer SHA-256-Prüfsumme im Protokoll.",
          .minArgs = 1,
          .maxArgs = 5,
          .argumentsError = "archive erwartet list, totals, summary, export ZIEL, name IDENT NAME, names oder einen "
@@ -184,10 +194,11 @@ std::vector<Command> ArchiveCommands::Rows()
                    {.name = "by", .help = "summary: day (Tag, Vorgabe), week, month", .valueName = "ZEITRAUM"},
                    {.name = "format",
                     .help = "summary: text (Vorgabe), tsv, csv (UTF-8 mit BOM,\nSemikolons, Stunden mit Dezimalkomma), "
-                            "xlsx (mit --output)",
+                            "xlsx (mit --output);\npayroll: lodas, lug oder csv",
                     .valueName = "FORMAT"},
                    {.name = "output",
-                    .help = "summary (auch --soll) --format xlsx: die Tabellenkalkulation\nin diese Datei (je Person ein Blatt)",
+                    .help = "summary (auch --soll) --format xlsx: die Tabellenkalkulation\nin diese Datei (je Person ein Blatt); "
+                            "payroll: die Datei\nfür die Lohnabrechnung",
                     .valueName = "DATEI"},
                    {.name = "soll", .help = WorktimeCommands::Options()[0].help},
                    {.name = "month",
@@ -204,7 +215,8 @@ std::vector<Command> ArchiveCommands::Rows()
                     .help = "correct add, change: die Taste (1..20); end, remove:\nder Zeitraum dieser Taste",
                     .valueName = "N"},
                    {.name = "raw", .help = "list, totals: wie aufgezeichnet, ohne Korrekturen"},
-                   {.name = "all", .help = "corrections: auch die zurückgenommenen"}},
+                   {.name = "all", .help = "corrections: auch die zurückgenommenen"},
+                   {.name = "check", .help = "payroll: nur der Prüflauf, schreibt nichts"}},
          .draws = WorktimeCommands::Draws,
          .run = runArchive},
     };

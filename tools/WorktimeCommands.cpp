@@ -2,6 +2,7 @@
 
 #include "archive/SupportedDays.h"
 #include "archive/WorktimeBook.h"
+#include "payroll/BookPayrollSource.h"
 #include "tools/Output.h"
 #include "reports/TableCsv.h"
 #include "reports/TableText.h"
@@ -20,6 +21,12 @@ WorktimeCommands::MonthTimesheet& monthTimesheet()
 {
     static WorktimeCommands::MonthTimesheet write;
     return write;
+}
+
+payroll::PayrollHandover::Source& payrollSource()
+{
+    static payroll::PayrollHandover::Source source = payroll::BookPayrollSource::Read;
+    return source;
 }
 
 WorktimeCommands::TargetWorkbook& targetWorkbook()
@@ -184,17 +191,20 @@ constexpr Subcommand kSubcommands[] = {
     {"check", check},     {"timesheet", timesheet},
     {"correct", Correct}, {"corrections", CorrectionList}, {"log", Log}, {"verify", Verify},
     {"close", Close},     {"reopen", Reopen}, {"closes", Closes},
+    {"payroll", Payroll},
 };
 
 } // namespace
 
 const WorktimeCommands::MonthTimesheet& worktimerun::TimesheetWriter() { return monthTimesheet(); }
 
+const payroll::PayrollHandover::Source& worktimerun::PayrollSource() { return payrollSource(); }
+
 const std::vector<WorktimeOption>& WorktimeCommands::Options()
 {
     static const std::vector<WorktimeOption> options{
         {QStringLiteral("soll"), QStringLiteral("summary: Ist, Soll (bis heute), Gutschrift\n(Urlaub, Krank), Differenz und Saldo statt der Tasten")},
-        {QStringLiteral("month"), QStringLiteral("timesheet, close, reopen, closes: der Monat"), QStringLiteral("MM.JJJJ")},
+        {QStringLiteral("month"), QStringLiteral("timesheet, close, reopen, closes, payroll: der\nMonat"), QStringLiteral("MM.JJJJ")},
         {QStringLiteral("remove"), QStringLiteral("plan, absence: den Plan ab --from, die Abwesenheit\nentfernen")},
     };
     return options;
@@ -233,5 +243,7 @@ int WorktimeCommands::Run(const WorktimeCall& call, std::FILE* out, std::FILE* e
 void WorktimeCommands::SetMonthTimesheet(MonthTimesheet write) { monthTimesheet() = std::move(write); }
 
 void WorktimeCommands::SetTargetWorkbook(TargetWorkbook write) { targetWorkbook() = std::move(write); }
+
+void WorktimeCommands::SetPayrollSource(payroll::PayrollHandover::Source source) { payrollSource() = std::move(source); }
 
 } // namespace hlctl

@@ -9,6 +9,9 @@
 //   summary --soll                                  Ist, Soll, Differenz, Saldo per period
 //   check                                           the days to look at; exit 1 when any
 //   timesheet --month MM.JJJJ [--ident N]... DATEI.pdf|DATEI.xlsx
+//   payroll --month MM.JJJJ --format lodas|lug|csv --output DATEI [--check]
+//                                                   the month to payroll; exit 1 when refused
+#include "payroll/PayrollHandover.h"
 #include "reports/TargetTable.h"
 #include "tools/ArchiveCommands.h"
 
@@ -66,6 +69,10 @@ void SetMonthTimesheet(MonthTimesheet write);
 using TargetWorkbook =
     std::function<bool(const std::vector<reports::TargetTable>& persons, const QString& path, QString* error)>;
 void SetTargetWorkbook(TargetWorkbook write);
+
+// Where payroll takes the month's buckets and the payroll settings from: by default
+// payroll::BookPayrollSource::Read; the tests hand in their own month.
+void SetPayrollSource(payroll::PayrollHandover::Source source);
 
 } // namespace WorktimeCommands
 

@@ -58,6 +58,10 @@ int Verify(Context& c);
 int Close(Context& c);
 int Reopen(Context& c);
 int Closes(Context& c);
+// The month to payroll (PayrollCommand.cpp): its check alone (--check) or its file; 1 when
+// the check refuses, after listing what is missing.
+int Payroll(Context& c);
+const payroll::PayrollHandover::Source& PayrollSource();
 // What the timesheet of a month is written with, as the program handed it in.
 const WorktimeCommands::MonthTimesheet& TimesheetWriter();
 

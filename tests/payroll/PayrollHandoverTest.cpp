@@ -4,12 +4,9 @@
 #include "payroll/PayrollHandover.h"
 
 #include "PayrollFileScenario.h"
-#include "WorktimeRows.h"
 #include "archive/Actor.h"
 #include "archive/Archive.h"
 #include "archive/BookLog.h"
-#include "archive/Corrections.h"
-#include "worktime/MonthClose.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -19,7 +16,6 @@
 #include <gtest/gtest.h>
 
 using namespace hltest;
-using namespace worktimetest;
 
 namespace {
 
@@ -36,45 +32,19 @@ protected:
         archive::Actor::SetOverride(QStringLiteral("clerk@office"));
         QString error;
         ASSERT_TRUE(archive_.open(dir_.path(), {}, &error)) << error.toStdString();
-        // Each person a Monday and a Tuesday of November, 8 hours each; 101's Tuesday 11 hours,
-        // which the checks flag.
-        std::vector<archive::ArchiveRecord> rows;
-        for (const auto& [ident, name] : PayrollFileNames()) {
-            ASSERT_TRUE(archive_.setName(ident, name, &error)) << error.toStdString();
-            rows.push_back(Event(ident, "2026-11-02 08:00:00", 1, 8 * kHour));
-            rows.push_back(Event(ident, "2026-11-02 16:00:00", kAus));
-            const std::int64_t tuesday = ident == 101 ? 11 * kHour : 8 * kHour;
-            rows.push_back(Event(ident, "2026-11-03 07:00:00", 1, tuesday));
-            rows.push_back(Event(ident, ident == 101 ? "2026-11-03 18:00:00" : "2026-11-03 15:00:00", kAus));
-        }
-        archive::Archive::Stored stored;
-        ASSERT_TRUE(archive_.store(rows, &stored, &error)) << error.toStdString();
+        ASSERT_TRUE(StorePayrollFileRows(archive_, &error)) << error.toStdString();
     }
     void TearDown() override { archive::Actor::SetOverride({}); }
 
     void acknowledge()
     {
-        archive::Correction c;
-        c.ident = 101;
-        c.kind = archive::Correction::Kind::Acknowledge;
-        c.day = QDate(2026, 11, 3);
-        c.reason = QStringLiteral("Inventur");
         QString error;
-        ASSERT_TRUE(archive::Corrections::Add(archive_, &c, &error)) << error.toStdString();
+        ASSERT_TRUE(AcknowledgePayrollFileDay(archive_, &error)) << error.toStdString();
     }
     void close()
     {
-        const auto sheet = [](archive::Archive&, const std::map<std::int32_t, QString>&, QDate,
-                              const std::vector<std::int32_t>&, const QString& path, QString*) {
-            QFile file(path);
-            return file.open(QIODevice::WriteOnly) && file.write("%PDF-") == 5;
-        };
-        std::vector<archive::ClosedMonth> closed;
         QString error;
-        ASSERT_TRUE(worktime::MonthClose::Close(archive_, dir_.path(), PayrollFileNames(), PayrollFileMonth(), {}, sheet,
-                                                &closed, &error))
-            << error.toStdString();
-        ASSERT_EQ(closed.size(), 4u);
+        ASSERT_TRUE(ClosePayrollFileMonth(archive_, dir_.path(), &error)) << error.toStdString();
     }
     std::vector<archive::LogLine> payrollLines()
     {

@@ -13,11 +13,16 @@
 // Wage types: Arbeitszeit 100, Urlaub 110/111 (days), Krank 120/121 (days), Feiertags-
 // gutschrift 130, Auszahlung 140, Nacht 200, Nacht 0-4 201, Sonntag 202, Feiertag 203.
 // Beraternummer 1234567, Mandantennummer 12345.
+#include "WorktimeRows.h"
+#include "archive/Archive.h"
+#include "archive/Corrections.h"
 #include "payroll/PayrollHandover.h"
+#include "worktime/MonthClose.h"
 #include "payroll/PayrollSetup.h"
 #include "worktime/PayrollBucket.h"
 
 #include <QDate>
+#include <QFile>
 #include <QString>
 
 #include <cstdint>
@@ -73,6 +78,47 @@ inline payroll::PayrollHandover::Source PayrollFileSource(std::vector<worktime::
         *settings = setup;
         return true;
     };
+}
+
+// The rows behind the month in an archive: each person 8 hours on Monday 02.11. and on
+// Tuesday 03.11., but 101's Tuesday 11 hours, a day the checks flag; with the names.
+inline bool StorePayrollFileRows(archive::Archive& archive, QString* error)
+{
+    using namespace worktimetest;
+    std::vector<archive::ArchiveRecord> rows;
+    for (const auto& [ident, name] : PayrollFileNames()) {
+        if (!archive.setName(ident, name, error))
+            return false;
+        rows.push_back(Event(ident, "2026-11-02 08:00:00", 1, 8 * kHour));
+        rows.push_back(Event(ident, "2026-11-02 16:00:00", kAus));
+        rows.push_back(Event(ident, "2026-11-03 07:00:00", 1, ident == 101 ? 11 * kHour : 8 * kHour));
+        rows.push_back(Event(ident, ident == 101 ? "2026-11-03 18:00:00" : "2026-11-03 15:00:00", kAus));
+    }
+    archive::Archive::Stored stored;
+    return archive.store(rows, &stored, error);
+}
+
+// 101's long Tuesday acknowledged.
+inline bool AcknowledgePayrollFileDay(archive::Archive& archive, QString* error)
+{
+    archive::Correction c;
+    c.ident = 101;
+    c.kind = archive::Correction::Kind::Acknowledge;
+    c.day = QDate(2026, 11, 3);
+    c.reason = QStringLiteral("Inventur");
+    return archive::Corrections::Add(archive, &c, error);
+}
+
+// The month closed for every person, the timesheet kept in `folder` a stub.
+inline bool ClosePayrollFileMonth(archive::Archive& archive, const QString& folder, QString* error)
+{
+    const auto sheet = [](archive::Archive&, const std::map<std::int32_t, QString>&, QDate,
+                          const std::vector<std::int32_t>&, const QString& path, QString*) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("%PDF-") == 5;
+    };
+    std::vector<archive::ClosedMonth> closed;
+    return worktime::MonthClose::Close(archive, folder, PayrollFileNames(), PayrollFileMonth(), {}, sheet, &closed, error);
 }
 
 } // namespace hltest
