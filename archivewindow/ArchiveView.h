@@ -9,6 +9,7 @@
 #include "docview/View.h"
 #include "archivewindow/ArchiveDocument.h"
 #include "archivewindow/TerminalDeletion.h"
+#include "payroll/PayrollHandover.h"
 #include "reportview/SummaryPrintLayout.h"
 
 #include "records/DataImage.h"
@@ -44,6 +45,7 @@ public:
         ID_SOLLZEIT = 32781,
         ID_AKTUALISIEREN = 32782,
         ID_MONAT_ABSCHLIESSEN = 32783,
+        ID_LOHNABRECHNUNG = 32784,
     };
 
     // `read` reads the terminal for "Jetzt einsammeln", `remove` deletes its data afterwards
@@ -86,6 +88,12 @@ public:
     // "Monat abschließen…": asks for the month and the person (or all), then closes the month
     // (worktime::MonthClose) and says what was closed, or what stands in the way.
     void closeMonth();
+    // "An Lohnabrechnung übergeben…": the month, the format and the file (PayrollDialog);
+    // the written file with its SHA-256 said in the status bar.
+    void handToPayroll();
+    // Where the payroll file takes the month's figures and settings from; by default the
+    // book's (payroll::BookPayrollSource).
+    void setPayrollSource(payroll::PayrollHandover::Source source) { payrollSource_ = std::move(source); }
     // "Jetzt einsammeln": asks for the choices of the weekly collection (CollectDialog), reads
     // the terminal with the read's progress dialog, collects the readout into the archive
     // with the chosen export, deletes in the terminal when asked and the collection stored
@@ -116,6 +124,7 @@ private:
     ReadTerminal read_;
     DeleteTerminal remove_;
     std::function<QDate()> today_;
+    payroll::PayrollHandover::Source payrollSource_;
     ArchiveEvaluation evaluation_;
     // Why the archive could not be evaluated, shown in the table's place; empty when it was.
     QString evaluationError_;

@@ -14,7 +14,9 @@
 #include "worktime/Hours.h"
 #include "worktime/MonthClose.h"
 #include "archivewindow/TargetTimeDialog.h"
+#include "archivewindow/PayrollDialog.h"
 #include "archivewindow/TimesheetDialog.h"
+#include "payroll/BookPayrollSource.h"
 
 #include <QDir>
 #include <QMenu>
@@ -170,6 +172,22 @@ void ArchiveView::closeMonth()
     QString refreshed;
     if (!doc()->refresh(&refreshed))
         docview::ShowMessage(this, refreshed, docview::MessageIcon::Exclamation);
+}
+
+void ArchiveView::handToPayroll()
+{
+    std::map<std::int32_t, QString> names;
+    for (const archive::PersonEntry& p : doc()->persons())
+        if (!p.name.isEmpty())
+            names[p.ident] = p.name;
+    PayrollDialog dlg(doc()->archive(), payrollSource_ ? payrollSource_ : payroll::BookPayrollSource::Read, names,
+                      today_(), doc()->location().folder, this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    const QString path = QDir::toNativeSeparators(QDir::fromNativeSeparators(dlg.path()));
+    report(QStringLiteral("%1 an die Lohnabrechnung übergeben: %2")
+               .arg(dlg.month().toString(QStringLiteral("MM.yyyy")), path),
+           QStringLiteral("%1 (%2), SHA-256 %3").arg(path, payroll::PayrollFormatWord(dlg.format()), dlg.hash()));
 }
 
 void ArchiveView::editTargets()
