@@ -62,6 +62,9 @@ PayrollDialog::PayrollDialog(archive::Archive& archive, payroll::PayrollHandover
     findingsLabel_->setWordWrap(true);
     findings_ = new QListWidget(this);
     findings_->setObjectName(QStringLiteral("findings"));
+    // A finding names a person, a day and a reason: wrapped, so that each is read whole.
+    findings_->setWordWrap(true);
+    findings_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const auto [ok, cancel] = docview::AddOkCancel(this);
 
     const docview::DialogUnits du(font());

@@ -1,7 +1,6 @@
 // hlctl archive payroll: the check before payroll and the month's file for it.
 #include "tools/WorktimeRun.h"
 
-#include "archive/SupportedDays.h"
 #include "payroll/PayrollFormat.h"
 #include "payroll/PayrollHandover.h"
 #include "tools/Output.h"
@@ -12,12 +11,10 @@ namespace hlctl::worktimerun {
 
 int Payroll(Context& c)
 {
-    const QString month = c.call.values.value(QStringLiteral("month"));
-    const QDate first = QDate::fromString(QStringLiteral("01.") + month, QStringLiteral("dd.MM.yyyy"));
+    int status = 0;
+    const QDate first = MonthArgument(c, QStringLiteral("payroll"), &status);
     if (!first.isValid())
-        return Usage(c.err, QStringLiteral("payroll braucht --month MM.JJJJ, z.B. --month 11.2026"));
-    if (!archive::SupportedDays::Contains(first))
-        return Usage(c.err, QStringLiteral("--month %1: %2").arg(month, archive::SupportedDays::RangeText()));
+        return status;
     if (c.call.args.size() != 1)
         return Usage(c.err, QStringLiteral("payroll erwartet keine weiteren Wörter; die Datei steht nach --output"));
     const bool checkOnly = c.call.flags.contains(QStringLiteral("check"));

@@ -162,12 +162,10 @@ int check(Context& c)
 
 int timesheet(Context& c)
 {
-    const QString month = c.call.values.value(QStringLiteral("month"));
-    const QDate first = QDate::fromString(QStringLiteral("01.") + month, QStringLiteral("dd.MM.yyyy"));
+    int status = 0;
+    const QDate first = MonthArgument(c, QStringLiteral("timesheet"), &status);
     if (!first.isValid())
-        return Usage(c.err, QStringLiteral("timesheet braucht --month MM.JJJJ, z.B. --month 11.2026"));
-    if (!archive::SupportedDays::Contains(first))
-        return Usage(c.err, QStringLiteral("--month %1: %2").arg(month, archive::SupportedDays::RangeText()));
+        return status;
     if (c.call.args.size() != 2)
         return Usage(c.err, QStringLiteral("timesheet erwartet die Datei, DATEI.pdf oder DATEI.xlsx"));
     if (c.call.args[1].isEmpty())
@@ -195,6 +193,21 @@ constexpr Subcommand kSubcommands[] = {
 };
 
 } // namespace
+
+QDate worktimerun::MonthArgument(Context& c, const QString& command, int* status)
+{
+    const QString month = c.call.values.value(QStringLiteral("month"));
+    const QDate first = QDate::fromString(QStringLiteral("01.") + month, QStringLiteral("dd.MM.yyyy"));
+    if (!first.isValid()) {
+        *status = Usage(c.err, QStringLiteral("%1 braucht --month MM.JJJJ, z.B. --month 11.2026").arg(command));
+        return {};
+    }
+    if (!archive::SupportedDays::Contains(first)) {
+        *status = Usage(c.err, QStringLiteral("--month %1: %2").arg(month, archive::SupportedDays::RangeText()));
+        return {};
+    }
+    return first;
+}
 
 const WorktimeCommands::MonthTimesheet& worktimerun::TimesheetWriter() { return monthTimesheet(); }
 

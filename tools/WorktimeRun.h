@@ -58,6 +58,9 @@ int Verify(Context& c);
 int Close(Context& c);
 int Reopen(Context& c);
 int Closes(Context& c);
+// The first day of --month MM.JJJJ; null after saying why not (*status the exit status),
+// naming `command` ("timesheet", "payroll") when it is missing or not a month.
+QDate MonthArgument(Context& c, const QString& command, int* status);
 // The month to payroll (PayrollCommand.cpp): its check alone (--check) or its file; 1 when
 // the check refuses, after listing what is missing.
 int Payroll(Context& c);
