@@ -7,6 +7,7 @@
 #include "archive/Actor.h"
 #include "archive/Archive.h"
 #include "archive/BookLog.h"
+#include "payroll/BookPayrollSource.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -139,4 +140,36 @@ TEST_F(PayrollHandoverTest, AnEmptyMonth)
     QString error;
     ASSERT_TRUE(handover().check(QDate(2026, 12, 1), payroll::PayrollFormat::Csv, &findings, &error));
     EXPECT_EQ(findings, QStringList{"Im Monat 12.2026 hat keine Person Stunden; es gibt nichts zu übergeben."});
+}
+
+// The book's own source: every person with rows, the hours worked from the close (or, before
+// it, as the evaluation makes them); without settings the check asks for them all.
+TEST_F(PayrollHandoverTest, TheBooksSourceBeforeAndAfterTheClose)
+{
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed);
+        if (closed) {
+            acknowledge();
+            close();
+        }
+        std::vector<worktime::PersonMonthBuckets> buckets;
+        payroll::PayrollSetup setup;
+        QString error;
+        ASSERT_TRUE(payroll::BookPayrollSource::Read(archive_, PayrollFileMonth(), &buckets, &setup, &error))
+            << error.toStdString();
+        ASSERT_EQ(buckets.size(), 4u);
+        for (const worktime::PersonMonthBuckets& person : buckets) {
+            EXPECT_EQ(person.month, PayrollFileMonth());
+            EXPECT_EQ(person.values, (std::map<worktime::PayrollBucket, std::int64_t>{
+                                         {worktime::PayrollBucket::Worked, (person.ident == 101 ? 19 : 16) * 3600}}))
+                << person.ident;
+        }
+        EXPECT_TRUE(setup.personnelNumbers.empty());
+        QStringList findings;
+        ASSERT_TRUE(payroll::PayrollHandover(archive_, payroll::BookPayrollSource::Read, PayrollFileNames())
+                        .check(PayrollFileMonth(), payroll::PayrollFormat::Csv, &findings, &error));
+        EXPECT_EQ(findings.filter("Die Personalnummer fehlt.").size(), 4);
+        EXPECT_EQ(findings.filter("Arbeitszeit hat ").size(), 4);
+        EXPECT_EQ(findings.filter("ist nicht abgeschlossen").size(), closed ? 0 : 4);
+    }
 }
