@@ -684,12 +684,12 @@ TEST(ArchiveOpenTest, AnArchiveOfANewerVersionIsLeftAlone)
     QTemporaryDir dir;
     ASSERT_TRUE(RawSql(dir.path(), {"CREATE TABLE records (id INTEGER PRIMARY KEY)",
                                      "CREATE TABLE schema_version (version INTEGER NOT NULL)",
-                                     "INSERT INTO schema_version VALUES (8)"}));
+                                     QStringLiteral("INSERT INTO schema_version VALUES (%1)").arg(archive::ArchiveSchema::kVersion + 1)}));
     const QByteArray before = fileBytes(QDir(dir.path()).filePath(Archive::FileName()));
     Archive archive;
     QString error;
     EXPECT_FALSE(archive.open(dir.path(), {}, &error));
-    EXPECT_TRUE(error.contains("Version 8")) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("Version %1").arg(archive::ArchiveSchema::kVersion + 1))) << error.toStdString();
     EXPECT_EQ(fileBytes(QDir(dir.path()).filePath(Archive::FileName())), before);
 }
 
