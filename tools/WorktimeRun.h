@@ -4,6 +4,7 @@
 #include "tools/WorktimeCommands.h"
 
 #include "archive/Archive.h"
+#include "reports/Table.h"
 
 #include <QDate>
 #include <QString>
@@ -48,6 +49,24 @@ int Absence(Context& c);
 int Absences(Context& c);
 int Balance(Context& c);
 int Office(Context& c);
+
+// The first day of the month of --month MM.JJJJ; null after saying that `command` needs it.
+QDate MonthOption(Context& c, const QString& command);
+
+// Payroll (PayrollCommands.cpp): payout (add, --remove), payouts, person (personnel number and
+// cost centre), wage-type, wage-types; the office's numbers for office; the hour buckets below
+// summary --soll --buckets.
+int Payout(Context& c);
+int Payouts(Context& c);
+int Person(Context& c);
+int WageType(Context& c);
+int WageTypes(Context& c);
+// office --adviser N --client N: sets them (an empty one removes it); true when either was given.
+bool OfficeNumbers(Context& c, int* status);
+// The office's numbers as lines below its name, when set.
+int PrintOfficeNumbers(Context& c);
+// The table of `ident`'s hour buckets per month from `from` to `to`; false after saying why.
+bool BucketTable(Context& c, std::int32_t ident, QDate from, QDate to, reports::Table* table);
 
 // The book (BookCommands.cpp): correct (end, add, change, remove, acknowledge, withdraw),
 // corrections, log, verify (1 when something no longer matches), close, reopen, closes.
