@@ -156,10 +156,26 @@ QStringList bookStep(bool postgres)
             QStringLiteral("UPDATE schema_version SET version = 7")};
 }
 
+// Version 8: what payroll needs beyond the figures (PayrollSettings, Payouts):
+//   payroll_persons  a person's personnel number and cost centre in the payroll program
+//   payouts          overtime paid out: hours taken out of a person's balance in a month,
+//                    with the reason, who and when
+// The office's numbers and the wage type of each hour bucket are settings (settings).
+QStringList payrollStep(bool postgres)
+{
+    return {QStringLiteral("CREATE TABLE payroll_persons (ident INTEGER PRIMARY KEY, personnel_number TEXT NOT NULL, "
+                           "cost_centre TEXT NOT NULL)"),
+            QStringLiteral("CREATE TABLE payouts (id %1, ident INTEGER NOT NULL, month TEXT NOT NULL, "
+                           "seconds BIGINT NOT NULL, reason TEXT NOT NULL, actor TEXT NOT NULL, made_at TEXT NOT NULL)")
+                .arg(serial(postgres)),
+            QStringLiteral("CREATE INDEX payouts_ident_month ON payouts (ident, month)"),
+            QStringLiteral("UPDATE schema_version SET version = 8")};
+}
+
 // The steps from each version to the next, from version 2 on: the step at index i makes
 // version i + 3.
 using Step = QStringList (*)(bool postgres);
-constexpr Step kSteps[] = {personsStep, indexStep, exportMarkStep, worktimeStep, bookStep};
+constexpr Step kSteps[] = {personsStep, indexStep, exportMarkStep, worktimeStep, bookStep, payrollStep};
 static_assert(std::size(kSteps) == ArchiveSchema::kVersion - 2);
 
 // The tables of each version (index: the version), as the steps above make them.
@@ -181,10 +197,12 @@ QStringList tablesOf(int version)
     if (version >= 7)
         tables << QStringLiteral("book_log") << QStringLiteral("corrections") << QStringLiteral("month_closes")
                << QStringLiteral("closed_days");
+    if (version >= 8)
+        tables << QStringLiteral("payroll_persons") << QStringLiteral("payouts");
     return tables;
 }
 
-// The indexes of version 4, 6 and 7, and the partial index of the rows whose start has not the
+// The indexes of version 4, 6, 7 and 8, and the partial index of the rows whose start has not the
 // form of one (a change made outside the programs), which lets a reader of some days find
 // such a row without reading all of an ident's: only the queries' speed depends on them, so
 // one that is missing is made again.
@@ -195,7 +213,8 @@ QStringList indexes()
                 .arg(ArchiveQueries::OddStart()),
             QStringLiteral("CREATE INDEX IF NOT EXISTS records_open ON records (ident) WHERE open = 1"),
             QStringLiteral("CREATE INDEX IF NOT EXISTS readouts_ident ON readouts (ident, read_at)"),
-            QStringLiteral("CREATE INDEX IF NOT EXISTS corrections_ident_day ON corrections (ident, day)")};
+            QStringLiteral("CREATE INDEX IF NOT EXISTS corrections_ident_day ON corrections (ident, day)"),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS payouts_ident_month ON payouts (ident, month)")};
 }
 
 QString damagedText(bool postgres, const QString& what)

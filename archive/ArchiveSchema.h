@@ -32,7 +32,7 @@ namespace archive {
 
 class ArchiveSchema {
 public:
-    static constexpr int kVersion = 7;
+    static constexpr int kVersion = 8;
 
     // Creates the tables of an empty database, or brings an older archive to kVersion. False,
     // with *error the text for the user, on a database error and for an archive of a newer

@@ -43,7 +43,7 @@ QStringList PayrollCheck::Findings(const Facts& facts)
         for (const PayrollLine* line : own)
             if (line->wageType == 0)
                 findings << QStringLiteral("%1: %2 hat %3 %4, aber keine Lohnart.")
-                                .arg(person(ident), worktime::PayrollBucketName(line->bucket), line->valueText(),
+                                .arg(person(ident), worktime::PayrollBuckets::Name(line->bucket), line->valueText(),
                                      line->days() ? QStringLiteral("Tage") : QStringLiteral("Stunden"));
         for (const worktime::FlaggedDay& day : facts.open)
             if (day.ident == ident)

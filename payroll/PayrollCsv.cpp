@@ -16,7 +16,7 @@ bool PayrollCsv::Bytes(const PayrollMonth& month, QByteArray* bytes, QString*)
                              reports::TableCsv::Field(line.name),
                              monthText,
                              QString::number(line.wageType),
-                             reports::TableCsv::Field(worktime::PayrollBucketName(line.bucket)),
+                             reports::TableCsv::Field(worktime::PayrollBuckets::Name(line.bucket)),
                              line.valueText(),
                              line.days() ? QStringLiteral("Tage") : QStringLiteral("Stunden"),
                              reports::TableCsv::Field(line.costCentre)}

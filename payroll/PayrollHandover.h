@@ -9,7 +9,7 @@
 #include "payroll/PayrollFormat.h"
 #include "payroll/PayrollMonth.h"
 #include "payroll/PayrollSetup.h"
-#include "worktime/PayrollBucket.h"
+#include "worktime/PayrollBuckets.h"
 
 #include <QByteArray>
 #include <QDate>

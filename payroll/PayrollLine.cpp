@@ -4,10 +4,12 @@ namespace payroll {
 
 QString PayrollLine::valueText() const
 {
-    const bool negative = value < 0;
-    const std::int64_t magnitude = negative ? -value : value;
-    // Hundredths: of a day exactly, of an hour from the seconds (36 seconds each).
-    const std::int64_t hundredths = days() ? magnitude * 100 : (magnitude + 18) / 36;
+    // What the timesheet and the bucket tables show: the month's minutes (or days).
+    const std::int64_t shown = worktime::PayrollBuckets::Shown(bucket, value);
+    const bool negative = shown < 0;
+    const std::int64_t magnitude = negative ? -shown : shown;
+    // Hundredths: of a day exactly, of an hour from the minutes, half away from zero.
+    const std::int64_t hundredths = days() ? magnitude * 100 : (magnitude * 100 + 30) / 60;
     return QStringLiteral("%1%2,%3")
         .arg(negative && hundredths != 0 ? QStringLiteral("-") : QString())
         .arg(hundredths / 100)

@@ -1,6 +1,6 @@
 #pragma once
 // One value a payroll file carries: a person's bucket in the month with its wage type.
-#include "worktime/PayrollBucket.h"
+#include "worktime/PayrollBuckets.h"
 
 #include <QString>
 
@@ -17,9 +17,11 @@ struct PayrollLine {
     int wageType = 0;        // 0: none agreed for the bucket
     std::int64_t value = 0;  // seconds, or days for a day bucket
 
-    bool days() const { return worktime::IsDayBucket(bucket); }
+    bool days() const { return worktime::PayrollBuckets::CountsDays(bucket); }
     // The value as the files write it: hours (or days) with two decimals and a decimal comma,
-    // "8,02". Seconds are rounded once, to the hundredth of an hour, half away from zero.
+    // "8,02": the minutes the bucket shows for the month (PayrollBuckets::Shown) in
+    // hundredths of an hour, half away from zero, so that the file says what the timesheet
+    // and the bucket tables say.
     QString valueText() const;
 };
 

@@ -9,8 +9,8 @@ namespace {
 
 int bucketOrder(worktime::PayrollBucket bucket)
 {
-    const auto at = std::find(worktime::kPayrollBuckets.begin(), worktime::kPayrollBuckets.end(), bucket);
-    return static_cast<int>(at - worktime::kPayrollBuckets.begin());
+    const std::vector<worktime::PayrollBucket>& all = worktime::PayrollBuckets::All();
+    return static_cast<int>(std::find(all.begin(), all.end(), bucket) - all.begin());
 }
 
 // Digits compare as numbers (a personnel number "42" before "100"), none after all.

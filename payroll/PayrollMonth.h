@@ -4,7 +4,7 @@
 // buckets' order.
 #include "payroll/PayrollLine.h"
 #include "payroll/PayrollSetup.h"
-#include "worktime/PayrollBucket.h"
+#include "worktime/PayrollBuckets.h"
 
 #include <QDate>
 #include <QString>

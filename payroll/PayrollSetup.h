@@ -2,7 +2,7 @@
 // What the office set for payroll: the adviser's and the client's numbers, the wage type
 // ("Lohnart") agreed with the adviser per bucket, and per person the personnel number and
 // the cost centre. Read from the book by whoever hands in the month (PayrollSource).
-#include "worktime/PayrollBucket.h"
+#include "worktime/PayrollBuckets.h"
 
 #include <QString>
 

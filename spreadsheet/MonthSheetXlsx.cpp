@@ -82,14 +82,22 @@ int MonthSheetXlsx::Add(XlsxWorkbook& book, const worktime::MonthSheet& m)
     book.set(sheet, totals, credited, duration(sum.credited).withFormula(columnSum(credited)));
     book.set(sheet, totals, difference, signedDuration(sum.difference).withFormula(columnSum(difference)));
 
+    // Saldo Vormonat, what was paid out (when anything was: a negative figure, so that the
+    // lines add up) and the Saldo, its formula adding them.
     book.setBold(sheet, totals + 2, 0, QStringLiteral("Saldo Vormonat"));
     book.set(sheet, totals + 2, difference, signedDuration(shown.balanceBefore));
-    book.setBold(sheet, totals + 3, 0, QStringLiteral("Saldo"));
-    book.set(sheet, totals + 3, difference,
-             signedDuration(shown.balanceAfter)
-                 .withFormula(QStringLiteral("%1+%2").arg(XlsxWorkbook::CellName(totals + 2, difference),
-                                                         XlsxWorkbook::CellName(totals, difference))));
-    row = totals + 5;
+    QString balance = QStringLiteral("%1+%2").arg(XlsxWorkbook::CellName(totals + 2, difference),
+                                                  XlsxWorkbook::CellName(totals, difference));
+    int balanceRow = totals + 3;
+    if (shown.payout != 0) {
+        book.setBold(sheet, balanceRow, 0, QStringLiteral("Ausgezahlt"));
+        book.set(sheet, balanceRow, difference, signedDuration(-shown.payout));
+        balance += QStringLiteral("+") + XlsxWorkbook::CellName(balanceRow, difference);
+        ++balanceRow;
+    }
+    book.setBold(sheet, balanceRow, 0, QStringLiteral("Saldo"));
+    book.set(sheet, balanceRow, difference, signedDuration(shown.balanceAfter).withFormula(balance));
+    row = balanceRow + 2;
     if (shown.rounded)
         book.set(sheet, row++, 0, XlsxCell::Text(worktime::ShownFigures::RoundingNote()));
     for (const QString& n : notes)

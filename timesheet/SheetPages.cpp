@@ -139,24 +139,31 @@ void SheetPages::build()
                            row(p, y + lh / 3, table_.totals);
                            p.restore();
                        }});
-    // The balance: carried in, and after this month.
+    // The balance: carried in, paid out (when anything was), and after this month.
     const QString before = table_.balanceBefore;
+    const QString payout = table_.payout;
     const QString after = table_.balanceAfter;
-    blocks_.push_back({lh * 3, false, true, [this, before, after, lh](QPainter& p, int y) {
+    const int balanceLines = payout.isEmpty() ? 2 : 3;
+    blocks_.push_back({lh * (balanceLines + 1), false, true, [this, before, payout, after, lh, balanceLines](QPainter& p, int y) {
                            const QFontMetrics metrics(p.font(), p.device());
                            const int labelWidth =
                                metrics.horizontalAdvance(QStringLiteral("Saldo Vormonat")) + gap_ * 2;
-                           const int valueWidth = std::max(metrics.horizontalAdvance(before),
-                                                           metrics.horizontalAdvance(after));
+                           const int valueWidth = std::max({metrics.horizontalAdvance(before),
+                                                            metrics.horizontalAdvance(payout),
+                                                            metrics.horizontalAdvance(after)});
                            text(p, 0, y + lh, QStringLiteral("Saldo Vormonat"));
                            text(p, labelWidth + valueWidth - metrics.horizontalAdvance(before), y + lh, before);
+                           if (!payout.isEmpty()) {
+                               text(p, 0, y + 2 * lh, QStringLiteral("Ausgezahlt"));
+                               text(p, labelWidth + valueWidth - metrics.horizontalAdvance(payout), y + 2 * lh, payout);
+                           }
                            QFont bold = font_;
                            bold.setBold(true);
                            p.save();
                            p.setFont(bold);
-                           text(p, 0, y + 2 * lh, QStringLiteral("Saldo"));
+                           text(p, 0, y + balanceLines * lh, QStringLiteral("Saldo"));
                            text(p, labelWidth + valueWidth - QFontMetrics(bold, p.device()).horizontalAdvance(after),
-                                y + 2 * lh, after);
+                                y + balanceLines * lh, after);
                            p.restore();
                        }});
     if (table_.rounded)

@@ -106,6 +106,8 @@ SheetTable SheetTable::Of(const worktime::MonthSheet& sheet)
         t.totals << total(sum.credited);
     t.totals << signedTotal(sum.difference) << QString();
     t.balanceBefore = signedTotal(shown.balanceBefore);
+    if (shown.payout != 0)
+        t.payout = signedTotal(-shown.payout);
     t.balanceAfter = signedTotal(shown.balanceAfter);
     t.rounded = shown.rounded;
     return t;

@@ -18,7 +18,8 @@ struct SheetTable {
     std::vector<bool> weekend;
     QStringList totals;
     QString balanceBefore; // "Saldo Vormonat"
-    QString balanceAfter;  // "Saldo": balanceBefore and the Differenz of the totals
+    QString payout;        // "Ausgezahlt": the overtime paid out, negative; empty when none
+    QString balanceAfter;  // "Saldo": balanceBefore, the Differenz of the totals and the payout
     QStringList notes;
     bool rounded = false; // a duration shown differs from its exact seconds
 

@@ -126,6 +126,11 @@ std::vector<Command> ArchiveCommands::Rows()
                       "| correct acknowledge IDENT DATUM --reason TEXT\n        "
                       "| correct withdraw NR --reason TEXT | corrections [--all] | log | verify\n        "
                       "| close --month MM.JJJJ | reopen --month MM.JJJJ --reason TEXT | closes\n        "
+                      "| summary --soll --buckets\n        "
+                      "| payout IDENT --month MM.JJJJ H:MM --reason TEXT | payout NR --remove\n        "
+                      "| payouts | person [IDENT] [--personnel-number N] [--cost-centre K]\n        "
+                      "| office --adviser N --client N | wage-type BEREICH NR [--remove]\n        "
+                      "| wage-types\n        "
                       "| payroll --month MM.JJJJ --format lodas|lug|csv --output DATEI\n        "
                       "| payroll --month MM.JJJJ [--format lodas|lug|csv] --check\n        "
                       "| list|totals --raw",
@@ -136,7 +141,7 @@ std::vector<Command> ArchiveCommands::Rows()
                     "und Betriebsfeiertage, absence Urlaub und Krank,\nbalance den Anfangssaldo, office den Namen des "
                     "Büros (ein negativer Saldo nach --:\nbalance 7 --from 01.01.2026 -- -4:15); summary\n--soll zeigt "
                     "Ist, Soll, Gutschrift, Differenz und Saldo, check die\nTage, die geprüft werden müssen (Ende-Status "
-                    "1, wenn es welche gibt),\ntimesheet schreibt die Stundenzettel eines Monats als PDF\n(.pdf) oder Excel-Arbeitsmappe (.xlsx), wie der Dateiname endet;\ncorrect korrigiert einen Zeitraum mit Begründung (end: Ende\nsetzen, add, change, remove; acknowledge: Tag geprüft, bleibt so;\nwithdraw: zurücknehmen), corrections listet sie, log zeigt das\nProtokoll aller Änderungen, verify prüft es und die\nabgeschlossenen Monate (Ende-Status 1 bei Abweichungen), close\nschließt einen Monat ab, reopen öffnet ihn mit Begründung wieder,\ncloses listet die Abschlüsse; payroll übergibt einen abgeschlossenen\nMonat an die Lohnabrechnung (DATEV LODAS, Lohn und Gehalt, CSV),\nmit --check nur der Prüflauf (Ende-Status 1, wenn etwas fehlt)",
+                    "1, wenn es welche gibt),\ntimesheet schreibt die Stundenzettel eines Monats als PDF\n(.pdf) oder Excel-Arbeitsmappe (.xlsx), wie der Dateiname endet;\ncorrect korrigiert einen Zeitraum mit Begründung (end: Ende\nsetzen, add, change, remove; acknowledge: Tag geprüft, bleibt so;\nwithdraw: zurücknehmen), corrections listet sie, log zeigt das\nProtokoll aller Änderungen, verify prüft es und die\nabgeschlossenen Monate (Ende-Status 1 bei Abweichungen), close\nschließt einen Monat ab, reopen öffnet ihn mit Begründung wieder,\ncloses listet die Abschlüsse;\nLohnabrechnung: summary --soll --buckets zeigt je Person und Monat\ndie Stunden je Lohnart (Arbeitszeit, Urlaub, Krank, Zuschläge),\npayout zahlt Überstunden aus (der Saldo des Monats sinkt), payouts\nlistet die Auszahlungen, person setzt Personalnummer und\nKostenstelle, office --adviser --client Berater- und\nMandantennummer, wage-type die Lohnart eines Bereichs,\nwage-types listet sie;\npayroll übergibt einen abgeschlossenen Monat an die\nLohnabrechnung (DATEV LODAS, Lohn und Gehalt, CSV), mit --check\nnur der Prüflauf (Ende-Status 1, wenn etwas fehlt)",
          .manual = "das Archiv abfragen, tabulatorgetrennt: list alle Zeilen im Format des ASCII-Exports, totals die "
                    "Zeit je Terminal, Tag und Taste, export die Zeilen von list nach ZIEL. DATUM als TT.MM.JJJJ oder "
                    "JJJJ-MM-TT, beide Grenzen einschließlich; ein --from nach --to wird abgelehnt. Ein bei der Auslesung noch laufendes Ereignis steht als "
@@ -170,12 +175,25 @@ std::vector<Command> ArchiveCommands::Rows()
                    "markierte Tage weder korrigiert noch bestätigt sind): Die Zahlen jedes Tages und der Saldo werden "
                    "gespeichert, der Stundenzettel als PDF im Archivordner (abschluesse/) abgelegt; danach wird alles "
                    "abgelehnt, was den Monat ändern würde, und später gesammelte Zeilen des Monats zählen erst nach "
-                   "reopen --month --reason. closes listet die Abschlüsse mit ihren Versionen. payroll --month --format "
+                   "reopen --month --reason. closes listet die Abschlüsse mit ihren Versionen. Lohnabrechnung: summary --soll --buckets "
+                   "zeigt nach den Tabellen je Person eine Tabelle der Stunden je Bereich und Monat: Arbeitszeit (Ist "
+                   "wie auf dem Stundenzettel), Urlaub und Krank (Gutschrift und Tage), Feiertagsgutschrift, "
+                   "Ausgezahlt, Nachtarbeit (20 bis 6 Uhr), Nachtarbeit 0-4 Uhr (bei Beginn vor 0 Uhr, nicht in "
+                   "Nachtarbeit enthalten), Sonntagsarbeit, Feiertagsarbeit, 24./31.12. ab 14 Uhr, 25./26.12. und "
+                   "1.5. (nach der Uhr, je Monat einmal auf Minuten gerundet). payout IDENT --month MM.JJJJ H:MM "
+                   "--reason TEXT zahlt Überstunden aus: Der Saldo dieses und jedes späteren Monats sinkt darum, der "
+                   "Stundenzettel zeigt sie als \"Ausgezahlt\"; abgelehnt, wenn der Monat oder ein späterer "
+                   "abgeschlossen ist; payout NR --remove nimmt sie heraus, payouts listet sie. person IDENT "
+                   "--personnel-number N (1 bis 5 Ziffern) [--cost-centre K] (bis 8 Buchstaben oder Ziffern) setzt "
+                   "die Nummern der Person in der Lohnabrechnung (leer: entfernen), person listet sie; office "
+                   "--adviser N (4 bis 7 Ziffern) --client N (1 bis 5 Ziffern) setzt Berater- und Mandantennummer; "
+                   "wage-type BEREICH NR setzt die Lohnart (1 bis 4 Ziffern) eines Bereichs (worked, urlaub, ...), "
+                   "wage-types listet die Bereiche mit ihren Lohnarten. payroll --month --format "
                    "--output schreibt die Datei für die Lohnabrechnung: lodas für den ASCII-Import von DATEV LODAS, lug "
                    "für den von DATEV Lohn und Gehalt (beide Windows-1252), csv für jedes andere Programm (UTF-8 mit "
                    "BOM), je Person und Lohnart eine Zeile mit den Stunden (oder Tagen) des Monats. Vorher prüft es "
                    "(mit --check nur das): Der Monat muss für jede Person mit Stunden abgeschlossen sein, jede Person "
-                   "eine Personalnummer und jeder Topf mit Stunden eine Lohnart haben, jeder markierte Tag korrigiert "
+                   "eine Personalnummer und jeder Bereich mit Stunden eine Lohnart haben, jeder markierte Tag korrigiert "
                    "oder bestätigt sein, für LODAS Berater- und Mandantennummer gesetzt. Fehlt etwas, nennt es jeden "
                    "Punkt mit Person und Tag, schreibt nichts und endet mit Ende-Status 1; die geschriebene Datei "
                    "steht mit ihrer SHA-256-Prüfsumme im Protokoll.",
@@ -206,7 +224,7 @@ std::vector<Command> ArchiveCommands::Rows()
                     .valueName = WorktimeCommands::Options()[1].valueName},
                    {.name = "remove", .help = WorktimeCommands::Options()[2].help},
                    {.name = "reason",
-                    .help = "correct, reopen: die Begründung (Pflicht)",
+                    .help = "correct, reopen, payout: die Begründung (Pflicht)",
                     .valueName = "TEXT"},
                    {.name = "at", .help = "correct end: das Ende, HH:MM oder \"TT.MM.JJJJ HH:MM\"", .valueName = "ZEIT"},
                    {.name = "start", .help = "correct add, change: der Beginn", .valueName = "ZEIT"},
@@ -216,6 +234,11 @@ std::vector<Command> ArchiveCommands::Rows()
                     .valueName = "N"},
                    {.name = "raw", .help = "list, totals: wie aufgezeichnet, ohne Korrekturen"},
                    {.name = "all", .help = "corrections: auch die zurückgenommenen"},
+                   {.name = "buckets", .help = "summary --soll: dazu die Stunden je Lohnart und Monat"},
+                   {.name = "personnel-number", .help = "person: die Personalnummer (1 bis 5 Ziffern)", .valueName = "N"},
+                   {.name = "cost-centre", .help = "person: die Kostenstelle (bis 8 Buchstaben oder\nZiffern)", .valueName = "K"},
+                   {.name = "adviser", .help = "office: die Beraternummer (4 bis 7 Ziffern)", .valueName = "N"},
+                   {.name = "client", .help = "office: die Mandantennummer (1 bis 5 Ziffern)", .valueName = "N"},
                    {.name = "check", .help = "payroll: nur der Prüflauf, schreibt nichts"}},
          .draws = WorktimeCommands::Draws,
          .run = runArchive},

@@ -203,9 +203,7 @@ int Verify(Context& c)
     return 0;
 }
 
-namespace {
-
-QDate monthOption(Context& c, const QString& command)
+QDate MonthOption(Context& c, const QString& command)
 {
     const QDate first = QDate::fromString(QStringLiteral("01.") + c.call.values.value(QStringLiteral("month")),
                                           QStringLiteral("dd.MM.yyyy"));
@@ -214,11 +212,9 @@ QDate monthOption(Context& c, const QString& command)
     return first;
 }
 
-} // namespace
-
 int Close(Context& c)
 {
-    const QDate month = monthOption(c, QStringLiteral("close"));
+    const QDate month = MonthOption(c, QStringLiteral("close"));
     if (!month.isValid())
         return kFailed;
     if (c.call.query.folder.isEmpty())
@@ -247,7 +243,7 @@ int Close(Context& c)
 
 int Reopen(Context& c)
 {
-    const QDate month = monthOption(c, QStringLiteral("reopen"));
+    const QDate month = MonthOption(c, QStringLiteral("reopen"));
     if (!month.isValid())
         return kFailed;
     const archive::ArchiveFilter& f = c.call.query.filter;

@@ -56,7 +56,8 @@ bool identsOf(Context& c, worktime::WorktimeEvaluation& evaluation, QDate from, 
 // The working-time summary's table of each person `idents` covers who has days in the
 // filter's (or, without bounds, in the person's own), with its heading; false after saying
 // why the archive could not be read.
-bool targetTables(Context& c, records::SummaryPeriod by, std::vector<reports::TargetTable>* tables)
+bool targetTables(Context& c, records::SummaryPeriod by, std::vector<reports::TargetTable>* tables,
+                  std::vector<std::pair<QDate, QDate>>* spans)
 {
     worktime::TargetCalendar calendar;
     QString error;
@@ -90,6 +91,7 @@ bool targetTables(Context& c, records::SummaryPeriod by, std::vector<reports::Ta
         tables->push_back({ident, name != c.names.end() ? name->second : QString(),
                            ArchiveCommands::SummaryHeading(c.label(ident), ident, from, to),
                            reports::TargetColumns::PeriodTable(periods, by)});
+        spans->emplace_back(from, to);
     }
     return true;
 }
@@ -109,8 +111,12 @@ int summary(Context& c)
     if (format != QLatin1String("text") && format != QLatin1String("tsv") && format != QLatin1String("csv") &&
         format != QLatin1String("xlsx"))
         return Usage(c.err, QStringLiteral("--format erwartet text, tsv, csv oder xlsx"));
+    const bool buckets = c.call.flags.contains(QLatin1String("buckets"));
+    if (buckets && format == QLatin1String("xlsx"))
+        return Usage(c.err, QStringLiteral("--buckets gilt nur mit --format text, tsv oder csv"));
     std::vector<reports::TargetTable> tables;
-    if (!targetTables(c, *period, &tables))
+    std::vector<std::pair<QDate, QDate>> spans;
+    if (!targetTables(c, *period, &tables, &spans))
         return kFailed;
     if (format == QLatin1String("xlsx")) {
         QString error;
@@ -139,6 +145,14 @@ int summary(Context& c)
         // Below the table, as the Auswertung says it; not in CSV, whose lines a program reads.
         if (t.table.rounded && !csv)
             text += t.table.roundingNote().toUtf8() + end;
+    }
+    // After every person's working time, each person's hours for payroll, month by month.
+    for (std::size_t i = 0; buckets && i < tables.size(); ++i) {
+        reports::Table table;
+        if (!BucketTable(c, tables[i].ident, spans[i].first, spans[i].second, &table))
+            return kFailed;
+        text += end + QStringLiteral("Lohnabrechnung: %1").arg(tables[i].heading).toUtf8() + end;
+        text += lines(table);
     }
     if (std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), c.out) != static_cast<std::size_t>(text.size()))
         return kFailed;
@@ -189,6 +203,7 @@ constexpr Subcommand kSubcommands[] = {
     {"check", check},     {"timesheet", timesheet},
     {"correct", Correct}, {"corrections", CorrectionList}, {"log", Log}, {"verify", Verify},
     {"close", Close},     {"reopen", Reopen}, {"closes", Closes},
+    {"payout", Payout},   {"payouts", Payouts}, {"person", Person}, {"wage-type", WageType}, {"wage-types", WageTypes},
     {"payroll", Payroll},
 };
 
@@ -217,8 +232,8 @@ const std::vector<WorktimeOption>& WorktimeCommands::Options()
 {
     static const std::vector<WorktimeOption> options{
         {QStringLiteral("soll"), QStringLiteral("summary: Ist, Soll (bis heute), Gutschrift\n(Urlaub, Krank), Differenz und Saldo statt der Tasten")},
-        {QStringLiteral("month"), QStringLiteral("timesheet, close, reopen, closes, payroll: der\nMonat"), QStringLiteral("MM.JJJJ")},
-        {QStringLiteral("remove"), QStringLiteral("plan, absence: den Plan ab --from, die Abwesenheit\nentfernen")},
+        {QStringLiteral("month"), QStringLiteral("timesheet, close, reopen, closes, payout, payroll:\nder Monat"), QStringLiteral("MM.JJJJ")},
+        {QStringLiteral("remove"), QStringLiteral("plan, absence: den Plan ab --from, die Abwesenheit\nentfernen; payout: die Auszahlung NR, wage-type:\ndie Lohnart entfernen")},
     };
     return options;
 }

@@ -4,6 +4,7 @@
 #include "tools/WorktimeCommands.h"
 
 #include "archive/Archive.h"
+#include "reports/Table.h"
 
 #include <QDate>
 #include <QString>
@@ -49,6 +50,24 @@ int Absences(Context& c);
 int Balance(Context& c);
 int Office(Context& c);
 
+// The first day of the month of --month MM.JJJJ; null after saying that `command` needs it.
+QDate MonthOption(Context& c, const QString& command);
+
+// Payroll (PayrollCommands.cpp): payout (add, --remove), payouts, person (personnel number and
+// cost centre), wage-type, wage-types; the office's numbers for office; the hour buckets below
+// summary --soll --buckets.
+int Payout(Context& c);
+int Payouts(Context& c);
+int Person(Context& c);
+int WageType(Context& c);
+int WageTypes(Context& c);
+// office --adviser N --client N: sets them (an empty one removes it); true when either was given.
+bool OfficeNumbers(Context& c, int* status);
+// The office's numbers as lines below its name, when set.
+int PrintOfficeNumbers(Context& c);
+// The table of `ident`'s hour buckets per month from `from` to `to`; false after saying why.
+bool BucketTable(Context& c, std::int32_t ident, QDate from, QDate to, reports::Table* table);
+
 // The book (BookCommands.cpp): correct (end, add, change, remove, acknowledge, withdraw),
 // corrections, log, verify (1 when something no longer matches), close, reopen, closes.
 int Correct(Context& c);
@@ -61,7 +80,7 @@ int Closes(Context& c);
 // The first day of --month MM.JJJJ; null after saying why not (*status the exit status),
 // naming `command` ("timesheet", "payroll") when it is missing or not a month.
 QDate MonthArgument(Context& c, const QString& command, int* status);
-// The month to payroll (PayrollCommand.cpp): its check alone (--check) or its file; 1 when
+// The month to payroll (PayrollFileCommand.cpp): its check alone (--check) or its file; 1 when
 // the check refuses, after listing what is missing.
 int Payroll(Context& c);
 const payroll::PayrollHandover::Source& PayrollSource();

@@ -221,6 +221,8 @@ int Balance(Context& c)
 
 int Office(Context& c)
 {
+    if (int status = 0; OfficeNumbers(c, &status))
+        return status;
     archive::WorktimeBook book(c.archive);
     QString error, name;
     if (c.call.args.size() == 2)
@@ -228,7 +230,7 @@ int Office(Context& c)
     if (!book.setting(QStringLiteral("office"), &name, &error))
         return Fail(c.err, error);
     PrintLine(c.out, name);
-    return 0;
+    return PrintOfficeNumbers(c);
 }
 
 } // namespace worktimerun

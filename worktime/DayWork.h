@@ -22,6 +22,15 @@ struct LongPeriod {
     bool operator==(const LongPeriod&) const = default;
 };
 
+// One piece of key time by the clock, in seconds since the epoch.
+struct ClockPiece {
+    std::int64_t begin = 0;
+    std::int64_t end = 0;
+    std::int64_t periodStart = 0; // the start of its work period (of its key event, in a period cut
+                                  // at midnight)
+    bool operator==(const ClockPiece&) const = default;
+};
+
 struct DayWork {
     std::map<int, std::int64_t> keySeconds; // key 1..20 -> seconds of the work periods begun that
                                             // day (of a period over 16 hours: its part that day)
@@ -39,6 +48,8 @@ struct DayWork {
     bool openEnd = false;                   // a key event begun that day was never followed by "Aus"
     QStringList running;                    // "NAME seit HH:MM" of key events still running at the read
     std::vector<LongPeriod> longPeriods;    // begun that day
+    std::vector<ClockPiece> pieces;         // the key time of keySeconds by the clock (not of
+                                            // day totals, which have no clock)
 };
 
 } // namespace worktime

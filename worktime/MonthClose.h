@@ -42,9 +42,9 @@ public:
                       QDate month, std::vector<std::int32_t> idents, const TimesheetWriter& write,
                       std::vector<archive::ClosedMonth>* closed, QString* error);
 
-    // The days from `from` to `to` of `idents` (every person when empty) that the checks flag
-    // and no correction or acknowledgement covers: what stands in the way of a close, and of
-    // handing the month to payroll.
+    // The days from `from` to `to` of `idents` (every person with rows when empty) that the
+    // checks flag and no correction or acknowledgement covers: what stands in the way of a
+    // close, and of handing the month to payroll.
     static bool Uncovered(archive::Archive& archive, WorktimeEvaluation& evaluation, QDate from, QDate to,
                           const std::vector<std::int32_t>& idents, std::vector<FlaggedDay>* open, QString* error);
     // The figures of `ident`'s month as the evaluation makes them now: its days and its Saldo.

@@ -45,6 +45,8 @@ struct SheetDay {
     std::int64_t creditedSeconds = 0; // Gutschrift on Urlaub/Krank: the Soll less the Ist as
                                       // shown, never below 0 (whole minutes)
     std::int64_t differenceSeconds = 0; // worked + credited - target
+    std::int64_t payoutSeconds = 0;  // overtime paid out in the month, on its last day: the
+                                     // balance drops by it after the day's difference
     unsigned marks = NoMark;         // DayMark bits
     QString holidayName;             // the public or company holiday's name
     QStringList flags;               // a sentence per reason a clerk must look at the day
@@ -63,8 +65,9 @@ struct MonthSheet {
     std::int64_t targetSeconds = 0;
     std::int64_t creditedSeconds = 0;
     std::int64_t differenceSeconds = 0;
+    std::int64_t payoutSeconds = 0;        // overtime paid out in the month ("Ausgezahlt")
     std::int64_t balanceBeforeSeconds = 0; // the overtime balance carried into the month
-    std::int64_t balanceAfterSeconds = 0;  // before + the shown days' differences
+    std::int64_t balanceAfterSeconds = 0;  // before + the shown days' differences - the payout
 };
 
 } // namespace worktime

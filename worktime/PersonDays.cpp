@@ -80,6 +80,7 @@ void PersonDays::addToPeriodDay(const archive::ArchiveRecord& r, const archive::
     d.events = true;
     d.keySeconds[r.code] += r.duration;
     d.workedSeconds += r.duration;
+    d.pieces.push_back({r.start.moment, r.start.moment + std::int64_t{r.duration}, period.start});
     if (r.start.moment == period.start && (!d.firstStart || clock < *d.firstStart)) {
         d.firstStart = clock;
         d.carriedOver = false;
@@ -159,6 +160,7 @@ void PersonDays::addPiece(const archive::ArchiveRecord& r, QDate date, QTime pie
     d.events = true;
     d.keySeconds[r.code] += seconds;
     d.workedSeconds += seconds;
+    d.pieces.push_back({pieceEnd - seconds, pieceEnd, start});
     if (!d.firstStart || pieceStart < *d.firstStart) {
         d.firstStart = pieceStart;
         d.carriedOver = !begunHere;

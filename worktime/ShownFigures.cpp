@@ -79,8 +79,14 @@ ShownMonth ShownFigures::OfMonth(const MonthSheet& sheet)
     }
     month.balanceBefore = Minutes(sheet.balanceBeforeSeconds);
     month.rounded = month.rounded || sheet.balanceBeforeSeconds % 60 != 0;
-    month.balanceAfter = month.balanceBefore + month.sum.amounts.difference;
+    month.payout = Minutes(sheet.payoutSeconds);
+    month.balanceAfter = month.balanceBefore + month.sum.amounts.difference - month.payout;
     return month;
+}
+
+std::int64_t ShownFigures::BalanceChange(const SheetDay& day)
+{
+    return OfDay(day).difference - Minutes(day.payoutSeconds);
 }
 
 const QString& ShownFigures::RoundingNote()

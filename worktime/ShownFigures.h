@@ -5,7 +5,7 @@
 // Auswertung's day add up to it; Soll, Gutschrift and Pause are rounded on their own (Soll,
 // Gutschrift and opening balances are whole minutes already); the day's Differenz comes from
 // the shown ones (Ist + Gutschrift - Soll); a period's figures are the sums of its days' shown
-// ones, per key too; a Saldo the previous Saldo plus the shown Differenz; a "Summe" the sum
+// ones, per key too; a Saldo the previous Saldo plus the shown Differenz, less overtime paid out; a "Summe" the sum
 // of the lines above it.
 //
 // The day is the unit because it is the timesheet's line: the same day then has the same
@@ -43,7 +43,8 @@ struct ShownMonth {
     std::vector<ShownDay> days;      // one per MonthSheet::days
     ShownDay sum;                    // "Summe": the days' shown figures summed
     std::int64_t balanceBefore = 0;  // "Saldo Vormonat"
-    std::int64_t balanceAfter = 0;   // "Saldo": balanceBefore + sum.amounts.difference
+    std::int64_t payout = 0;         // "Ausgezahlt": overtime paid out in the month
+    std::int64_t balanceAfter = 0;   // "Saldo": balanceBefore + sum.amounts.difference - payout
     bool rounded = false;            // a figure shown differs from its exact seconds
 };
 
@@ -58,6 +59,9 @@ public:
     static std::vector<std::int64_t> Distribute(const std::vector<std::int64_t>& seconds);
     // The day's amounts as shown: Ist its workedSeconds rounded once.
     static ShownAmounts OfDay(const SheetDay& day);
+    // What the day changes the balance by, in minutes: its shown Differenz, less what was paid
+    // out on it (the month's payout, on its last day). Every balance adds these, day by day.
+    static std::int64_t BalanceChange(const SheetDay& day);
     // Whether one of the day's amounts is not a whole minute.
     static bool Rounded(const SheetDay& day);
     // Every figure of `sheet` as shown; the balances from the sheet's balance carried in.

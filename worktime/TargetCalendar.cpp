@@ -1,5 +1,6 @@
 #include "worktime/TargetCalendar.h"
 
+#include "archive/Payouts.h"
 #include "worktime/MonthSheet.h"
 #include "worktime/PublicHolidays.h"
 #include "worktime/ShownFigures.h"
@@ -13,7 +14,37 @@ bool TargetCalendar::load(archive::Archive& archive, QString* error)
     archive::WorktimeBook book(archive);
     return book.plans(&plans_, error) && book.setting(QStringLiteral("land"), &land_, error) &&
            book.setting(QStringLiteral("office"), &office_, error) && book.companyHolidays(&companyHolidays_, error) &&
-           book.absences(std::nullopt, &absences_, error) && book.openingBalances(&openings_, error);
+           book.absences(std::nullopt, &absences_, error) && book.openingBalances(&openings_, error) &&
+           loadPayouts(archive, error);
+}
+
+bool TargetCalendar::loadPayouts(archive::Archive& archive, QString* error)
+{
+    std::vector<archive::Payout> payouts;
+    if (!archive::Payouts::Read(archive, std::nullopt, &payouts, error))
+        return false;
+    payouts_.clear();
+    for (const archive::Payout& p : payouts)
+        payouts_[{p.ident, p.month}] += p.seconds;
+    return true;
+}
+
+std::int64_t TargetCalendar::planned(std::int32_t ident, QDate date) const
+{
+    const auto plans = plans_.find(ident);
+    if (!date.isValid() || date > today_ || plans == plans_.end())
+        return 0;
+    const archive::WeekPlan* valid = nullptr;
+    for (const archive::WeekPlan& plan : plans->second)
+        if (plan.validFrom <= date)
+            valid = &plan;
+    return valid ? valid->seconds[static_cast<std::size_t>(date.dayOfWeek() - 1)] : 0;
+}
+
+std::int64_t TargetCalendar::payout(std::int32_t ident, QDate date) const
+{
+    const auto found = payouts_.find({ident, QDate(date.year(), date.month(), 1)});
+    return found == payouts_.end() ? 0 : found->second;
 }
 
 TargetDay TargetCalendar::day(std::int32_t ident, QDate date, std::int64_t workedSeconds) const
@@ -32,16 +63,8 @@ TargetDay TargetCalendar::day(std::int32_t ident, QDate date, std::int64_t worke
         result.marks |= CompanyHoliday;
         result.holidayName = company->second;
     }
-    if (result.marks == NoMark) {
-        if (const auto plans = plans_.find(ident); plans != plans_.end()) {
-            const archive::WeekPlan* valid = nullptr;
-            for (const archive::WeekPlan& plan : plans->second)
-                if (plan.validFrom <= date)
-                    valid = &plan;
-            if (valid)
-                result.targetSeconds = valid->seconds[static_cast<std::size_t>(date.dayOfWeek() - 1)];
-        }
-    }
+    if (result.marks == NoMark)
+        result.targetSeconds = planned(ident, date);
     if (const auto absence = absences_.find({ident, date}); absence != absences_.end()) {
         result.marks |= absence->second == archive::WorktimeBook::Sick() ? Sick : Vacation;
         // Credited in whole minutes against the Ist as shown, so that Ist + Gutschrift reads

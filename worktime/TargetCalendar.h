@@ -30,7 +30,7 @@ struct TargetDay {
 
 class TargetCalendar {
 public:
-    // Reads plans, settings, company holidays, absences and opening balances; false with
+    // Reads plans, settings, company holidays, absences, opening balances and payouts; false with
     // *error when the archive could not be read.
     bool load(archive::Archive& archive, QString* error);
 
@@ -40,6 +40,11 @@ public:
     // Whether `ident` has a weekly plan at all.
     bool hasPlan(std::int32_t ident) const { return plans_.count(ident) != 0; }
     std::optional<archive::OpeningBalance> opening(std::int32_t ident) const;
+    // What the weekly plan owes `ident` on `date`, holiday or not (0 after today): the Soll a
+    // public or company holiday takes away.
+    std::int64_t planned(std::int32_t ident, QDate date) const;
+    // The overtime paid out to `ident` in the month of `date` (archive::Payouts), summed.
+    std::int64_t payout(std::int32_t ident, QDate date) const;
     QString land() const { return land_; }
     QString office() const { return office_; }
 
@@ -51,10 +56,13 @@ public:
     QDate today() const { return today_; }
 
 private:
+    bool loadPayouts(archive::Archive& archive, QString* error);
+
     std::map<std::int32_t, std::vector<archive::WeekPlan>> plans_;
     std::map<QDate, QString> companyHolidays_;
     std::map<std::pair<std::int32_t, QDate>, QString> absences_;
     std::map<std::int32_t, archive::OpeningBalance> openings_;
+    std::map<std::pair<std::int32_t, QDate>, std::int64_t> payouts_; // by ident and first day of the month
     QString land_, office_;
     QDate today_ = QDate::currentDate();
     mutable std::map<int, std::map<QDate, QString>> holidays_; // per year, filled when asked

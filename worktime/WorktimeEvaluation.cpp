@@ -155,10 +155,12 @@ bool WorktimeEvaluation::evaluate(std::int32_t ident, QDate from, QDate to, Eval
         day.differenceSeconds = day.workedSeconds + day.creditedSeconds - day.targetSeconds;
         day.marks = target.marks;
         day.holidayName = target.holidayName;
+        if (date.addDays(1).day() == 1)
+            day.payoutSeconds = calendar_.payout(ident, date);
         if (any && date >= start.day && date < from && (!closed || date > closedEnd))
-            carried += ShownFigures::OfDay(day).difference * 60;
+            carried += ShownFigures::BalanceChange(day) * 60;
         if (any && date >= from && date < start.day)
-            carried -= ShownFigures::OfDay(day).difference * 60;
+            carried -= ShownFigures::BalanceChange(day) * 60;
         if (date >= from && date <= to)
             result->days.push_back(std::move(day));
     }
@@ -252,10 +254,26 @@ bool WorktimeEvaluation::month(std::int32_t ident, const QString& name, int year
         sheet->targetSeconds += day.targetSeconds;
         sheet->creditedSeconds += day.creditedSeconds;
         sheet->differenceSeconds += day.differenceSeconds;
+        sheet->payoutSeconds += day.payoutSeconds;
         sheet->days.push_back(std::move(day));
     }
     sheet->balanceBeforeSeconds = evaluated.balanceBefore;
-    sheet->balanceAfterSeconds = evaluated.balanceBefore + ShownFigures::OfMonth(*sheet).sum.amounts.difference * 60;
+    const ShownMonth shown = ShownFigures::OfMonth(*sheet);
+    sheet->balanceAfterSeconds = evaluated.balanceBefore + (shown.sum.amounts.difference - shown.payout) * 60;
+    return true;
+}
+
+bool WorktimeEvaluation::buckets(std::int32_t ident, int year, int month, PersonMonthBuckets* result, QString* error)
+{
+    const QDate from(year, month, 1);
+    if (!from.isValid()) {
+        *error = QStringLiteral("Archiv: Den Monat %1.%2 gibt es nicht.").arg(month).arg(year);
+        return false;
+    }
+    Evaluated evaluated;
+    if (!evaluate(ident, from, from.addMonths(1).addDays(-1), &evaluated, error))
+        return false;
+    *result = PayrollBuckets::OfMonth(ident, from, evaluated.days, evaluated.work, calendar_);
     return true;
 }
 
@@ -292,7 +310,7 @@ void WorktimeEvaluation::sumPeriods(const Evaluated& evaluated, QDate from, reco
                 p.keyMinutes[static_cast<std::size_t>(key - 1)] += minutes[i++];
             }
         }
-        balance += shown.difference * 60;
+        balance += ShownFigures::BalanceChange(day) * 60;
         p.balanceSeconds = balance;
     }
 }

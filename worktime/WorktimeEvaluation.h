@@ -14,6 +14,7 @@
 #include "archive/PersonSummary.h"
 #include "records/SummaryPeriod.h"
 #include "worktime/MonthSheet.h"
+#include "worktime/PayrollBuckets.h"
 #include "worktime/ShownFigures.h"
 #include "worktime/TargetCalendar.h"
 #include "worktime/WorktimeChecks.h"
@@ -69,6 +70,9 @@ public:
     // end of each. An empty result for a person without rows.
     bool periods(std::int32_t ident, QDate from, QDate to, records::SummaryPeriod by, std::vector<TargetPeriod>* periods,
                  QString* error);
+
+    // `ident`'s hour buckets of the month (PayrollBuckets), from the days month() shows.
+    bool buckets(std::int32_t ident, int year, int month, PersonMonthBuckets* result, QString* error);
 
     // periods() of `ident` with the sums and the checks of its rows over the same days, its
     // rows read once. `result` made for the same `from` and `to`.

@@ -684,12 +684,12 @@ TEST(ArchiveOpenTest, AnArchiveOfANewerVersionIsLeftAlone)
     QTemporaryDir dir;
     ASSERT_TRUE(RawSql(dir.path(), {"CREATE TABLE records (id INTEGER PRIMARY KEY)",
                                      "CREATE TABLE schema_version (version INTEGER NOT NULL)",
-                                     "INSERT INTO schema_version VALUES (8)"}));
+                                     QStringLiteral("INSERT INTO schema_version VALUES (%1)").arg(archive::ArchiveSchema::kVersion + 1)}));
     const QByteArray before = fileBytes(QDir(dir.path()).filePath(Archive::FileName()));
     Archive archive;
     QString error;
     EXPECT_FALSE(archive.open(dir.path(), {}, &error));
-    EXPECT_TRUE(error.contains("Version 8")) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("Version %1").arg(archive::ArchiveSchema::kVersion + 1))) << error.toStdString();
     EXPECT_EQ(fileBytes(QDir(dir.path()).filePath(Archive::FileName())), before);
 }
 
@@ -820,9 +820,10 @@ TEST(ArchiveOpenTest, ADamagedSchemaIsSaidAndLeftAsItIs)
         QStringList spoil;
         const char* says;
     } cases[] = {
-        {"persons dropped", {"DROP TABLE persons"}, "es hat die Version 7, aber ihm fehlt die Tabelle persons"},
+        {"persons dropped", {"DROP TABLE persons"}, "es hat die Version 8, aber ihm fehlt die Tabelle persons"},
         {"readouts dropped", {"DROP TABLE readouts"}, "fehlt die Tabelle readouts"},
         {"book log dropped", {"DROP TABLE book_log"}, "fehlt die Tabelle book_log"},
+        {"payouts dropped", {"DROP TABLE payouts"}, "fehlt die Tabelle payouts"},
         {"no version", {"DELETE FROM schema_version"}, "die Tabelle schema_version nennt keine Version"},
         {"records and version dropped", {"DROP TABLE schema_version", "DROP TABLE export_rows", "DROP TABLE export_waiting", "DROP TABLE records"},
          "ihm fehlt die Tabelle records"},
@@ -862,9 +863,11 @@ TEST(ArchiveOpenTest, AMissingIndexIsMadeAgain)
     QVariant names;
     ASSERT_TRUE(RawSql(dir.path(), {indexes}, &names));
     const QString all = names.toString();
-    EXPECT_EQ(all, "corrections_ident_day readouts_ident records_ident_start records_odd_start records_open");
+    EXPECT_EQ(all, "corrections_ident_day payouts_ident_month readouts_ident records_ident_start records_odd_start "
+                   "records_open");
     ASSERT_TRUE(RawSql(dir.path(), {"DROP INDEX records_ident_start", "DROP INDEX readouts_ident",
-                                    "DROP INDEX records_odd_start", "DROP INDEX corrections_ident_day", indexes},
+                                    "DROP INDEX records_odd_start", "DROP INDEX corrections_ident_day",
+                                    "DROP INDEX payouts_ident_month", indexes},
                        &names));
     EXPECT_EQ(names.toString(), "records_open");
     Archive archive;

@@ -122,7 +122,7 @@ TEST(PayrollFilesTest, CsvHeaderAndOneLinePerPersonWageTypeAndMonth)
     EXPECT_EQ(lines[1], "42;103;Carla Claus;11.2026;100;Arbeitszeit;133,00;Stunden;");
     EXPECT_EQ(lines[3], "42;103;Carla Claus;11.2026;121;Krankheitstage;1,00;Tage;");
     EXPECT_EQ(lines[10], "1002;102;Bernd Brandt;11.2026;201;Nachtarbeit 0-4 Uhr;40,00;Stunden;200");
-    EXPECT_EQ(lines[14], "1004;104;Dieter Dorn;11.2026;140;Ausgezahlte Überstunden;10,00;Stunden;");
+    EXPECT_EQ(lines[14], "1004;104;Dieter Dorn;11.2026;140;Ausgezahlt;10,00;Stunden;");
     for (std::size_t i = 0; i < std::size(kMovements); ++i) {
         const QStringList fields = lines[1 + static_cast<qsizetype>(i)].split(';');
         ASSERT_EQ(fields.size(), 9);
@@ -133,7 +133,8 @@ TEST(PayrollFilesTest, CsvHeaderAndOneLinePerPersonWageTypeAndMonth)
     }
 }
 
-// Hours from exact seconds, rounded once to the hundredth (36 seconds), half away from zero.
+// Hours from the month's shown minutes (seconds rounded once to the minute), in hundredths,
+// half away from zero.
 TEST(PayrollFilesTest, ValuesWithTwoDecimalsAndADecimalComma)
 {
     using B = worktime::PayrollBucket;
@@ -142,8 +143,8 @@ TEST(PayrollFilesTest, ValuesWithTwoDecimalsAndADecimalComma)
         std::int64_t value;
         const char* text;
     } cases[] = {
-        {B::Worked, 0, "0,00"},           {B::Worked, 17, "0,00"},        {B::Worked, 18, "0,01"},
-        {B::Worked, 60, "0,02"},          {B::Worked, 3600, "1,00"},      {B::Worked, 28860, "8,02"},
+        {B::Worked, 0, "0,00"},           {B::Night, 29, "0,00"},         {B::Night, 30, "0,02"},
+        {B::Worked, 60, "0,02"},          {B::Worked, 30 * 60, "0,50"},   {B::Night, 20 * 60 + 29, "0,33"},          {B::Worked, 3600, "1,00"},      {B::Worked, 28860, "8,02"},
         {B::Worked, 458442, "127,35"},    {B::Payout, -36000, "-10,00"},  {B::Payout, -17, "0,00"},
         {B::UrlaubDays, 3, "3,00"},       {B::Worked, 360000 * 10, "1000,00"},
     };

@@ -3,6 +3,7 @@
 // Bundesland and an absence; what the archive window would show of November is there: every
 // working day of every person collected with no gap, the Soll of the plans, a flagged day,
 // the export and the timesheet beside it.
+#include "Faketime.h"
 #include "ProgramRun.h"
 
 #include "archive/Archive.h"
@@ -13,7 +14,6 @@
 
 #include <QFile>
 
-#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -27,11 +27,8 @@ TEST(DemoArchiveTest, TheBookHoldsSixWeeksOfThreePersonsWithTheirTargets)
     hltest::ByteNamedFolder folder;
     hltest::ProgramOptions options = hltest::HeadlessProgram(folder);
     options.env.push_back("HL_DEMO_TODAY=2026-12-09");
-    // The script runs hlctl under faketime, whose preloaded library comes before the
-    // sanitizer's runtime in a sanitized build.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    options.env.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : std::string()) +
-                          "verify_asan_link_order=0");
+    // The script runs hlctl under faketime.
+    options.env.push_back("ASAN_OPTIONS=" + hltest::AsanOptionsBesideFaketime());
     const hltest::ProgramResult r = hltest::RunProgram(
         "/bin/bash", {std::string(HL_SOURCE_DIR) + "/scripts/demo-archive.sh", HL_BUILD_DIR, folder.root()}, options);
     ASSERT_EQ(r.exitCode, 0) << hltest::Describe(r);

@@ -289,3 +289,26 @@ TEST_F(MonthSheetXlsxTest, ASpreadsheetProgramSumsAndShowsTheSignedFigures)
 }
 
 } // namespace
+
+// Overtime paid out: a row "Ausgezahlt" between "Saldo Vormonat" and "Saldo", negative, and the
+// Saldo's formula adds it, so that the file still adds up as it stands.
+TEST_F(MonthSheetXlsxTest, APayoutIsARowTheSaldoAddsUp)
+{
+    const QString path = dir.filePath(QStringLiteral("payout.xlsx"));
+    worktime::MonthSheet erika = hltest::ErikaNovember();
+    erika.payoutSeconds = 2 * 3600;
+    QString error;
+    ASSERT_TRUE(spreadsheet::MonthSheetXlsx::Write({erika}, path, &error)) << error.toStdString();
+    const hltest::XlsxBook book = hltest::ReadXlsx(path);
+    ASSERT_TRUE(book.error.isEmpty()) << book.error.toStdString();
+    hltest::ExpectSheet(book, QStringLiteral("12 Erika Muster"),
+                        {{"A38", Text("Saldo Vormonat")},
+                         {"K38", Signed(Hm(10, 0))},
+                         {"A39", Text("Ausgezahlt")},
+                         {"K39", Signed(-Hm(2, 0))},
+                         {"A40", Text("Saldo")},
+                         {"K40", Formula("=K38+K36+K39", Signed(Hm(6, 15)))},
+                         {"A42", Text("(1) 06.11.2026: Der Tag hat kein „Aus“.")},
+                         {"A47", Text("Datum")}},
+                        true);
+}

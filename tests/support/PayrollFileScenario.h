@@ -19,7 +19,7 @@
 #include "payroll/PayrollHandover.h"
 #include "worktime/MonthClose.h"
 #include "payroll/PayrollSetup.h"
-#include "worktime/PayrollBucket.h"
+#include "worktime/PayrollBuckets.h"
 
 #include <QDate>
 #include <QFile>

@@ -96,8 +96,10 @@ inline bool SameValue(const QString& type, const QJsonValue& a, const QJsonValue
     return a == b;
 }
 
-// Every cell of `sheet` as `expected` says, and no other cell.
-inline void ExpectSheet(const XlsxBook& book, const QString& sheet, const std::map<QString, XlsxExpect>& expected)
+// Every cell of `sheet` as `expected` says, and no other cell (other cells unlooked at when
+// `othersToo`).
+inline void ExpectSheet(const XlsxBook& book, const QString& sheet, const std::map<QString, XlsxExpect>& expected,
+                        bool othersToo = false)
 {
     ASSERT_TRUE(book.error.isEmpty()) << book.error.toStdString();
     const auto found = book.cells.find(sheet);
@@ -121,7 +123,7 @@ inline void ExpectSheet(const XlsxBook& book, const QString& sheet, const std::m
         }
     }
     for (const auto& [at, got] : found->second)
-        EXPECT_TRUE(expected.count(at)) << "unexpected " << at.toStdString() << " " << got.type.toStdString() << " "
+        EXPECT_TRUE(othersToo || expected.count(at)) << "unexpected " << at.toStdString() << " " << got.type.toStdString() << " "
                                         << show(got.value);
 }
 

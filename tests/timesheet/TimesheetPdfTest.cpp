@@ -138,6 +138,27 @@ TEST_F(TimesheetPdfTest, TwoPersonsEachOnPagesOfTheirOwnWithTheirFigures)
     }
 }
 
+// Overtime paid out stands between the balance carried in and the Saldo, which it lowers; a
+// month without a payout has no such line (above).
+TEST_F(TimesheetPdfTest, APayoutStandsBetweenTheBalancesAndLowersTheSaldo)
+{
+    worktime::MonthSheet erika = ErikaNovember();
+    erika.payoutSeconds = 2 * 3600;
+    const QString pdf = path(QStringLiteral("payout.pdf"));
+    QString error;
+    ASSERT_TRUE(timesheet::WriteTimesheetPdf({erika}, pdf, &error)) << error.toStdString();
+    const QStringList pages = Pages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    const QStringList lines = pages[0].split(QLatin1Char('\n'));
+    QStringList balances;
+    for (const QString& line : lines)
+        for (const char* label : {"Saldo", "Ausgezahlt"})
+            if (Words(line).value(0) == QLatin1String(label))
+                balances << Words(line).join(QLatin1Char(' '));
+    EXPECT_EQ(balances, (QStringList{QStringLiteral("Saldo Vormonat +10:00"), QStringLiteral("Ausgezahlt -2:00"),
+                                     QStringLiteral("Saldo +6:15")}));
+}
+
 // Every word's box (pdftotext -bbox) inside its page: nothing cut at an edge.
 void ExpectEveryWordOnItsPage(const QString& pdf)
 {

@@ -4,6 +4,7 @@
 #include "tools/SheetWriters.h"
 
 #include "CommandOutput.h"
+#include "Faketime.h"
 #include "RawSql.h"
 #include "RecordedImage.h"
 #include "ShownTable.h"
@@ -310,10 +311,8 @@ TEST_F(WorktimeCommandsTest, SollCountsUpToTodayOnTheRealClock)
         {"01.12.2026", "31.12.2026", "month",
          {"12.2026\t0:00\t0:00\t0:00\t0:00\t-230:00", "Summe\t0:00\t0:00\t0:00\t0:00\t-230:00"}},
     };
-    // faketime preloads its library before the sanitizer's runtime of a sanitized build.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const QString asan = environment.value("ASAN_OPTIONS");
-    environment.insert("ASAN_OPTIONS", (asan.isEmpty() ? asan : asan + ':') + "verify_asan_link_order=0");
+    environment.insert("ASAN_OPTIONS", QString::fromStdString(hltest::AsanOptionsBesideFaketime()));
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.from) + ".." + c.to + " " + c.by);
         QProcess hlctl;
