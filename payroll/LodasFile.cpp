@@ -30,7 +30,9 @@ bool LodasFile::Bytes(const PayrollMonth& month, QByteArray* bytes, QString* err
                       QStringLiteral("[Satzbeschreibung]"),
                       QStringLiteral("%1;u_lod_bwd_buchung_standard;%2;").arg(kRecord).arg(kFields)};
     if (costCentres)
-        lines << QStringLiteral("%1;u_lod_bwd_buchung_standard;%2;kostenstelle#bwd;").arg(kRecordWithCostCentre).arg(kFields);
+        lines << QStringLiteral("%1;u_lod_bwd_buchung_standard;%2;kostenstelle#bwd;")
+                     .arg(kRecordWithCostCentre)
+                     .arg(kFields);
     lines << QString() << QStringLiteral("[Bewegungsdaten]");
     const QString period = month.month.toString(QStringLiteral("dd/MM/yyyy"));
     for (const PayrollLine& line : month.lines) {

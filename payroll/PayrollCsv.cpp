@@ -8,7 +8,8 @@ namespace payroll {
 
 bool PayrollCsv::Bytes(const PayrollMonth& month, QByteArray* bytes, QString*)
 {
-    QStringList lines{QStringLiteral("Personalnummer;Ident-Nummer;Name;Monat;Lohnart;Bezeichnung;Wert;Einheit;Kostenstelle")};
+    QStringList lines{
+        QStringLiteral("Personalnummer;Ident-Nummer;Name;Monat;Lohnart;Bezeichnung;Wert;Einheit;Kostenstelle")};
     const QString monthText = month.month.toString(QStringLiteral("MM.yyyy"));
     for (const PayrollLine& line : month.lines)
         lines << QStringList{reports::TableCsv::Field(line.personnelNumber),

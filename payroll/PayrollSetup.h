@@ -1,7 +1,7 @@
 #pragma once
 // What the office set for payroll: the adviser's and the client's numbers, the wage type
 // ("Lohnart") agreed with the adviser per bucket, and per person the personnel number and
-// the cost centre. Read from the book by whoever hands in the month (PayrollSource).
+// the cost centre. Read from the book (BookPayrollSource) or handed in by a test.
 #include "worktime/PayrollBuckets.h"
 
 #include <QString>

@@ -144,7 +144,8 @@ TEST(PayrollFilesTest, ValuesWithTwoDecimalsAndADecimalComma)
         const char* text;
     } cases[] = {
         {B::Worked, 0, "0,00"},           {B::Night, 29, "0,00"},         {B::Night, 30, "0,02"},
-        {B::Worked, 60, "0,02"},          {B::Worked, 30 * 60, "0,50"},   {B::Night, 20 * 60 + 29, "0,33"},          {B::Worked, 3600, "1,00"},      {B::Worked, 28860, "8,02"},
+        {B::Worked, 60, "0,02"},          {B::Worked, 30 * 60, "0,50"},   {B::Night, 20 * 60 + 29, "0,33"},
+        {B::Worked, 3600, "1,00"},        {B::Worked, 28860, "8,02"},
         {B::Worked, 458442, "127,35"},    {B::Payout, -36000, "-10,00"},  {B::Payout, -17, "0,00"},
         {B::UrlaubDays, 3, "3,00"},       {B::Worked, 360000 * 10, "1000,00"},
     };

@@ -44,7 +44,8 @@ TEST(PayrollMonthFileTest, DecemberToLodasLineByLine)
 
     archive::PayrollSettings settings(a);
     const QDate month = hltest::PayrollMonth();
-    for (const auto& [ident, number] : std::map<std::int32_t, const char*>{{201, "11"}, {202, "12"}, {203, "13"}, {204, "14"}})
+    const std::map<std::int32_t, const char*> personnelNumbers{{201, "11"}, {202, "12"}, {203, "13"}, {204, "14"}};
+    for (const auto& [ident, number] : personnelNumbers)
         ASSERT_TRUE(settings.setPerson(ident, {number, ident == 202 ? "WERK" : ""}, &error)) << error.toStdString();
     ASSERT_TRUE(settings.setOffice({"1234567", "12345"}, &error)) << error.toStdString();
     const std::pair<const char*, const char*> wageTypes[] = {

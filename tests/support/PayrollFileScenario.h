@@ -7,8 +7,8 @@
 //                                            Sunday 32:00, holiday 8:00
 //   103 Carla Claus   PNR 42                 worked 133:00, Krank 7:00 on 1 day, holiday
 //                                            credit 7:00
-//   104 Dieter Dorn   PNR 1004               worked 127:20:42 (127,345 hours: 127,35), paid
-//                                            out 10:00
+//   104 Dieter Dorn   PNR 1004               worked 127:20:42 (shown 127:21, 127,35
+//                                            hours), paid out 10:00
 //
 // Wage types: Arbeitszeit 100, Urlaub 110/111 (days), Krank 120/121 (days), Feiertags-
 // gutschrift 130, Auszahlung 140, Nacht 200, Nacht 0-4 201, Sonntag 202, Feiertag 203.
