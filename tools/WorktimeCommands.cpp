@@ -3,6 +3,7 @@
 #include "archive/SupportedDays.h"
 #include "archive/WorktimeBook.h"
 #include "tools/Output.h"
+#include "reports/OvertimeRecord.h"
 #include "reports/TableCsv.h"
 #include "reports/TableText.h"
 #include "reports/TargetColumns.h"
@@ -174,6 +175,42 @@ int timesheet(Context& c)
         return Fail(c.err, error);
     return 0;
 }
+int overtimeRecord(Context& c)
+{
+    const archive::ArchiveFilter& f = c.call.query.filter;
+    const QString format = c.call.values.value(QStringLiteral("format"), QStringLiteral("text"));
+    if (!f.from.isValid() || !f.to.isValid())
+        return Usage(c.err, QStringLiteral("overtime-record braucht --from DATUM und --to DATUM"));
+    if (format != QLatin1String("text") && format != QLatin1String("tsv") && format != QLatin1String("csv"))
+        return Usage(c.err, QStringLiteral("overtime-record: --format erwartet text, tsv oder csv"));
+    if (c.call.args.size() != 1 || c.call.values.contains(QStringLiteral("output")))
+        return Usage(c.err, QStringLiteral("overtime-record schreibt auf die Standardausgabe; erwartet wird nur "
+                                           "--from, --to, --ident und --format"));
+    worktime::TargetCalendar calendar;
+    reports::Table table;
+    QString error;
+    if (!calendar.load(c.archive, &error) ||
+        !reports::OvertimeRecord::Load(c.archive, calendar, c.names, {f.idents.begin(), f.idents.end()}, f.from, f.to,
+                                       &table, &error))
+        return Fail(c.err, error);
+    QByteArray text;
+    if (format == QLatin1String("csv")) {
+        text = reports::TableCsv::ByteOrderMark() + reports::OvertimeRecord::Heading(f.from, f.to).toUtf8() +
+               QByteArrayLiteral("\r\n") + reports::TableCsv::Lines(table);
+    } else {
+        const QStringList rows = format == QLatin1String("text") ? reports::TableText::Aligned(table)
+                                                                 : reports::TableText::TabSeparated(table);
+        text = (reports::OvertimeRecord::Heading(f.from, f.to) + QLatin1Char('\n') + rows.join(QLatin1Char('\n')) +
+                QLatin1Char('\n'))
+                   .toUtf8();
+        if (table.rounded)
+            text += table.roundingNote().toUtf8() + '\n';
+    }
+    if (std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), c.out) != static_cast<std::size_t>(text.size()))
+        return kFailed;
+    return 0;
+}
+
 struct Subcommand {
     const char* name;
     int (*run)(Context&);
@@ -183,7 +220,7 @@ constexpr Subcommand kSubcommands[] = {
     {"absence", Absence}, {"absences", Absences}, {"balance", Balance}, {"office", Office},
     {"check", check},     {"timesheet", timesheet},
     {"correct", Correct}, {"corrections", CorrectionList}, {"log", Log}, {"verify", Verify},
-    {"close", Close},     {"reopen", Reopen}, {"closes", Closes},
+    {"close", Close},     {"reopen", Reopen}, {"closes", Closes}, {"overtime-record", overtimeRecord},
 };
 
 } // namespace
