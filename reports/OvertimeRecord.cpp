@@ -1,6 +1,8 @@
 #include "reports/OvertimeRecord.h"
 
 #include "archive/PersonLabel.h"
+#include "reports/TableCsv.h"
+#include "reports/TableText.h"
 #include "worktime/MonthSheet.h"
 #include "worktime/Weekdays.h"
 #include "worktime/WorktimeEvaluation.h"
@@ -29,6 +31,21 @@ QString OvertimeRecord::Heading(QDate from, QDate to)
 {
     return QStringLiteral("Arbeitszeitnachweis nach § 16 Abs. 2 ArbZG, %1 bis %2")
         .arg(from.toString(QStringLiteral("dd.MM.yyyy")), to.toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+QByteArray OvertimeRecord::Text(const Table& table, QDate from, QDate to, bool tabs)
+{
+    const QStringList rows = tabs ? TableText::TabSeparated(table) : TableText::Aligned(table);
+    QString text = Heading(from, to) + QLatin1Char('\n') + rows.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    if (table.rounded)
+        text += table.roundingNote() + QLatin1Char('\n');
+    return text.toUtf8();
+}
+
+QByteArray OvertimeRecord::Csv(const Table& table, QDate from, QDate to)
+{
+    return TableCsv::ByteOrderMark() + TableCsv::Field(Heading(from, to)).toUtf8() + QByteArrayLiteral("\r\n") +
+           TableCsv::Lines(table);
 }
 
 bool OvertimeRecord::Load(archive::Archive& archive, const worktime::TargetCalendar& calendar,

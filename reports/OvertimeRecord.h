@@ -14,6 +14,7 @@
 #include "reports/Table.h"
 #include "worktime/TargetCalendar.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,12 @@ public:
     // (both given), the persons labelled by `names` (PersonLabel). A person without such a day
     // has no rows; "Summe alle" stands even when none has. False with *error when the archive
     // could not be read.
+    // The record as hlctl writes it and the window saves it, under its heading: in aligned
+    // columns or tab-separated (`tabs`), with the rounding note where a figure was rounded;
+    // or as CSV (byte order mark, CR LF, decimal hours).
+    static QByteArray Text(const Table& table, QDate from, QDate to, bool tabs);
+    static QByteArray Csv(const Table& table, QDate from, QDate to);
+
     static bool Load(archive::Archive& archive, const worktime::TargetCalendar& calendar,
                      const std::map<std::int32_t, QString>& names, std::vector<std::int32_t> idents, QDate from,
                      QDate to, Table* table, QString* error);

@@ -193,19 +193,9 @@ int overtimeRecord(Context& c)
         !reports::OvertimeRecord::Load(c.archive, calendar, c.names, {f.idents.begin(), f.idents.end()}, f.from, f.to,
                                        &table, &error))
         return Fail(c.err, error);
-    QByteArray text;
-    if (format == QLatin1String("csv")) {
-        text = reports::TableCsv::ByteOrderMark() + reports::OvertimeRecord::Heading(f.from, f.to).toUtf8() +
-               QByteArrayLiteral("\r\n") + reports::TableCsv::Lines(table);
-    } else {
-        const QStringList rows = format == QLatin1String("text") ? reports::TableText::Aligned(table)
-                                                                 : reports::TableText::TabSeparated(table);
-        text = (reports::OvertimeRecord::Heading(f.from, f.to) + QLatin1Char('\n') + rows.join(QLatin1Char('\n')) +
-                QLatin1Char('\n'))
-                   .toUtf8();
-        if (table.rounded)
-            text += table.roundingNote().toUtf8() + '\n';
-    }
+    const QByteArray text = format == QLatin1String("csv")
+                                ? reports::OvertimeRecord::Csv(table, f.from, f.to)
+                                : reports::OvertimeRecord::Text(table, f.from, f.to, format == QLatin1String("tsv"));
     if (std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), c.out) != static_cast<std::size_t>(text.size()))
         return kFailed;
     return 0;
