@@ -84,10 +84,10 @@ OvertimeRecordDialog::OvertimeRecordDialog(archive::Archive& archive, const std:
     du.place(person_, 215, 7, 120, 14);
     du.place(show, 343, 7, 50, 14);
     du.place(table_, 7, 27, 386, 170);
-    du.place(note, 7, 202, 220, 24);
-    du.place(saveButton, 233, 229, 60, 14);
-    du.place(printButton, 298, 229, 45, 14);
-    du.place(close, 348, 229, 45, 14);
+    du.place(note, 7, 202, 200, 24);
+    du.place(saveButton, 213, 229, 70, 14);
+    du.place(printButton, 288, 229, 50, 14);
+    du.place(close, 343, 229, 50, 14);
     table_->setMinimumSize(table_->size());
 
     connect(show, &QPushButton::clicked, this, &OvertimeRecordDialog::showRecord);
