@@ -64,15 +64,16 @@ OvertimeRecordDialog::OvertimeRecordDialog(archive::Archive& archive, const std:
                                            "zählt ganz zu dem Tag, an dem er begann."),
                             this);
     note->setWordWrap(true);
-    auto* saveButton = new QPushButton(QStringLiteral("&Speichern unter…"), this);
-    saveButton->setObjectName(QStringLiteral("save"));
-    saveButton->setAutoDefault(false);
-    auto* printButton = new QPushButton(QStringLiteral("&Drucken…"), this);
-    printButton->setObjectName(QStringLiteral("print"));
-    printButton->setAutoDefault(false);
-    auto* close = new QPushButton(QStringLiteral("Schließen"), this);
-    close->setObjectName(QStringLiteral("close"));
-    close->setAutoDefault(false);
+    // Enter shows the record ("Anzeigen" is the default); these act only when clicked.
+    const auto button = [this](const QString& text, const QString& name) {
+        auto* made = new QPushButton(text, this);
+        made->setObjectName(name);
+        made->setAutoDefault(false);
+        return made;
+    };
+    auto* saveButton = button(QStringLiteral("&Speichern unter…"), QStringLiteral("save"));
+    auto* printButton = button(QStringLiteral("&Drucken…"), QStringLiteral("print"));
+    auto* close = button(QStringLiteral("Schließen"), QStringLiteral("close"));
 
     const docview::DialogUnits du(font());
     resize(du.x(400), du.y(250));

@@ -1,41 +1,17 @@
 // hlctl archive's holiday region, holiday eve and overtime-record: the settings as set, shown
 // and refused; the Soll of 24 and 31 December through summary --soll; the record of a week
 // summed by hand (WorktimeRows.h) from a whole hlctl process.
-#include "tools/HlctlCommand.h"
-
-#include "CommandOutput.h"
+#include "ArchiveCommandFixture.h"
 #include "WorktimeRows.h"
-#include "archive/Archive.h"
 
 #include <QProcess>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 using namespace worktimetest;
 
 namespace {
 
-class OvertimeRecordCommandTest : public ::testing::Test {
+class OvertimeRecordCommandTest : public ArchiveCommandFixture {
 protected:
-    void SetUp() override
-    {
-        archive::Archive archive;
-        QString error;
-        ASSERT_TRUE(archive.open(dir_.path(), {}, &error)) << error.toStdString();
-    }
-
-    CommandResult archive(const QStringList& args)
-    {
-        return Capture([&](std::FILE* out, std::FILE* err) {
-            return hlctl::HlctlCommand::Run(QStringList{"archive", "--archive", dir_.path()} + args, out, err);
-        });
-    }
-    void ok(const QStringList& args)
-    {
-        const CommandResult r = archive(args);
-        ASSERT_EQ(r.status, 0) << args.join(' ').toStdString() << ": " << r.err;
-    }
     void store(const std::vector<archive::ArchiveRecord>& rows)
     {
         archive::Archive a;
@@ -51,8 +27,6 @@ protected:
         EXPECT_TRUE(hlctl.waitForFinished(60000));
         return {hlctl.exitCode(), QString::fromUtf8(hlctl.readAllStandardOutput())};
     }
-
-    QTemporaryDir dir_;
 };
 
 } // namespace
