@@ -44,6 +44,7 @@ public:
         ID_SOLLZEIT = 32781,
         ID_AKTUALISIEREN = 32782,
         ID_MONAT_ABSCHLIESSEN = 32783,
+        ID_ARBEITSZEITNACHWEIS = 32784,
     };
 
     // `read` reads the terminal for "Jetzt einsammeln", `remove` deletes its data afterwards
@@ -86,6 +87,9 @@ public:
     // "Monat abschließen…": asks for the month and the person (or all), then closes the month
     // (worktime::MonthClose) and says what was closed, or what stands in the way.
     void closeMonth();
+    // "Arbeitszeitnachweis § 16…": the record of time beyond 8 hours and of Sunday and holiday
+    // work for the chosen person (or all), shown to be saved or printed (OvertimeRecordDialog).
+    void overtimeRecord();
     // "Jetzt einsammeln": asks for the choices of the weekly collection (CollectDialog), reads
     // the terminal with the read's progress dialog, collects the readout into the archive
     // with the chosen export, deletes in the terminal when asked and the collection stored
