@@ -100,7 +100,8 @@ QStringList exportMarkStep(bool)
 // Version 6: what working time is measured against. Days are "yyyy-MM-dd", durations seconds.
 //   work_plans        (ident, valid_from, mo..su): a person's target per weekday from a day on,
 //                     until the next plan of the ident
-//   settings          (name, value): "land" (the Bundesland's code), "office" (the office's name)
+//   settings          (name, value): "land" (the Bundesland's code), "office" (the office's name);
+//                     later without a new version also "region" and "eve" (WorktimeBook)
 //   company_holidays  (day, name): days the office is closed, target 0
 //   absences          (ident, day, kind): "Urlaub" or "Krank": credits what of the day's target was not worked
 //   opening_balances  (ident, day, seconds): the overtime balance at the start of that day

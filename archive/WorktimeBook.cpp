@@ -248,18 +248,25 @@ bool WorktimeBook::setSetting(const QString& name, const QString& value, QString
     if (!trimmed.isEmpty())
         statements.push_back({QStringLiteral("INSERT INTO settings (name, value) VALUES (:name, :value)"),
                               {{":name", name}, {":value", trimmed}}});
-    const QString action = name == QLatin1String("land") ? QStringLiteral("Bundesland")
+    const QString action = name == QLatin1String("land")     ? QStringLiteral("Bundesland")
                            : name == QLatin1String("office") ? QStringLiteral("Büro")
+                           : name == QLatin1String("region") ? QStringLiteral("Feiertagsgebiet")
+                           : name == QLatin1String("eve")    ? QStringLiteral("24./31.12.")
                                                               : QStringLiteral("Einstellung");
+    // What the settings that decide a day's target change, as a closed month's refusal says it.
+    const QString decides = name == QLatin1String("land")     ? QStringLiteral("das Bundesland (es bestimmt die Feiertage)")
+                            : name == QLatin1String("region") ? QStringLiteral("das Feiertagsgebiet (es bestimmt die Feiertage)")
+                            : name == QLatin1String("eve")    ? QStringLiteral("die Sollzeit am 24. und 31.12.")
+                                                              : QString();
     return write(archive_, statements, error, nullptr, logLine(action, std::nullopt, name, trimmed),
                  [=](QSqlDatabase db, LogLine* log, QString* error) {
                      if (!firstValue(db, QStringLiteral("SELECT value FROM settings WHERE name = :name"), {{":name", name}},
                                      &log->oldValue, error))
                          return false;
-                     // The Bundesland decides the public holidays of every month.
-                     return name != QLatin1String("land") || log->oldValue == trimmed ||
-                            MonthCloses::Guard(db, std::nullopt, QDate(), QDate(),
-                                               QStringLiteral("das Bundesland (es bestimmt die Feiertage)"), error);
+                     // The Bundesland, its region and the rule for 24 and 31 December decide the
+                     // target of days in every month.
+                     return decides.isEmpty() || log->oldValue == trimmed ||
+                            MonthCloses::Guard(db, std::nullopt, QDate(), QDate(), decides, error);
                  });
 }
 

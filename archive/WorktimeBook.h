@@ -65,7 +65,9 @@ public:
     // Every plan, per ident, in the order of their first days.
     bool plans(std::map<std::int32_t, std::vector<WeekPlan>>* plans, QString* error);
 
-    // "land" and "office"; an empty value removes the setting.
+    // "land", "office", "region" (the part of the Land whose holidays count) and "eve" (the
+    // target on 24 and 31 December); an empty value removes the setting. A change of land,
+    // region or eve is refused while a month is closed.
     bool setSetting(const QString& name, const QString& value, QString* error);
     bool setting(const QString& name, QString* value, QString* error);
 

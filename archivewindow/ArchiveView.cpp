@@ -238,6 +238,7 @@ ArchiveView::ArchiveView(ArchiveDocument* document, ReadTerminal read, DeleteTer
     addCommand(ID_STUNDENZETTEL, [this] { writeTimesheet(); });
     addCommand(ID_SOLLZEIT, [this] { editTargets(); });
     addCommand(ID_MONAT_ABSCHLIESSEN, [this] { closeMonth(); });
+    addCommand(ID_ARBEITSZEITNACHWEIS, [this] { overtimeRecord(); });
     addCommand(ID_LOHNABRECHNUNG, [this] { handToPayroll(); });
     addCommand(ID_AKTUALISIEREN, [this] { reread(); });
     table_->setContextMenuPolicy(Qt::CustomContextMenu);

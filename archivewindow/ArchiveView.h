@@ -45,7 +45,8 @@ public:
         ID_SOLLZEIT = 32781,
         ID_AKTUALISIEREN = 32782,
         ID_MONAT_ABSCHLIESSEN = 32783,
-        ID_LOHNABRECHNUNG = 32784,
+        ID_ARBEITSZEITNACHWEIS = 32784,
+        ID_LOHNABRECHNUNG = 32785,
     };
 
     // `read` reads the terminal for "Jetzt einsammeln", `remove` deletes its data afterwards
@@ -88,6 +89,9 @@ public:
     // "Monat abschließen…": asks for the month and the person (or all), then closes the month
     // (worktime::MonthClose) and says what was closed, or what stands in the way.
     void closeMonth();
+    // "Arbeitszeitnachweis § 16…": the record of time beyond 8 hours and of Sunday and holiday
+    // work for the chosen person (or all), shown to be saved or printed (OvertimeRecordDialog).
+    void overtimeRecord();
     // "An Lohnabrechnung übergeben…": the month, the format and the file (PayrollDialog);
     // the written file with its SHA-256 said in the status bar.
     void handToPayroll();

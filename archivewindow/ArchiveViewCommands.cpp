@@ -10,6 +10,8 @@
 #include "archive/PersonLabel.h"
 #include "archive/WorktimeBook.h"
 #include "archivewindow/CollectDialog.h"
+#include "archivewindow/HolidaySettingsPage.h"
+#include "archivewindow/OvertimeRecordDialog.h"
 #include "timesheet/MonthTimesheet.h"
 #include "worktime/Hours.h"
 #include "worktime/MonthClose.h"
@@ -193,11 +195,18 @@ void ArchiveView::handToPayroll()
 void ArchiveView::editTargets()
 {
     TargetTimeDialog dlg(doc()->archive(), doc()->persons(), doc()->selection().ident, today_(), this);
+    dlg.addPage(new HolidaySettingsPage(doc()->archive()), QStringLiteral("Feiertage"));
     if (dlg.exec() != QDialog::Accepted)
         return;
     QString error;
     if (!doc()->refresh(&error))
         docview::ShowMessage(this, error, docview::MessageIcon::Exclamation);
+}
+
+void ArchiveView::overtimeRecord()
+{
+    OvertimeRecordDialog dlg(doc()->archive(), doc()->persons(), doc()->selection().ident, today_(), this);
+    dlg.exec();
 }
 
 void ArchiveView::reread()

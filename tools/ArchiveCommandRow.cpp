@@ -116,9 +116,11 @@ std::vector<Command> ArchiveCommands::Rows()
                       "| name IDENT NAME | names | check-file\n        "
                       "| plan IDENT --from DATUM \"Mo-Do=8:00 Fr=6:00\" [--remove] | plans\n        "
                       "| holiday land KÜRZEL | holiday add DATUM NAME | holiday remove DATUM\n        "
+                      "| holiday region [NAME] | holiday eve half|off|none\n        "
                       "| holidays | absence IDENT DATUM[..DATUM] Urlaub|Krank [--remove]\n        "
                       "| absences | balance IDENT [--from DATUM [--] [-]H:MM] | office [NAME]\n        "
                       "| summary --soll | check | timesheet --month MM.JJJJ DATEI.pdf|DATEI.xlsx\n        "
+                      "| overtime-record --from DATUM --to DATUM [--format text|tsv|csv]\n        "
                       "| correct end IDENT DATUM ZEIT --at HH:MM --reason TEXT\n        "
                       "| correct add IDENT DATUM --start HH:MM --end HH:MM --key N --reason TEXT\n        "
                       "| correct change IDENT DATUM ZEIT [--start HH:MM] [--end HH:MM] [--key N]\n        "
@@ -141,7 +143,7 @@ std::vector<Command> ArchiveCommands::Rows()
                     "und Betriebsfeiertage, absence Urlaub und Krank,\nbalance den Anfangssaldo, office den Namen des "
                     "Büros (ein negativer Saldo nach --:\nbalance 7 --from 01.01.2026 -- -4:15); summary\n--soll zeigt "
                     "Ist, Soll, Gutschrift, Differenz und Saldo, check die\nTage, die geprüft werden müssen (Ende-Status "
-                    "1, wenn es welche gibt),\ntimesheet schreibt die Stundenzettel eines Monats als PDF\n(.pdf) oder Excel-Arbeitsmappe (.xlsx), wie der Dateiname endet;\ncorrect korrigiert einen Zeitraum mit Begründung (end: Ende\nsetzen, add, change, remove; acknowledge: Tag geprüft, bleibt so;\nwithdraw: zurücknehmen), corrections listet sie, log zeigt das\nProtokoll aller Änderungen, verify prüft es und die\nabgeschlossenen Monate (Ende-Status 1 bei Abweichungen), close\nschließt einen Monat ab, reopen öffnet ihn mit Begründung wieder,\ncloses listet die Abschlüsse;\nLohnabrechnung: summary --soll --buckets zeigt je Person und Monat\ndie Stunden je Lohnart (Arbeitszeit, Urlaub, Krank, Zuschläge),\npayout zahlt Überstunden aus (der Saldo des Monats sinkt), payouts\nlistet die Auszahlungen, person setzt Personalnummer und\nKostenstelle, office --adviser --client Berater- und\nMandantennummer, wage-type die Lohnart eines Bereichs,\nwage-types listet sie;\npayroll übergibt einen abgeschlossenen Monat an die\nLohnabrechnung (DATEV LODAS, Lohn und Gehalt, CSV), mit --check\nnur der Prüflauf (Ende-Status 1, wenn etwas fehlt)",
+                    "1, wenn es welche gibt),\ntimesheet schreibt die Stundenzettel eines Monats als PDF\n(.pdf) oder Excel-Arbeitsmappe (.xlsx), wie der Dateiname endet;\ncorrect korrigiert einen Zeitraum mit Begründung (end: Ende\nsetzen, add, change, remove; acknowledge: Tag geprüft, bleibt so;\nwithdraw: zurücknehmen), corrections listet sie, log zeigt das\nProtokoll aller Änderungen, verify prüft es und die\nabgeschlossenen Monate (Ende-Status 1 bei Abweichungen), close\nschließt einen Monat ab, reopen öffnet ihn mit Begründung wieder,\ncloses listet die Abschlüsse;\nLohnabrechnung: summary --soll --buckets zeigt je Person und Monat\ndie Stunden je Lohnart (Arbeitszeit, Urlaub, Krank, Zuschläge),\npayout zahlt Überstunden aus (der Saldo des Monats sinkt), payouts\nlistet die Auszahlungen, person setzt Personalnummer und\nKostenstelle, office --adviser --client Berater- und\nMandantennummer, wage-type die Lohnart eines Bereichs,\nwage-types listet sie;\nholiday region das Feiertagsgebiet im Bundesland, holiday eve die\nSollzeit am 24. und 31.12.; overtime-record den Arbeitszeitnachweis\nnach § 16 Abs. 2 ArbZG;\npayroll übergibt einen abgeschlossenen Monat an die\nLohnabrechnung (DATEV LODAS, Lohn und Gehalt, CSV), mit --check\nnur der Prüflauf (Ende-Status 1, wenn etwas fehlt)",
          .manual = "das Archiv abfragen, tabulatorgetrennt: list alle Zeilen im Format des ASCII-Exports, totals die "
                    "Zeit je Terminal, Tag und Taste, export die Zeilen von list nach ZIEL. DATUM als TT.MM.JJJJ oder "
                    "JJJJ-MM-TT, beide Grenzen einschließlich; ein --from nach --to wird abgelehnt. Ein bei der Auslesung noch laufendes Ereignis steht als "
@@ -188,7 +190,14 @@ std::vector<Command> ArchiveCommands::Rows()
                    "die Nummern der Person in der Lohnabrechnung (leer: entfernen), person listet sie; office "
                    "--adviser N (4 bis 7 Ziffern) --client N (1 bis 5 Ziffern) setzt Berater- und Mandantennummer; "
                    "wage-type BEREICH NR setzt die Lohnart (1 bis 4 Ziffern) eines Bereichs (worked, urlaub, ...), "
-                   "wage-types listet die Bereiche mit ihren Lohnarten. payroll --month --format "
+                   "wage-types listet die Bereiche mit ihren Lohnarten. "
+                   "holiday region NAME setzt das "
+                   "Feiertagsgebiet im Bundesland (eine Gemeinde mit eigenen Feiertagen: Fronleichnam in Teilen Sachsens "
+                   "und Thüringens, das Augsburger Friedensfest, Bayern ohne Mariä Himmelfahrt; \"\": das ganze Land), "
+                   "holiday region ohne Namen nennt es und die Gebiete des Landes; holiday eve half|off|none: am 24. und "
+                   "31.12. die halbe, keine oder die volle Sollzeit. overtime-record --from --to schreibt den "
+                   "Arbeitszeitnachweis nach § 16 Abs. 2 ArbZG (die Zeit über 8 Stunden an Werktagen, alle Stunden an "
+                   "Sonn- und Feiertagen, je Person mit Summen) als Text, tsv oder csv. payroll --month --format "
                    "--output schreibt die Datei für die Lohnabrechnung: lodas für den ASCII-Import von DATEV LODAS, lug "
                    "für den von DATEV Lohn und Gehalt (beide Windows-1252), csv für jedes andere Programm (UTF-8 mit "
                    "BOM), je Person und Lohnart eine Zeile mit den Stunden (oder Tagen) des Monats. Vorher prüft es "
@@ -211,7 +220,7 @@ std::vector<Command> ArchiveCommands::Rows()
                    {.name = "append", .help = "export: an eine Datei, die schon Daten enthält, anhängen"},
                    {.name = "by", .help = "summary: day (Tag, Vorgabe), week, month", .valueName = "ZEITRAUM"},
                    {.name = "format",
-                    .help = "summary: text (Vorgabe), tsv, csv (UTF-8 mit BOM,\nSemikolons, Stunden mit Dezimalkomma), "
+                    .help = "summary, overtime-record: text (Vorgabe), tsv, csv (UTF-8 mit BOM,\nSemikolons, Stunden mit Dezimalkomma), "
                             "xlsx (mit --output);\npayroll: lodas, lug oder csv",
                     .valueName = "FORMAT"},
                    {.name = "output",

@@ -4,6 +4,7 @@
 #include "archive/WorktimeBook.h"
 #include "payroll/BookPayrollSource.h"
 #include "tools/Output.h"
+#include "reports/OvertimeRecord.h"
 #include "reports/TableCsv.h"
 #include "reports/TableText.h"
 #include "reports/TargetColumns.h"
@@ -193,6 +194,32 @@ int timesheet(Context& c)
         return Fail(c.err, error);
     return 0;
 }
+int overtimeRecord(Context& c)
+{
+    const archive::ArchiveFilter& f = c.call.query.filter;
+    const QString format = c.call.values.value(QStringLiteral("format"), QStringLiteral("text"));
+    if (!f.from.isValid() || !f.to.isValid())
+        return Usage(c.err, QStringLiteral("overtime-record braucht --from DATUM und --to DATUM"));
+    if (format != QLatin1String("text") && format != QLatin1String("tsv") && format != QLatin1String("csv"))
+        return Usage(c.err, QStringLiteral("overtime-record: --format erwartet text, tsv oder csv"));
+    if (c.call.args.size() != 1 || c.call.values.contains(QStringLiteral("output")))
+        return Usage(c.err, QStringLiteral("overtime-record schreibt auf die Standardausgabe; erwartet wird nur "
+                                           "--from, --to, --ident und --format"));
+    worktime::TargetCalendar calendar;
+    reports::Table table;
+    QString error;
+    if (!calendar.load(c.archive, &error) ||
+        !reports::OvertimeRecord::Load(c.archive, calendar, c.names, {f.idents.begin(), f.idents.end()}, f.from, f.to,
+                                       &table, &error))
+        return Fail(c.err, error);
+    const QByteArray text = format == QLatin1String("csv")
+                                ? reports::OvertimeRecord::Csv(table, f.from, f.to)
+                                : reports::OvertimeRecord::Text(table, f.from, f.to, format == QLatin1String("tsv"));
+    if (std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), c.out) != static_cast<std::size_t>(text.size()))
+        return kFailed;
+    return 0;
+}
+
 struct Subcommand {
     const char* name;
     int (*run)(Context&);
@@ -202,7 +229,7 @@ constexpr Subcommand kSubcommands[] = {
     {"absence", Absence}, {"absences", Absences}, {"balance", Balance}, {"office", Office},
     {"check", check},     {"timesheet", timesheet},
     {"correct", Correct}, {"corrections", CorrectionList}, {"log", Log}, {"verify", Verify},
-    {"close", Close},     {"reopen", Reopen}, {"closes", Closes},
+    {"close", Close},     {"reopen", Reopen}, {"closes", Closes}, {"overtime-record", overtimeRecord},
     {"payout", Payout},   {"payouts", Payouts}, {"person", Person}, {"wage-type", WageType}, {"wage-types", WageTypes},
     {"payroll", Payroll},
 };

@@ -39,12 +39,14 @@ struct Context {
     int done(bool ok, const QString& error) { return ok ? 0 : Fail(err, error); }
 };
 
-// The settings: plan, plans, holiday, holidays, absence, absences, balance, office. Each
+// The settings: plan, plans, holiday (land, region, eve, add, remove), holidays, absence, absences, balance, office. Each
 // returns the exit status after saying what went wrong.
 int Plan(Context& c);
 int Plans(Context& c);
 int Holiday(Context& c);
 int Holidays(Context& c);
+// holiday region: the region set and those of the Land (without a name), or sets it.
+int Region(Context& c);
 int Absence(Context& c);
 int Absences(Context& c);
 int Balance(Context& c);

@@ -5,6 +5,7 @@
 #include "tools/Output.h"
 #include "worktime/Hours.h"
 #include "worktime/PublicHolidays.h"
+#include "worktime/TargetCalendar.h"
 #include "worktime/WeekPlanText.h"
 
 #include <set>
@@ -95,7 +96,23 @@ int Holiday(Context& c)
             return Usage(c.err, QStringLiteral("Bundesland \"%1\" unbekannt; bekannt sind %2 (\"\": nur die "
                                                "bundesweiten Feiertage)")
                                     .arg(args[2], worktime::PublicHolidays::Lands().join(QLatin1Char(' '))));
-        return c.done(book.setSetting(QStringLiteral("land"), code, &error), error);
+        if (!book.setSetting(QStringLiteral("land"), code, &error))
+            return Fail(c.err, error);
+        // A region belongs to its Land: one of the Land before goes with it.
+        QString region;
+        const bool kept = book.setting(worktime::TargetCalendar::RegionSetting(), &region, &error) &&
+                          (region.isEmpty() || !worktime::PublicHolidays::RegionNamed(code, region).isEmpty() ||
+                           book.setSetting(worktime::TargetCalendar::RegionSetting(), QString(), &error));
+        return c.done(kept, error);
+    }
+    if (what == QLatin1String("region"))
+        return Region(c);
+    if (what == QLatin1String("eve") && args.size() == 3) {
+        const QString word = args[2] == QLatin1String("none") ? QString() : args[2];
+        if (!word.isEmpty() && worktime::TargetCalendar::EveRuleOf(word) == worktime::EveRule::Full)
+            return Usage(c.err, QStringLiteral("holiday eve erwartet half (halbe Sollzeit), off (keine) oder none (volle "
+                                               "Sollzeit) für den 24. und 31.12."));
+        return c.done(book.setSetting(worktime::TargetCalendar::EveSetting(), word, &error), error);
     }
     const QDate day = args.size() >= 3 ? ArchiveCommands::ParseDate(args[2]) : QDate();
     if (what == QLatin1String("add") && args.size() == 4 && day.isValid()) {
@@ -105,15 +122,47 @@ int Holiday(Context& c)
     }
     if (what == QLatin1String("remove") && args.size() == 3 && day.isValid())
         return c.done(book.setCompanyHoliday(day, QString(), &error), error);
-    return Usage(c.err, QStringLiteral("holiday erwartet land KÜRZEL, add DATUM NAME oder remove DATUM"));
+    return Usage(c.err, QStringLiteral("holiday erwartet land KÜRZEL, region [NAME], eve half|off|none, add DATUM NAME "
+                                       "oder remove DATUM"));
+}
+
+int Region(Context& c)
+{
+    const QStringList& args = c.call.args;
+    archive::WorktimeBook book(c.archive);
+    QString land, region, error;
+    if (!book.setting(QStringLiteral("land"), &land, &error) ||
+        !book.setting(worktime::TargetCalendar::RegionSetting(), &region, &error))
+        return Fail(c.err, error);
+    const QStringList regions = worktime::PublicHolidays::Regions(land);
+    if (args.size() == 2) {
+        // The region set, then those of the Land to choose from.
+        PrintLine(c.out, QStringLiteral("Feiertagsgebiet: %1").arg(region.isEmpty() ? QStringLiteral("das ganze Land") : region));
+        for (const QString& name : regions)
+            PrintLine(c.out, name);
+        return 0;
+    }
+    if (args.size() != 3)
+        return Usage(c.err, QStringLiteral("holiday region erwartet einen Namen (\"\": das ganze Land)"));
+    const QString named = worktime::PublicHolidays::RegionNamed(land, args[2]);
+    if (!args[2].trimmed().isEmpty() && named.isEmpty())
+        return Usage(c.err, regions.isEmpty()
+                                ? QStringLiteral("Im Bundesland \"%1\" gelten die Feiertage im ganzen Land; es gibt kein "
+                                                 "Feiertagsgebiet \"%2\"")
+                                      .arg(land, args[2])
+                                : QStringLiteral("Feiertagsgebiet \"%1\" unbekannt in %2; bekannt sind: %3")
+                                      .arg(args[2], land, regions.join(QStringLiteral("; "))));
+    return c.done(book.setSetting(worktime::TargetCalendar::RegionSetting(), named, &error), error);
 }
 
 int Holidays(Context& c)
 {
     archive::WorktimeBook book(c.archive);
-    QString land, error;
+    QString land, region, eve, error;
     std::map<QDate, QString> company;
-    if (!book.setting(QStringLiteral("land"), &land, &error) || !book.companyHolidays(&company, &error))
+    if (!book.setting(QStringLiteral("land"), &land, &error) ||
+        !book.setting(worktime::TargetCalendar::RegionSetting(), &region, &error) ||
+        !book.setting(worktime::TargetCalendar::EveSetting(), &eve, &error) || !book.companyHolidays(&company, &error))
         return Fail(c.err, error);
     const QDate today = QDate::currentDate();
     const QDate from = c.call.query.filter.from.isValid() ? c.call.query.filter.from : QDate(today.year(), 1, 1);
@@ -121,10 +170,16 @@ int Holidays(Context& c)
     PrintLine(c.out, QStringLiteral("Bundesland: %1").arg(land.isEmpty() ? QStringLiteral("keins (nur bundesweite Feiertage)")
                                                                        : land + QStringLiteral(" ") +
                                                                              worktime::PublicHolidays::LandName(land)));
+    // Said only where set, so that an office without them reads as before.
+    if (!region.isEmpty())
+        PrintLine(c.out, QStringLiteral("Feiertagsgebiet: %1").arg(region));
+    if (const worktime::EveRule rule = worktime::TargetCalendar::EveRuleOf(eve); rule != worktime::EveRule::Full)
+        PrintLine(c.out, QStringLiteral("24. und 31.12.: %1")
+                             .arg(rule == worktime::EveRule::Half ? QStringLiteral("halbe Sollzeit") : QStringLiteral("keine Sollzeit")));
     PrintLine(c.out, QStringLiteral("Datum\tArt\tName"));
     std::map<QDate, std::pair<QString, QString>> lines;
     for (int year = from.year(); year <= to.year() && year - from.year() < 100; ++year)
-        for (const worktime::Holiday& h : worktime::PublicHolidays::Of(year, land))
+        for (const worktime::Holiday& h : worktime::PublicHolidays::Of(year, land, region))
             lines.emplace(h.date, std::pair{QStringLiteral("Feiertag"), h.name});
     for (const auto& [day, name] : company)
         lines.emplace(day, std::pair{QStringLiteral("Betrieb"), name});

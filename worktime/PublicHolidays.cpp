@@ -1,5 +1,7 @@
 #include "worktime/PublicHolidays.h"
 
+#include "worktime/HolidayRegions.h"
+
 #include <algorithm>
 
 namespace worktime {
@@ -59,6 +61,12 @@ constexpr Rule kRules[] = {
     {"2. Weihnachtstag", 12, 26, 0, ""},
 };
 
+// Holidays of a region only (HolidayRegions::adds names them), wherever its Land is.
+constexpr Rule kRegionalRules[] = {
+    {"Fronleichnam", 0, 0, 60, ""},
+    {"Augsburger Friedensfest", 8, 8, 0, "", 1950},
+};
+
 bool holdsIn(const Rule& rule, const QString& land)
 {
     const QString lands = QString::fromLatin1(rule.lands);
@@ -80,37 +88,71 @@ QDate PublicHolidays::EasterSunday(int year)
     return QDate(year, month, day);
 }
 
-std::vector<Holiday> PublicHolidays::Of(int year, const QString& land)
+namespace {
+
+QDate dateOf(const Rule& rule, int year)
+{
+    if (rule.month > 0)
+        return QDate(year, rule.month, rule.day);
+    if (rule.month == 0)
+        return PublicHolidays::EasterSunday(year).addDays(rule.easter);
+    QDate date(year, 11, 22);
+    while (date.dayOfWeek() != Qt::Wednesday)
+        date = date.addDays(-1);
+    return date;
+}
+
+const HolidayRegion* regionOf(const QString& land, const QString& name)
+{
+    for (const HolidayRegion* region = HolidayRegions::begin(); region != HolidayRegions::end(); ++region)
+        if (land == QLatin1String(region->land) && name.compare(QString::fromUtf8(region->name), Qt::CaseInsensitive) == 0)
+            return region;
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<Holiday> PublicHolidays::Of(int year, const QString& land, const QString& region)
 {
     std::vector<Holiday> holidays;
     if (year < 1900 || year > 2199)
         return holidays;
-    const QDate easter = EasterSunday(year);
-    for (const Rule& rule : kRules) {
-        if (year < rule.since || year > rule.until || !holdsIn(rule, land))
-            continue;
-        QDate date;
-        if (rule.month > 0) {
-            date = QDate(year, rule.month, rule.day);
-        } else if (rule.month == 0) {
-            date = easter.addDays(rule.easter);
-        } else {
-            date = QDate(year, 11, 22);
-            while (date.dayOfWeek() != Qt::Wednesday)
-                date = date.addDays(-1);
-        }
-        holidays.push_back({date, QString::fromUtf8(rule.name)});
-    }
+    const HolidayRegion* own = region.isEmpty() ? nullptr : regionOf(land, region);
+    const QString drops = own ? QString::fromUtf8(own->drops) : QString();
+    const QString adds = own ? QString::fromUtf8(own->adds) : QString();
+    const auto held = [&](const Rule& rule) { return year >= rule.since && year <= rule.until; };
+    for (const Rule& rule : kRules)
+        if (held(rule) && holdsIn(rule, land) && drops != QString::fromUtf8(rule.name))
+            holidays.push_back({dateOf(rule, year), QString::fromUtf8(rule.name)});
+    for (const Rule& rule : kRegionalRules)
+        if (held(rule) && adds == QString::fromUtf8(rule.name) &&
+            std::none_of(holidays.begin(), holidays.end(), [&](const Holiday& h) { return h.name == adds; }))
+            holidays.push_back({dateOf(rule, year), adds});
     std::stable_sort(holidays.begin(), holidays.end(), [](const Holiday& a, const Holiday& b) { return a.date < b.date; });
     return holidays;
 }
 
-QString PublicHolidays::NameOn(QDate date, const QString& land)
+QString PublicHolidays::NameOn(QDate date, const QString& land, const QString& region)
 {
-    for (const Holiday& holiday : Of(date.year(), land))
+    for (const Holiday& holiday : Of(date.year(), land, region))
         if (holiday.date == date)
             return holiday.name;
     return {};
+}
+
+QStringList PublicHolidays::Regions(const QString& land)
+{
+    QStringList names;
+    for (const HolidayRegion* region = HolidayRegions::begin(); region != HolidayRegions::end(); ++region)
+        if (land == QLatin1String(region->land))
+            names << QString::fromUtf8(region->name);
+    return names;
+}
+
+QString PublicHolidays::RegionNamed(const QString& land, const QString& name)
+{
+    const HolidayRegion* region = regionOf(land, name.trimmed());
+    return region ? QString::fromUtf8(region->name) : QString();
 }
 
 const QStringList& PublicHolidays::Lands()

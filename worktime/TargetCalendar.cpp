@@ -9,13 +9,39 @@
 
 namespace worktime {
 
+QString TargetCalendar::EveWord(EveRule rule)
+{
+    switch (rule) {
+    case EveRule::Half:
+        return QStringLiteral("half");
+    case EveRule::Off:
+        return QStringLiteral("off");
+    case EveRule::Full:
+        break;
+    }
+    return {};
+}
+
+EveRule TargetCalendar::EveRuleOf(const QString& word)
+{
+    for (const EveRule rule : {EveRule::Half, EveRule::Off})
+        if (word == EveWord(rule))
+            return rule;
+    return EveRule::Full;
+}
+
 bool TargetCalendar::load(archive::Archive& archive, QString* error)
 {
     archive::WorktimeBook book(archive);
-    return book.plans(&plans_, error) && book.setting(QStringLiteral("land"), &land_, error) &&
-           book.setting(QStringLiteral("office"), &office_, error) && book.companyHolidays(&companyHolidays_, error) &&
-           book.absences(std::nullopt, &absences_, error) && book.openingBalances(&openings_, error) &&
-           loadPayouts(archive, error);
+    QString eve;
+    holidays_.clear();
+    const bool read = book.plans(&plans_, error) && book.setting(QStringLiteral("land"), &land_, error) &&
+                      book.setting(RegionSetting(), &region_, error) && book.setting(EveSetting(), &eve, error) &&
+                      book.setting(QStringLiteral("office"), &office_, error) &&
+                      book.companyHolidays(&companyHolidays_, error) && book.absences(std::nullopt, &absences_, error) &&
+                      book.openingBalances(&openings_, error) && loadPayouts(archive, error);
+    eve_ = EveRuleOf(eve);
+    return read;
 }
 
 bool TargetCalendar::loadPayouts(archive::Archive& archive, QString* error)
@@ -54,7 +80,7 @@ TargetDay TargetCalendar::day(std::int32_t ident, QDate date, std::int64_t worke
         return result;
     auto [year, inserted] = holidays_.try_emplace(date.year());
     if (inserted)
-        for (const Holiday& holiday : PublicHolidays::Of(date.year(), land_))
+        for (const Holiday& holiday : PublicHolidays::Of(date.year(), land_, region_))
             year->second[holiday.date] = holiday.name;
     if (const auto publicHoliday = year->second.find(date); publicHoliday != year->second.end()) {
         result.marks |= PublicHoliday;
@@ -63,8 +89,15 @@ TargetDay TargetCalendar::day(std::int32_t ident, QDate date, std::int64_t worke
         result.marks |= CompanyHoliday;
         result.holidayName = company->second;
     }
-    if (result.marks == NoMark)
+    if (result.marks == NoMark) {
         result.targetSeconds = planned(ident, date);
+        if (date.month() == 12 && (date.day() == 24 || date.day() == 31)) {
+            if (eve_ == EveRule::Half)
+                result.targetSeconds = result.targetSeconds / 120 * 60;
+            else if (eve_ == EveRule::Off)
+                result.targetSeconds = 0;
+        }
+    }
     if (const auto absence = absences_.find({ident, date}); absence != absences_.end()) {
         result.marks |= absence->second == archive::WorktimeBook::Sick() ? Sick : Vacation;
         // Credited in whole minutes against the Ist as shown, so that Ist + Gutschrift reads

@@ -1,6 +1,8 @@
 #pragma once
 // What a person owes on a day and why: the target from the weekly plan valid that day, 0 on
-// a public holiday of the archive's Bundesland or a company holiday; a day marked "Urlaub" or
+// a public holiday of the archive's Bundesland (in the office's region of it, when one is
+// set) or a company holiday; on 24 and 31 December half of it or none, as the office agreed
+// (the "eve" setting; unset: the whole); a day marked "Urlaub" or
 // "Krank" credits what of its target was not worked (an absence on a day with work credits
 // only the rest; the time worked stays Ist). Loaded once from the archive (WorktimeBook),
 // then asked without the database.
@@ -28,8 +30,22 @@ struct TargetDay {
     QString holidayName;
 };
 
+// What the office agreed for 24 and 31 December when they are workdays.
+enum class EveRule {
+    Full, // the whole target (unset)
+    Half, // half the target, to the whole minute below
+    Off,  // no target
+};
+
 class TargetCalendar {
 public:
+    // The settings' names and the eve rule's words ("half", "off"; unset: Full).
+    static QString RegionSetting() { return QStringLiteral("region"); }
+    static QString EveSetting() { return QStringLiteral("eve"); }
+    static QString EveWord(EveRule rule);
+    // The rule of a stored word; Full for an empty or unknown one.
+    static EveRule EveRuleOf(const QString& word);
+
     // Reads plans, settings, company holidays, absences, opening balances and payouts; false with
     // *error when the archive could not be read.
     bool load(archive::Archive& archive, QString* error);
@@ -47,10 +63,14 @@ public:
     std::int64_t payout(std::int32_t ident, QDate date) const;
     QString land() const { return land_; }
     QString office() const { return office_; }
+    QString region() const { return region_; }
+    EveRule eve() const { return eve_; }
 
     // For a calendar not read from an archive (tests, the window's preview).
     void setPlans(std::map<std::int32_t, std::vector<archive::WeekPlan>> plans) { plans_ = std::move(plans); }
-    void setLand(const QString& land) { land_ = land; }
+    void setLand(const QString& land) { land_ = land; holidays_.clear(); }
+    void setRegion(const QString& region) { region_ = region; holidays_.clear(); }
+    void setEve(EveRule rule) { eve_ = rule; }
     // The last day that owes; the date of the clock when the calendar was made, unless set.
     void setToday(QDate today) { today_ = today; }
     QDate today() const { return today_; }
@@ -63,7 +83,8 @@ private:
     std::map<std::pair<std::int32_t, QDate>, QString> absences_;
     std::map<std::int32_t, archive::OpeningBalance> openings_;
     std::map<std::pair<std::int32_t, QDate>, std::int64_t> payouts_; // by ident and first day of the month
-    QString land_, office_;
+    QString land_, office_, region_;
+    EveRule eve_ = EveRule::Full;
     QDate today_ = QDate::currentDate();
     mutable std::map<int, std::map<QDate, QString>> holidays_; // per year, filled when asked
 };

@@ -77,6 +77,9 @@ FrameDefinition CMainFrame::Definition()
          QStringLiteral("Das Archiv neu lesen: was andere inzwischen eingesammelt oder geändert haben\nAktualisieren")},
         {archivewindow::ArchiveView::ID_MONAT_ABSCHLIESSEN, QStringLiteral("&Monat abschließen…"),
          QStringLiteral("Einen Monat abschließen: seine Zahlen und sein Stundenzettel bleiben, wie sie sind\nMonat abschließen")},
+        {archivewindow::ArchiveView::ID_ARBEITSZEITNACHWEIS, QStringLiteral("Arbeitszeit&nachweis § 16…"),
+         QStringLiteral("Die Zeit über 8 Stunden an Werktagen und an Sonn- und Feiertagen je Person (§ 16 Abs. 2 "
+                        "ArbZG)\nArbeitszeitnachweis")},
         {archivewindow::ArchiveView::ID_LOHNABRECHNUNG, QStringLiteral("An &Lohnabrechnung übergeben…"),
          QStringLiteral("Einen abgeschlossenen Monat als Datei für DATEV LODAS, Lohn und Gehalt oder als CSV "
                         "schreiben\nAn Lohnabrechnung übergeben")},
@@ -102,6 +105,7 @@ FrameDefinition CMainFrame::Definition()
         {QStringLiteral("Aus&wertung"), {ID_AUSWERTUNG}},
         {QStringLiteral("A&rchiv"), {archivewindow::ArchiveView::ID_JETZT_EINSAMMELN, archivewindow::ArchiveView::ID_STUNDENZETTEL,
                                      archivewindow::ArchiveView::ID_SOLLZEIT, archivewindow::ArchiveView::ID_MONAT_ABSCHLIESSEN,
+                                     archivewindow::ArchiveView::ID_ARBEITSZEITNACHWEIS,
                                      archivewindow::ArchiveView::ID_LOHNABRECHNUNG,
                                      archivewindow::ArchiveView::ID_AKTUALISIEREN}},
         StandardHelpMenu(),

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QStringList>
 #include <QTime>
 
 #include <utility>
@@ -136,6 +137,46 @@ inline std::vector<RoundingCase> RoundingCases()
         {"short days", {{d(11, 2), 5 * kHour + 25 * kMinute + 45}, {d(11, 3), 5 * kHour + 25 * kMinute + 45}}},
         {"two keys", {{d(11, 2), 4 * kHour + 30}, {d(11, 3), 4 * kHour + 30}}, 2},
         many,
+    };
+}
+
+// A week in June 2026 for the record of time beyond 8 hours (§ 16 (2) ArbZG), in Sachsen's
+// Crostwitz, where Fronleichnam (Thu 04.06.) is a holiday; summed by hand:
+//   ident 9:  Mon 01. 9:30                      -> 1:30 beyond 8 hours
+//             Tue 02. exactly 8:00              -> nothing
+//             Wed 03. 22:00 to Thu 07:00 (9:00) -> 1:00 beyond, all Wednesday's (the day it began)
+//             Thu 04. Fronleichnam, 2:00        -> 2:00 on a holiday
+//             Sat 06. 9:00                      -> 1:00 beyond (Saturday is a workday)
+//             Sun 07. 3:00                      -> 3:00 on a Sunday
+//             Summe: Ist 32:30, beyond 3:30, Sunday and holiday 5:00
+//   ident 11: Mon 01. 10:15                     -> 2:15 beyond; Summe 10:15, 2:15, 0:00
+//   Summe alle: Ist 42:45, beyond 5:45, Sunday and holiday 5:00
+inline std::vector<archive::ArchiveRecord> OvertimeWeek()
+{
+    return {
+        Event(9, "2026-06-01 08:00:00", 1, 9 * kHour + 30 * kMinute), Event(9, "2026-06-01 17:30:00", kAus),
+        Event(11, "2026-06-01 07:00:00", 1, 10 * kHour + 15 * kMinute), Event(11, "2026-06-01 17:15:00", kAus),
+        Event(9, "2026-06-02 08:00:00", 1, 8 * kHour), Event(9, "2026-06-02 16:00:00", kAus),
+        Event(9, "2026-06-03 22:00:00", 1, 9 * kHour), Event(9, "2026-06-04 07:00:00", kAus),
+        Event(9, "2026-06-04 14:00:00", 1, 2 * kHour), Event(9, "2026-06-04 16:00:00", kAus),
+        Event(9, "2026-06-06 08:00:00", 1, 9 * kHour), Event(9, "2026-06-06 17:00:00", kAus),
+        Event(9, "2026-06-07 10:00:00", 1, 3 * kHour), Event(9, "2026-06-07 13:00:00", kAus),
+    };
+}
+
+// The record of OvertimeWeek() as its tab-separated lines read, below its header.
+inline QStringList OvertimeWeekLines()
+{
+    return {
+        QStringLiteral("9\t01.06.2026\tMo\t9:30\t1:30\t\t"),
+        QStringLiteral("9\t03.06.2026\tMi\t9:00\t1:00\t\t"),
+        QStringLiteral("9\t04.06.2026\tDo\t2:00\t\t2:00\tFronleichnam"),
+        QStringLiteral("9\t06.06.2026\tSa\t9:00\t1:00\t\t"),
+        QStringLiteral("9\t07.06.2026\tSo\t3:00\t\t3:00\t"),
+        QStringLiteral("9\tSumme\t\t32:30\t3:30\t5:00\t"),
+        QStringLiteral("11\t01.06.2026\tMo\t10:15\t2:15\t\t"),
+        QStringLiteral("11\tSumme\t\t10:15\t2:15\t0:00\t"),
+        QStringLiteral("\tSumme alle\t\t42:45\t5:45\t5:00\t"),
     };
 }
 

@@ -6,10 +6,10 @@ using worktime::PublicHolidays;
 
 namespace {
 
-QString datesOf(int year, const QString& land)
+QString datesOf(int year, const QString& land, const QString& region = QString())
 {
     QStringList dates;
-    for (const worktime::Holiday& holiday : PublicHolidays::Of(year, land))
+    for (const worktime::Holiday& holiday : PublicHolidays::Of(year, land, region))
         dates << holiday.date.toString(QStringLiteral("dd.MM."));
     return dates.join(QLatin1Char(' '));
 }
@@ -92,4 +92,48 @@ TEST(PublicHolidaysTest, HolidaysAreNamedInGerman)
     for (const auto& c : cases)
         EXPECT_EQ(PublicHolidays::NameOn(c.date, QString::fromLatin1(c.land)), QString::fromUtf8(c.name))
             << c.date.toString(Qt::ISODate).toStdString() << ' ' << c.land;
+}
+
+// Written out by hand from the calendars: Fronleichnam 2026 on 04.06., 2027 on 27.05.; the
+// Augsburger Friedensfest on 08.08.
+TEST(PublicHolidaysTest, TheHolidaysOfARegionBesideItsLands)
+{
+    const struct {
+        int year;
+        const char* land;
+        const char* region;
+        const char* dates;
+    } cases[] = {
+        {2026, "SN", "Crostwitz", "01.01. 03.04. 06.04. 01.05. 14.05. 25.05. 04.06. 03.10. 31.10. 18.11. 25.12. 26.12."},
+        {2027, "SN", "wittichenau", "01.01. 26.03. 29.03. 01.05. 06.05. 17.05. 27.05. 03.10. 31.10. 17.11. 25.12. 26.12."},
+        {2026, "TH", "Landkreis Eichsfeld",
+         "01.01. 03.04. 06.04. 01.05. 14.05. 25.05. 04.06. 20.09. 03.10. 31.10. 25.12. 26.12."},
+        {2027, "TH", "Geisa", "01.01. 26.03. 29.03. 01.05. 06.05. 17.05. 27.05. 20.09. 03.10. 31.10. 25.12. 26.12."},
+        {2026, "BY", "Augsburg (Stadt)",
+         "01.01. 06.01. 03.04. 06.04. 01.05. 14.05. 25.05. 04.06. 08.08. 15.08. 03.10. 01.11. 25.12. 26.12."},
+        {2027, "BY", "Gemeinde ohne katholische Mehrheit",
+         "01.01. 06.01. 26.03. 29.03. 01.05. 06.05. 17.05. 27.05. 03.10. 01.11. 25.12. 26.12."},
+        // A region of another Land, or an unknown one, leaves the Land's own.
+        {2026, "SN", "Landkreis Eichsfeld", "01.01. 03.04. 06.04. 01.05. 14.05. 25.05. 03.10. 31.10. 18.11. 25.12. 26.12."},
+        {2026, "BY", "Nirgendwo",
+         "01.01. 06.01. 03.04. 06.04. 01.05. 14.05. 25.05. 04.06. 15.08. 03.10. 01.11. 25.12. 26.12."},
+        // A Land that keeps Fronleichnam anyway holds it once.
+        {2026, "NW", "Crostwitz", "01.01. 03.04. 06.04. 01.05. 14.05. 25.05. 04.06. 03.10. 01.11. 25.12. 26.12."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(datesOf(c.year, QString::fromLatin1(c.land), QString::fromUtf8(c.region)).toStdString(), c.dates)
+            << c.year << ' ' << c.land << ' ' << c.region;
+    EXPECT_EQ(PublicHolidays::NameOn({2026, 8, 8}, QStringLiteral("BY"), QStringLiteral("Augsburg (Stadt)")),
+              QStringLiteral("Augsburger Friedensfest"));
+    EXPECT_EQ(PublicHolidays::NameOn({1949, 8, 8}, QStringLiteral("BY"), QStringLiteral("Augsburg (Stadt)")), QString());
+}
+
+TEST(PublicHolidaysTest, TheRegionsOfALandAreNamedAsListed)
+{
+    EXPECT_EQ(PublicHolidays::Regions(QStringLiteral("BY")),
+              (QStringList{QStringLiteral("Augsburg (Stadt)"), QStringLiteral("Gemeinde ohne katholische Mehrheit")}));
+    EXPECT_TRUE(PublicHolidays::Regions(QStringLiteral("NW")).isEmpty());
+    EXPECT_EQ(PublicHolidays::Regions(QStringLiteral("SN")).size(), 14);
+    EXPECT_EQ(PublicHolidays::RegionNamed(QStringLiteral("SN"), QStringLiteral(" räckelwitz ")), QStringLiteral("Räckelwitz"));
+    EXPECT_EQ(PublicHolidays::RegionNamed(QStringLiteral("TH"), QStringLiteral("Räckelwitz")), QString());
 }

@@ -287,7 +287,7 @@ TEST_F(HlminidAppTest, MenusWithAndWithoutADocumentAndTheToolbar)
                   "&Schnittstelle: &COM einstellen",
                   "&Export: ASCII-&Export Excel",
                   "Aus&wertung: &Arbeitszeit auswerten",
-                  "A&rchiv: &Jetzt einsammeln | S&tundenzettel… | &Sollzeit… | &Monat abschließen… | An &Lohnabrechnung übergeben… | A&ktualisieren\tF5",
+                  "A&rchiv: &Jetzt einsammeln | S&tundenzettel… | &Sollzeit… | &Monat abschließen… | Arbeitszeit&nachweis § 16… | An &Lohnabrechnung übergeben… | A&ktualisieren\tF5",
                   "&?: Inf&o über HLminiD...",
               }));
     for (const int id : {int(CHLminiDView::ID_DATEN_LESEN), int(CHLminiDView::ID_DATEN_LOESCHEN),
