@@ -14,6 +14,7 @@
 #include "worktime/Hours.h"
 #include "worktime/MonthClose.h"
 #include "archivewindow/TargetTimeDialog.h"
+#include "archivewindow/WorkingTimeActPage.h"
 #include "archivewindow/TimesheetDialog.h"
 
 #include <QDir>
@@ -175,6 +176,7 @@ void ArchiveView::closeMonth()
 void ArchiveView::editTargets()
 {
     TargetTimeDialog dlg(doc()->archive(), doc()->persons(), doc()->selection().ident, today_(), this);
+    dlg.addPage(new WorkingTimeActPage(doc()->archive()), QStringLiteral("Arbeitszeitgesetz"));
     if (dlg.exec() != QDialog::Accepted)
         return;
     QString error;
