@@ -56,7 +56,7 @@ bool WorkingTimeActPage::store(archive::WorktimeBook& book, QString* error)
         if (edit->text().trimmed() == read_.at(s.name).trimmed())
             continue;
         if (!worktime::WorktimeRules::Store(book, s.name, edit->text(), error)) {
-            *error = QStringLiteral("Arbeitszeitgesetz, %1 %2").arg(s.label, *error);
+            *error = QStringLiteral("Arbeitszeitgesetz, \"%1\": %2").arg(s.label, *error);
             edit->setFocus();
             return false;
         }

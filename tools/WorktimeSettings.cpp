@@ -234,7 +234,7 @@ int Office(Context& c)
         const QString& value = c.call.args[1];
         worktime::WorktimeRules checked;
         if (!checked.set(setting, value.trimmed().isEmpty() ? checked.text(setting) : value, &error))
-            return Usage(c.err, error);
+            return Usage(c.err, QStringLiteral("office --setting %1: %2").arg(setting, error));
         return c.done(worktime::WorktimeRules::Store(book, setting, value, &error), error);
     }
     if (c.call.args.size() == 2)

@@ -46,7 +46,8 @@ bool werktag(QDate date) { return date.dayOfWeek() <= 6; }
 // at least the shortest that counts; a shorter one neither counts nor ends the work in a row.
 void checkBreaks(const DayWork& day, const WorktimeRules& rules, const std::function<void(const QString&)>& flag)
 {
-    if (!day.events || day.pieces.empty())
+    // A day whose end is missing is flagged for that: its key time is not what was worked.
+    if (!day.events || day.pieces.empty() || day.openEnd || day.carriedOver || !day.longPeriods.empty())
         return;
     std::vector<std::pair<std::int64_t, std::int64_t>> times;
     for (const ClockPiece& piece : day.pieces)
@@ -170,7 +171,9 @@ void WorktimeChecks::OfSundays(std::int32_t ident, const std::map<QDate, DayWork
         const std::int64_t work = shown(day.workedSeconds);
         const bool sunday = date.dayOfWeek() == 7;
         const bool holiday = marks(ident, date) & PublicHoliday;
-        if (work <= 0 || (!sunday && !holiday))
+        // A day of a period cut at midnight holds no work of its own until the missing "Aus"
+        // is corrected: its own flag says so.
+        if (work <= 0 || (!sunday && !holiday) || day.carriedOver)
             continue;
         if (rules.sundayWork.isEmpty())
             flagged->push_back({ident, date,

@@ -99,8 +99,7 @@ bool WorktimeRules::set(const QString& name, const QString& value, QString* erro
     if (f.duration) {
         std::int64_t seconds = 0;
         if (!Hours::Parse(trimmed, &seconds) || seconds < 0 || seconds > 24 * 3600) {
-            *error = QStringLiteral("%1: erwartet wird eine Dauer H:MM bis 24:00, z.B. 6:00, nicht \"%2\".")
-                         .arg(name, trimmed);
+            *error = QStringLiteral("erwartet wird eine Dauer H:MM bis 24:00, z.B. 6:00, nicht \"%1\".").arg(trimmed);
             return false;
         }
         this->*f.duration = seconds;
@@ -109,10 +108,7 @@ bool WorktimeRules::set(const QString& name, const QString& value, QString* erro
     bool ok = false;
     const int count = trimmed.toInt(&ok);
     if (!ok || count < 1 || count > f.most) {
-        *error = QStringLiteral("%1: erwartet wird eine ganze Zahl von 1 bis %2, nicht \"%3\".")
-                     .arg(name)
-                     .arg(f.most)
-                     .arg(trimmed);
+        *error = QStringLiteral("erwartet wird eine ganze Zahl von 1 bis %1, nicht \"%2\".").arg(f.most).arg(trimmed);
         return false;
     }
     this->*f.count = count;
@@ -127,7 +123,7 @@ bool WorktimeRules::Load(archive::WorktimeBook& book, WorktimeRules* rules, QStr
         if (!book.setting(stored(s.name), &value, error))
             return false;
         if (!value.isEmpty() && !rules->set(s.name, value, error)) {
-            *error = QStringLiteral("Archiv: Die Einstellung ist ungültig: ") + *error;
+            *error = QStringLiteral("Archiv: Die Einstellung %1 ist ungültig: %2").arg(stored(s.name), *error);
             return false;
         }
     }
