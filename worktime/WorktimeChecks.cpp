@@ -166,14 +166,41 @@ void WorktimeChecks::OfAverage(std::int32_t ident, const std::map<QDate, DayWork
 void WorktimeChecks::OfSundays(std::int32_t ident, const std::map<QDate, DayWork>& days, const Marks& marks,
                                const WorktimeRules& rules, QDate today, std::vector<FlaggedDay>* flagged)
 {
-    std::map<int, int> sundays; // worked so far, per year
+    // Sundays and holidays are days by the clock: a night shift begun on Saturday works on
+    // Sunday after midnight, one begun on Sunday evening only until midnight. A day of a
+    // period cut at midnight holds no work of its own until the missing "Aus" is corrected:
+    // its own flag says so.
+    std::map<QDate, std::int64_t> clock;
     for (const auto& [date, day] : days) {
-        const std::int64_t work = shown(day.workedSeconds);
+        if (day.carriedOver)
+            continue;
+        if (day.keyTimes.empty()) {
+            clock[date] += day.workedSeconds; // day totals: the day's time, no clock
+            continue;
+        }
+        for (const auto& [begin, end] : day.keyTimes) {
+            for (QDate d = QDateTime::fromSecsSinceEpoch(begin).date(); d.isValid(); d = d.addDays(1)) {
+                const std::int64_t from = std::max<std::int64_t>(begin, QDateTime(d, QTime(0, 0)).toSecsSinceEpoch());
+                const std::int64_t to = std::min<std::int64_t>(end, QDateTime(d.addDays(1), QTime(0, 0)).toSecsSinceEpoch());
+                if (to <= from)
+                    break;
+                clock[d] += to - from;
+            }
+        }
+    }
+    const auto workedOn = [&](QDate d) {
+        const auto found = clock.find(d);
+        return found != clock.end() ? shown(found->second) : 0;
+    };
+    std::map<int, int> sundays; // worked so far, per year
+    const QDate lastKept = days.empty() ? QDate() : days.rbegin()->first;
+    for (const auto& [date, seconds] : clock) {
+        if (date > lastKept)
+            break; // after midnight of the last day asked for: not asked for
+        const std::int64_t work = shown(seconds);
         const bool sunday = date.dayOfWeek() == 7;
         const bool holiday = marks(ident, date) & PublicHoliday;
-        // A day of a period cut at midnight holds no work of its own until the missing "Aus"
-        // is corrected: its own flag says so.
-        if (work <= 0 || (!sunday && !holiday) || day.carriedOver)
+        if (work <= 0 || (!sunday && !holiday))
             continue;
         if (rules.sundayWork.isEmpty())
             flagged->push_back({ident, date,
@@ -186,7 +213,7 @@ void WorktimeChecks::OfSundays(std::int32_t ident, const std::map<QDate, DayWork
         if (today.isValid() && last <= today) {
             bool off = false;
             for (QDate d = date.addDays(1); d <= last && !off; d = d.addDays(1))
-                off = werktag(d) && !(marks(ident, d) & (PublicHoliday | Vacation | Sick)) && worked(days, d) == 0;
+                off = werktag(d) && !(marks(ident, d) & (PublicHoliday | Vacation | Sick)) && workedOn(d) == 0;
             if (!off)
                 flagged->push_back(
                     {ident, last,

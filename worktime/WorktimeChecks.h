@@ -76,11 +76,13 @@ public:
     // The checks of one person's days against its absences, in date order.
     static void OfAbsences(std::int32_t ident, const std::map<QDate, DayWork>& days, const Marks& marks,
                            std::vector<FlaggedDay>* flagged);
-    // Work on Sundays and public holidays (`marks`), the replacement day off that is due for
-    // it and the free Sundays of each year. A replacement day is a day from Monday to
+    // Work on Sundays and public holidays (`marks`) by the clock (a night shift's hours after
+    // midnight on the day they fall on), the replacement day off that is due for it and the
+    // free Sundays of each year. A replacement day is a day from Monday to
     // Saturday, neither holiday nor absence, without work, within the span that begins with
     // the day worked (day 1); a span not ended by `today` is not judged yet. `days` must hold
-    // the spans before the first day to be judged and the year from its 1 January.
+    // the spans before the first day to be judged and the year from its 1 January; nothing
+    // after its last day is judged.
     static void OfSundays(std::int32_t ident, const std::map<QDate, DayWork>& days, const Marks& marks,
                           const WorktimeRules& rules, QDate today, std::vector<FlaggedDay>* flagged);
     // How many days before the first day to be judged OfAverage and OfSundays need.
