@@ -4,6 +4,8 @@
 #include "worktime/MonthSheet.h"
 #include "worktime/ShownFigures.h"
 
+#include "records/LocalDayCutter.h"
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -171,22 +173,19 @@ void WorktimeChecks::OfSundays(std::int32_t ident, const std::map<QDate, DayWork
     // period cut at midnight holds no work of its own until the missing "Aus" is corrected:
     // its own flag says so.
     std::map<QDate, std::int64_t> clock;
+    records::LocalDayCutter cutter;
     for (const auto& [date, day] : days) {
         if (day.carriedOver)
             continue;
-        if (day.keyTimes.empty()) {
+        if (day.pieces.empty()) {
             clock[date] += day.workedSeconds; // day totals: the day's time, no clock
             continue;
         }
-        for (const auto& [begin, end] : day.keyTimes) {
-            for (QDate d = QDateTime::fromSecsSinceEpoch(begin).date(); d.isValid(); d = d.addDays(1)) {
-                const std::int64_t from = std::max<std::int64_t>(begin, QDateTime(d, QTime(0, 0)).toSecsSinceEpoch());
-                const std::int64_t to = std::min<std::int64_t>(end, QDateTime(d.addDays(1), QTime(0, 0)).toSecsSinceEpoch());
-                if (to <= from)
-                    break;
-                clock[d] += to - from;
-            }
-        }
+        for (const ClockPiece& piece : day.pieces)
+            cutter.cut(piece.begin, static_cast<std::uint64_t>(piece.end - piece.begin),
+                       [&](const records::LocalDayCutter::Piece& part) {
+                           clock[part.day] += static_cast<std::int64_t>(part.seconds);
+                       });
     }
     const auto workedOn = [&](QDate d) {
         const auto found = clock.find(d);
