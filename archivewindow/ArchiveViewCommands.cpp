@@ -16,6 +16,7 @@
 #include "worktime/Hours.h"
 #include "worktime/MonthClose.h"
 #include "archivewindow/TargetTimeDialog.h"
+#include "archivewindow/WorkingTimeActPage.h"
 #include "archivewindow/TimesheetDialog.h"
 
 #include <QDir>
@@ -178,6 +179,7 @@ void ArchiveView::editTargets()
 {
     TargetTimeDialog dlg(doc()->archive(), doc()->persons(), doc()->selection().ident, today_(), this);
     dlg.addPage(new HolidaySettingsPage(doc()->archive()), QStringLiteral("Feiertage"));
+    dlg.addPage(new WorkingTimeActPage(doc()->archive()), QStringLiteral("Arbeitszeitgesetz"));
     if (dlg.exec() != QDialog::Accepted)
         return;
     QString error;
