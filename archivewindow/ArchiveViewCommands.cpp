@@ -17,6 +17,7 @@
 #include "worktime/MonthClose.h"
 #include "archivewindow/TargetTimeDialog.h"
 #include "archivewindow/PayrollDialog.h"
+#include "archivewindow/WorkingTimeActPage.h"
 #include "archivewindow/TimesheetDialog.h"
 #include "payroll/BookPayrollSource.h"
 
@@ -196,6 +197,7 @@ void ArchiveView::editTargets()
 {
     TargetTimeDialog dlg(doc()->archive(), doc()->persons(), doc()->selection().ident, today_(), this);
     dlg.addPage(new HolidaySettingsPage(doc()->archive()), QStringLiteral("Feiertage"));
+    dlg.addPage(new WorkingTimeActPage(doc()->archive()), QStringLiteral("Arbeitszeitgesetz"));
     if (dlg.exec() != QDialog::Accepted)
         return;
     QString error;

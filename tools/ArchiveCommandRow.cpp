@@ -119,6 +119,7 @@ std::vector<Command> ArchiveCommands::Rows()
                       "| holiday region [NAME] | holiday eve half|off|none\n        "
                       "| holidays | absence IDENT DATUM[..DATUM] Urlaub|Krank [--remove]\n        "
                       "| absences | balance IDENT [--from DATUM [--] [-]H:MM] | office [NAME]\n        "
+                      "| office --setting NAME WERT\n        "
                       "| summary --soll | check | timesheet --month MM.JJJJ DATEI.pdf|DATEI.xlsx\n        "
                       "| overtime-record --from DATUM --to DATUM [--format text|tsv|csv]\n        "
                       "| correct end IDENT DATUM ZEIT --at HH:MM --reason TEXT\n        "
@@ -141,7 +142,8 @@ std::vector<Command> ArchiveCommands::Rows()
                     "ZIEL\n(- : Standardausgabe); name gibt einer\nIdent-Nummer einen Namen (\"\": keinen), names "
                     "listet sie;\ncheck-file prüft die ganze Archivdatei;\nSollzeit: plan setzt den Wochenplan einer Person ab --from, holiday\ndas Bundesland "
                     "und Betriebsfeiertage, absence Urlaub und Krank,\nbalance den Anfangssaldo, office den Namen des "
-                    "Büros (ein negativer Saldo nach --:\nbalance 7 --from 01.01.2026 -- -4:15); summary\n--soll zeigt "
+                    "Büros (ein negativer Saldo nach --:\nbalance 7 --from 01.01.2026 -- -4:15), dazu die Schwellen "
+                    "der\nPrüfungen nach dem Arbeitszeitgesetz (office --setting setzt eine); summary\n--soll zeigt "
                     "Ist, Soll, Gutschrift, Differenz und Saldo, check die\nTage, die geprüft werden müssen (Ende-Status "
                     "1, wenn es welche gibt),\ntimesheet schreibt die Stundenzettel eines Monats als PDF\n(.pdf) oder Excel-Arbeitsmappe (.xlsx), wie der Dateiname endet;\ncorrect korrigiert einen Zeitraum mit Begründung (end: Ende\nsetzen, add, change, remove; acknowledge: Tag geprüft, bleibt so;\nwithdraw: zurücknehmen), corrections listet sie, log zeigt das\nProtokoll aller Änderungen, verify prüft es und die\nabgeschlossenen Monate (Ende-Status 1 bei Abweichungen), close\nschließt einen Monat ab, reopen öffnet ihn mit Begründung wieder,\ncloses listet die Abschlüsse;\nLohnabrechnung: summary --soll --buckets zeigt je Person und Monat\ndie Stunden je Lohnart (Arbeitszeit, Urlaub, Krank, Zuschläge),\npayout zahlt Überstunden aus (der Saldo des Monats sinkt), payouts\nlistet die Auszahlungen, person setzt Personalnummer und\nKostenstelle, office --adviser --client Berater- und\nMandantennummer, wage-type die Lohnart eines Bereichs,\nwage-types listet sie;\nholiday region das Feiertagsgebiet im Bundesland, holiday eve die\nSollzeit am 24. und 31.12.; overtime-record den Arbeitszeitnachweis\nnach § 16 Abs. 2 ArbZG;\npayroll übergibt einen abgeschlossenen Monat an die\nLohnabrechnung (DATEV LODAS, Lohn und Gehalt, CSV), mit --check\nnur der Prüflauf (Ende-Status 1, wenn etwas fehlt)",
          .manual = "das Archiv abfragen, tabulatorgetrennt: list alle Zeilen im Format des ASCII-Exports, totals die "
@@ -156,7 +158,10 @@ std::vector<Command> ArchiveCommands::Rows()
                    "sie hinterlassen hat, und sonst alle 30 Tage. Sollzeit: plan setzt den Wochenplan einer Person ab --from (spätere Pläne "
                    "ändern frühere Monate nicht), holiday das Bundesland und Betriebsfeiertage, absence Urlaub und "
                    "Krank (gutgeschrieben wird, was an der Sollzeit des Tages nicht gearbeitet wurde), balance den "
-                   "Anfangssaldo, office den Namen des Büros auf dem Stundenzettel; summary --soll zeigt Ist (die "
+                   "Anfangssaldo, office den Namen des Büros auf dem Stundenzettel und listet darunter die Schwellen, "
+                   "mit denen check nach dem Arbeitszeitgesetz prüft (Pausen, Höchstarbeitszeit, Durchschnitt, Ruhezeit, "
+                   "Ersatzruhetage, freie Sonntage, erlaubte Sonntagsarbeit), office --setting NAME WERT setzt eine "
+                   "(\"\": wieder die Vorgabe des Gesetzes); summary --soll zeigt Ist (die "
                    "gearbeitete Zeit), Soll, Gutschrift (Urlaub, Krank), Differenz und Saldo (mit --format xlsx "
                    "--output DATEI als Arbeitsmappe, je Person ein Blatt), check die Tage, die "
                    "geprüft werden müssen (Ende-Status 1, wenn es welche gibt), timesheet schreibt die "
@@ -248,6 +253,9 @@ std::vector<Command> ArchiveCommands::Rows()
                    {.name = "cost-centre", .help = "person: die Kostenstelle (bis 8 Buchstaben oder\nZiffern)", .valueName = "K"},
                    {.name = "adviser", .help = "office: die Beraternummer (4 bis 7 Ziffern)", .valueName = "N"},
                    {.name = "client", .help = "office: die Mandantennummer (1 bis 5 Ziffern)", .valueName = "N"},
+                   {.name = "setting",
+                    .help = "office: diese Schwelle der Prüfungen setzen (archive office\nlistet sie)",
+                    .valueName = "NAME"},
                    {.name = "check", .help = "payroll: nur der Prüflauf, schreibt nichts"}},
          .draws = WorktimeCommands::Draws,
          .run = runArchive},

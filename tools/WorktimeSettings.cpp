@@ -7,6 +7,7 @@
 #include "worktime/PublicHolidays.h"
 #include "worktime/TargetCalendar.h"
 #include "worktime/WeekPlanText.h"
+#include "worktime/WorktimeRules.h"
 
 #include <set>
 
@@ -280,12 +281,32 @@ int Office(Context& c)
         return status;
     archive::WorktimeBook book(c.archive);
     QString error, name;
+    if (c.call.values.contains(QStringLiteral("setting"))) {
+        if (c.call.args.size() != 2)
+            return Usage(c.err, QStringLiteral("office --setting NAME erwartet den Wert, z.B. office --setting pause "
+                                               "0:30 (\"\": die Vorgabe des Gesetzes)"));
+        const QString setting = c.call.values.value(QStringLiteral("setting"));
+        const QString& value = c.call.args[1];
+        worktime::WorktimeRules checked;
+        if (!checked.set(setting, value.trimmed().isEmpty() ? checked.text(setting) : value, &error))
+            return Usage(c.err, QStringLiteral("office --setting %1: %2").arg(setting, error));
+        return c.done(worktime::WorktimeRules::Store(book, setting, value, &error), error);
+    }
     if (c.call.args.size() == 2)
         return c.done(book.setSetting(QStringLiteral("office"), c.call.args[1], &error), error);
-    if (!book.setting(QStringLiteral("office"), &name, &error))
+    worktime::WorktimeRules rules;
+    if (!book.setting(QStringLiteral("office"), &name, &error) || !worktime::WorktimeRules::Load(book, &rules, &error))
         return Fail(c.err, error);
     PrintLine(c.out, name);
-    return PrintOfficeNumbers(c);
+    if (const int status = PrintOfficeNumbers(c); status != 0)
+        return status;
+    // Below the name, which a script reads from the first line: the thresholds of the checks.
+    const worktime::WorktimeRules law;
+    for (const worktime::WorktimeRules::Setting& s : worktime::WorktimeRules::Settings())
+        PrintLine(c.out, QStringLiteral("%1\t%2\t%3 (Vorgabe: %4)")
+                             .arg(s.name, rules.text(s.name), s.label,
+                                  law.text(s.name).isEmpty() ? QStringLiteral("keine") : law.text(s.name)));
+    return 0;
 }
 
 } // namespace worktimerun

@@ -4,9 +4,13 @@
 #include "worktime/MonthSheet.h"
 #include "worktime/ShownFigures.h"
 
+#include "records/LocalDayCutter.h"
+
 #include <QDateTime>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace worktime {
 
@@ -22,9 +26,74 @@ bool inside(QDate day, QDate from, QDate to)
     return (!from.isValid() || day >= from) && (!to.isValid() || day <= to);
 }
 
+// A limit as the sentences name it: whole hours as "10", else "10:30".
+QString limit(std::int64_t seconds)
+{
+    return seconds % 3600 == 0 ? QString::number(seconds / 3600) : Hours::Text(seconds);
+}
+
+QString clock(std::int64_t moment)
+{
+    return QDateTime::fromSecsSinceEpoch(moment).toString(QStringLiteral("HH:mm"));
+}
+
+std::int64_t worked(const std::map<QDate, DayWork>& days, QDate date)
+{
+    const auto found = days.find(date);
+    return found != days.end() ? shown(found->second.workedSeconds) : 0;
+}
+
+bool werktag(QDate date) { return date.dayOfWeek() <= 6; }
+
+// The breaks of a day: its key times in order, the time between them a break where it lasts
+// at least the shortest that counts; a shorter one neither counts nor ends the work in a row.
+void checkBreaks(const DayWork& day, const WorktimeRules& rules, const std::function<void(const QString&)>& flag)
+{
+    // A day whose end is missing is flagged for that: its key time is not what was worked.
+    if (!day.events || day.pieces.empty() || day.openEnd || day.carriedOver || !day.longPeriods.empty())
+        return;
+    std::vector<std::pair<std::int64_t, std::int64_t>> times;
+    for (const ClockPiece& piece : day.pieces)
+        times.emplace_back(piece.begin, piece.end);
+    std::sort(times.begin(), times.end());
+    std::int64_t breaks = 0, stretch = 0, longest = 0, stretchFrom = times.front().first;
+    std::int64_t longestFrom = 0, longestTo = 0, end = times.front().first;
+    for (const auto& [begin, finish] : times) {
+        if (begin - end >= rules.shortestBreak) {
+            breaks += begin - end;
+            stretch = 0;
+            stretchFrom = begin;
+        }
+        const std::int64_t from = std::max(begin, end); // overlapping times count once
+        if (finish > from)
+            stretch += finish - from;
+        end = std::max(end, finish);
+        if (stretch > longest) {
+            longest = stretch;
+            longestFrom = stretchFrom;
+            longestTo = end;
+        }
+    }
+    const std::int64_t work = shown(day.workedSeconds);
+    const std::int64_t needed = work > rules.longBreakAfter ? rules.longBreakNeeded
+                                : work > rules.breakAfter    ? rules.breakNeeded
+                                                             : 0;
+    if (shown(breaks) < needed)
+        flag(QStringLiteral("Zu wenig Pause nach § 4 ArbZG: %1 Std. Arbeit, nur %2 Std. Pause (mindestens %3 Std.; "
+                            "Pausen unter %4 Std. zählen nicht).")
+                 .arg(Hours::Text(work), Hours::Text(shown(breaks)), Hours::Text(needed),
+                      Hours::Text(rules.shortestBreak)));
+    if (shown(longest) > rules.longestStretch)
+        flag(QStringLiteral("Mehr als %1 Std. Arbeit am Stück ohne Pause (§ 4 ArbZG): %2 Std. von %3 bis %4 Uhr "
+                            "ohne eine Pause von mindestens %5 Std.")
+                 .arg(Hours::Text(rules.longestStretch), Hours::Text(shown(longest)), clock(longestFrom),
+                      clock(longestTo), Hours::Text(rules.shortestBreak)));
+}
+
 } // namespace
 
-void WorktimeChecks::OfDays(std::int32_t ident, const std::map<QDate, DayWork>& days, std::vector<FlaggedDay>* flagged)
+void WorktimeChecks::OfDays(std::int32_t ident, const std::map<QDate, DayWork>& days, std::vector<FlaggedDay>* flagged,
+                            const WorktimeRules& rules)
 {
     for (const auto& [date, day] : days) {
         const auto flag = [&, date = date](const QString& reason) { flagged->push_back({ident, date, reason}); };
@@ -39,17 +108,137 @@ void WorktimeChecks::OfDays(std::int32_t ident, const std::map<QDate, DayWork>& 
                                 "Kalendertagen.")
                      .arg(QDateTime::fromSecsSinceEpoch(period.start).toString(QStringLiteral("dd.MM.yyyy HH:mm")),
                           Hours::Text(period.seconds)));
-        if (shown(day.workedSeconds) > kMaxWork)
-            flag(QStringLiteral("Mehr als 10 Stunden Arbeitszeit: %1 Std.").arg(Hours::Text(shown(day.workedSeconds))));
+        if (shown(day.workedSeconds) > rules.maxWork)
+            flag(QStringLiteral("Mehr als %1 Stunden Arbeitszeit: %2 Std.")
+                     .arg(limit(rules.maxWork), Hours::Text(shown(day.workedSeconds))));
         const auto before = days.find(date.addDays(-1));
         if (!day.carriedOver && day.workStart && before != days.end() && before->second.workEnd) {
             const std::int64_t rest = *day.workStart - *before->second.workEnd;
-            if (rest >= 0 && rest < kMinRest)
+            if (rest >= 0 && rest < rules.minRest)
                 flag(QStringLiteral("Ruhezeit von nur %1 Std. seit dem Arbeitsende am Vortag um %2 Uhr "
-                                    "(mindestens 11 Std.).")
-                         .arg(Hours::Text(rest), QDateTime::fromSecsSinceEpoch(*before->second.workEnd)
-                                                     .toString(QStringLiteral("HH:mm"))));
+                                    "(mindestens %3 Std.).")
+                         .arg(Hours::Text(rest), clock(*before->second.workEnd), limit(rules.minRest)));
         }
+        checkBreaks(day, rules, flag);
+    }
+}
+
+int WorktimeChecks::LookBack(const WorktimeRules& rules, QDate from)
+{
+    const int year = from.isValid() ? from.dayOfYear() : 0;
+    return std::max({7 * rules.averageWeeks, rules.sundayReplacementDays, rules.holidayReplacementDays, year});
+}
+
+void WorktimeChecks::OfAverage(std::int32_t ident, const std::map<QDate, DayWork>& days, const WorktimeRules& rules,
+                               std::vector<FlaggedDay>* flagged)
+{
+    if (days.empty())
+        return;
+    const int span = 7 * rules.averageWeeks;
+    // Running sums from `begin`, a span before the first day with work: a day without an
+    // entry worked nothing.
+    const QDate begin = days.begin()->first.addDays(-span), end = days.rbegin()->first;
+    std::vector<std::int64_t> work{0};
+    std::vector<std::int64_t> workdays{0};
+    bool over = false;
+    for (QDate date = begin; date <= end; date = date.addDays(1)) {
+        const std::int64_t today = worked(days, date);
+        work.push_back(work.back() + today);
+        // A Sunday worked is a workday too: the limits of the workday hold for it.
+        workdays.push_back(workdays.back() + (werktag(date) || today > 0 ? 1 : 0));
+        const std::size_t at = work.size() - 1;
+        if (at < static_cast<std::size_t>(span))
+            continue;
+        const std::int64_t sum = work[at] - work[at - span];
+        const std::int64_t count = workdays[at] - workdays[at - span];
+        const bool now = count > 0 && sum > rules.averageWork * count;
+        if (now && !over && today > 0)
+            flagged->push_back(
+                {ident, date,
+                 QStringLiteral("Im Durchschnitt mehr als %1 Std. je Werktag (§ 3 ArbZG): %2 Std. in %3 bis zu diesem "
+                                "Tag (%4 Werktage von Montag bis Samstag, zusammen %5 Std.).")
+                     .arg(Hours::Text(rules.averageWork), Hours::Text(shown(sum / count)),
+                          rules.averageWeeks == 1 ? QStringLiteral("der Woche")
+                                                  : QStringLiteral("den %1 Wochen").arg(rules.averageWeeks))
+                     .arg(count)
+                     .arg(Hours::Text(sum))});
+        over = now;
+    }
+}
+
+void WorktimeChecks::OfSundays(std::int32_t ident, const std::map<QDate, DayWork>& days, const Marks& marks,
+                               const WorktimeRules& rules, QDate today, std::vector<FlaggedDay>* flagged)
+{
+    // Sundays and holidays are days by the clock: a night shift begun on Saturday works on
+    // Sunday after midnight, one begun on Sunday evening only until midnight. A day of a
+    // period cut at midnight holds no work of its own until the missing "Aus" is corrected:
+    // its own flag says so.
+    std::map<QDate, std::int64_t> clock;
+    records::LocalDayCutter cutter;
+    for (const auto& [date, day] : days) {
+        if (day.carriedOver)
+            continue;
+        if (day.pieces.empty()) {
+            clock[date] += day.workedSeconds; // day totals: the day's time, no clock
+            continue;
+        }
+        for (const ClockPiece& piece : day.pieces)
+            cutter.cut(piece.begin, static_cast<std::uint64_t>(piece.end - piece.begin),
+                       [&](const records::LocalDayCutter::Piece& part) {
+                           clock[part.day] += static_cast<std::int64_t>(part.seconds);
+                       });
+    }
+    const auto workedOn = [&](QDate d) {
+        const auto found = clock.find(d);
+        return found != clock.end() ? shown(found->second) : 0;
+    };
+    std::map<int, int> sundays; // worked so far, per year
+    const QDate lastKept = days.empty() ? QDate() : days.rbegin()->first;
+    for (const auto& [date, seconds] : clock) {
+        if (date > lastKept)
+            break; // after midnight of the last day asked for: not asked for
+        const std::int64_t work = shown(seconds);
+        const bool sunday = date.dayOfWeek() == 7;
+        const bool holiday = marks(ident, date) & PublicHoliday;
+        if (work <= 0 || (!sunday && !holiday))
+            continue;
+        if (rules.sundayWork.isEmpty())
+            flagged->push_back({ident, date,
+                                (sunday ? QStringLiteral("Arbeit an einem Sonntag (§ 9 ArbZG): %1 Std.")
+                                        : QStringLiteral("Arbeit an einem gesetzlichen Feiertag (§ 9 ArbZG): %1 Std."))
+                                    .arg(Hours::Text(work))});
+        // A holiday on a Sunday is a Sunday's work: its day off is due as soon.
+        const int span = sunday ? rules.sundayReplacementDays : rules.holidayReplacementDays;
+        const QDate last = date.addDays(span - 1);
+        if (today.isValid() && last <= today) {
+            bool off = false;
+            for (QDate d = date.addDays(1); d <= last && !off; d = d.addDays(1))
+                off = werktag(d) && !(marks(ident, d) & (PublicHoliday | Vacation | Sick)) && workedOn(d) == 0;
+            if (!off)
+                flagged->push_back(
+                    {ident, last,
+                     QStringLiteral("Kein Ersatzruhetag für die Arbeit am %1, dem %2 (§ 11 ArbZG): In den %3 Tagen von "
+                                    "diesem bis zum %4 war kein Werktag arbeitsfrei.")
+                         .arg(sunday ? QStringLiteral("Sonntag") : QStringLiteral("Feiertag"), dotted(date))
+                         .arg(span)
+                         .arg(dotted(last))});
+        }
+        if (!sunday)
+            continue;
+        const int year = date.year();
+        int inYear = 0;
+        for (QDate d(year, 1, 1); d.year() == year; d = d.addDays(1))
+            inYear += d.dayOfWeek() == 7 ? 1 : 0;
+        if (++sundays[year] == inYear - rules.freeSundays + 1)
+            flagged->push_back(
+                {ident, date,
+                 QStringLiteral("Weniger als %1 freie Sonntage im Jahr %2 (§ 11 ArbZG): Dies ist der %3. Sonntag mit "
+                                "Arbeit; von %4 Sonntagen können nur noch %5 frei bleiben.")
+                     .arg(rules.freeSundays)
+                     .arg(year)
+                     .arg(sundays[year])
+                     .arg(inYear)
+                     .arg(inYear - sundays[year])});
     }
 }
 

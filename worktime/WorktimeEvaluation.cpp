@@ -36,7 +36,8 @@ struct WorktimeEvaluation::Evaluated {
     std::vector<SheetDay> days;                       // from..to, activitySeconds per key of the day
     std::map<int, QString> keyNames;
     std::int64_t balanceBefore = 0;
-    std::map<QDate, DayWork> work;                    // from the day before `from` to `to`
+    std::map<QDate, DayWork> work;                    // from `lookBack` days before `from` to `to`
+    int lookBack = 1;                                 // set before evaluate(): what the checks need
 };
 
 WorktimeEvaluation::WorktimeEvaluation(archive::Archive& archive, const TargetCalendar& calendar)
@@ -101,8 +102,9 @@ bool WorktimeEvaluation::evaluate(std::int32_t ident, QDate from, QDate to, Eval
         return false;
     const QDate low = any ? std::min(start.day, from) : from;
     const QDate high = any ? std::max(to, start.day.addDays(-1)) : to;
-    // The day before `from` too: the checks measure the rest since its end.
-    const QDate kept = std::min(low, from.addDays(-1));
+    // The days before `from` too: the checks measure the rest since the day before's end, the
+    // average over weeks, the replacement days and the Sundays of the year.
+    const QDate kept = std::min(low, from.addDays(-result->lookBack));
     PersonDays days(kept, high);
     archive::ArchiveFilter filter;
     filter.from = kept.addDays(-1); // an event from the evening before, an "Aus" after midnight
@@ -168,7 +170,9 @@ bool WorktimeEvaluation::evaluate(std::int32_t ident, QDate from, QDate to, Eval
                             : any  ? ShownFigures::Minutes(start.seconds) * 60 + carried
                                    : 0;
     result->keyNames = days.keyNames();
-    std::erase_if(work, [&](const auto& entry) { return entry.first < from.addDays(-1) || entry.first > to; });
+    std::erase_if(work, [&](const auto& entry) {
+        return entry.first < from.addDays(-result->lookBack) || entry.first > to;
+    });
     result->work = std::move(work);
     return true;
 }
@@ -176,6 +180,15 @@ bool WorktimeEvaluation::evaluate(std::int32_t ident, QDate from, QDate to, Eval
 WorktimeChecks::Marks WorktimeEvaluation::marks() const
 {
     return [this](std::int32_t ident, QDate date) { return calendar_.day(ident, date, 0).marks; };
+}
+
+void WorktimeEvaluation::dayChecks(std::int32_t ident, const std::map<QDate, DayWork>& work,
+                                   const WorktimeRules& rules, std::vector<FlaggedDay>* flagged) const
+{
+    WorktimeChecks::OfDays(ident, work, flagged, rules);
+    WorktimeChecks::OfAbsences(ident, work, marks(), flagged);
+    WorktimeChecks::OfAverage(ident, work, rules, flagged);
+    WorktimeChecks::OfSundays(ident, work, marks(), rules, calendar_.today(), flagged);
 }
 
 bool WorktimeEvaluation::workday(std::int32_t ident, QDate date) const
@@ -195,7 +208,12 @@ bool WorktimeEvaluation::month(std::int32_t ident, const QString& name, int year
         return false;
     }
     const QDate to = from.addMonths(1).addDays(-1);
+    WorktimeRules rules;
+    archive::WorktimeBook book(archive_);
+    if (!WorktimeRules::Load(book, &rules, error))
+        return false;
     Evaluated evaluated;
+    evaluated.lookBack = WorktimeChecks::LookBack(rules, from);
     if (!evaluate(ident, from, to, &evaluated, error))
         return false;
     std::vector<archive::ReadoutNote> notes;
@@ -205,8 +223,7 @@ bool WorktimeEvaluation::month(std::int32_t ident, const QString& name, int year
     if (!archive::WorktimeBook(archive_).lastEntries(&notes, error))
         return false;
     std::vector<FlaggedDay> flagged;
-    WorktimeChecks::OfDays(ident, evaluated.work, &flagged);
-    WorktimeChecks::OfAbsences(ident, evaluated.work, marks(), &flagged);
+    dayChecks(ident, evaluated.work, rules, &flagged);
     WorktimeChecks::OfReadouts(notes, [this](std::int32_t i, QDate d) { return workday(i, d); }, from, to, &flagged);
     if (!missingDays(ident, from, to, evaluated.work, notes, &flagged, error))
         return false;
@@ -332,7 +349,12 @@ bool WorktimeEvaluation::person(std::int32_t ident, QDate from, QDate to, record
     // The summary takes the rows PersonSummaries would select: from the evening before `from`
     // to the day after `to`.
     const QDate first = from.addDays(-1);
+    WorktimeRules rules;
+    archive::WorktimeBook book(archive_);
+    if (!WorktimeRules::Load(book, &rules, error))
+        return false;
     Evaluated evaluated;
+    evaluated.lookBack = WorktimeChecks::LookBack(rules, from);
     // Whether a work period is open when they begin, as PersonSummaries asks it.
     bool open = false;
     if (!archive::CorrectedRows::OpenAt(archive_, ident, first, &open, error))
@@ -347,8 +369,7 @@ bool WorktimeEvaluation::person(std::int32_t ident, QDate from, QDate to, record
     result->summary.finish();
     sumPeriods(evaluated, from, by, &result->periods);
     result->flagged.clear();
-    WorktimeChecks::OfDays(ident, evaluated.work, &result->flagged);
-    WorktimeChecks::OfAbsences(ident, evaluated.work, marks(), &result->flagged);
+    dayChecks(ident, evaluated.work, rules, &result->flagged);
     std::erase_if(result->flagged, [&](const FlaggedDay& f) { return f.date < from; });
     std::vector<archive::ReadoutNote> notes;
     if (!archive::WorktimeBook(archive_).readouts(&notes, error, ident) ||
@@ -379,11 +400,16 @@ bool WorktimeEvaluation::check(const archive::ArchiveFilter& filter, std::vector
     std::vector<archive::ReadoutNote> notes;
     if (!archive::WorktimeBook(archive_).readouts(&notes, error))
         return false;
+    WorktimeRules rules;
+    archive::WorktimeBook book(archive_);
+    if (!WorktimeRules::Load(book, &rules, error))
+        return false;
+    const int lookBack = WorktimeChecks::LookBack(rules, filter.from);
     for (const std::int32_t ident : asked) {
-        PersonDays days(filter.from.isValid() ? filter.from.addDays(-1) : QDate(), filter.to);
+        PersonDays days(filter.from.isValid() ? filter.from.addDays(-lookBack) : QDate(), filter.to);
         archive::ArchiveFilter rows;
         rows.ident = ident;
-        rows.from = filter.from.isValid() ? filter.from.addDays(-2) : QDate();
+        rows.from = filter.from.isValid() ? filter.from.addDays(-lookBack - 1) : QDate();
         rows.to = filter.to.isValid() ? filter.to.addDays(1) : QDate();
         bool open = false;
         if (rows.from.isValid() && !archive::CorrectedRows::OpenAt(archive_, ident, rows.from, &open, error))
@@ -397,8 +423,7 @@ bool WorktimeEvaluation::check(const archive::ArchiveFilter& filter, std::vector
             return false;
         days.finish();
         std::vector<FlaggedDay> found;
-        WorktimeChecks::OfDays(ident, days.days(), &found);
-        WorktimeChecks::OfAbsences(ident, days.days(), marks(), &found);
+        dayChecks(ident, days.days(), rules, &found);
         std::erase_if(found, [&](const FlaggedDay& f) { return filter.from.isValid() && f.date < filter.from; });
         std::vector<archive::ReadoutNote> own;
         std::copy_if(notes.begin(), notes.end(), std::back_inserter(own),

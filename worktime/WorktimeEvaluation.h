@@ -110,6 +110,10 @@ private:
                      const std::vector<archive::ReadoutNote>& notes, std::vector<FlaggedDay>* flagged, QString* error);
     bool workday(std::int32_t ident, QDate date) const;
     WorktimeChecks::Marks marks() const;
+    // The checks of `ident`'s days in `work` (WorktimeChecks: OfDays, OfAbsences, OfAverage,
+    // OfSundays) under the book's rules, added to *flagged.
+    void dayChecks(std::int32_t ident, const std::map<QDate, DayWork>& work, const WorktimeRules& rules,
+                   std::vector<FlaggedDay>* flagged) const;
 
     archive::Archive& archive_;
     const TargetCalendar& calendar_;

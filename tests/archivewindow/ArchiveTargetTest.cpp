@@ -47,6 +47,7 @@ using namespace records;
 using namespace archivewindow;
 using worktimetest::Event;
 using worktimetest::kAus;
+using worktimetest::kBreak;
 using worktimetest::kHour;
 
 namespace {
@@ -68,11 +69,13 @@ XlsxExpect Formula(const char* f, const XlsxExpect& result)
 }
 
 // Week 45 of 2026 of person 7 (Mo-Fr 8:00, from an opening balance of 2:00): Monday 8:30
-// worked; Tuesday a company holiday; Wednesday Krank; Thursday 11 hours (over the legal
-// limit); Friday 6 hours.
+// worked with a break of 0:30; Tuesday a company holiday; Wednesday Krank; Thursday 11 hours
+// with a break of 0:45 (over the legal limit); Friday 6 hours.
 const std::vector<archive::ArchiveRecord> kRows = {
-    Event(kIdent, "2026-11-02 08:00:00", 1, 8 * kHour + 30 * 60), Event(kIdent, "2026-11-02 16:30:00", kAus),
-    Event(kIdent, "2026-11-05 07:00:00", 1, 11 * kHour),          Event(kIdent, "2026-11-05 18:00:00", kAus),
+    Event(kIdent, "2026-11-02 08:00:00", 1, 4 * kHour),           Event(kIdent, "2026-11-02 12:00:00", kBreak),
+    Event(kIdent, "2026-11-02 12:30:00", 1, 4 * kHour + 30 * 60), Event(kIdent, "2026-11-02 17:00:00", kAus),
+    Event(kIdent, "2026-11-05 07:00:00", 1, 5 * kHour),           Event(kIdent, "2026-11-05 12:00:00", kBreak),
+    Event(kIdent, "2026-11-05 12:45:00", 1, 6 * kHour),           Event(kIdent, "2026-11-05 18:45:00", kAus),
     Event(kIdent, "2026-11-06 08:00:00", 1, 6 * kHour),           Event(kIdent, "2026-11-06 14:00:00", kAus),
 };
 
@@ -117,16 +120,6 @@ protected:
         return rows;
     }
 
-    // Runs `command` with the file dialog answering `path`; the command's own dialog, if
-    // any, is handled by `answer` when it shows.
-    void run(int command, const QString& path, std::function<void(QDialog*)> answer = {})
-    {
-        if (answer)
-            QTimer::singleShot(0, [answer] { answer(qobject_cast<QDialog*>(QApplication::activeModalWidget())); });
-        const auto previous = docview::SetFileDialogHook([&](const docview::FileDialogRequest&) { return path; });
-        EXPECT_TRUE(view->runCommand(command));
-        docview::SetFileDialogHook(previous);
-    }
 };
 
 TEST_F(ArchiveTargetTest, SollColumnsAreSummedByHandAndEqualTheEvaluation)
@@ -363,12 +356,12 @@ TEST_F(ArchiveTargetTest, TableSavedAsWorkbookReadsBackWithRealDurations)
                             {"G3", Text("Aus")}, {"H3", Text("Ein")},
                             {"A4", Date("2026-11-02")}, {"B4", Duration(91800)},
                             {"C4", Formula("=SUM(B4:B4)", Duration(91800))}, {"D4", Formula("=C4*24", Hours(25.5))},
-                            {"E4", Count(0)}, {"F4", Count(0)}, {"G4", Count(3)}, {"H4", Count(0)},
+                            {"E4", Count(2)}, {"F4", Count(0)}, {"G4", Count(3)}, {"H4", Count(0)},
                             {"A5", Text("Summe")},
                             {"B5", Formula("=SUM(B4:B4)", Duration(91800))},
                             {"C5", Formula("=SUM(C4:C4)", Duration(91800))},
                             {"D5", Formula("=C5*24", Hours(25.5))},
-                            {"E5", Formula("=SUM(E4:E4)", Count(0))},
+                            {"E5", Formula("=SUM(E4:E4)", Count(2))},
                             {"F5", Formula("=SUM(F4:F4)", Count(0))},
                             {"G5", Formula("=SUM(G4:G4)", Count(3))},
                             {"H5", Formula("=SUM(H4:H4)", Count(0))},

@@ -9,8 +9,12 @@
 #include "archivewindow/ArchiveDocument.h"
 #include "archivewindow/ArchiveView.h"
 #include "readout/ui/ReadForCollection.h"
+#include "docview/FileDialog.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QTimer>
 #include <QDateEdit>
 #include <QDir>
 #include <QStandardPaths>
@@ -51,6 +55,17 @@ protected:
         QString error;
         ASSERT_TRUE(doc.open(location, &error)) << error.toStdString();
         view = std::make_unique<archivewindow::ArchiveView>(&doc, hlminid::ReadForCollection(worker));
+    }
+
+    // Runs `command` with the file dialog answering `path`; the command's own dialog, if
+    // any, is handled by `answer` when it shows.
+    void run(int command, const QString& path, std::function<void(QDialog*)> answer = {})
+    {
+        if (answer)
+            QTimer::singleShot(0, [answer] { answer(qobject_cast<QDialog*>(QApplication::activeModalWidget())); });
+        const auto previous = docview::SetFileDialogHook([&](const docview::FileDialogRequest&) { return path; });
+        EXPECT_TRUE(view->runCommand(command));
+        docview::SetFileDialogHook(previous);
     }
 
     QTableWidget* table() const { return view->findChild<QTableWidget*>(QStringLiteral("summaryTable")); }

@@ -81,7 +81,8 @@ inline payroll::PayrollHandover::Source PayrollFileSource(std::vector<worktime::
 }
 
 // The rows behind the month in an archive: each person 8 hours on Monday 02.11. and on
-// Tuesday 03.11., but 101's Tuesday 11 hours, a day the checks flag; with the names.
+// Tuesday 03.11., each day with a break of 30 minutes, but 101's Tuesday 11 hours with 45
+// minutes' break, a day the checks flag (more than 10 hours); with the names.
 inline bool StorePayrollFileRows(archive::Archive& archive, QString* error)
 {
     using namespace worktimetest;
@@ -89,10 +90,21 @@ inline bool StorePayrollFileRows(archive::Archive& archive, QString* error)
     for (const auto& [ident, name] : PayrollFileNames()) {
         if (!archive.setName(ident, name, error))
             return false;
-        rows.push_back(Event(ident, "2026-11-02 08:00:00", 1, 8 * kHour));
-        rows.push_back(Event(ident, "2026-11-02 16:00:00", kAus));
-        rows.push_back(Event(ident, "2026-11-03 07:00:00", 1, ident == 101 ? 11 * kHour : 8 * kHour));
-        rows.push_back(Event(ident, ident == 101 ? "2026-11-03 18:00:00" : "2026-11-03 15:00:00", kAus));
+        rows.push_back(Event(ident, "2026-11-02 08:00:00", 1, 4 * kHour));
+        rows.push_back(Event(ident, "2026-11-02 12:00:00", kBreak, 30 * kMinute));
+        rows.push_back(Event(ident, "2026-11-02 12:30:00", 1, 4 * kHour));
+        rows.push_back(Event(ident, "2026-11-02 16:30:00", kAus));
+        if (ident == 101) {
+            rows.push_back(Event(ident, "2026-11-03 07:00:00", 1, 5 * kHour + 30 * kMinute));
+            rows.push_back(Event(ident, "2026-11-03 12:30:00", kBreak, 45 * kMinute));
+            rows.push_back(Event(ident, "2026-11-03 13:15:00", 1, 5 * kHour + 30 * kMinute));
+            rows.push_back(Event(ident, "2026-11-03 18:45:00", kAus));
+        } else {
+            rows.push_back(Event(ident, "2026-11-03 07:00:00", 1, 4 * kHour));
+            rows.push_back(Event(ident, "2026-11-03 11:00:00", kBreak, 30 * kMinute));
+            rows.push_back(Event(ident, "2026-11-03 11:30:00", 1, 4 * kHour));
+            rows.push_back(Event(ident, "2026-11-03 15:30:00", kAus));
+        }
     }
     archive::Archive::Stored stored;
     return archive.store(rows, &stored, error);

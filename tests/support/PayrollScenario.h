@@ -107,6 +107,16 @@ struct PayrollFlag {
 inline std::vector<PayrollFlag> PayrollScenarioFlags()
 {
     std::vector<PayrollFlag> flags{{101, QDate(2026, 10, 23), "Urlaub"}};
+    // Anna's break from 11:30:42 to 12:00:00 is 0:29:18, short of the 0:30 that 8:01 of work
+    // needs: every full day of hers (not Thu 15.10., ill after 2:10, nor Fri 16.10., ill).
+    for (QDate d(2026, 10, 1); d <= QDate(2026, 11, 30); d = d.addDays(1))
+        if (d.dayOfWeek() <= 5 && d != QDate(2026, 11, 18) && d != QDate(2026, 10, 15) && d != QDate(2026, 10, 16))
+            flags.push_back({101, d, "Zu wenig Pause nach § 4 ArbZG: 8:01 Std. Arbeit, nur 0:29 Std. Pause"});
+    // Bernd's shift begun on a Sunday at 22:00 works 2:00 of that Sunday.
+    for (QDate d(2026, 10, 4); d <= QDate(2026, 11, 30); d = d.addDays(7))
+        flags.push_back({102, d, "Arbeit an einem Sonntag (§ 9 ArbZG): 2:00 Std."});
+    // The shift begun on Tue 17.11. works 0:00-2:00 and 2:30-6:30 of the holiday after it.
+    flags.push_back({102, QDate(2026, 11, 18), "Arbeit an einem gesetzlichen Feiertag (§ 9 ArbZG): 6:00 Std."});
     for (const int day : {1, 2, 5, 6, 7, 8, 9, 21})
         flags.push_back({103, QDate(2026, 10, day), "keine Buchung"});
     for (int day = 21; day <= 30; ++day) // every day after the last entry up to the read

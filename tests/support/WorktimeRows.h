@@ -6,6 +6,7 @@
 #include "archive/WorktimeBook.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <QDateTime>
 #include <QStringList>
 #include <QTime>
@@ -28,6 +29,24 @@ inline archive::ArchiveRecord Event(std::int32_t ident, const char* start, int c
     return {ident, false, code, QString::fromLatin1(start), 0,
             key ? QStringLiteral("Taste %1").arg(code) : QString(), static_cast<std::uint32_t>(seconds),
             QStringLiteral("r.hld"), open};
+}
+
+// Ident 9's rows on `date`: key 1 for each "HH:MM-HH:MM" of `spans`, a break ("U") after
+// each but the last, "Aus" after the last.
+inline std::vector<archive::ArchiveRecord> SpanRows(QDate date, const QString& spans)
+{
+    std::vector<archive::ArchiveRecord> rows;
+    const QStringList parts = spans.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QTime begin = QTime::fromString(parts[i].section(QLatin1Char('-'), 0, 0), QStringLiteral("HH:mm"));
+        const QTime end = QTime::fromString(parts[i].section(QLatin1Char('-'), 1, 1), QStringLiteral("HH:mm"));
+        const auto at = [&](QTime t) {
+            return QDateTime(date, t).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+        };
+        rows.push_back(Event(9, at(begin).constData(), 1, begin.secsTo(end)));
+        rows.push_back(Event(9, at(end).constData(), i + 1 < parts.size() ? kBreak : kAus));
+    }
+    return rows;
 }
 
 inline archive::ReadoutNote Note(const char* readout, const char* readAt, QDate first, bool full = false)
@@ -65,7 +84,8 @@ inline FlagFixture OneOfEachFlag()
 }
 
 // The same weeks without a day to look at: a break, a night's work ended after midnight (the
-// evening's day) and the next day's begun 13 hours after it, a weekend without work, exactly 10 hours, exactly 11 hours of rest; readouts that overlap,
+// evening's day) and the next day's begun 13 hours after it, a weekend without work, exactly
+// 10 hours with the 45 minutes of break they need, exactly 11 hours of rest; readouts that overlap,
 // and one that begins on the workday after the last one's read day (a weekend between).
 inline FlagFixture OrdinaryWeeks()
 {
@@ -74,7 +94,8 @@ inline FlagFixture OrdinaryWeeks()
                 Event(9, "2026-11-02 12:30:00", 2, 4 * kHour), Event(9, "2026-11-02 16:30:00", kAus),
                 Event(9, "2026-11-03 20:00:00", 1, 5 * kHour), Event(9, "2026-11-04 01:00:00", kAus),
                 Event(9, "2026-11-04 14:00:00", 1, 2 * kHour), Event(9, "2026-11-04 16:00:00", kAus),
-                Event(9, "2026-11-05 07:00:00", 1, 10 * kHour), Event(9, "2026-11-05 17:00:00", kAus),
+                Event(9, "2026-11-05 06:15:00", 1, 5 * kHour), Event(9, "2026-11-05 11:15:00", kBreak),
+                Event(9, "2026-11-05 12:00:00", 2, 5 * kHour), Event(9, "2026-11-05 17:00:00", kAus),
                 Event(9, "2026-11-06 04:00:00", 1, 2 * kHour), Event(9, "2026-11-06 06:00:00", kAus),
                 Event(9, "2026-11-09 08:00:00", 1, 2 * kHour), Event(9, "2026-11-09 10:00:00", kAus),
             },

@@ -24,23 +24,27 @@ using namespace worktimetest;
 
 namespace {
 
-// Ident 2, Mo-Fr 8:00 from November 2026: every weekday of November F01 08:00 to 16:00 and
-// "Aus", but on Friday 13.11. F01 runs to 16:29 and F02 from then on without "Aus" until
+// Ident 2, Mo-Fr 8:00 from November 2026: every weekday of November F01 07:30 to 12:00, a
+// break ("U") and F01 12:30 to 16:00 and "Aus" (Monday 16.11. half an hour later), but on
+// Friday 13.11. F01 runs after the break to 16:29 and F02 from then on without "Aus" until
 // Monday's F01 at 08:00: 63:31 on F02, the weekend 24:00 a day.
 std::vector<archive::ArchiveRecord> forgottenAus()
 {
     std::vector<archive::ArchiveRecord> rows;
+    const auto at = [](QDate day, const char* time) { return day.toString(Qt::ISODate).toLatin1() + " " + time; };
     for (QDate day(2026, 11, 2); day <= QDate(2026, 11, 30); day = day.addDays(1)) {
         if (day.dayOfWeek() >= 6)
             continue;
-        const QByteArray d = day.toString(Qt::ISODate).toLatin1();
+        const bool monday16 = day == QDate(2026, 11, 16);
+        rows.push_back(Event(2, at(day, monday16 ? "08:00:00" : "07:30:00"), 1, 4 * kHour + 30 * kMinute));
+        rows.push_back(Event(2, at(day, monday16 ? "12:30:00" : "12:00:00"), kBreak));
         if (day == QDate(2026, 11, 13)) {
-            rows.push_back(Event(2, d + " 08:00:00", 1, 8 * kHour + 29 * kMinute));
-            rows.push_back(Event(2, d + " 16:29:00", 2, 63 * kHour + 31 * kMinute));
+            rows.push_back(Event(2, at(day, "12:30:00"), 1, 3 * kHour + 59 * kMinute));
+            rows.push_back(Event(2, at(day, "16:29:00"), 2, 63 * kHour + 31 * kMinute));
             continue;
         }
-        rows.push_back(Event(2, d + " 08:00:00", 1, 8 * kHour));
-        rows.push_back(Event(2, d + " 16:00:00", kAus));
+        rows.push_back(Event(2, at(day, monday16 ? "13:00:00" : "12:30:00"), 1, 3 * kHour + 30 * kMinute));
+        rows.push_back(Event(2, at(day, monday16 ? "16:30:00" : "16:00:00"), kAus));
     }
     return rows;
 }
@@ -221,7 +225,7 @@ TEST_F(BookCommandsTest, AClosedMonthStaysAsPayrollWasPaidFromIt)
         {{"correct", "acknowledge", "2", "20.11.2026", "--reason", "geprüft"}, "die Korrektur am 20.11.2026"},
         {{"correct", "add", "2", "21.11.2026", "--start", "09:00", "--end", "11:00", "--key", "1", "--reason", "x"},
          "die Korrektur am 21.11.2026"},
-        {{"correct", "remove", "2", "20.11.2026", "08:00", "--reason", "x"}, "die Korrektur am 20.11.2026"},
+        {{"correct", "remove", "2", "20.11.2026", "07:30", "--reason", "x"}, "die Korrektur am 20.11.2026"},
         {{"correct", "withdraw", "1", "--reason", "doch nicht"}, "die Rücknahme der Korrektur Nr. 1"},
     };
     for (const auto& r : refused) {
@@ -317,7 +321,7 @@ TEST_F(BookCommandsTest, VerifyFindsWhatWasChangedBehindTheBooksBack)
         {"a row of the closed month edited",
          [](const QString& f) {
              ASSERT_TRUE(hltest::RawSql(f, {"UPDATE records SET duration = duration + 3600 WHERE start = "
-                                            "'2026-11-03 08:00:00'"}));
+                                            "'2026-11-03 07:30:00'"}));
          },
          "Die Zeilen des Monats im Archiv sind nicht mehr die beim Abschluss"},
         {"a row of the closed month deleted",
@@ -373,7 +377,7 @@ TEST_F(BookCommandsTest, TheNextMonthCarriesTheClosedSaldo)
     ok({"correct", "end", "2", "13.11.2026", "16:29", "--at", "16:45", "--reason", "Aus vergessen"});
     ok({"close", "--month", "11.2026"});
     ASSERT_TRUE(hltest::RawSql(dir_.path(), {"UPDATE records SET duration = duration + 3600 WHERE start = "
-                                             "'2026-11-03 08:00:00'"}));
+                                             "'2026-11-03 07:30:00'"}));
     const auto december = [&] {
         archive::Archive a;
         QString error;

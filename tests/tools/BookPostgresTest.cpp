@@ -78,10 +78,17 @@ TEST(BookPostgresTest, TwoPcsCorrectingOrClosingAtOnceTakeTurns)
         QString error;
         ASSERT_TRUE(a.open({}, server.url(), &error)) << error.toStdString();
         archive::Archive::Stored stored;
-        ASSERT_TRUE(a.store({Event(2, "2026-11-02 08:00:00", 1, 8 * kHour), Event(2, "2026-11-02 16:00:00", kAus),
-                             Event(2, "2026-11-03 08:00:00", 1, 8 * kHour + 30 * kMinute),
+        // Days with their breaks, so that the close finds nothing but the missing "Aus".
+        ASSERT_TRUE(a.store({Event(2, "2026-11-02 08:00:00", 1, 4 * kHour), Event(2, "2026-11-02 12:00:00", kBreak),
+                             Event(2, "2026-11-02 12:30:00", 1, 3 * kHour + 30 * kMinute),
+                             Event(2, "2026-11-02 16:00:00", kAus),
+                             Event(2, "2026-11-03 07:30:00", 1, 4 * kHour + 30 * kMinute),
+                             Event(2, "2026-11-03 12:00:00", kBreak),
+                             Event(2, "2026-11-03 12:45:00", 1, 3 * kHour + 45 * kMinute),
                              Event(2, "2026-11-03 16:30:00", 2, 15 * kHour + 30 * kMinute),
-                             Event(2, "2026-11-04 08:00:00", 1, 8 * kHour), Event(2, "2026-11-04 16:00:00", kAus)},
+                             Event(2, "2026-11-04 08:00:00", 1, 4 * kHour), Event(2, "2026-11-04 12:00:00", kBreak),
+                             Event(2, "2026-11-04 12:30:00", 1, 3 * kHour + 30 * kMinute),
+                             Event(2, "2026-11-04 16:00:00", kAus)},
                             &stored, &error))
             << error.toStdString();
     }

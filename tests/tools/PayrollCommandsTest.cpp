@@ -24,15 +24,18 @@ protected:
     {
         archive::Actor::SetOverride(QStringLiteral("clerk@office"));
         hlctl::SheetWriters::HandIn();
-        // Ident 5, Mo-Fr 8:00: every weekday of November 2026 08:00 to 16:00, 9:00 on Mondays.
+        // Ident 5, Mo-Fr 8:00: every weekday of November 2026 08:00 to 12:00, a break, 12:30 to
+        // 16:30, on Mondays to 17:30 (9:00).
         std::vector<archive::ArchiveRecord> rows;
         for (QDate day(2026, 11, 2); day <= QDate(2026, 11, 30); day = day.addDays(1)) {
             if (day.dayOfWeek() >= 6 || day == QDate(2026, 11, 18))
                 continue;
             const QByteArray d = day.toString(Qt::ISODate).toLatin1();
             const std::int64_t hours = day.dayOfWeek() == 1 ? 9 : 8;
-            rows.push_back(Event(5, d + " 08:00:00", 1, hours * kHour));
-            rows.push_back(Event(5, d + (hours == 9 ? " 17:00:00" : " 16:00:00"), kAus));
+            rows.push_back(Event(5, d + " 08:00:00", 1, 4 * kHour));
+            rows.push_back(Event(5, d + " 12:00:00", kBreak));
+            rows.push_back(Event(5, d + " 12:30:00", 1, (hours - 4) * kHour));
+            rows.push_back(Event(5, d + (hours == 9 ? " 17:30:00" : " 16:30:00"), kAus));
         }
         archive::Archive a;
         QString error;
@@ -157,7 +160,9 @@ TEST_F(PayrollCommandsTest, TheNumbersOfPayrollAreCheckedAndKept)
     }
     EXPECT_EQ(archive({"person"}).out, "Ident-Nummer\tName\tPersonalnummer\tKostenstelle\n5\t5\t00042\tLager1\n");
     ok({"office", "Tischlerei Beispiel"});
-    EXPECT_EQ(archive({"office"}).out, "Tischlerei Beispiel\nBeraternummer: 1234567\nMandantennummer: 99999\n");
+    // Below them the thresholds of the Working Hours Act's checks.
+    EXPECT_EQ(archive({"office"}).out.rfind("Tischlerei Beispiel\nBeraternummer: 1234567\nMandantennummer: 99999\npause-ab\t", 0),
+              0u);
     const std::string types = archive({"wage-types"}).out;
     EXPECT_NE(types.find("Bereich\tName\tLohnart\nworked\tArbeitszeit\t100\nurlaub\tUrlaub\t\n"), std::string::npos)
         << types;

@@ -8,6 +8,7 @@
 #include "RawSql.h"
 #include "RecordedImage.h"
 #include "ShownTable.h"
+#include "WorkingTimeActWeeks.h"
 #include "WorktimeRows.h"
 #include "archive/Archive.h"
 #include "records/DayAmount.h"
@@ -339,7 +340,8 @@ TEST_F(WorktimeCommandsTest, CheckFindsEachKindOfDayAndNothingInOrdinaryWeeks)
     } cases[] = {
         {OneOfEachFlag(), "10.11.2026", 1,
          {"02.11.2026\tKein \"Aus\"", "02.11.2026\tArbeit ohne \"Aus\" vom 02.11.2026 08:00 Uhr an über 34:00 Std.",
-          "03.11.2026\tMehr als 10 Stunden", "04.11.2026\tRuhezeit von nur 10:00", "05.11.2026\tLücke",
+          "03.11.2026\tMehr als 10 Stunden", "03.11.2026\tZu wenig Pause nach § 4 ArbZG: 11:00 Std. Arbeit",
+          "03.11.2026\tMehr als 6:00 Std. Arbeit am Stück", "04.11.2026\tRuhezeit von nur 10:00", "05.11.2026\tLücke",
           "06.11.2026\tLücke", "10.11.2026\tBeim Auslesen lief noch", "10.11.2026\tDer Speicher des Terminals war"}},
         {OrdinaryWeeks(), "09.11.2026", 0, {}},
     };
@@ -426,6 +428,10 @@ TEST_F(WorktimeCommandsTest, SettingsAreShownAsSetAndWrongOnesRefused)
         {{"holiday", "remove", "23.12.2026"}, "Der 23.12.2026 ist kein Betriebsfeiertag"},
         {{"timesheet", "--month", "11.2026", ""}, "Der Dateiname ist leer"},
         {{"office", QString::fromUtf8("B\u00fcro \u202Eost")}, "Formatzeichen"},
+        {{"office", "--setting", "pause", "0:7x"}, "office --setting pause: erwartet wird eine Dauer H:MM bis 24:00"},
+        {{"office", "--setting", "freie-sonntage", "60"}, "eine ganze Zahl von 1 bis 53, nicht \"60\""},
+        {{"office", "--setting", "nix", "1"}, "Eine Einstellung \"nix\" gibt es nicht"},
+        {{"office", "--setting", "pause"}, "office --setting NAME erwartet den Wert"},
     };
     for (const auto& r : refused) {
         const CommandResult result = archive(r.args);
@@ -616,4 +622,67 @@ TEST_F(WorktimeCommandsTest, TheTimesheetRunsInAProcessWithoutADisplay)
         EXPECT_TRUE(err.contains("hlctl: ")) << err.toStdString();
     }
     EXPECT_FALSE(err.contains("display")) << err.toStdString();
+}
+
+// The four weeks of tests/support through hlctl: check names each finding of the Working
+// Hours Act on its day (exit status 1), the last week alone none (0); the timesheet's
+// "Vermerk" carries the reasons (the PDF as pdftotext reads it).
+TEST_F(WorktimeCommandsTest, TheWorkingTimeActFindingsOfFourWeeks)
+{
+    {
+        archive::Archive a;
+        QString error;
+        ASSERT_TRUE(a.open(dir_.path(), {}, &error) && StoreActWeeks(a, &error)) << error.toStdString();
+    }
+    const CommandResult check = archive({"check", "--from", "03.05.2026", "--to", "31.05.2026"});
+    ASSERT_EQ(check.status, 1) << check.err;
+    const QStringList lines = QString::fromStdString(check.out).split('\n', Qt::SkipEmptyParts);
+    const std::vector<ActFlag> expected = ActWeekFlags();
+    ASSERT_EQ(lines.size(), static_cast<qsizetype>(expected.size() + 1)) << check.out;
+    EXPECT_EQ(lines[0], "Ident-Nummer\tName\tDatum\tGrund");
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const QStringList cells = lines[static_cast<qsizetype>(i + 1)].split('\t');
+        ASSERT_EQ(cells.size(), 4) << lines[static_cast<qsizetype>(i + 1)].toStdString();
+        EXPECT_EQ(cells[0], "9");
+        EXPECT_EQ(cells[2], expected[i].date.toString("dd.MM.yyyy"));
+        EXPECT_TRUE(cells[3].contains(QString::fromUtf8(expected[i].says))) << cells[3].toStdString();
+    }
+    const CommandResult clean = archive({"check", "--from", "24.05.2026", "--to", "31.05.2026"});
+    EXPECT_EQ(clean.status, 0) << clean.out;
+
+    const QString pdf = dir_.filePath("mai.pdf");
+    QProcess hlctl;
+    hlctl.start(HL_HLCTL, {"archive", "--archive", dir_.path(), "timesheet", "--month", "05.2026", pdf});
+    ASSERT_TRUE(hlctl.waitForFinished(60000));
+    ASSERT_EQ(hlctl.exitCode(), 0) << hlctl.readAllStandardError().toStdString();
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(60000)) << "pdftotext (poppler-utils) is needed";
+    // One line of text, however the Vermerk's column wraps it.
+    const QString all = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    for (const char* says : {"Zu wenig Pause nach § 4 ArbZG", "Arbeit am Stück ohne Pause", "Im Durchschnitt mehr als",
+                             "Arbeit an einem Sonntag", "freie Sonntage im Jahr 2026", "gesetzlichen Feiertag",
+                             "Kein Ersatzruhetag"})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(says))) << says << "\n" << all.toStdString();
+}
+
+// archive office lists the thresholds below the office's name, each with its meaning and
+// the law's value; --setting changes one (a logged change of the book), "" restores the law's.
+TEST_F(WorktimeCommandsTest, OfficeListsAndSetsTheThresholds)
+{
+    ok({"office", "Praxis Dr. Weiß"});
+    ok({"office", "--setting", "pause", "0:25"});
+    ok({"office", "--setting", "sonntagsarbeit", "Gaststätte (§ 10 Abs. 1 Nr. 4 ArbZG)"});
+    const CommandResult listed = archive({"office"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    const QStringList lines = QString::fromStdString(listed.out).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 15) << listed.out;
+    EXPECT_EQ(lines[0], "Praxis Dr. Weiß");
+    EXPECT_EQ(lines[1], "pause-ab\t6:00\tPause bei Arbeit über (Vorgabe: 6:00)");
+    EXPECT_EQ(lines[2], "pause\t0:25\tPause mindestens (Vorgabe: 0:30)");
+    EXPECT_EQ(lines[14], "sonntagsarbeit\tGaststätte (§ 10 Abs. 1 Nr. 4 ArbZG)\tSonntagsarbeit erlaubt, weil "
+                         "(Vorgabe: keine)");
+    EXPECT_NE(archive({"log"}).out.find("arbzg.pause"), std::string::npos);
+    ok({"office", "--setting", "pause", ""});
+    EXPECT_NE(archive({"office"}).out.find("pause\t0:30\t"), std::string::npos);
 }

@@ -6,6 +6,8 @@
 
 #include <QTemporaryDir>
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -106,7 +108,8 @@ TEST_F(WorktimeEvaluationTest, EachDayOfAMonthAgainstItsTarget)
     EXPECT_EQ(sheet.activities[0].key, 1);
     EXPECT_EQ(sheet.activities[1].name, "Taste 2");
     EXPECT_EQ(sheet.days[1].activitySeconds, (std::vector<std::int64_t>{4 * kHour, 4 * kHour + 30 * kMinute}));
-    EXPECT_EQ(sheet.days[5].flags.size(), 1);
+    // 11:00 in one key event: over the limit, too little break, too long in a row.
+    EXPECT_EQ(sheet.days[5].flags.size(), 3);
 }
 
 TEST_F(WorktimeEvaluationTest, TheBalanceRunsFromTheOpeningBalanceMonthToMonth)
@@ -285,7 +288,9 @@ TEST_F(WorktimeEvaluationTest, AnAbsenceCreditsWhatOfTheSollWasNotWorked)
         EXPECT_EQ(d.workedSeconds, c.worked);
         EXPECT_EQ(hm(d.creditedSeconds), c.credited);
         EXPECT_EQ(hm(worktime::ShownFigures::OfDay(d).difference * 60), c.difference);
-        EXPECT_EQ(d.flags, c.flag ? QStringList{QString::fromUtf8(c.flag)} : QStringList());
+        // One key event a day: the breaks' own checks apart.
+        const QStringList flags = d.flags.filter(QRegularExpression("^(?!.*§ 4 ArbZG)"));
+        EXPECT_EQ(flags, c.flag ? QStringList{QString::fromUtf8(c.flag)} : QStringList());
     }
     // The week of the 9th credits 16:50 beside the Ist it shows; the check finds the two
     // Urlaub days with work.
@@ -306,6 +311,7 @@ TEST_F(WorktimeEvaluationTest, AnAbsenceCreditsWhatOfTheSollWasNotWorked)
     ASSERT_TRUE(evaluation.check(filter, &flagged, &error));
     QStringList days;
     for (const worktime::FlaggedDay& f : flagged)
-        days << f.date.toString("dd.");
+        if (!f.reason.contains("§ 4 ArbZG"))
+            days << f.date.toString("dd.");
     EXPECT_EQ(days.join(' '), "10. 12.");
 }
