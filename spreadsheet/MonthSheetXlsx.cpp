@@ -1,6 +1,7 @@
 #include "spreadsheet/MonthSheetXlsx.h"
 
 #include "archive/PersonLabel.h"
+#include "worktime/PayrollBuckets.h"
 #include "worktime/SheetText.h"
 #include "worktime/ShownFigures.h"
 #include "worktime/Weekdays.h"
@@ -98,6 +99,22 @@ int MonthSheetXlsx::Add(XlsxWorkbook& book, const worktime::MonthSheet& m)
     book.setBold(sheet, balanceRow, 0, QStringLiteral("Saldo"));
     book.set(sheet, balanceRow, difference, signedDuration(shown.balanceAfter).withFormula(balance));
     row = balanceRow + 2;
+    // The month as payroll pays it ("Lohnarten"), as the PDF shows it: each bucket with a
+    // value, its hours a duration (its days a count) in the balance's column.
+    if (!m.buckets.empty()) {
+        book.setBold(sheet, row++, 0, QStringLiteral("Lohnarten"));
+        for (const worktime::PayrollBucket bucket : worktime::PayrollBuckets::All()) {
+            const auto value = m.buckets.find(bucket);
+            if (value == m.buckets.end())
+                continue;
+            const std::int64_t shownValue = worktime::PayrollBuckets::Shown(bucket, value->second);
+            book.set(sheet, row, 0, XlsxCell::Text(worktime::PayrollBuckets::Name(bucket)));
+            book.set(sheet, row++, difference,
+                     worktime::PayrollBuckets::CountsDays(bucket) ? XlsxCell::Number(static_cast<double>(shownValue))
+                                                                  : duration(shownValue));
+        }
+        ++row;
+    }
     if (shown.rounded)
         book.set(sheet, row++, 0, XlsxCell::Text(worktime::ShownFigures::RoundingNote()));
     for (const QString& n : notes)

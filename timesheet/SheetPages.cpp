@@ -166,6 +166,31 @@ void SheetPages::build()
                                 y + balanceLines * lh, after);
                            p.restore();
                        }});
+    // The month as payroll pays it ("Lohnarten"), below a line of space: each bucket's name
+    // and its hours or days, the figures right-aligned in a column of their own.
+    if (!table_.buckets.empty()) {
+        const int rows = static_cast<int>(table_.buckets.size());
+        blocks_.push_back({lh * (rows + 2), false, true, [this, lh](QPainter& p, int y) {
+                               const QFontMetrics metrics(p.font(), p.device());
+                               int nameWidth = 0;
+                               int valueWidth = 0;
+                               for (const auto& [name, value] : table_.buckets) {
+                                   nameWidth = std::max(nameWidth, metrics.horizontalAdvance(name));
+                                   valueWidth = std::max(valueWidth, metrics.horizontalAdvance(value));
+                               }
+                               p.save();
+                               p.setFont(Bold(font_));
+                               text(p, 0, y + lh, QStringLiteral("Lohnarten"));
+                               p.restore();
+                               const int right = nameWidth + gap_ * 2 + valueWidth;
+                               int line = y + 2 * lh;
+                               for (const auto& [name, value] : table_.buckets) {
+                                   text(p, 0, line, name);
+                                   text(p, right - metrics.horizontalAdvance(value), line, value);
+                                   line += lh;
+                               }
+                           }});
+    }
     if (table_.rounded)
         blocks_.push_back({lh, false, true, [this](QPainter& p, int y) {
                                text(p, 0, y, worktime::ShownFigures::RoundingNote());
