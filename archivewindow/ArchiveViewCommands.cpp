@@ -13,6 +13,7 @@
 #include "timesheet/MonthTimesheet.h"
 #include "worktime/Hours.h"
 #include "worktime/MonthClose.h"
+#include "archivewindow/PayrollPage.h"
 #include "archivewindow/TargetTimeDialog.h"
 #include "archivewindow/TimesheetDialog.h"
 
@@ -175,6 +176,7 @@ void ArchiveView::closeMonth()
 void ArchiveView::editTargets()
 {
     TargetTimeDialog dlg(doc()->archive(), doc()->persons(), doc()->selection().ident, today_(), this);
+    dlg.addPage(new PayrollPage(doc()->archive()), QStringLiteral("Lohnabrechnung"));
     if (dlg.exec() != QDialog::Accepted)
         return;
     QString error;
