@@ -120,8 +120,9 @@ TargetTimeDialog::TargetTimeDialog(archive::Archive& archive, const std::vector<
     costCentre_->setObjectName(QStringLiteral("costCentre"));
     costCentre_->setToolTip(QStringLiteral("Bis zu 8 Buchstaben oder Ziffern; leer: keine"));
     centreLabel->setBuddy(costCentre_);
+    // "Personalnummer:" is the longest label of the page: its field a little further right.
     du.place(numberLabel, 7, 144);
-    du.place(personnelNumber_, 68, 142, 40, 14);
+    du.place(personnelNumber_, 74, 142, 36, 14);
     du.place(centreLabel, 115, 144);
     du.place(costCentre_, 168, 142, 60, 14);
 
