@@ -99,9 +99,14 @@ int MonthSheetXlsx::Add(XlsxWorkbook& book, const worktime::MonthSheet& m)
     book.setBold(sheet, balanceRow, 0, QStringLiteral("Saldo"));
     book.set(sheet, balanceRow, difference, signedDuration(shown.balanceAfter).withFormula(balance));
     row = balanceRow + 2;
+    if (shown.rounded)
+        book.set(sheet, row++, 0, XlsxCell::Text(worktime::ShownFigures::RoundingNote()));
     // The month as payroll pays it ("Lohnarten"), as the PDF shows it: each bucket with a
-    // value, its hours a duration (its days a count) in the balance's column.
+    // value, its hours a duration (its days a count) in the balance's column; an empty row
+    // above and below.
     if (!m.buckets.empty()) {
+        if (shown.rounded)
+            ++row;
         book.setBold(sheet, row++, 0, QStringLiteral("Lohnarten"));
         for (const worktime::PayrollBucket bucket : worktime::PayrollBuckets::All()) {
             const auto value = m.buckets.find(bucket);
@@ -115,8 +120,6 @@ int MonthSheetXlsx::Add(XlsxWorkbook& book, const worktime::MonthSheet& m)
         }
         ++row;
     }
-    if (shown.rounded)
-        book.set(sheet, row++, 0, XlsxCell::Text(worktime::ShownFigures::RoundingNote()));
     for (const QString& n : notes)
         book.set(sheet, row++, 0, XlsxCell::Text(n));
     // The signatures below two empty rows to sign in: for each side a line for the date and

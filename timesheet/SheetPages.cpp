@@ -166,11 +166,15 @@ void SheetPages::build()
                                 y + balanceLines * lh, after);
                            p.restore();
                        }});
-    // The month as payroll pays it ("Lohnarten"), below a line of space: each bucket's name
-    // and its hours or days, the figures right-aligned in a column of their own.
+    if (table_.rounded)
+        blocks_.push_back({lh, false, true, [this](QPainter& p, int y) {
+                               text(p, 0, y, worktime::ShownFigures::RoundingNote());
+                           }});
+    // The month as payroll pays it ("Lohnarten"), a line of space above and below: each
+    // bucket's name and its hours or days, the figures right-aligned in a column of their own.
     if (!table_.buckets.empty()) {
         const int rows = static_cast<int>(table_.buckets.size());
-        blocks_.push_back({lh * (rows + 2), false, true, [this, lh](QPainter& p, int y) {
+        blocks_.push_back({lh * (rows + 3), false, true, [this, lh](QPainter& p, int y) {
                                const QFontMetrics metrics(p.font(), p.device());
                                int nameWidth = 0;
                                int valueWidth = 0;
@@ -191,10 +195,6 @@ void SheetPages::build()
                                }
                            }});
     }
-    if (table_.rounded)
-        blocks_.push_back({lh, false, true, [this](QPainter& p, int y) {
-                               text(p, 0, y, worktime::ShownFigures::RoundingNote());
-                           }});
     // A note as long as it is: wrapped at the page's width, never cut.
     const QFontMetrics metrics(font_, device_);
     for (qsizetype n = 0; n < table_.notes.size(); ++n) {

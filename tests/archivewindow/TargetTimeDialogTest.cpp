@@ -149,8 +149,9 @@ TEST_F(TargetTimeDialogTest, EditsOfEveryPersonAreKeptUntilOkAndDroppedByCancel)
         std::map<std::int32_t, archive::OpeningBalance> balances;
         ASSERT_TRUE(book->openingBalances(&balances, &error));
         EXPECT_EQ(balances.count(7), ok ? 1u : 0u);
-        if (ok)
+        if (ok) {
             EXPECT_EQ(balances[7].seconds, 3 * kHour + 30 * 60);
+        }
         EXPECT_EQ(name(8), ok ? QStringLiteral("Kaya, Ece") : QString());
         const std::vector<archive::WeekPlan> planOf8 =
             ok ? std::vector<archive::WeekPlan>{{QDate(2026, 11, 1), {h6, 0, 0, 0, 0, 0, 0}}} : std::vector<archive::WeekPlan>{};

@@ -317,7 +317,7 @@ TEST_F(MonthSheetXlsxTest, APayoutIsARowTheSaldoAddsUp)
 }
 
 // Each person's December of four (PayrollMonthScenario, summed by hand), printed as the PDF:
-// below the Saldo a row "Lohnarten", then a row for each bucket with a value, in the buckets'
+// below the Saldo (and the rounding's note) a row "Lohnarten", then a row for each bucket with a value, in the buckets'
 // order, its name and, in the balance's column, its hours as a duration or its days as a
 // count; none for an empty bucket.
 TEST_F(MonthSheetXlsxTest, EachPersonsHourBucketsStandBelowTheSaldo)
@@ -346,12 +346,15 @@ TEST_F(MonthSheetXlsxTest, EachPersonsHourBucketsStandBelowTheSaldo)
         for (char c = 'A'; c <= 'Z' && column.isEmpty(); ++c)
             if (text(QLatin1Char(c) + QString::number(spreadsheet::MonthSheetXlsx::kHeaderRow + 1)) == QLatin1String("Differenz"))
                 column = QLatin1Char(c);
-        int row = 1;
-        while (row < 200 && text(QStringLiteral("A%1").arg(row)) != QLatin1String("Saldo"))
+        int saldo = 1;
+        while (saldo < 200 && text(QStringLiteral("A%1").arg(saldo)) != QLatin1String("Saldo"))
+            ++saldo;
+        int row = saldo;
+        while (row < 200 && text(QStringLiteral("A%1").arg(row)) != QLatin1String("Lohnarten"))
             ++row;
         ASSERT_LT(row, 200);
-        row += 2;
-        EXPECT_EQ(text(QStringLiteral("A%1").arg(row)), QStringLiteral("Lohnarten"));
+        // Below the Saldo, after the rounding's note where the month has one (Paula).
+        EXPECT_EQ(row, saldo + (person.ident == 203 ? 4 : 2));
         std::map<QString, XlsxExpect> expected;
         for (const worktime::PayrollBucket bucket : worktime::PayrollBuckets::All())
             for (const hltest::PayrollMonthBucket& b : hltest::PayrollMonthExpected())
