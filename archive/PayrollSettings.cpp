@@ -76,7 +76,10 @@ bool PayrollSettings::CheckWageType(const QString& number, QString* error)
 
 bool PayrollSettings::setPerson(std::int32_t ident, const PayrollPerson& person, QString* error)
 {
-    const PayrollPerson p{person.personnelNumber.trimmed(), person.costCentre.trimmed()};
+    PayrollPerson p{person.personnelNumber.trimmed(), person.costCentre.trimmed()};
+    // No cost centre is an empty text, never a null one: the column takes no NULL.
+    if (p.costCentre.isNull())
+        p.costCentre = QStringLiteral("");
     if (!CheckPersonnelNumber(p.personnelNumber, error) || !CheckCostCentre(p.costCentre, error))
         return false;
     if (p.personnelNumber.isEmpty() && !p.costCentre.isEmpty()) {

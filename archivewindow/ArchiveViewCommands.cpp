@@ -15,6 +15,7 @@
 #include "timesheet/MonthTimesheet.h"
 #include "worktime/Hours.h"
 #include "worktime/MonthClose.h"
+#include "archivewindow/PayrollPage.h"
 #include "archivewindow/TargetTimeDialog.h"
 #include "archivewindow/PayrollDialog.h"
 #include "archivewindow/WorkingTimeActPage.h"
@@ -198,6 +199,7 @@ void ArchiveView::editTargets()
     TargetTimeDialog dlg(doc()->archive(), doc()->persons(), doc()->selection().ident, today_(), this);
     dlg.addPage(new HolidaySettingsPage(doc()->archive()), QStringLiteral("Feiertage"));
     dlg.addPage(new WorkingTimeActPage(doc()->archive()), QStringLiteral("Arbeitszeitgesetz"));
+    dlg.addPage(new PayrollPage(doc()->archive()), QStringLiteral("Lohnabrechnung"));
     if (dlg.exec() != QDialog::Accepted)
         return;
     QString error;

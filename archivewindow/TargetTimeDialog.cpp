@@ -110,6 +110,21 @@ TargetTimeDialog::TargetTimeDialog(archive::Archive& archive, const std::vector<
     du.place(balance_, 68, 123, 40, 14);
     du.place(balanceDayLabel, 115, 125);
     du.place(balanceDay_, 168, 123, 60, 14);
+    auto* numberLabel = new QLabel(QStringLiteral("Pe&rsonalnummer:"), personPage);
+    personnelNumber_ = new QLineEdit(personPage);
+    personnelNumber_->setObjectName(QStringLiteral("personnelNumber"));
+    personnelNumber_->setToolTip(QStringLiteral("Nummer der Person in der Lohnabrechnung, 1 bis 5 Ziffern; leer: keine"));
+    numberLabel->setBuddy(personnelNumber_);
+    auto* centreLabel = new QLabel(QStringLiteral("&Kostenstelle:"), personPage);
+    costCentre_ = new QLineEdit(personPage);
+    costCentre_->setObjectName(QStringLiteral("costCentre"));
+    costCentre_->setToolTip(QStringLiteral("Bis zu 8 Buchstaben oder Ziffern; leer: keine"));
+    centreLabel->setBuddy(costCentre_);
+    // "Personalnummer:" is the longest label of the page: its field a little further right.
+    du.place(numberLabel, 7, 144);
+    du.place(personnelNumber_, 74, 142, 36, 14);
+    du.place(centreLabel, 115, 144);
+    du.place(costCentre_, 168, 142, 60, 14);
 
     auto* landLabel = new QLabel(QStringLiteral("&Bundesland:"), archivePage);
     land_ = new QComboBox(archivePage);
@@ -170,7 +185,8 @@ TargetTimeDialog::TargetTimeDialog(archive::Archive& archive, const std::vector<
     QString land, office, error;
     if (!book.setting(QStringLiteral("land"), &land, &error) || !book.setting(QStringLiteral("office"), &office, &error) ||
         !book.companyHolidays(&storedHolidays_, &error) || !book.plans(&storedPlans_, &error) ||
-        !book.openingBalances(&storedBalances_, &error) || !archive_.names(&names_, &error))
+        !book.openingBalances(&storedBalances_, &error) || !archive_.names(&names_, &error) ||
+        !archive::PayrollSettings(archive_).persons(&storedPayroll_, &error))
         docview::ShowMessage(this, error, docview::MessageIcon::Exclamation);
     land_->setCurrentIndex(std::max(0, land_->findData(land)));
     office_->setText(office);
@@ -196,6 +212,10 @@ TargetTimeDialog::PersonFields TargetTimeDialog::read(std::int32_t ident) const
     const auto balance = storedBalances_.find(ident);
     fields.balance = balance != storedBalances_.end() ? worktime::Hours::Text(balance->second.seconds) : QString();
     fields.balanceDay = balance != storedBalances_.end() ? balance->second.day : fields.planFrom;
+    if (const auto payroll = storedPayroll_.find(ident); payroll != storedPayroll_.end()) {
+        fields.personnelNumber = payroll->second.personnelNumber;
+        fields.costCentre = payroll->second.costCentre;
+    }
     return fields;
 }
 
@@ -210,6 +230,8 @@ void TargetTimeDialog::keepShown()
         fields.days[d] = days_[d]->text();
     fields.balance = balance_->text();
     fields.balanceDay = balanceDay_->date();
+    fields.personnelNumber = personnelNumber_->text();
+    fields.costCentre = costCentre_->text();
 }
 
 void TargetTimeDialog::showPerson()
@@ -228,6 +250,8 @@ void TargetTimeDialog::showPerson()
         days_[d]->setText(fields.days[d]);
     balance_->setText(fields.balance);
     balanceDay_->setDate(fields.balanceDay);
+    personnelNumber_->setText(fields.personnelNumber);
+    costCentre_->setText(fields.costCentre);
     showPlans(fields);
     shown_ = ident;
 }
@@ -308,6 +332,11 @@ bool TargetTimeDialog::storePerson(archive::WorktimeBook& book, std::int32_t ide
                                    QString* error)
 {
     const PersonFields& stored = stored_[ident];
+    // Payroll's numbers first: a refused one leaves the person as it was.
+    const archive::PayrollPerson payroll{fields.personnelNumber.trimmed(), fields.costCentre.trimmed()};
+    if (payroll != archive::PayrollPerson{stored.personnelNumber, stored.costCentre} &&
+        !archive::PayrollSettings(archive_).setPerson(ident, payroll, error))
+        return false;
     if (fields.name.trimmed() != stored.name && !archive_.setName(ident, fields.name.trimmed(), error))
         return false;
     for (const QDate& from : fields.removed)
@@ -366,7 +395,7 @@ bool TargetTimeDialog::store(QString* error)
         }
         // Stored: what the archive now holds is what the fields show.
         if (!book.plans(&storedPlans_, error) || !book.openingBalances(&storedBalances_, error) ||
-            !archive_.names(&names_, error))
+            !archive_.names(&names_, error) || !archive::PayrollSettings(archive_).persons(&storedPayroll_, error))
             return false;
         stored_[ident] = read(ident);
         if (shown_ != ident)
@@ -375,6 +404,8 @@ bool TargetTimeDialog::store(QString* error)
             edited_[ident].plans = stored_[ident].plans;
             edited_[ident].removed.clear();
             edited_[ident].name = edited_[ident].name.trimmed();
+            edited_[ident].personnelNumber = edited_[ident].personnelNumber.trimmed();
+            edited_[ident].costCentre = edited_[ident].costCentre.trimmed();
             stored_[ident] = edited_[ident];
         }
     }

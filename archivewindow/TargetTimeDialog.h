@@ -1,13 +1,15 @@
 #pragma once
 // "Archiv > Sollzeit…": for a person its name, its weekly plans (target hours Mo..So, "H:MM",
-// each valid from a day; one chosen in the list is shown to be changed, or removed) and its
-// opening balance with the day it holds at; for the archive the Bundesland, the office's name
+// each valid from a day; one chosen in the list is shown to be changed, or removed), its
+// opening balance with the day it holds at, and payroll's personnel number and cost centre
+// (archive::PayrollSettings); for the archive the Bundesland, the office's name
 // and the company holidays; then the pages of further settings added by the program, each a
 // tab. What is entered for a person is kept while another person is shown; OK stores every
 // person's changes and every page through WorktimeBook, Abbrechen none. A refused value says
 // why, the dialog stays open and shows the page and the person it belongs to.
 #include "archive/Archive.h"
 #include "archive/ArchivePersons.h"
+#include "archive/PayrollSettings.h"
 #include "archive/WorktimeBook.h"
 #include "archivewindow/SettingsPage.h"
 #include "docview/Dialog.h"
@@ -58,6 +60,8 @@ private:
         std::array<QString, 7> days;
         QString balance;
         QDate balanceDay;
+        QString personnelNumber;
+        QString costCentre;
         bool operator==(const PersonFields&) const = default;
     };
 
@@ -76,6 +80,7 @@ private:
     std::map<std::int32_t, QString> names_;
     std::map<std::int32_t, std::vector<archive::WeekPlan>> storedPlans_;
     std::map<std::int32_t, archive::OpeningBalance> storedBalances_;
+    std::map<std::int32_t, archive::PayrollPerson> storedPayroll_;
     std::map<std::int32_t, PersonFields> stored_; // as read, per person shown so far
     std::map<std::int32_t, PersonFields> edited_; // as entered, per person shown so far
     std::optional<std::int32_t> shown_;
@@ -90,6 +95,8 @@ private:
     std::array<QLineEdit*, 7> days_{};
     QLineEdit* balance_ = nullptr;
     QDateEdit* balanceDay_ = nullptr;
+    QLineEdit* personnelNumber_ = nullptr;
+    QLineEdit* costCentre_ = nullptr;
     QComboBox* land_ = nullptr;
     QLineEdit* office_ = nullptr;
     QListWidget* holidays_ = nullptr;

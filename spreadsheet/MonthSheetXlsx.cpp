@@ -1,6 +1,7 @@
 #include "spreadsheet/MonthSheetXlsx.h"
 
 #include "archive/PersonLabel.h"
+#include "worktime/PayrollBuckets.h"
 #include "worktime/SheetText.h"
 #include "worktime/ShownFigures.h"
 #include "worktime/Weekdays.h"
@@ -100,6 +101,25 @@ int MonthSheetXlsx::Add(XlsxWorkbook& book, const worktime::MonthSheet& m)
     row = balanceRow + 2;
     if (shown.rounded)
         book.set(sheet, row++, 0, XlsxCell::Text(worktime::ShownFigures::RoundingNote()));
+    // The month as payroll pays it ("Lohnarten"), as the PDF shows it: each bucket with a
+    // value, its hours a duration (its days a count) in the balance's column; an empty row
+    // above and below.
+    if (!m.buckets.empty()) {
+        if (shown.rounded)
+            ++row;
+        book.setBold(sheet, row++, 0, QStringLiteral("Lohnarten"));
+        for (const worktime::PayrollBucket bucket : worktime::PayrollBuckets::All()) {
+            const auto value = m.buckets.find(bucket);
+            if (value == m.buckets.end())
+                continue;
+            const std::int64_t shownValue = worktime::PayrollBuckets::Shown(bucket, value->second);
+            book.set(sheet, row, 0, XlsxCell::Text(worktime::PayrollBuckets::Name(bucket)));
+            book.set(sheet, row++, difference,
+                     worktime::PayrollBuckets::CountsDays(bucket) ? XlsxCell::Number(static_cast<double>(shownValue))
+                                                                  : duration(shownValue));
+        }
+        ++row;
+    }
     for (const QString& n : notes)
         book.set(sheet, row++, 0, XlsxCell::Text(n));
     // The signatures below two empty rows to sign in: for each side a line for the date and

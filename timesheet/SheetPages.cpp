@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <map>
 
 namespace timesheet {
 
@@ -170,8 +171,34 @@ void SheetPages::build()
         blocks_.push_back({lh, false, true, [this](QPainter& p, int y) {
                                text(p, 0, y, worktime::ShownFigures::RoundingNote());
                            }});
+    // The month as payroll pays it ("Lohnarten"), a line of space above and below: each
+    // bucket's name and its hours or days, the figures right-aligned in a column of their own.
+    if (!table_.buckets.empty()) {
+        const int rows = static_cast<int>(table_.buckets.size());
+        blocks_.push_back({lh * (rows + 3), false, true, [this, lh](QPainter& p, int y) {
+                               const QFontMetrics metrics(p.font(), p.device());
+                               int nameWidth = 0;
+                               int valueWidth = 0;
+                               for (const auto& [name, value] : table_.buckets) {
+                                   nameWidth = std::max(nameWidth, metrics.horizontalAdvance(name));
+                                   valueWidth = std::max(valueWidth, metrics.horizontalAdvance(value));
+                               }
+                               p.save();
+                               p.setFont(Bold(font_));
+                               text(p, 0, y + lh, QStringLiteral("Lohnarten"));
+                               p.restore();
+                               const int right = nameWidth + gap_ * 2 + valueWidth;
+                               int line = y + 2 * lh;
+                               for (const auto& [name, value] : table_.buckets) {
+                                   text(p, 0, line, name);
+                                   text(p, right - metrics.horizontalAdvance(value), line, value);
+                                   line += lh;
+                               }
+                           }});
+    }
     // A note as long as it is: wrapped at the page's width, never cut.
     const QFontMetrics metrics(font_, device_);
+    notesBegin_ = blocks_.size();
     for (qsizetype n = 0; n < table_.notes.size(); ++n) {
         const QRect bounds = metrics.boundingRect(QRect(0, 0, width_, 1 << 20), Qt::TextWordWrap, table_.notes[n]);
         const int height = std::max(lh, bounds.height() + (lh - metrics.height()));
@@ -208,7 +235,9 @@ int SheetPages::height() const
 // Blocks go down the page; one that the page's end would cut begins the next page, a
 // table row there below the header drawn again. The last days and the month's close go
 // together: where they do not fit below what stands on the page, they begin the next one,
-// if they fit there.
+// if they fit there. Where the notes make the close too long for a page, the last days go
+// with the figures of the close (up to the notes), and the signatures with the last note,
+// so that no page holds the signatures alone.
 void SheetPages::place(int bodyHeight)
 {
     const auto close = std::find_if(blocks_.begin(), blocks_.end(), [](const Block& b) { return b.close; });
@@ -217,15 +246,31 @@ void SheetPages::place(int bodyHeight)
                     !blocks_[together - 1].close;
          ++d)
         --together;
-    int togetherHeight = 0;
-    for (std::size_t b = together; b < blocks_.size(); ++b)
-        togetherHeight += blocks_[b].height;
-    const bool keep = close != blocks_.end() && header_.height + togetherHeight <= bodyHeight;
+    const auto heightOf = [this](std::size_t from, std::size_t to) {
+        int height = 0;
+        for (std::size_t b = from; b < to; ++b)
+            height += blocks_[b].height;
+        return height;
+    };
+    const auto fits = [&](std::size_t from, std::size_t to) { return header_.height + heightOf(from, to) <= bodyHeight; };
+    std::map<std::size_t, int> keep; // first block of a group kept together -> the group's height
+    if (close != blocks_.end()) {
+        const std::size_t end = blocks_.size();
+        if (fits(together, end))
+            keep[together] = heightOf(together, end);
+        else {
+            if (fits(together, notesBegin_))
+                keep[together] = heightOf(together, notesBegin_);
+            if (notesBegin_ + 1 < end)
+                keep[end - 2] = heightOf(end - 2, end);
+        }
+    }
     int page = 0;
     int y = 0;
     for (std::size_t i = 0; i < blocks_.size(); ++i) {
         const Block& b = blocks_[i];
-        const int needed = keep && i == together ? togetherHeight : b.height;
+        const auto group = keep.find(i);
+        const int needed = group != keep.end() ? group->second : b.height;
         if (y > 0 && y + needed > bodyHeight) {
             ++page;
             y = b.tableRow ? header_.height : 0;

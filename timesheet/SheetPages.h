@@ -1,11 +1,12 @@
 #pragma once
 // One month sheet laid out on pages: the heading, the table (a row per day, the totals), the
-// balance, the notes of flagged days and the signature lines, each a block that goes down
-// the page; a block the page's end would cut begins the next page, a table row there below
-// the table's header drawn again. The month's close (its totals, balance, notes and
-// signatures) stands on one page with the last days above it: the signatures are never
-// apart from the figures they sign, unless the close alone is longer than a page. Drawn by
-// the timesheet writer, which adds the page's foot.
+// balance, the month's hour buckets ("Lohnarten"), the notes of flagged days and the
+// signature lines, each a block that goes down the page; a block the page's end would cut
+// begins the next page, a table row there below the table's header drawn again. The month's
+// close (its totals, balance, hour buckets, notes and signatures) stands on one page with
+// the last days above it: the signatures are never apart from the figures they sign, unless
+// the close alone is longer than a page. Drawn by the timesheet writer, which adds the
+// page's foot.
 #include "timesheet/SheetTable.h"
 #include "worktime/MonthSheet.h"
 
@@ -83,6 +84,7 @@ private:
     int tableRight_ = 0;
     Block header_;
     std::vector<Block> blocks_;
+    std::size_t notesBegin_ = 0; // the notes are blocks_[notesBegin_, size - 1), the signatures last
     std::vector<PlacedBlock> placed_;
     int pages_ = 1;
 };

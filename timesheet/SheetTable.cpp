@@ -1,6 +1,7 @@
 #include "timesheet/SheetTable.h"
 
 #include "worktime/Hours.h"
+#include "worktime/PayrollBuckets.h"
 #include "worktime/SheetText.h"
 #include "worktime/ShownFigures.h"
 #include "worktime/Weekdays.h"
@@ -109,6 +110,10 @@ SheetTable SheetTable::Of(const worktime::MonthSheet& sheet)
     if (shown.payout != 0)
         t.payout = signedTotal(-shown.payout);
     t.balanceAfter = signedTotal(shown.balanceAfter);
+    for (const worktime::PayrollBucket bucket : worktime::PayrollBuckets::All())
+        if (const auto value = sheet.buckets.find(bucket); value != sheet.buckets.end())
+            t.buckets.emplace_back(worktime::PayrollBuckets::Name(bucket),
+                                   worktime::PayrollBuckets::ShownText(bucket, value->second));
     t.rounded = shown.rounded;
     return t;
 }

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 namespace timesheet {
@@ -20,6 +21,9 @@ struct SheetTable {
     QString balanceBefore; // "Saldo Vormonat"
     QString payout;        // "Ausgezahlt": the overtime paid out, negative; empty when none
     QString balanceAfter;  // "Saldo": balanceBefore, the Differenz of the totals and the payout
+    // "Lohnarten": each bucket of the month with a value, its name and its hours ("H:MM") or
+    // days, in the buckets' order; empty when the sheet has none.
+    std::vector<std::pair<QString, QString>> buckets;
     QStringList notes;
     bool rounded = false; // a duration shown differs from its exact seconds
 

@@ -1,8 +1,9 @@
 #pragma once
 // The monthly timesheet ("Stundenzettel") as a PDF: one sheet per person and month, each
 // starting on a new page. A sheet is the heading (office, person, month), a line per
-// calendar day, the month's totals, the overtime balance before and after, the notes of the
-// flagged days and the signature lines; "Seite n von N" on every page counts the pages of
+// calendar day, the month's totals, the overtime balance before and after, the month's hour
+// buckets as payroll pays them ("Lohnarten", when it has any), the notes of the flagged days
+// and the signature lines; "Seite n von N" on every page counts the pages of
 // that person's sheet, so each sheet stands alone when handed out. A4, portrait while the
 // table is readable on it, else landscape; the font shrinks until the widest table fits.
 //

@@ -14,10 +14,15 @@
 #include <QTime>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
 namespace worktime {
+
+// Payroll's hour buckets, declared in full with their names in PayrollBuckets.h (which reads
+// the month's days, so builds on this header).
+enum class PayrollBucket;
 
 // Why a day's target is what it is, or why a clerk must look at it. A day may carry several.
 enum DayMark : unsigned {
@@ -68,6 +73,9 @@ struct MonthSheet {
     std::int64_t payoutSeconds = 0;        // overtime paid out in the month ("Ausgezahlt")
     std::int64_t balanceBeforeSeconds = 0; // the overtime balance carried into the month
     std::int64_t balanceAfterSeconds = 0;  // before + the shown days' differences - the payout
+    // The month as payroll pays it, the buckets with a value (PersonMonthBuckets::values);
+    // empty when none was evaluated.
+    std::map<PayrollBucket, std::int64_t> buckets;
 };
 
 } // namespace worktime

@@ -277,6 +277,7 @@ bool WorktimeEvaluation::month(std::int32_t ident, const QString& name, int year
     sheet->balanceBeforeSeconds = evaluated.balanceBefore;
     const ShownMonth shown = ShownFigures::OfMonth(*sheet);
     sheet->balanceAfterSeconds = evaluated.balanceBefore + (shown.sum.amounts.difference - shown.payout) * 60;
+    sheet->buckets = PayrollBuckets::OfMonth(ident, from, evaluated.days, evaluated.work, calendar_).values;
     return true;
 }
 

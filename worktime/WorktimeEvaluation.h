@@ -62,8 +62,8 @@ public:
     // `calendar` must outlive the evaluation.
     WorktimeEvaluation(archive::Archive& archive, const TargetCalendar& calendar);
 
-    // `ident`'s month (every calendar day) with the checks' flags; `name` as the person is
-    // shown (empty: the ident). False with *error when the archive could not be read.
+    // `ident`'s month (every calendar day) with the checks' flags and its hour buckets
+    // (buckets() of the same days); `name` as the person is shown (empty: the ident). False with *error when the archive could not be read.
     bool month(std::int32_t ident, const QString& name, int year, int month, MonthSheet* sheet, QString* error);
 
     // `ident`'s days from `from` to `to` summed per period of `by`, with the balance at the

@@ -8,6 +8,7 @@
 #include "XlsxCells.h"
 
 #include "archive/Archive.h"
+#include "archive/PayrollSettings.h"
 #include "archive/WorktimeBook.h"
 #include "docview/CommandIds.h"
 #include "docview/FileDialog.h"
@@ -31,6 +32,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -430,6 +432,40 @@ TEST_F(ArchiveTargetTest, SollzeitDialogStoresPlanBalanceAndSettings)
     // Soll 8 + 0 + 8 + 8 + 0 (now a holiday); Ist and the Krank day's Gutschrift unchanged;
     // Saldo from -1:00.
     EXPECT_EQ(targetRows()[1], (QStringList{"KW 45/2026", "25:30", "24:00", "8:00", "9:30", "8:30"}));
+}
+
+// The window's "Sollzeit…" has the page "Lohnabrechnung": the office's numbers and a wage
+// type stored by OK, with the person's personnel number from the page "Person".
+TEST_F(ArchiveTargetTest, SollzeitDialogStoresPayrollNumbers)
+{
+    run(ArchiveView::ID_SOLLZEIT, {}, [&](QDialog* dialog) {
+        const auto edit = [dialog](const char* name) { return dialog->findChild<QLineEdit*>(QLatin1String(name)); };
+        auto* pages = dialog->findChild<QTabWidget*>(QStringLiteral("pages"));
+        auto* page = dialog->findChild<QWidget*>(QStringLiteral("payrollPage"));
+        if (!pages || !page || !edit("adviser") || !edit("wageType_sunday")) {
+            ADD_FAILURE() << "no page Lohnabrechnung";
+            dialog->reject();
+            return;
+        }
+        EXPECT_EQ(pages->tabText(pages->indexOf(page)), QStringLiteral("Lohnabrechnung"));
+        edit("personnelNumber")->setText(QStringLiteral("77"));
+        edit("adviser")->setText(QStringLiteral("98765"));
+        edit("client")->setText(QStringLiteral("321"));
+        edit("wageType_sunday")->setText(QStringLiteral("1300"));
+        dialog->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    });
+    archive::Archive archive;
+    QString error;
+    ASSERT_TRUE(archive.open(folder, {}, &error)) << error.toStdString();
+    archive::PayrollSettings payroll(archive);
+    std::map<std::int32_t, archive::PayrollPerson> persons;
+    archive::PayrollOffice office;
+    std::map<QString, QString> types;
+    ASSERT_TRUE(payroll.persons(&persons, &error) && payroll.office(&office, &error) && payroll.wageTypes(&types, &error))
+        << error.toStdString();
+    EXPECT_EQ(persons, (std::map<std::int32_t, archive::PayrollPerson>{{kIdent, {QStringLiteral("77"), QString()}}}));
+    EXPECT_EQ(office, (archive::PayrollOffice{QStringLiteral("98765"), QStringLiteral("321")}));
+    EXPECT_EQ(types, (std::map<QString, QString>{{QStringLiteral("sunday"), QStringLiteral("1300")}}));
 }
 
 // The context menu's absences on the selected days of a person's table by day. Marked on

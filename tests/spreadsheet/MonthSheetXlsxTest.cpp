@@ -6,7 +6,10 @@
 #include "spreadsheet/MonthSheetXlsx.h"
 
 #include "MonthSheets.h"
+#include "PayrollMonthScenario.h"
 #include "XlsxCells.h"
+
+#include "archive/PersonLabel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -311,4 +314,60 @@ TEST_F(MonthSheetXlsxTest, APayoutIsARowTheSaldoAddsUp)
                          {"A42", Text("(1) 06.11.2026: Der Tag hat kein „Aus“.")},
                          {"A47", Text("Datum")}},
                         true);
+}
+
+// Each person's December of four (PayrollMonthScenario, summed by hand), printed as the PDF:
+// below the Saldo (and the rounding's note) a row "Lohnarten", then a row for each bucket with a value, in the buckets'
+// order, its name and, in the balance's column, its hours as a duration or its days as a
+// count; none for an empty bucket.
+TEST_F(MonthSheetXlsxTest, EachPersonsHourBucketsStandBelowTheSaldo)
+{
+    archive::Archive archive;
+    QString error;
+    ASSERT_TRUE(archive.open(dir.path(), {}, &error)) << error.toStdString();
+    ASSERT_TRUE(hltest::MakePayrollMonthScenario(archive, &error)) << error.toStdString();
+    std::vector<worktime::MonthSheet> sheets;
+    ASSERT_TRUE(hltest::PayrollMonthSheets(archive, &sheets, &error)) << error.toStdString();
+    const QString path = dir.filePath(QStringLiteral("dezember.xlsx"));
+    ASSERT_TRUE(spreadsheet::MonthSheetXlsx::Write(sheets, path, &error)) << error.toStdString();
+    const hltest::XlsxBook book = hltest::ReadXlsx(path);
+    ASSERT_TRUE(book.error.isEmpty()) << book.error.toStdString();
+    for (const hltest::PayrollMonthPerson& person : hltest::PayrollMonthPersons()) {
+        SCOPED_TRACE(person.name);
+        const QString name = archive::PersonLabel::SheetName(QString::fromUtf8(person.name), person.ident);
+        ASSERT_EQ(book.cells.count(name), 1u) << book.sheets.join(QLatin1Char('|')).toStdString();
+        const auto& cells = book.cells.at(name);
+        const auto text = [&](const QString& at) {
+            const auto cell = cells.find(at);
+            return cell != cells.end() && cell->second.type == QLatin1String("text") ? cell->second.value.toString() : QString();
+        };
+        // The balance's column: Differenz in the header's row; the rows below the Saldo's.
+        QString column;
+        for (char c = 'A'; c <= 'Z' && column.isEmpty(); ++c)
+            if (text(QLatin1Char(c) + QString::number(spreadsheet::MonthSheetXlsx::kHeaderRow + 1)) == QLatin1String("Differenz"))
+                column = QLatin1Char(c);
+        int saldo = 1;
+        while (saldo < 200 && text(QStringLiteral("A%1").arg(saldo)) != QLatin1String("Saldo"))
+            ++saldo;
+        int row = saldo;
+        while (row < 200 && text(QStringLiteral("A%1").arg(row)) != QLatin1String("Lohnarten"))
+            ++row;
+        ASSERT_LT(row, 200);
+        // Below the Saldo, after the rounding's note where the month has one (Paula).
+        EXPECT_EQ(row, saldo + (person.ident == 203 ? 4 : 2));
+        std::map<QString, XlsxExpect> expected;
+        for (const worktime::PayrollBucket bucket : worktime::PayrollBuckets::All())
+            for (const hltest::PayrollMonthBucket& b : hltest::PayrollMonthExpected())
+                if (b.ident == person.ident && b.bucket == bucket) {
+                    ++row;
+                    expected[QStringLiteral("A%1").arg(row)] = Text(worktime::PayrollBuckets::Name(bucket));
+                    expected[column + QString::number(row)] =
+                        worktime::PayrollBuckets::CountsDays(bucket)
+                            ? XlsxExpect{QStringLiteral("number"), double(b.shown), QStringLiteral("0")}
+                            : Duration(b.shown * 60);
+                }
+        hltest::ExpectSheet(book, name, expected, true);
+        // The row after the last bucket's holds no bucket.
+        EXPECT_EQ(text(QStringLiteral("A%1").arg(row + 1)), QString());
+    }
 }

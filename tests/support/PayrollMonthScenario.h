@@ -23,6 +23,8 @@
 #include "archive/Payouts.h"
 #include "archive/WorktimeBook.h"
 #include "worktime/PayrollBuckets.h"
+#include "worktime/TargetCalendar.h"
+#include "worktime/WorktimeEvaluation.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -170,6 +172,25 @@ inline bool MakePayrollMonthScenario(archive::Archive& archive, QString* error)
            book.setAbsence(202, QDate(2026, 12, 14), QDate(2026, 12, 18), archive::WorktimeBook::Vacation(), error) &&
            book.setAbsence(202, QDate(2026, 12, 9), QDate(2026, 12, 9), archive::WorktimeBook::Sick(), error) &&
            archive::Payouts::Add(archive, &payout, error);
+}
+
+// The scenario's December of every person as the timesheet evaluates it, seen from
+// PayrollMonthToday(); false with *error when the archive could not be read.
+inline bool PayrollMonthSheets(archive::Archive& archive, std::vector<worktime::MonthSheet>* sheets, QString* error)
+{
+    worktime::TargetCalendar calendar;
+    if (!calendar.load(archive, error))
+        return false;
+    calendar.setToday(PayrollMonthToday());
+    worktime::WorktimeEvaluation evaluation(archive, calendar);
+    sheets->clear();
+    for (const PayrollMonthPerson& p : PayrollMonthPersons()) {
+        sheets->emplace_back();
+        if (!evaluation.month(p.ident, QString::fromUtf8(p.name), PayrollMonth().year(), PayrollMonth().month(),
+                              &sheets->back(), error))
+            return false;
+    }
+    return true;
 }
 
 } // namespace hltest

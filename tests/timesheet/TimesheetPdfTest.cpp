@@ -1,10 +1,15 @@
 // The timesheet read back as text (pdftotext, poppler-utils): the hand-summed figures of the
-// fixtures in their rows, the pages of each person, every word on its page; a refused target.
+// fixtures in their rows, the pages of each person, every word on its page, the hour buckets
+// of a month summed by hand; a refused target.
 #include "timesheet/TimesheetPdf.h"
 
 #include "FileBytes.h"
 #include "MonthSheets.h"
+#include "PayrollMonthScenario.h"
 #include "ProgramRun.h"
+
+#include "timesheet/MonthTimesheet.h"
+#include "worktime/PayrollBuckets.h"
 
 #include <QDir>
 #include <QProcess>
@@ -330,6 +335,119 @@ TEST_F(TimesheetPdfTest, SecondsThatRoundAddUpAsShownAndAreSaidSo)
         EXPECT_EQ(RowAfter(text, r.start), r.cells);
     }
     EXPECT_TRUE(text.contains(QStringLiteral("Summen der gerundeten Werte"))) << text.toStdString();
+}
+
+// The rows of the block "Lohnarten" in `page`, each a bucket's name and its value as words;
+// the block ends at the first line that is no bucket's row.
+QStringList BucketRows(const QString& page)
+{
+    QStringList names;
+    for (const worktime::PayrollBucket bucket : worktime::PayrollBuckets::All())
+        names << worktime::PayrollBuckets::Name(bucket);
+    const QStringList lines = page.split(QLatin1Char('\n'));
+    qsizetype line = 0;
+    while (line < lines.size() && Words(lines[line]) != QStringList{QStringLiteral("Lohnarten")})
+        ++line;
+    if (line == lines.size())
+        return {QStringLiteral("<no Lohnarten>")};
+    QStringList rows;
+    for (++line; line < lines.size(); ++line) {
+        const QStringList words = Words(lines[line]);
+        if (words.size() < 2 || !names.contains(words.mid(0, words.size() - 1).join(QLatin1Char(' '))))
+            break;
+        rows << words.join(QLatin1Char(' '));
+    }
+    return rows;
+}
+
+// Each person's December of four (PayrollMonthScenario, summed by hand) written as hlctl and
+// the window write it: under the sums a block "Lohnarten" with a row for each bucket that has
+// a value, in the buckets' order, hours as H:MM and days as their count, none for an empty
+// one; on the page of the Summe and the signatures.
+TEST_F(TimesheetPdfTest, EachPersonsHourBucketsStandUnderTheSums)
+{
+    archive::Archive archive;
+    QString error;
+    ASSERT_TRUE(archive.open(dir.path(), {}, &error)) << error.toStdString();
+    ASSERT_TRUE(hltest::MakePayrollMonthScenario(archive, &error)) << error.toStdString();
+    std::map<std::int32_t, QString> names;
+    ASSERT_TRUE(archive.names(&names, &error)) << error.toStdString();
+    const QString pdf = path(QStringLiteral("dezember.pdf"));
+    ASSERT_TRUE(timesheet::MonthTimesheet::Write(archive, names, hltest::PayrollMonth(), {}, pdf,
+                                                 hltest::PayrollMonthToday(), &error))
+        << error.toStdString();
+    const QStringList pages = Pages(pdf);
+    for (const hltest::PayrollMonthPerson& person : hltest::PayrollMonthPersons()) {
+        SCOPED_TRACE(person.name);
+        QStringList expected;
+        for (const worktime::PayrollBucket bucket : worktime::PayrollBuckets::All())
+            for (const hltest::PayrollMonthBucket& b : hltest::PayrollMonthExpected())
+                if (b.ident == person.ident && b.bucket == bucket)
+                    expected << worktime::PayrollBuckets::Name(bucket) + QLatin1Char(' ') +
+                                    (worktime::PayrollBuckets::CountsDays(bucket)
+                                         ? QString::number(b.shown)
+                                         : QStringLiteral("%1:%2").arg(b.shown / 60).arg(b.shown % 60, 2, 10, QLatin1Char('0')));
+        // The person's pages (Nina's days without a booking and her night shifts' notes take
+        // three); the block on the page of the Summe; the signatures on the last page, with
+        // the Summe where the notes leave room, else with the last note, never alone.
+        const QString foot = QStringLiteral("Stundenzettel %1 (Ident-Nummer %2)").arg(QString::fromUtf8(person.name)).arg(person.ident);
+        QStringList own;
+        for (const QString& page : pages)
+            if (page.contains(foot))
+                own << page;
+        ASSERT_FALSE(own.isEmpty());
+        const QString pagesText = own.join(QStringLiteral("\n----page----\n"));
+        const auto sums = std::find_if(own.begin(), own.end(), [](const QString& page) {
+            return page.contains(QRegularExpression(QStringLiteral("^\\s*Summe\\s"), QRegularExpression::MultilineOption));
+        });
+        ASSERT_NE(sums, own.end()) << pagesText.toStdString();
+        EXPECT_EQ(BucketRows(*sums), expected) << pagesText.toStdString();
+        EXPECT_LT(sums->indexOf(QStringLiteral("Saldo Vormonat")), sums->indexOf(QStringLiteral("Lohnarten")));
+        for (const QString& page : own)
+            if (&page != &*sums)
+                EXPECT_FALSE(page.contains(QStringLiteral("Lohnarten"))) << pagesText.toStdString();
+        const QString& last = own.back();
+        EXPECT_TRUE(last.contains(QStringLiteral("Mitarbeiter")) &&
+                    (&last == &*sums || last.contains(QRegularExpression(QStringLiteral("^\\s*\\(\\d+\\) "),
+                                                                         QRegularExpression::MultilineOption))))
+            << pagesText.toStdString();
+    }
+    ExpectEveryWordOnItsPage(pdf);
+}
+
+// A sheet over two pages: its hour buckets stand with the Summe, the Saldo and the
+// signatures on the last. A sheet without buckets (made by hand here) has no block.
+TEST_F(TimesheetPdfTest, TheHourBucketsStandWithTheMonthsFiguresAndSignatures)
+{
+    worktime::MonthSheet m = hltest::WideDecember();
+    for (int d = 0; d < 16; ++d) {
+        worktime::SheetDay& day = m.days[static_cast<std::size_t>(d)];
+        day.marks |= worktime::Flagged;
+        day.flags = QStringList{QStringLiteral("Ruhezeit unter 11 Stunden.")};
+    }
+    // Every bucket: the hours from 1:00 a minute more each, Urlaubstage 1, Krankheitstage 2.
+    std::int64_t minutes = 60;
+    for (const worktime::PayrollBucket bucket : worktime::PayrollBuckets::All())
+        m.buckets[bucket] = !worktime::PayrollBuckets::CountsDays(bucket)      ? 60 * minutes++
+                            : bucket == worktime::PayrollBucket::UrlaubDays ? 1
+                                                                             : 2;
+    const QString pdf = path(QStringLiteral("zwei.pdf"));
+    QString error;
+    ASSERT_TRUE(timesheet::WriteTimesheetPdf({m, MaxNovember()}, pdf, &error)) << error.toStdString();
+    const QStringList pages = Pages(pdf);
+    ASSERT_GE(pages.size(), 3) << "the long sheet over two pages, then Max's";
+    const QString& last = pages[pages.size() - 2];
+    EXPECT_TRUE(last.contains(QStringLiteral("Mitarbeiter")) && last.contains(QStringLiteral("Summe"))) << last.toStdString();
+    const QStringList rows = BucketRows(last);
+    ASSERT_EQ(rows.size(), static_cast<qsizetype>(worktime::PayrollBuckets::All().size())) << last.toStdString();
+    EXPECT_EQ(rows.front(), QStringLiteral("Arbeitszeit 1:00"));
+    EXPECT_EQ(rows[2], QStringLiteral("Urlaubstage 1"));
+    EXPECT_EQ(rows[4], QStringLiteral("Krankheitstage 2"));
+    EXPECT_EQ(rows.back(), QStringLiteral("25./26.12. und 1.5. 1:10"));
+    for (qsizetype p = 0; p + 2 < pages.size(); ++p)
+        EXPECT_FALSE(pages[p].contains(QStringLiteral("Lohnarten"))) << p;
+    EXPECT_EQ(BucketRows(pages.back()), QStringList{QStringLiteral("<no Lohnarten>")});
+    ExpectEveryWordOnItsPage(pdf);
 }
 
 TEST_F(TimesheetPdfTest, ARefusedTargetIsLeftAsItWas)

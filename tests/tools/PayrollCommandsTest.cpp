@@ -137,6 +137,7 @@ TEST_F(PayrollCommandsTest, TheNumbersOfPayrollAreCheckedAndKept)
         {{"person", "5", "--cost-centre", "100"}, "braucht die Personalnummer"},
         {{"person", "5", "--personnel-number", "42", "--cost-centre", "KST-1"}, "Die Kostenstelle"},
         {{"person", "5", "--personnel-number", "42", "--cost-centre", "123456789"}, "Die Kostenstelle"},
+        {{"person", "5", "--personnel-number", "42"}, nullptr}, // a new person's, without a cost centre
         {{"person", "5", "--personnel-number", "00042", "--cost-centre", "Lager1"}, nullptr},
         {{"office", "--adviser", "123"}, "Die Beraternummer hat 4 bis 7 Ziffern"},
         {{"office", "--adviser", "12345678"}, "Die Beraternummer"},
@@ -173,7 +174,8 @@ TEST_F(PayrollCommandsTest, TheNumbersOfPayrollAreCheckedAndKept)
     ok({"person", "5", "--personnel-number", ""});
     EXPECT_EQ(archive({"person"}).out, "Ident-Nummer\tName\tPersonalnummer\tKostenstelle\n");
     const std::string log = archive({"log"}).out;
-    EXPECT_NE(log.find("Personalnummer\t5\t\t\t00042, Kostenstelle Lager1"), std::string::npos) << log;
+    EXPECT_NE(log.find("Personalnummer\t5\t\t\t42\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Personalnummer\t5\t\t42\t00042, Kostenstelle Lager1"), std::string::npos) << log;
     EXPECT_NE(log.find("Personalnummer\t5\t\t00042, Kostenstelle Lager1\t"), std::string::npos) << log;
     EXPECT_NE(log.find("wage_type:night\t1102\t"), std::string::npos) << log;
 }
