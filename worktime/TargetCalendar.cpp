@@ -1,5 +1,7 @@
 #include "worktime/TargetCalendar.h"
 
+#include "archive/BalanceCheckpoints.h"
+
 #include "worktime/MonthSheet.h"
 #include "worktime/PublicHolidays.h"
 #include "worktime/ShownFigures.h"
@@ -10,6 +12,13 @@ namespace worktime {
 
 bool TargetCalendar::load(archive::Archive& archive, QString* error)
 {
+    // The generation first: a change made after it shows there, and what is made from this
+    // calendar is then not kept.
+    generation_.reset();
+    qint64 generation = 0;
+    QString ignored;
+    if (archive::BalanceCheckpoints::Generation(archive, &generation, &ignored))
+        generation_ = generation;
     archive::WorktimeBook book(archive);
     return book.plans(&plans_, error) && book.setting(QStringLiteral("land"), &land_, error) &&
            book.setting(QStringLiteral("office"), &office_, error) && book.companyHolidays(&companyHolidays_, error) &&

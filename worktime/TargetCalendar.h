@@ -43,9 +43,22 @@ public:
     QString land() const { return land_; }
     QString office() const { return office_; }
 
-    // For a calendar not read from an archive (tests, the window's preview).
-    void setPlans(std::map<std::int32_t, std::vector<archive::WeekPlan>> plans) { plans_ = std::move(plans); }
-    void setLand(const QString& land) { land_ = land; }
+    // For a calendar not read from an archive (tests, the window's preview): the archive's
+    // checkpoints do not hold for it.
+    void setPlans(std::map<std::int32_t, std::vector<archive::WeekPlan>> plans)
+    {
+        plans_ = std::move(plans);
+        generation_.reset();
+    }
+    void setLand(const QString& land)
+    {
+        land_ = land;
+        generation_.reset();
+    }
+    // The generation of the archive's balance checkpoints (archive::BalanceCheckpoints) read
+    // before the calendar: the checkpoints hold for this calendar while it is still that one.
+    // None for a calendar not read as it stands in the archive.
+    std::optional<qint64> checkpointGeneration() const { return generation_; }
     // The last day that owes; the date of the clock when the calendar was made, unless set.
     void setToday(QDate today) { today_ = today; }
     QDate today() const { return today_; }
@@ -57,6 +70,7 @@ private:
     std::map<std::int32_t, archive::OpeningBalance> openings_;
     QString land_, office_;
     QDate today_ = QDate::currentDate();
+    std::optional<qint64> generation_;
     mutable std::map<int, std::map<QDate, QString>> holidays_; // per year, filled when asked
 };
 
