@@ -556,18 +556,21 @@ bool WorktimeBook::readouts(std::vector<ReadoutNote>* notes, QString* error, std
 bool WorktimeBook::readoutsFrom(std::int32_t ident, QDate from, std::vector<ReadoutNote>* notes, QString* error)
 {
     const QString before = from.toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
-    const Bindings bindings{{QStringLiteral(":ident"), ident}, {QStringLiteral(":before"), before}};
+    // Each placeholder once: PostgreSQL's driver binds by position.
+    Bindings bindings;
+    for (const char* n : {":i1", ":b1", ":i2", ":b2", ":i3", ":b3"})
+        bindings.emplace_back(QLatin1String(n), n[1] == 'i' ? QVariant(ident) : QVariant(before));
     // The checks walk the notes in order, each carrying the last day covered and the last
     // day lost to a full memory to the next: the notes from the earliest that decides these
     // at `from` on give them as all the notes do. The earliest day held is the notes' minimum.
     QString low, earliest;
     if (!firstValue(QSqlDatabase::database(archive_.connectionName(), false),
                     QStringLiteral("SELECT MIN(r) FROM ("
-                                   "SELECT MAX(read_at) AS r FROM readouts WHERE ident = :ident AND read_at < :before "
-                                   "UNION ALL SELECT MAX(read_at) FROM readouts WHERE ident = :ident AND read_at < :before "
+                                   "SELECT MAX(read_at) AS r FROM readouts WHERE ident = :i1 AND read_at < :b1 "
+                                   "UNION ALL SELECT MAX(read_at) FROM readouts WHERE ident = :i2 AND read_at < :b2 "
                                    "AND full_memory = 1 "
-                                   "UNION ALL SELECT read_at FROM (SELECT read_at FROM readouts WHERE ident = :ident AND "
-                                   "read_at < :before AND last_day IS NOT NULL ORDER BY last_day DESC, read_at LIMIT 1) AS f"
+                                   "UNION ALL SELECT read_at FROM (SELECT read_at FROM readouts WHERE ident = :i3 AND "
+                                   "read_at < :b3 AND last_day IS NOT NULL ORDER BY last_day DESC, read_at LIMIT 1) AS f"
                                    ") AS e"),
                     bindings, &low, error) ||
         !firstValue(QSqlDatabase::database(archive_.connectionName(), false),
