@@ -13,6 +13,51 @@ namespace {
 
 QString monthKey(QDate month) { return month.toString(QStringLiteral("yyyy-MM")); }
 
+
+// Store's transaction on `db`.
+bool storeUnderGeneration(Archive& archive, QSqlDatabase db, std::int32_t ident, qint64 generation,
+                          const BalanceCheckpoints::Balances& balances, QString* error)
+{
+    WriteTransaction transaction(db, archive.postgres());
+    if (!transaction.started(error))
+        return false;
+    // SQLite holds the whole database already (BEGIN IMMEDIATE); on PostgreSQL a change that
+    // has raised the generation and not yet committed holds its row.
+    qint64 now = -1;
+    if (!BookWrite::Read(db,
+                         archive.postgres() ? QStringLiteral("SELECT generation FROM checkpoint_generation FOR UPDATE NOWAIT")
+                                            : QStringLiteral("SELECT generation FROM checkpoint_generation"),
+                         {}, [&](const QSqlQuery& q) {
+                             now = q.value(0).toLongLong();
+                             return true;
+                         },
+                         error))
+        return false;
+    if (now != generation)
+        return false;
+    // Under the write lock: whether the file is still as the last collection found it sound.
+    const QString file = archive.postgres() ? QString() : db.databaseName();
+    const QDateTime checkedWhole = archive.postgres() ? QDateTime() : FileCheckNote::CheckedWhole(file);
+    for (const auto& [month, balance] : balances)
+        if (!BookWrite::Exec(db,
+                             {QStringLiteral("INSERT INTO balance_checkpoints (ident, month, balance) VALUES (:ident, "
+                                             ":month, :balance) ON CONFLICT (ident, month) DO UPDATE SET balance = "
+                                             "excluded.balance"),
+                              {{QStringLiteral(":ident"), ident},
+                               {QStringLiteral(":month"), monthKey(month)},
+                               {QStringLiteral(":balance"), static_cast<qint64>(balance)}}},
+                             error))
+            return false;
+    if (!transaction.commit(error))
+        return false;
+    // This program's own write through SQLite leaves a sound file sound: the next collection
+    // need not read it whole for it. A note that cannot be written only costs that check.
+    QString ignored;
+    if (checkedWhole.isValid())
+        FileCheckNote::Write(file, checkedWhole, &ignored);
+    return true;
+}
+
 } // namespace
 
 bool BalanceCheckpoints::Invalidate(QSqlDatabase db, std::optional<std::int32_t> ident, QDate from, QString* error)
@@ -67,51 +112,18 @@ bool BalanceCheckpoints::Store(Archive& archive, std::int32_t ident, qint64 gene
     if (balances.empty())
         return true;
     QSqlDatabase db = QSqlDatabase::database(archive.connectionName(), false);
-    WriteTransaction transaction(db, archive.postgres());
-    if (!transaction.started(error))
-        return false;
-    // SQLite holds the whole database already (BEGIN IMMEDIATE); PostgreSQL waits here for a
-    // change that has raised the generation and not yet committed.
-    qint64 now = -1;
-    if (!BookWrite::Read(db,
-                         archive.postgres() ? QStringLiteral("SELECT generation FROM checkpoint_generation FOR UPDATE")
-                                            : QStringLiteral("SELECT generation FROM checkpoint_generation"),
-                         {}, [&](const QSqlQuery& q) {
-                             now = q.value(0).toLongLong();
-                             return true;
-                         },
-                         error))
-        return false;
-    if (now != generation)
-        return false;
-    // Under the write lock: whether the file is still as the last collection found it sound.
-    const QString file = archive.postgres() ? QString() : db.databaseName();
-    const QDateTime checkedWhole = archive.postgres() ? QDateTime() : FileCheckNote::CheckedWhole(file);
-    for (const auto& [month, balance] : balances)
-        if (!BookWrite::Exec(db,
-                             {QStringLiteral("INSERT INTO balance_checkpoints (ident, month, balance) VALUES (:ident, "
-                                             ":month, :balance) ON CONFLICT (ident, month) DO UPDATE SET balance = "
-                                             "excluded.balance"),
-                              {{QStringLiteral(":ident"), ident},
-                               {QStringLiteral(":month"), monthKey(month)},
-                               {QStringLiteral(":balance"), static_cast<qint64>(balance)}}},
-                             error))
-            return false;
-    if (!transaction.commit(error))
-        return false;
-    // This program's own write through SQLite leaves a sound file sound: the next collection
-    // need not read it whole for it. A note that cannot be written only costs that check.
-    QString ignored;
-    if (checkedWhole.isValid())
-        FileCheckNote::Write(file, checkedWhole, &ignored);
-    return true;
-}
-
-bool BalanceCheckpoints::Clear(Archive& archive, QString* error)
-{
-    return BookWrite::Transact(archive, [](QSqlDatabase db, WriteTransaction&, QString* error) {
-        return Invalidate(db, std::nullopt, QDate(), error);
-    }, error);
+    // A reader does not wait for a writer: one that holds the database now is changing the
+    // book, and what the reader made may be stale anyway (PostgreSQL: NOWAIT above).
+    if (archive.postgres())
+        return storeUnderGeneration(archive, db, ident, generation, balances, error);
+    QSqlQuery timeout(db);
+    const int waited = timeout.exec(QStringLiteral("PRAGMA busy_timeout")) && timeout.next() ? timeout.value(0).toInt() : -1;
+    timeout.finish();
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+    const bool stored = storeUnderGeneration(archive, db, ident, generation, balances, error);
+    if (waited >= 0)
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(waited));
+    return stored;
 }
 
 } // namespace archive

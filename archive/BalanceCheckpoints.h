@@ -44,13 +44,12 @@ public:
     // The checkpoints of `ident`.
     static bool Read(Archive& archive, std::int32_t ident, Balances* balances, QString* error);
 
-    // Stores `balances` of `ident` when the generation is still `generation`; false with
-    // *error when it could not be stored, and also (without an error) when the book changed
-    // meanwhile. Nothing else changes either way.
+    // Stores `balances` of `ident` when the generation is still `generation`, without waiting
+    // for another program that is writing; false with *error when it could not be stored
+    // (read-only, locked), and also (without an error) when the book changed meanwhile.
+    // Nothing else changes either way. On SQLite a file that was as the last collection left
+    // it is noted so again (FileCheckNote): this write is the program's own.
     static bool Store(Archive& archive, std::int32_t ident, qint64 generation, const Balances& balances, QString* error);
-
-    // Drops every checkpoint (they are made again as the figures are read).
-    static bool Clear(Archive& archive, QString* error);
 };
 
 } // namespace archive

@@ -132,11 +132,16 @@ void row(int years, const std::string& what, const ProcessRun& ours, const Proce
     std::fflush(stdout);
 }
 
+// The rows of every terminal from `from` to `to`, each terminal's through the index of ident
+// and start, as the figures read them.
 std::string select(QDate from, QDate to)
 {
-    return "SELECT " + text(archive::ArchiveQueries::Columns()) + " FROM records r WHERE r.start >= '" +
-           text(from.toString(Qt::ISODate)) + "' AND r.start < '" + text(to.addDays(1).toString(Qt::ISODate)) +
-           "' ORDER BY r.ident, r.start, r.id;";
+    std::string idents;
+    for (int i = 1; i <= kIdents; ++i)
+        idents += (i > 1 ? ", " : "") + std::to_string(10000000 + i);
+    return "SELECT " + text(archive::ArchiveQueries::Columns()) + " FROM records r WHERE r.ident IN (" + idents +
+           ") AND r.start >= '" + text(from.toString(Qt::ISODate)) + "' AND r.start < '" +
+           text(to.addDays(1).toString(Qt::ISODate)) + "' ORDER BY r.ident, r.start, r.id;";
 }
 
 } // namespace
