@@ -12,9 +12,11 @@
 //   summary --soll    hlctl archive summary --soll of 2020 by month
 //   ... after a change  the same after an absence in January 2020 (hlctl archive absence)
 //
-// each in wall time and peak memory beside the floor measured in the same run: the sqlite3
-// shell's SELECT of the rows of the days asked for (2020, or June 2020). The goal: within 1.5
-// times between one year and nineteen years of history.
+// each in wall time, processor time (user + system: on a shared machine the wall time also
+// counts the waiting for a processor) and peak memory beside the floor measured in the same
+// run: the sqlite3 shell's SELECT of the rows of the days asked for (2020, or June 2020), each
+// terminal's through the index. The goal: within 1.5 times between one year and nineteen
+// years of history.
 //
 //   bench_worktime_history [--before BUILD] [--keep]
 //
@@ -127,8 +129,10 @@ ProcessRun draw(const std::string& bench, const QString& folder, int runs)
 
 void row(int years, const std::string& what, const ProcessRun& ours, const ProcessRun& floor)
 {
-    std::printf("%7d  %-30s %8.3f %8.3f %6.2f  %9ld %9ld\n", years, what.c_str(), ours.seconds, floor.seconds,
-                ours.seconds >= 0 && floor.seconds > 0 ? ours.seconds / floor.seconds : 0.0, ours.peakKb, floor.peakKb);
+    const auto ratio = [](double a, double b) { return a >= 0 && b > 0 ? a / b : 0.0; };
+    std::printf("%7d  %-32s %7.3f %7.3f %6.2f  %7.3f %7.3f %6.2f  %8ld %8ld\n", years, what.c_str(), ours.seconds,
+                floor.seconds, ratio(ours.seconds, floor.seconds), ours.cpu, floor.cpu, ratio(ours.cpu, floor.cpu),
+                ours.peakKb, floor.peakKb);
     std::fflush(stdout);
 }
 
@@ -161,8 +165,8 @@ int main(int argc, char** argv)
             keep = true;
     }
     const std::string hlctl = HL_HLCTL_PATH, window = HL_WINDOW_BENCH_PATH;
-    std::printf("%7s  %-30s %8s %8s %6s  %9s %9s\n", "history", "what", "wall s", "floor s", "ratio", "peak KB",
-                "floor KB");
+    std::printf("%7s  %-32s %7s %7s %6s  %7s %7s %6s  %8s %8s\n", "history", "what", "wall s", "floor s", "ratio",
+                "cpu s", "floor s", "ratio", "peak KB", "floor KB");
     for (const int years : {1, 19}) {
         QTemporaryDir dir, old;
         dir.setAutoRemove(!keep);

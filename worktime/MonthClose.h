@@ -51,8 +51,9 @@ public:
     // Then the balances the archive keeps at month ends (VerifyCheckpoints).
     static bool Verify(archive::Archive& archive, const QString& folder, QStringList* problems, QString* error);
     // Each person's kept month-end balances (archive::BalanceCheckpoints) against the balance
-    // made from the first month: one that differs is a problem, and it is dropped with every
-    // one after it (when the archive can be written), so the next reader makes them again.
+    // made from the first month: one that differs is a problem (added to *problems), and it
+    // is dropped with every one after it (when the archive can be written), so that the next
+    // reader makes them again.
     static bool VerifyCheckpoints(archive::Archive& archive, QStringList* problems, QString* error);
 
     // The SHA-256 of a file, hex; empty when it cannot be read.

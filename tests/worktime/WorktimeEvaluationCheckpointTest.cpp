@@ -7,6 +7,7 @@
 #include "WorktimeFixture.h"
 #include "archive/BalanceCheckpoints.h"
 #include "archive/Corrections.h"
+#include "worktime/MonthClose.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -131,4 +132,23 @@ TEST_F(WorktimeEvaluationCheckpointTest, WhatWasMadeWhileTheBookChangedIsNotKept
     calendar.setPlans({{kIdent, {{kFirst, {kHour, kHour, kHour, kHour, kHour, 0, 0}}}}});
     ASSERT_TRUE(evaluation.month(kIdent, "Anna", 2025, 8, &sheet, &error)) << error.toStdString();
     EXPECT_TRUE(kept().empty());
+}
+
+TEST_F(WorktimeEvaluationCheckpointTest, VerifyFindsAKeptBalanceChangedInTheDatabaseAndDropsItOn)
+{
+    const QString fromTheFirstMonth = figures(false);
+    figures(true);
+    QSqlQuery(QSqlDatabase::database(archive_.connectionName(), false))
+        .exec("UPDATE balance_checkpoints SET balance = balance + 3600 WHERE month = '2024-11'");
+    QStringList problems;
+    QString error;
+    ASSERT_TRUE(worktime::MonthClose::VerifyCheckpoints(archive_, &problems, &error)) << error.toStdString();
+    ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
+    EXPECT_TRUE(problems.front().startsWith("Saldo am Ende des Monats 11.2024 (Ident-Nummer 7)"))
+        << problems.front().toStdString();
+    EXPECT_EQ(kept(), monthsUpTo(QDate(2024, 10, 1)));
+    EXPECT_EQ(figures(true).toStdString(), fromTheFirstMonth.toStdString());
+    problems.clear();
+    ASSERT_TRUE(worktime::MonthClose::VerifyCheckpoints(archive_, &problems, &error)) << error.toStdString();
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
 }
