@@ -65,7 +65,7 @@ TEST(WorktimeBookOpenTest, AnArchiveOfVersionFiveGainsTheWorktimeTablesAndKeepsE
     ASSERT_TRUE(migrated.open(old.path(), {}, &error)) << error.toStdString();
     QVariant version;
     EXPECT_TRUE(RawSql(old.path(), {"SELECT version FROM schema_version"}, &version));
-    EXPECT_EQ(version.toInt(), 7);
+    EXPECT_EQ(version.toInt(), archive::ArchiveSchema::kVersion);
     std::vector<archive::ArchiveRecord> rows;
     ASSERT_TRUE(migrated.select({}, &rows, &error)) << error.toStdString();
     ASSERT_EQ(rows.size(), 1u);
