@@ -153,8 +153,10 @@ private:
     // transaction: the open rows in between are noted as waiting for it, the waiting rows it
     // has written are not any more.
     bool moveMark(qint64 file, qint64 from, qint64 to, QString* error);
-    bool closeEnded(const std::vector<ArchiveRecord>& records, int* closed, QString* error);
-    bool renumberParts(const std::vector<DayPart>& parts, QString* error);
+    // The first day of each ident whose rows a store changed.
+    using ChangedDays = std::map<std::int32_t, QDate>;
+    bool closeEnded(const std::vector<ArchiveRecord>& records, int* closed, ChangedDays* changed, QString* error);
+    bool renumberParts(const std::vector<DayPart>& parts, ChangedDays* changed, QString* error);
     // SQLite's PRAGMA data_version of this connection: another connection's commit changes it.
     qint64 dataVersion();
     QString connection_;

@@ -173,10 +173,23 @@ QStringList payrollStep(bool postgres)
             QStringLiteral("UPDATE schema_version SET version = 8")};
 }
 
+// Version 9: the balances the evaluation keeps (BalanceCheckpoints):
+//   balance_checkpoints    (ident, month "yyyy-MM", balance): a person's Saldo at the month's end,
+//                          seconds; dropped from a month on by every change that could move it
+//   checkpoint_generation  (generation): one row, raised by every such change
+QStringList checkpointStep(bool)
+{
+    return {QStringLiteral("CREATE TABLE balance_checkpoints (ident INTEGER NOT NULL, month TEXT NOT NULL, "
+                           "balance BIGINT NOT NULL, PRIMARY KEY (ident, month))"),
+            QStringLiteral("CREATE TABLE checkpoint_generation (generation BIGINT NOT NULL)"),
+            QStringLiteral("INSERT INTO checkpoint_generation (generation) VALUES (0)"),
+            QStringLiteral("UPDATE schema_version SET version = 9")};
+}
+
 // The steps from each version to the next, from version 2 on: the step at index i makes
 // version i + 3.
 using Step = QStringList (*)(bool postgres);
-constexpr Step kSteps[] = {personsStep, indexStep, exportMarkStep, worktimeStep, bookStep, payrollStep};
+constexpr Step kSteps[] = {personsStep, indexStep, exportMarkStep, worktimeStep, bookStep, payrollStep, checkpointStep};
 static_assert(std::size(kSteps) == ArchiveSchema::kVersion - 2);
 
 // The tables of each version (index: the version), as the steps above make them.
@@ -200,6 +213,8 @@ QStringList tablesOf(int version)
                << QStringLiteral("closed_days");
     if (version >= 8)
         tables << QStringLiteral("payroll_persons") << QStringLiteral("payouts");
+    if (version >= 9)
+        tables << QStringLiteral("balance_checkpoints") << QStringLiteral("checkpoint_generation");
     return tables;
 }
 

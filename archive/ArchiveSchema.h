@@ -5,6 +5,10 @@
 // in one transaction, under a lock, so that two programs opening one new or old archive at
 // once do it once.
 //
+// Version 9: version 8 and each person's Saldo at month ends kept for the readers
+// (BalanceCheckpoints), with the generation that every change of the book raises.
+// Version 8: version 7 and what payroll needs beyond the figures: personnel numbers and cost
+// centres (PayrollSettings), overtime paid out (Payouts).
 // Version 7: version 6 and the book's log, the corrections of rows and the closed months
 // with their figures (ArchiveSchema.cpp lists them).
 // Version 6: version 5 and the tables of working time against target time: weekly plans,
@@ -32,7 +36,7 @@ namespace archive {
 
 class ArchiveSchema {
 public:
-    static constexpr int kVersion = 8;
+    static constexpr int kVersion = 9;
 
     // Creates the tables of an empty database, or brings an older archive to kVersion. False,
     // with *error the text for the user, on a database error and for an archive of a newer

@@ -2,6 +2,7 @@
 // later readout ends closed.
 #include "archive/Archive.h"
 
+#include "archive/BalanceCheckpoints.h"
 #include "archive/SupportedDays.h"
 #include "archive/WriteTransaction.h"
 
@@ -23,6 +24,14 @@ QString sqlError(const QSqlError& e) { return WriteTransaction::ErrorText(e.text
 
 QString kindOf(const ArchiveRecord& r) { return r.day ? QStringLiteral("day") : QStringLiteral("event"); }
 
+// Notes that a row of `ident` on `day` changed.
+void noteChange(std::map<std::int32_t, QDate>* changed, std::int32_t ident, QDate day)
+{
+    QDate& first = (*changed)[ident];
+    if (!first.isValid() || day < first)
+        first = day;
+}
+
 } // namespace
 
 bool Archive::store(const std::vector<ArchiveRecord>& records, Stored* stored, QString* error,
@@ -38,7 +47,8 @@ bool Archive::store(const std::vector<ArchiveRecord>& records, Stored* stored, Q
     }
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     WriteTransaction transaction(db, postgres_);
-    if (!transaction.started(error) || !renumberParts(parts, error))
+    ChangedDays changed;
+    if (!transaction.started(error) || !renumberParts(parts, &changed, error))
         return false;
     // An event that was still running, or the day being recorded, has grown since it was
     // stored: its duration is brought up to date, an open event closed; the row and its
@@ -72,7 +82,8 @@ bool Archive::store(const std::vector<ArchiveRecord>& records, Stored* stored, Q
             *error = sqlError(grow.lastError());
             return false;
         }
-        counts.completed += std::max(grow.numRowsAffected(), 0);
+        const int grown = std::max(grow.numRowsAffected(), 0);
+        counts.completed += grown;
         // A state has no name: an empty text, never NULL.
         insert.bindValue(QStringLiteral(":name"), r.name.isNull() ? QStringLiteral("") : r.name);
         insert.bindValue(QStringLiteral(":readout"), r.readout);
@@ -80,12 +91,19 @@ bool Archive::store(const std::vector<ArchiveRecord>& records, Stored* stored, Q
             *error = sqlError(insert.lastError());
             return false;
         }
-        counts.added += std::max(insert.numRowsAffected(), 0);
+        const int added = std::max(insert.numRowsAffected(), 0);
+        counts.added += added;
+        if (grown + added > 0)
+            noteChange(&changed, r.ident, r.start.day);
     }
     int closed = 0;
-    if (!closeEnded(records, &closed, error))
+    if (!closeEnded(records, &closed, &changed, error))
         return false;
     counts.completed += closed;
+    // The balances from each changed day on are made again when next read.
+    for (const auto& [ident, day] : changed)
+        if (!BalanceCheckpoints::Invalidate(db, ident, BalanceCheckpoints::FirstDayMoved(day), error))
+            return false;
     std::set<std::int32_t> idents;
     for (const ArchiveRecord& r : records)
         idents.insert(r.ident);
@@ -106,7 +124,7 @@ bool Archive::store(const std::vector<ArchiveRecord>& records, Stored* stored, Q
     return true;
 }
 
-bool Archive::renumberParts(const std::vector<DayPart>& parts, QString* error)
+bool Archive::renumberParts(const std::vector<DayPart>& parts, ChangedDays* changed, QString* error)
 {
     // Only rows not yet of their part move, and each keeps its number within the part.
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
@@ -128,12 +146,14 @@ bool Archive::renumberParts(const std::vector<DayPart>& parts, QString* error)
                 *error = sqlError(move.lastError());
                 return false;
             }
+            if (move.numRowsAffected() > 0)
+                noteChange(changed, part.ident, QDate::fromString(part.day, Qt::ISODate));
         }
     }
     return true;
 }
 
-bool Archive::closeEnded(const std::vector<ArchiveRecord>& records, int* closed, QString* error)
+bool Archive::closeEnded(const std::vector<ArchiveRecord>& records, int* closed, ChangedDays* changed, QString* error)
 {
     // The rows of this readout by terminal, and the starts of its events in log order.
     std::map<std::int32_t, std::set<std::tuple<bool, StoredStart, int, int>>> held;
@@ -174,6 +194,7 @@ bool Archive::closeEnded(const std::vector<ArchiveRecord>& records, int* closed,
                 continue;
             const qint64 seconds = next->skipped ? 0 : next->moment - start.moment;
             ends.emplace_back(open.value(0).toLongLong(), std::clamp<qint64>(seconds, 0, 0xFFFFFFFF));
+            noteChange(changed, ident, start.day);
         }
         for (const auto& [id, seconds] : ends) {
             close.bindValue(QStringLiteral(":duration"), seconds);

@@ -2,6 +2,7 @@
 
 #include "archive/Actor.h"
 #include "archive/BookLog.h"
+#include "archive/BalanceCheckpoints.h"
 #include "archive/BookWrite.h"
 #include "archive/MonthCloses.h"
 #include "archive/WriteTransaction.h"
@@ -207,7 +208,8 @@ bool Corrections::Add(Archive& archive, Correction* c, QString* error)
     const std::pair<QDate, QDate> days = daysOf(*c); // a pair, not a binding: a lambda takes it
     return BookWrite::Transact(archive, [&](QSqlDatabase db, WriteTransaction& transaction, QString* error) {
         if (!MonthCloses::Guard(db, c->ident, days.first, days.second,
-                                QStringLiteral("die Korrektur am %1").arg(dotted(c->day)), error))
+                                QStringLiteral("die Korrektur am %1").arg(dotted(c->day)), error) ||
+            !BalanceCheckpoints::Invalidate(db, c->ident, BalanceCheckpoints::FirstDayMoved(days.first), error))
             return false;
         if (c->changesRows()) {
             // One period, one correction in force: a second one would leave which applies open.
@@ -279,7 +281,8 @@ bool Corrections::Withdraw(Archive& archive, qint64 id, const QString& reason, Q
         }
         const auto [first, last] = daysOf(*found);
         if (!MonthCloses::Guard(db, found->ident, first, last,
-                                QStringLiteral("die Rücknahme der Korrektur Nr. %1").arg(id), error))
+                                QStringLiteral("die Rücknahme der Korrektur Nr. %1").arg(id), error) ||
+            !BalanceCheckpoints::Invalidate(db, found->ident, BalanceCheckpoints::FirstDayMoved(first), error))
             return false;
         if (!BookWrite::Exec(db,
                              {QStringLiteral("UPDATE corrections SET withdrawn_at = :at, withdrawn_by = :by, "

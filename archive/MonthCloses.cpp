@@ -1,6 +1,7 @@
 #include "archive/MonthCloses.h"
 
 #include "archive/Actor.h"
+#include "archive/BalanceCheckpoints.h"
 #include "archive/BookLog.h"
 #include "archive/BookWrite.h"
 #include "archive/WriteTransaction.h"
@@ -207,6 +208,9 @@ bool MonthCloses::Store(Archive& archive, std::vector<ClosedMonth>* closes, QStr
                                  error, nullptr, &id))
                 return false;
             c.id = id.toLongLong();
+            // From its end on the balances run from the Saldo stored here.
+            if (!BalanceCheckpoints::Invalidate(db, c.ident, c.month, error))
+                return false;
             for (const ClosedMonth::Day& d : c.days)
                 if (!BookWrite::Exec(db,
                                      {QStringLiteral("INSERT INTO closed_days (close_id, day, worked, target, credited, "
@@ -262,6 +266,7 @@ bool MonthCloses::Reopen(Archive& archive, QDate month, const std::vector<std::i
                                                  "reopen_reason = :reason WHERE id = :id"),
                                   {{":at", now}, {":by", Actor::Current()}, {":reason", why}, {":id", c.id}}},
                                  error) ||
+                !BalanceCheckpoints::Invalidate(db, c.ident, c.month, error) ||
                 !BookLog::Append(db, transaction, line, error))
                 return false;
             ++reopened;

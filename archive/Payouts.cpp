@@ -2,6 +2,7 @@
 
 #include "archive/Actor.h"
 #include "archive/BookLog.h"
+#include "archive/BalanceCheckpoints.h"
 #include "archive/BookWrite.h"
 #include "archive/MonthCloses.h"
 #include "archive/SupportedDays.h"
@@ -59,7 +60,9 @@ bool Payouts::Add(Archive& archive, Payout* payout, QString* error)
     payout->actor = Actor::Current();
     payout->madeAt = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     return BookWrite::Transact(archive, [&](QSqlDatabase db, WriteTransaction& transaction, QString* error) {
-        if (!guard(db, payout->ident, payout->month, error))
+        // The month's Saldo and every later one move.
+        if (!guard(db, payout->ident, payout->month, error) ||
+            !BalanceCheckpoints::Invalidate(db, payout->ident, payout->month, error))
             return false;
         QVariant id;
         if (!BookWrite::Exec(db,
@@ -101,6 +104,7 @@ bool Payouts::Remove(Archive& archive, qint64 id, QString* error)
             return false;
         }
         if (!guard(db, found->ident, found->month, error) ||
+            !BalanceCheckpoints::Invalidate(db, found->ident, found->month, error) ||
             !BookWrite::Exec(db, {QStringLiteral("DELETE FROM payouts WHERE id = :id"), {{":id", id}}}, error))
             return false;
         LogLine line;

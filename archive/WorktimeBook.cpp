@@ -1,7 +1,8 @@
 #include "archive/WorktimeBook.h"
 
-#include "archive/IdentWalk.h"
+#include "archive/BalanceCheckpoints.h"
 #include "archive/BookWrite.h"
+#include "archive/IdentWalk.h"
 #include "archive/MonthCloses.h"
 #include "archive/RowCursor.h"
 #include "archive/SupportedDays.h"
@@ -54,6 +55,15 @@ bool write(Archive& archive, const std::vector<std::pair<QString, Bindings>>& st
     for (const auto& [sql, bindings] : statements)
         made.push_back({sql, bindings});
     return BookWrite::Run(archive, made, std::move(log), error, guard, changed);
+}
+
+// `guard`, then the balances the change reaches dropped from the month of `from` on (for
+// `ident`, every person when none), in the change's transaction.
+BookWrite::Guard reaching(std::optional<std::int32_t> ident, QDate from, BookWrite::Guard guard)
+{
+    return [=](QSqlDatabase db, LogLine* log, QString* error) {
+        return guard(db, log, error) && BalanceCheckpoints::Invalidate(db, ident, from, error);
+    };
 }
 
 // A log line of `action` about `subject`.
@@ -183,7 +193,7 @@ bool WorktimeBook::setPlan(std::int32_t ident, const WeekPlan& plan, QString* er
                                   "VALUES (:ident, :from, :mo, :tu, :we, :th, :fr, :sa, :su)"),
                    bindings}},
                  error, nullptr, logLine(QStringLiteral("Wochenplan"), ident, QStringLiteral("ab ") + dotted(plan.validFrom), planText(plan)),
-                 planGuard(ident, plan.validFrom));
+                 reaching(ident, plan.validFrom, planGuard(ident, plan.validFrom)));
 }
 
 bool WorktimeBook::removePlan(std::int32_t ident, QDate from, QString* error)
@@ -193,7 +203,7 @@ bool WorktimeBook::removePlan(std::int32_t ident, QDate from, QString* error)
                {{QStringLiteral("DELETE FROM work_plans WHERE ident = :ident AND valid_from = :from"),
                  {{":ident", ident}, {":from", iso(from)}}}},
                error, &changed, logLine(QStringLiteral("Wochenplan"), ident, QStringLiteral("ab ") + dotted(from), QString()),
-               planGuard(ident, from)))
+               reaching(ident, from, planGuard(ident, from))))
         return false;
     if (changed == 0) {
         *error = QStringLiteral("Archiv: Die Ident-Nummer %1 hat keinen Wochenplan ab dem %2.")
@@ -264,9 +274,11 @@ bool WorktimeBook::setSetting(const QString& name, const QString& value, QString
                                      &log->oldValue, error))
                          return false;
                      // The Bundesland, its region and the rule for 24 and 31 December decide the
-                     // target of days in every month.
+                     // target of days in every month: refused in a closed one, and every balance
+                     // kept is made again. Other settings move no figure of the balance.
                      return decides.isEmpty() || log->oldValue == trimmed ||
-                            MonthCloses::Guard(db, std::nullopt, QDate(), QDate(), decides, error);
+                            (MonthCloses::Guard(db, std::nullopt, QDate(), QDate(), decides, error) &&
+                             BalanceCheckpoints::Invalidate(db, std::nullopt, QDate(), error));
                  });
 }
 
@@ -311,8 +323,9 @@ bool WorktimeBook::setCompanyHoliday(QDate day, const QString& name, QString* er
                          return false;
                      }
                      return log->oldValue == trimmed ||
-                            MonthCloses::Guard(db, std::nullopt, day, day,
-                                               QStringLiteral("der Betriebsfeiertag am %1").arg(dotted(day)), error);
+                            (MonthCloses::Guard(db, std::nullopt, day, day,
+                                                QStringLiteral("der Betriebsfeiertag am %1").arg(dotted(day)), error) &&
+                             BalanceCheckpoints::Invalidate(db, std::nullopt, day, error));
                  });
 }
 
@@ -364,7 +377,8 @@ bool WorktimeBook::setAbsence(std::int32_t ident, QDate from, QDate to, const QS
                                                 return true;
                                             }, error) &&
                             (log->oldValue = old.join(QStringLiteral(", ")), true) &&
-                            MonthCloses::Guard(db, ident, from, to, QStringLiteral("die Abwesenheit %1").arg(span), error);
+                            MonthCloses::Guard(db, ident, from, to, QStringLiteral("die Abwesenheit %1").arg(span), error) &&
+                            BalanceCheckpoints::Invalidate(db, ident, from, error);
                  });
 }
 
@@ -426,7 +440,8 @@ bool WorktimeBook::setOpeningBalance(std::int32_t ident, const OpeningBalance& b
                      // The balance runs from its day on through every month after it.
                      const QDate from = oldDay.isValid() ? std::min(oldDay, balance.day) : balance.day;
                      return log->oldValue == log->newValue ||
-                            MonthCloses::Guard(db, ident, from, QDate(), QStringLiteral("der Anfangssaldo"), error);
+                            (MonthCloses::Guard(db, ident, from, QDate(), QStringLiteral("der Anfangssaldo"), error) &&
+                             BalanceCheckpoints::Invalidate(db, ident, QDate(), error));
                  });
 }
 
@@ -539,12 +554,51 @@ bool WorktimeBook::noteReadout(const ReadoutNote& note, QString* error)
 
 bool WorktimeBook::readouts(std::vector<ReadoutNote>* notes, QString* error, std::optional<std::int32_t> ident)
 {
+    return readNotes(ident ? QStringLiteral(" WHERE ident = :ident") : QString(),
+                     ident ? Bindings{{QStringLiteral(":ident"), *ident}} : Bindings{}, notes, error);
+}
+
+bool WorktimeBook::readoutsFrom(std::int32_t ident, QDate from, std::vector<ReadoutNote>* notes, QString* error)
+{
+    const QString before = from.toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+    // Each placeholder once: PostgreSQL's driver binds by position.
+    Bindings bindings;
+    for (const char* n : {":i1", ":b1", ":i2", ":b2", ":i3", ":b3"})
+        bindings.emplace_back(QLatin1String(n), n[1] == 'i' ? QVariant(ident) : QVariant(before));
+    // The checks walk the notes in order, each carrying the last day covered and the last
+    // day lost to a full memory to the next: the notes from the earliest that decides these
+    // at `from` on give them as all the notes do. The earliest day held is the notes' minimum.
+    QString low, earliest;
+    if (!firstValue(QSqlDatabase::database(archive_.connectionName(), false),
+                    QStringLiteral("SELECT MIN(r) FROM ("
+                                   "SELECT MAX(read_at) AS r FROM readouts WHERE ident = :i1 AND read_at < :b1 "
+                                   "UNION ALL SELECT MAX(read_at) FROM readouts WHERE ident = :i2 AND read_at < :b2 "
+                                   "AND full_memory = 1 "
+                                   "UNION ALL SELECT read_at FROM (SELECT read_at FROM readouts WHERE ident = :i3 AND "
+                                   "read_at < :b3 AND last_day IS NOT NULL ORDER BY last_day DESC, read_at LIMIT 1) AS f"
+                                   ") AS e"),
+                    bindings, &low, error) ||
+        !firstValue(QSqlDatabase::database(archive_.connectionName(), false),
+                    QStringLiteral("SELECT readout FROM readouts WHERE ident = :ident AND first_day IS NOT NULL "
+                                   "ORDER BY first_day, read_at, readout LIMIT 1"),
+                    {{QStringLiteral(":ident"), ident}}, &earliest, error))
+        return false;
+    return readNotes(QStringLiteral(" WHERE ident = :ident AND (read_at >= :low OR readout = :earliest)"),
+                     {{QStringLiteral(":ident"), ident},
+                      {QStringLiteral(":low"), low.isEmpty() ? before : low},
+                      {QStringLiteral(":earliest"), earliest}},
+                     notes, error);
+}
+
+bool WorktimeBook::readNotes(const QString& where, const std::vector<std::pair<QString, QVariant>>& bindings,
+                             std::vector<ReadoutNote>* notes, QString* error)
+{
     notes->clear();
     return read(archive_,
                 QStringLiteral("SELECT readout, ident, read_at, first_day, last_day, entries, day_records, full_memory "
                                "FROM readouts%1 ORDER BY ident, read_at, readout")
-                    .arg(ident ? QStringLiteral(" WHERE ident = :ident") : QString()),
-                ident ? Bindings{{QStringLiteral(":ident"), *ident}} : Bindings{},
+                    .arg(where),
+                bindings,
                 [&](const QSqlQuery& q) {
                     const QDate first = dayOf(q.value(3)), last = dayOf(q.value(4));
                     // A day that is stored but none of the archive's would make the checks

@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 #include <array>
 #include <cstdint>
@@ -100,10 +101,20 @@ public:
     bool noteReadout(const ReadoutNote& note, QString* error);
     // The notes of the readouts (of `ident` alone when given), by ident and read time.
     bool readouts(std::vector<ReadoutNote>* notes, QString* error, std::optional<std::int32_t> ident = {});
+    // The notes of `ident` that the checks of its days from `from` on look at, in the order of
+    // readouts(): every note read on or after `from`, and of those before it the ones whose
+    // figures reach into those days (the one read last, the one whose last day lies furthest,
+    // the last full memory, and every one read after the earliest of these) and the note
+    // holding the ident's earliest day. A look-up in the index instead of every note.
+    bool readoutsFrom(std::int32_t ident, QDate from, std::vector<ReadoutNote>* notes, QString* error);
     // Sets lastEntry of each note whose memory was full, a look-up in the index each.
     bool lastEntries(std::vector<ReadoutNote>* notes, QString* error);
 
 private:
+    // The notes of readouts() that `where` (" WHERE ...") selects.
+    bool readNotes(const QString& where, const std::vector<std::pair<QString, QVariant>>& bindings,
+                   std::vector<ReadoutNote>* notes, QString* error);
+
     Archive& archive_;
 };
 

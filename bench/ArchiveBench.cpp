@@ -20,6 +20,7 @@
 //
 // The memory of a streamed query stays flat from 100k rows on; the time should stay within
 // 1.5 times the floor.
+#include "ProcessRun.h"
 #include "SyntheticArchive.h"
 #include "base/LocalTimeZone.h"
 #include "archive/Archive.h"
@@ -51,79 +52,6 @@ namespace {
 
 constexpr int kIdents = 20;
 
-struct Run {
-    double seconds = -1;
-    double cpu = -1; // user + system
-    long peakKb = -1;
-};
-
-// Runs `argv` with its output to /dev/null and prints its peak memory in KB (-1 when it
-// failed) and its processor seconds. Called in a small process of its own (--spawn): a
-// child's maximum resident set counts the memory of the process it was forked from, which
-// must not be the bench's.
-void spawn(char** argv)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        execvp(argv[0], argv);
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    std::printf("%ld %f\n", WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1L,
-                seconds(usage.ru_utime) + seconds(usage.ru_stime));
-}
-
-// Runs `argv` through this program's --spawn, timed.
-Run measureOnce(const std::vector<std::string>& argv)
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return {};
-    QElapsedTimer timer;
-    timer.start();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], 1);
-        close(fds[0]);
-        std::vector<char*> args{const_cast<char*>("/proc/self/exe"), const_cast<char*>("--spawn")};
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv("/proc/self/exe", args.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string answer;
-    char buffer[64];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
-        answer.append(buffer, static_cast<std::size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    Run run;
-    if (std::sscanf(answer.c_str(), "%ld %lf", &run.peakKb, &run.cpu) == 2 && run.peakKb > 0)
-        run.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    return run;
-}
-
-// The best of three runs (the machine may be shared), and the largest peak.
-Run measure(const std::vector<std::string>& argv)
-{
-    Run best = measureOnce(argv);
-    for (int i = 0; i < 2 && best.seconds >= 0; ++i) {
-        const Run again = measureOnce(argv);
-        best.seconds = again.seconds >= 0 ? std::min(best.seconds, again.seconds) : -1;
-        best.cpu = std::min(best.cpu, again.cpu);
-        best.peakKb = std::max(best.peakKb, again.peakKb);
-    }
-    return best;
-}
-
 // The processor time of this process since it was made.
 class CpuClock {
 public:
@@ -151,7 +79,7 @@ void header()
                 "cpu s", "floor s", "ratio", "peak KB", "floor KB");
 }
 
-void row(long size, const char* query, const Run& ours, const Run& floor)
+void row(long size, const char* query, const ProcessRun& ours, const ProcessRun& floor)
 {
     const auto ratio = [](double a, double b) { return a >= 0 && b > 0 ? a / b : 0.0; };
     std::printf("%9ld  %-8s %9.3f %9.3f %6.2f  %8.3f %8.3f %6.2f  %9ld %9ld\n", size, query, ours.seconds,
@@ -166,10 +94,8 @@ int main(int argc, char** argv)
 {
     // As the programs do: the zone read once, not on every conversion.
     base::ReadLocalTimeZoneOnce();
-    if (argc > 2 && std::string(argv[1]) == "--spawn") {
-        spawn(argv + 2);
+    if (RunSpawned(argc, argv))
         return 0;
-    }
     QCoreApplication app(argc, argv);
     std::vector<long> sizes{10'000, 100'000, 1'000'000, 3'000'000};
     // --before PATH: each query also run by that build of hlctl (an older one), in a row
@@ -214,8 +140,8 @@ int main(int argc, char** argv)
                                   " FROM records r WHERE r.start >= '" + from.toString(Qt::ISODate).toStdString() +
                                   "' AND r.start < '" + to.addDays(1).toString(Qt::ISODate).toStdString() +
                                   "' ORDER BY r.ident, r.start, r.id;";
-        const Run floorAll = measure({"sqlite3", "-readonly", file, all});
-        const Run floorMonth = measure({"sqlite3", "-readonly", file, month});
+        const ProcessRun floorAll = MeasureBest({"sqlite3", "-readonly", file, all});
+        const ProcessRun floorMonth = MeasureBest({"sqlite3", "-readonly", file, month});
         const std::vector<std::pair<const char*, std::vector<std::string>>> queries{
             {"list", {"list"}},
             {"totals", {"totals"}},
@@ -226,13 +152,13 @@ int main(int argc, char** argv)
               to.toString(Qt::ISODate).toStdString()}},
         };
         for (const auto& [query, words] : queries) {
-            const Run& floor = std::string(query) == "month" ? floorMonth : floorAll;
+            const ProcessRun& floor = std::string(query) == "month" ? floorMonth : floorAll;
             for (const std::string& program : {hlctl, before}) {
                 if (program.empty())
                     continue;
                 std::vector<std::string> argv{program, "archive", "--archive", folder};
                 argv.insert(argv.end(), words.begin(), words.end());
-                row(size, (std::string(query) + (program == hlctl ? "" : "-")).c_str(), measure(argv), floor);
+                row(size, (std::string(query) + (program == hlctl ? "" : "-")).c_str(), MeasureBest(argv), floor);
             }
         }
 

@@ -4,6 +4,7 @@
 // month: the archive opened, its persons read, the year's sums taken, the table and the
 // chart filled and the window drawn once. Best of three, with the process's peak memory.
 // Sizes as arguments (default 100k, 1M and 3M rows); the goal is under 200 ms at 3M.
+// bench_worktime_history runs it on archives with years of history before 2020.
 // HL_BENCH_PARTS=1 prints the parts (open, sums, window, drawing; the sums then taken twice),
 // HL_BENCH_KEEP=1 keeps the archives, HL_BENCH_SHOT=FILE.png saves the first drawing to look at.
 #include "SyntheticArchive.h"
@@ -64,8 +65,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::vector<long> sizes{100'000, 1'000'000, 3'000'000};
-    // --folder DIR: the archive there (one kept with HL_BENCH_KEEP), not built anew.
+    // --folder DIR: the archive there (one kept with HL_BENCH_KEEP), not built anew; then
+    // --runs N draws it N times (1: only the very first drawing) instead of three.
     const QString kept = argc > 2 && std::string(argv[1]) == "--folder" ? QString::fromLocal8Bit(argv[2]) : QString();
+    const int runs = !kept.isEmpty() && argc > 4 && std::string(argv[3]) == "--runs" ? std::max(1, std::atoi(argv[4])) : 3;
     if (!kept.isEmpty())
         sizes = {0};
     else if (argc > 1) {
@@ -91,7 +94,7 @@ int main(int argc, char** argv)
         const double built = static_cast<double>(timer.nsecsElapsed()) / 1e9;
         double best = -1, bestCpu = -1;
         int rows = 0;
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < runs; ++run) {
             timer.restart();
             const double cpu = cpuSeconds();
             archivewindow::ArchiveDocument doc;

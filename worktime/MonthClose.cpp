@@ -1,8 +1,10 @@
 #include "worktime/MonthClose.h"
 
 #include "archive/Actor.h"
+#include "archive/BalanceCheckpoints.h"
 #include "archive/BookLog.h"
 #include "archive/BookWrite.h"
+#include "archive/WriteTransaction.h"
 #include "archive/Corrections.h"
 #include "archive/MonthCloses.h"
 #include "worktime/Hours.h"
@@ -56,13 +58,15 @@ QString MonthClose::FileHash(const QString& path)
 }
 
 bool MonthClose::Figures(archive::Archive& archive, std::int32_t ident, QDate month, archive::ClosedMonth* figures,
-                         QString* error)
+                         QString* error, bool checkpoints)
 {
     TargetCalendar calendar;
     if (!calendar.load(archive, error))
         return false;
     MonthSheet sheet;
-    if (!WorktimeEvaluation(archive, calendar).month(ident, QString(), month.year(), month.month(), &sheet, error))
+    WorktimeEvaluation evaluation(archive, calendar);
+    evaluation.useCheckpoints(checkpoints);
+    if (!evaluation.month(ident, QString(), month.year(), month.month(), &sheet, error))
         return false;
     figures->days.clear();
     for (const SheetDay& d : sheet.days)
@@ -253,7 +257,7 @@ bool MonthClose::Verify(archive::Archive& archive, const QString& folder, QStrin
             *problems << which + QStringLiteral(": Die Zeilen des Monats im Archiv sind nicht mehr die beim Abschluss "
                                                 "(eine Zeile wurde in der Datenbank geändert, gelöscht oder eingefügt).");
         archive::ClosedMonth now;
-        if (!Figures(archive, stored.ident, stored.month, &now, error))
+        if (!Figures(archive, stored.ident, stored.month, &now, error, false))
             return false;
         for (const archive::ClosedMonth::Day& then : stored.days) {
             const auto found = std::find_if(now.days.begin(), now.days.end(),
@@ -272,6 +276,48 @@ bool MonthClose::Verify(archive::Archive& archive, const QString& folder, QStrin
         if (now.balance != stored.balance)
             *problems << which + QStringLiteral(": Der Saldo ergibt heute %1; abgeschlossen war %2.")
                                      .arg(Hours::Text(now.balance), Hours::Text(stored.balance));
+    }
+    return VerifyCheckpoints(archive, problems, error);
+}
+
+bool MonthClose::VerifyCheckpoints(archive::Archive& archive, QStringList* problems, QString* error)
+{
+    TargetCalendar calendar;
+    if (!calendar.load(archive, error))
+        return false;
+    WorktimeEvaluation evaluation(archive, calendar);
+    evaluation.useCheckpoints(false);
+    std::vector<std::int32_t> idents;
+    if (!evaluation.idents(QDate(), QDate(), &idents, error))
+        return false;
+    for (const std::int32_t ident : idents) {
+        archive::BalanceCheckpoints::Balances kept;
+        if (!archive::BalanceCheckpoints::Read(archive, ident, &kept, error))
+            return false;
+        if (kept.empty())
+            continue;
+        std::vector<TargetPeriod> months;
+        if (!evaluation.periods(ident, kept.begin()->first, kept.rbegin()->first.addMonths(1).addDays(-1),
+                                records::SummaryPeriod::Month, &months, error))
+            return false;
+        for (const TargetPeriod& month : months) {
+            const auto found = kept.find(month.start);
+            if (found == kept.end() || found->second == month.balanceSeconds)
+                continue;
+            *problems << QStringLiteral("Saldo am Ende des Monats %1 (Ident-Nummer %2): Gespeichert ist %3, die "
+                                        "Rechnung ab dem ersten Monat ergibt %4; der gespeicherte Saldo wird ab diesem "
+                                        "Monat verworfen und beim nächsten Lesen neu berechnet.")
+                             .arg(monthText(month.start))
+                             .arg(ident)
+                             .arg(Hours::Text(found->second), Hours::Text(month.balanceSeconds));
+            // Dropped at once, so that no reader goes on from it; one that cannot write here
+            // (a read-only archive) still has the problem said.
+            QString ignored;
+            archive::BookWrite::Transact(archive, [&](QSqlDatabase db, archive::WriteTransaction&, QString* error) {
+                return archive::BalanceCheckpoints::Invalidate(db, ident, month.start, error);
+            }, &ignored);
+            break;
+        }
     }
     return true;
 }

@@ -6,7 +6,8 @@
 // SHA-256 are stored (archive::MonthCloses), each close one line in the log.
 //
 // And the other way round (Verify): whether what was closed still is what the rows, the
-// corrections and the kept timesheets say, and whether the log's chain holds.
+// corrections and the kept timesheets say, whether the log's chain holds, and whether the
+// balances kept at month ends are those the rows give.
 #include "archive/Archive.h"
 #include "archive/ClosedMonth.h"
 #include "worktime/WorktimeChecks.h"
@@ -47,14 +48,21 @@ public:
     // close, and of handing the month to payroll.
     static bool Uncovered(archive::Archive& archive, WorktimeEvaluation& evaluation, QDate from, QDate to,
                           const std::vector<std::int32_t>& idents, std::vector<FlaggedDay>* open, QString* error);
-    // The figures of `ident`'s month as the evaluation makes them now: its days and its Saldo.
+    // The figures of `ident`'s month as the evaluation makes them now: its days and its Saldo;
+    // without `checkpoints` made from the first month, not from the balances the archive keeps.
     static bool Figures(archive::Archive& archive, std::int32_t ident, QDate month, archive::ClosedMonth* figures,
-                        QString* error);
+                        QString* error, bool checkpoints = true);
 
     // What no longer matches, a German sentence each: the log's chain, each closed month's
     // rows, figures and Saldo against its close, each kept timesheet against its SHA-256
     // (in `folder`). Empty when all holds. False with *error when the archive could not be read.
+    // Then the balances the archive keeps at month ends (VerifyCheckpoints).
     static bool Verify(archive::Archive& archive, const QString& folder, QStringList* problems, QString* error);
+    // Each person's kept month-end balances (archive::BalanceCheckpoints) against the balance
+    // made from the first month: one that differs is a problem (added to *problems), and it
+    // is dropped with every one after it (when the archive can be written), so that the next
+    // reader makes them again.
+    static bool VerifyCheckpoints(archive::Archive& archive, QStringList* problems, QString* error);
 
     // The SHA-256 of a file, hex; empty when it cannot be read.
     static QString FileHash(const QString& path);

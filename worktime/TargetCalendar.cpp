@@ -1,5 +1,6 @@
 #include "worktime/TargetCalendar.h"
 
+#include "archive/BalanceCheckpoints.h"
 #include "archive/Payouts.h"
 #include "worktime/MonthSheet.h"
 #include "worktime/PublicHolidays.h"
@@ -32,6 +33,13 @@ EveRule TargetCalendar::EveRuleOf(const QString& word)
 
 bool TargetCalendar::load(archive::Archive& archive, QString* error)
 {
+    // The generation first: a change made after it shows there, and what is made from this
+    // calendar is then not kept.
+    generation_.reset();
+    qint64 generation = 0;
+    QString ignored;
+    if (archive::BalanceCheckpoints::Generation(archive, &generation, &ignored))
+        generation_ = generation;
     archive::WorktimeBook book(archive);
     QString eve;
     holidays_.clear();

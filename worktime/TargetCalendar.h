@@ -66,11 +66,34 @@ public:
     QString region() const { return region_; }
     EveRule eve() const { return eve_; }
 
-    // For a calendar not read from an archive (tests, the window's preview).
-    void setPlans(std::map<std::int32_t, std::vector<archive::WeekPlan>> plans) { plans_ = std::move(plans); }
-    void setLand(const QString& land) { land_ = land; holidays_.clear(); }
-    void setRegion(const QString& region) { region_ = region; holidays_.clear(); }
-    void setEve(EveRule rule) { eve_ = rule; }
+    // For a calendar not read from an archive (tests, the window's preview): the archive's
+    // checkpoints do not hold for it.
+    void setPlans(std::map<std::int32_t, std::vector<archive::WeekPlan>> plans)
+    {
+        plans_ = std::move(plans);
+        generation_.reset();
+    }
+    void setLand(const QString& land)
+    {
+        land_ = land;
+        holidays_.clear();
+        generation_.reset();
+    }
+    void setRegion(const QString& region)
+    {
+        region_ = region;
+        holidays_.clear();
+        generation_.reset();
+    }
+    void setEve(EveRule rule)
+    {
+        eve_ = rule;
+        generation_.reset();
+    }
+    // The generation of the archive's balance checkpoints (archive::BalanceCheckpoints) read
+    // before the calendar: the checkpoints hold for this calendar while it is still that one.
+    // None for a calendar not read as it stands in the archive.
+    std::optional<qint64> checkpointGeneration() const { return generation_; }
     // The last day that owes; the date of the clock when the calendar was made, unless set.
     void setToday(QDate today) { today_ = today; }
     QDate today() const { return today_; }
@@ -86,6 +109,7 @@ private:
     QString land_, office_, region_;
     EveRule eve_ = EveRule::Full;
     QDate today_ = QDate::currentDate();
+    std::optional<qint64> generation_;
     mutable std::map<int, std::map<QDate, QString>> holidays_; // per year, filled when asked
 };
 

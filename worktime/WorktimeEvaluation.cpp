@@ -3,6 +3,7 @@
 #include "worktime/PersonDays.h"
 #include "worktime/ShownFigures.h"
 
+#include "archive/BalanceCheckpoints.h"
 #include "archive/CorrectedRows.h"
 #include "archive/Corrections.h"
 #include "archive/MonthCloses.h"
@@ -100,7 +101,32 @@ bool WorktimeEvaluation::evaluate(std::int32_t ident, QDate from, QDate to, Eval
     bool any = false;
     if (!balanceStart(ident, &start, &any, error))
         return false;
-    const QDate low = any ? std::min(start.day, from) : from;
+    // The balance at the start of `baseDay`, from which the days' differences add up: the
+    // opening balance; after the last month closed before `from` (after the balance's start),
+    // the Saldo payroll was paid from; after a later checkpoint, the Saldo kept there.
+    std::optional<archive::ClosedMonth> closed;
+    if (!archive::MonthCloses::LastBefore(archive_, ident, from, &closed, error))
+        return false;
+    if (closed && (!any || closed->month.addMonths(1) <= start.day))
+        closed.reset();
+    QDate baseDay = start.day;
+    std::int64_t base = ShownFigures::Minutes(start.seconds) * 60;
+    if (closed) {
+        baseDay = closed->month.addMonths(1);
+        base = closed->balance;
+    }
+    Checkpoints checkpoints;
+    if (any)
+        checkpoints = readCheckpoints(ident);
+    for (auto kept = checkpoints.stored.rbegin(); kept != checkpoints.stored.rend(); ++kept) {
+        const QDate next = kept->first.addMonths(1);
+        if (next <= from && next > baseDay && kept->first < checkpoints.before) {
+            baseDay = next;
+            base = kept->second;
+            break;
+        }
+    }
+    const QDate low = any ? std::min(baseDay, from) : from;
     const QDate high = any ? std::max(to, start.day.addDays(-1)) : to;
     // The days before `from` too: the checks measure the rest since the day before's end, the
     // average over weeks, the replacement days and the Sundays of the year.
@@ -124,15 +150,9 @@ bool WorktimeEvaluation::evaluate(std::int32_t ident, QDate from, QDate to, Eval
         return false;
     days.finish();
     std::map<QDate, DayWork> work = days.takeDays();
-    // The last month closed before `from` (after the balance's start) holds the balance as
-    // payroll was paid from it: from its end on, the days carry it.
-    std::optional<archive::ClosedMonth> closed;
-    if (!archive::MonthCloses::LastBefore(archive_, ident, from, &closed, error))
-        return false;
-    if (closed && (!any || closed->month.addMonths(1) <= start.day))
-        closed.reset();
-    const QDate closedEnd = closed ? closed->month.addMonths(1).addDays(-1) : QDate();
-    std::int64_t carried = 0; // the differences between the balance's start and `from`
+    std::int64_t carried = 0; // the differences between `baseDay` (or the balance's start) and `from`
+    std::int64_t running = base; // the balance at the end of each day from `baseDay` on
+    archive::BalanceCheckpoints::Balances made;
     records::LocalDayCutter localDays;
     for (QDate date = low; date <= high; date = date.addDays(1)) {
         const auto found = work.find(date);
@@ -159,22 +179,58 @@ bool WorktimeEvaluation::evaluate(std::int32_t ident, QDate from, QDate to, Eval
         day.holidayName = target.holidayName;
         if (date.addDays(1).day() == 1)
             day.payoutSeconds = calendar_.payout(ident, date);
-        if (any && date >= start.day && date < from && (!closed || date > closedEnd))
-            carried += ShownFigures::BalanceChange(day) * 60;
-        if (any && date >= from && date < start.day)
-            carried -= ShownFigures::BalanceChange(day) * 60;
+        if (any) {
+            const std::int64_t difference = ShownFigures::BalanceChange(day) * 60;
+            if (date >= baseDay && date < from)
+                carried += difference;
+            if (date >= from && date < start.day)
+                carried -= difference;
+            if (date >= baseDay) {
+                running += difference;
+                const QDate month(date.year(), date.month(), 1);
+                if (checkpoints.keep && date.addDays(1).day() == 1 && month < checkpoints.before &&
+                    !checkpoints.stored.count(month))
+                    made[month] = running;
+            }
+        }
         if (date >= from && date <= to)
             result->days.push_back(std::move(day));
     }
-    result->balanceBefore = closed ? closed->balance + carried
-                            : any  ? ShownFigures::Minutes(start.seconds) * 60 + carried
-                                   : 0;
+    result->balanceBefore = any ? base + carried : 0;
     result->keyNames = days.keyNames();
     std::erase_if(work, [&](const auto& entry) {
         return entry.first < from.addDays(-result->lookBack) || entry.first > to;
     });
     result->work = std::move(work);
+    // Kept for the next reader; one that cannot store them (a read-only archive) goes without.
+    if (!made.empty()) {
+        QString ignored;
+        archive::BalanceCheckpoints::Store(archive_, ident, *calendar_.checkpointGeneration(), made, &ignored);
+    }
     return true;
+}
+
+WorktimeEvaluation::Checkpoints WorktimeEvaluation::readCheckpoints(std::int32_t ident)
+{
+    Checkpoints checkpoints;
+    // Months wholly in the past, also for a calendar whose today lies ahead of the clock's.
+    const QDate today = std::min(calendar_.today(), QDate::currentDate());
+    checkpoints.before = QDate(today.year(), today.month(), 1);
+    // Only for a calendar as the archive holds it, read under the generation they hold for.
+    if (!useCheckpoints_ || !calendar_.checkpointGeneration())
+        return checkpoints;
+    QString ignored;
+    checkpoints.keep = archive::BalanceCheckpoints::Read(archive_, ident, &checkpoints.stored, &ignored);
+    if (!checkpoints.keep)
+        checkpoints.stored.clear();
+    return checkpoints;
+}
+
+bool WorktimeEvaluation::notesOf(std::int32_t ident, QDate from, std::vector<archive::ReadoutNote>* notes,
+                                 QString* error)
+{
+    archive::WorktimeBook book(archive_);
+    return from.isValid() ? book.readoutsFrom(ident, from, notes, error) : book.readouts(notes, error, ident);
 }
 
 WorktimeChecks::Marks WorktimeEvaluation::marks() const
@@ -217,10 +273,7 @@ bool WorktimeEvaluation::month(std::int32_t ident, const QString& name, int year
     if (!evaluate(ident, from, to, &evaluated, error))
         return false;
     std::vector<archive::ReadoutNote> notes;
-    if (!archive::WorktimeBook(archive_).readouts(&notes, error))
-        return false;
-    std::erase_if(notes, [&](const archive::ReadoutNote& n) { return n.ident != ident; });
-    if (!archive::WorktimeBook(archive_).lastEntries(&notes, error))
+    if (!notesOf(ident, from, &notes, error) || !archive::WorktimeBook(archive_).lastEntries(&notes, error))
         return false;
     std::vector<FlaggedDay> flagged;
     dayChecks(ident, evaluated.work, rules, &flagged);
@@ -373,7 +426,7 @@ bool WorktimeEvaluation::person(std::int32_t ident, QDate from, QDate to, record
     dayChecks(ident, evaluated.work, rules, &result->flagged);
     std::erase_if(result->flagged, [&](const FlaggedDay& f) { return f.date < from; });
     std::vector<archive::ReadoutNote> notes;
-    if (!archive::WorktimeBook(archive_).readouts(&notes, error, ident) ||
+    if (!notesOf(ident, from, &notes, error) ||
         !missingDays(ident, from, to, evaluated.work, notes, &result->flagged, error))
         return false;
     std::stable_sort(result->flagged.begin(), result->flagged.end(),
@@ -398,9 +451,6 @@ bool WorktimeEvaluation::check(const archive::ArchiveFilter& filter, std::vector
         return false;
     std::sort(asked.begin(), asked.end());
     asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
-    std::vector<archive::ReadoutNote> notes;
-    if (!archive::WorktimeBook(archive_).readouts(&notes, error))
-        return false;
     WorktimeRules rules;
     archive::WorktimeBook book(archive_);
     if (!WorktimeRules::Load(book, &rules, error))
@@ -427,9 +477,7 @@ bool WorktimeEvaluation::check(const archive::ArchiveFilter& filter, std::vector
         dayChecks(ident, days.days(), rules, &found);
         std::erase_if(found, [&](const FlaggedDay& f) { return filter.from.isValid() && f.date < filter.from; });
         std::vector<archive::ReadoutNote> own;
-        std::copy_if(notes.begin(), notes.end(), std::back_inserter(own),
-                     [&](const archive::ReadoutNote& n) { return n.ident == ident; });
-        if (!missingDays(ident, filter.from, filter.to, days.days(), own, &found, error))
+        if (!notesOf(ident, filter.from, &own, error) || !missingDays(ident, filter.from, filter.to, days.days(), own, &found, error))
             return false;
         flagged->insert(flagged->end(), found.begin(), found.end());
     }
@@ -446,12 +494,14 @@ bool WorktimeEvaluation::readoutChecks(const std::vector<std::int32_t>& idents, 
 {
     std::vector<std::int32_t> asked = idents;
     std::sort(asked.begin(), asked.end());
+    asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
     std::vector<archive::ReadoutNote> notes;
-    if (!archive::WorktimeBook(archive_).readouts(&notes, error))
-        return false;
-    std::erase_if(notes, [&](const archive::ReadoutNote& n) {
-        return !std::binary_search(asked.begin(), asked.end(), n.ident);
-    });
+    for (const std::int32_t ident : asked) {
+        std::vector<archive::ReadoutNote> own;
+        if (!notesOf(ident, from, &own, error))
+            return false;
+        notes.insert(notes.end(), own.begin(), own.end());
+    }
     if (!archive::WorktimeBook(archive_).lastEntries(&notes, error))
         return false;
     WorktimeChecks::OfReadouts(notes, [this](std::int32_t i, QDate d) { return workday(i, d); }, from, to, flagged);

@@ -7,9 +7,15 @@
 // balance adds each day's difference as it is shown (ShownFigures), so it is whole minutes
 // and every output that shows it agrees with the lines it shows.
 //
+// The balance starts from the last month end before the days asked for whose Saldo is known:
+// a closed month's, or a checkpoint the archive keeps (archive::BalanceCheckpoints); the
+// month ends of the past that it passes on its way are kept there for the next reader. The
+// figures are the same as from the first month.
+//
 // Reads the rows of one person at a time (Archive::each): memory grows with the days asked
 // for, never with the archive.
 #include "archive/Archive.h"
+#include "archive/BalanceCheckpoints.h"
 #include "archive/Correction.h"
 #include "archive/PersonSummary.h"
 #include "records/SummaryPeriod.h"
@@ -93,8 +99,21 @@ public:
     // A corrected day's note on the timesheet: "korrigiert, Ende gesetzt (...): REASON".
     static QString CorrectionNote(const archive::Correction& c);
 
+    // Whether the balance starts from the checkpoints the archive keeps (archive::
+    // BalanceCheckpoints), and keeps those it makes; on unless a check of them asks for the
+    // figures from the first month.
+    void useCheckpoints(bool use) { useCheckpoints_ = use; }
+
 private:
     struct Evaluated;
+    // The checkpoints of a person that hold for this evaluation: those of months before
+    // `before` (today's month), `keep` when more may be stored.
+    struct Checkpoints {
+        archive::BalanceCheckpoints::Balances stored;
+        QDate before;
+        bool keep = false;
+    };
+    Checkpoints readCheckpoints(std::int32_t ident);
     // The days from `from` to `to` of `ident`, each a SheetDay without flags, the balance
     // at the start of `from`, and the day facts the checks look at.
     // `alsoEach` sees every row read.
@@ -108,6 +127,8 @@ private:
     // ident's readouts.
     bool missingDays(std::int32_t ident, QDate from, QDate to, const std::map<QDate, DayWork>& work,
                      const std::vector<archive::ReadoutNote>& notes, std::vector<FlaggedDay>* flagged, QString* error);
+    // The readout notes of `ident` the checks of its days from `from` (null: every day) need.
+    bool notesOf(std::int32_t ident, QDate from, std::vector<archive::ReadoutNote>* notes, QString* error);
     bool workday(std::int32_t ident, QDate date) const;
     WorktimeChecks::Marks marks() const;
     // The checks of `ident`'s days in `work` (WorktimeChecks: OfDays, OfAbsences, OfAverage,
@@ -117,6 +138,7 @@ private:
 
     archive::Archive& archive_;
     const TargetCalendar& calendar_;
+    bool useCheckpoints_ = true;
 };
 
 } // namespace worktime

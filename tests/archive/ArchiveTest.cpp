@@ -820,7 +820,7 @@ TEST(ArchiveOpenTest, ADamagedSchemaIsSaidAndLeftAsItIs)
         QStringList spoil;
         const char* says;
     } cases[] = {
-        {"persons dropped", {"DROP TABLE persons"}, "es hat die Version 8, aber ihm fehlt die Tabelle persons"},
+        {"persons dropped", {"DROP TABLE persons"}, "aber ihm fehlt die Tabelle persons"},
         {"readouts dropped", {"DROP TABLE readouts"}, "fehlt die Tabelle readouts"},
         {"book log dropped", {"DROP TABLE book_log"}, "fehlt die Tabelle book_log"},
         {"payouts dropped", {"DROP TABLE payouts"}, "fehlt die Tabelle payouts"},
@@ -845,6 +845,11 @@ TEST(ArchiveOpenTest, ADamagedSchemaIsSaidAndLeftAsItIs)
         EXPECT_FALSE(archive.open(dir.path(), {}, &error));
         EXPECT_TRUE(error.startsWith("Archiv: Das Archiv ist beschädigt: ")) << error.toStdString();
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
+        // The version it has is said: the current one.
+        if (QString(c.what) == "persons dropped") {
+            EXPECT_TRUE(error.contains(QString("es hat die Version %1,").arg(archive::ArchiveSchema::kVersion)))
+                << error.toStdString();
+        }
         EXPECT_TRUE(error.contains("Sicherung der Archivdatei zurückspielen")) << error.toStdString();
         EXPECT_EQ(fileBytes(QDir(dir.path()).filePath(Archive::FileName())), before);
     }
