@@ -52,7 +52,7 @@ inline std::vector<archive::ArchiveRecord> SpanRows(QDate date, const QString& s
 inline archive::ReadoutNote Note(const char* readout, const char* readAt, QDate first, bool full = false)
 {
     const QDateTime at = QDateTime::fromString(QString::fromLatin1(readAt), "yyyy-MM-dd HH:mm:ss");
-    return {QString::fromLatin1(readout), 9, at, first, at.date(), full ? 2615 : 40, 0, full};
+    return {QString::fromLatin1(readout), 9, at, first, at.date(), full ? 2615 : 40, 0, full, QDateTime()};
 }
 
 inline const archive::WeekPlan& FlagPlan()

@@ -3,6 +3,7 @@
 #include "tools/HlctlCommand.h"
 #include "tools/SheetWriters.h"
 
+#include "ArchiveCommandFixture.h"
 #include "CommandOutput.h"
 #include "RawSql.h"
 #include "WorktimeRows.h"
@@ -49,10 +50,11 @@ std::vector<archive::ArchiveRecord> forgottenAus()
     return rows;
 }
 
-class BookCommandsTest : public ::testing::Test {
+class BookCommandsTest : public ArchiveCommandFixture {
 protected:
     void SetUp() override
     {
+        ArchiveCommandFixture::SetUp();
         archive::Actor::SetOverride(QStringLiteral("clerk@office"));
         hlctl::SheetWriters::HandIn(); // in this process, as the program has it from its module
         store(forgottenAus());
@@ -60,26 +62,6 @@ protected:
     }
     void TearDown() override { archive::Actor::SetOverride({}); }
 
-    void store(const std::vector<archive::ArchiveRecord>& rows)
-    {
-        archive::Archive a;
-        QString error;
-        ASSERT_TRUE(a.open(dir_.path(), {}, &error)) << error.toStdString();
-        archive::Archive::Stored stored;
-        ASSERT_TRUE(a.store(rows, &stored, &error)) << error.toStdString();
-    }
-
-    CommandResult archive(const QStringList& args)
-    {
-        return Capture([&](std::FILE* out, std::FILE* err) {
-            return hlctl::HlctlCommand::Run(QStringList{"archive", "--archive", dir_.path()} + args, out, err);
-        });
-    }
-    void ok(const QStringList& args)
-    {
-        const CommandResult r = archive(args);
-        ASSERT_EQ(r.status, 0) << args.join(' ').toStdString() << ": " << r.err;
-    }
     // The Saldo of summary --soll from 01.11. to `to` (16.11.2026: 11 workdays, 88:00 owed).
     QString balance(const QString& to = QStringLiteral("16.11.2026"))
     {
@@ -89,8 +71,6 @@ protected:
         const QStringList lines = QString::fromStdString(r.out).trimmed().split('\n');
         return lines.last().split('\t').last();
     }
-
-    QTemporaryDir dir_;
 };
 
 } // namespace

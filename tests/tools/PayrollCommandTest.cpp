@@ -3,6 +3,7 @@
 #include "tools/HlctlCommand.h"
 #include "tools/WorktimeCommands.h"
 
+#include "ArchiveCommandFixture.h"
 #include "CommandOutput.h"
 #include "FileBytes.h"
 #include "PayrollFileScenario.h"
@@ -20,10 +21,11 @@ using namespace hltest;
 
 namespace {
 
-class PayrollCommandTest : public ::testing::Test {
+class PayrollCommandTest : public ArchiveCommandFixture {
 protected:
     void SetUp() override
     {
+        ArchiveCommandFixture::SetUp();
         archive::Actor::SetOverride(QStringLiteral("clerk@office"));
         hlctl::WorktimeCommands::SetPayrollSource(PayrollFileSource(PayrollFileBuckets(), PayrollFileSetup()));
         archive::Archive a;
@@ -44,15 +46,8 @@ protected:
         ASSERT_TRUE(AcknowledgePayrollFileDay(a, &error)) << error.toStdString();
         ASSERT_TRUE(ClosePayrollFileMonth(a, dir_.path(), &error)) << error.toStdString();
     }
-    CommandResult archive(const QStringList& args)
-    {
-        return Capture([&](std::FILE* out, std::FILE* err) {
-            return hlctl::HlctlCommand::Run(QStringList{"archive", "--archive", dir_.path()} + args, out, err);
-        });
-    }
     QString file(const char* name) const { return QDir(dir_.path()).filePath(name); }
 
-    QTemporaryDir dir_;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "tools/HlctlCommand.h"
 #include "tools/SheetWriters.h"
 
+#include "ArchiveCommandFixture.h"
 #include "CommandOutput.h"
 #include "PayrollMonthScenario.h"
 #include "WorktimeRows.h"
@@ -18,10 +19,11 @@ using namespace worktimetest;
 
 namespace {
 
-class PayrollCommandsTest : public ::testing::Test {
+class PayrollCommandsTest : public ArchiveCommandFixture {
 protected:
     void SetUp() override
     {
+        ArchiveCommandFixture::SetUp();
         archive::Actor::SetOverride(QStringLiteral("clerk@office"));
         hlctl::SheetWriters::HandIn();
         // Ident 5, Mo-Fr 8:00: every weekday of November 2026 08:00 to 12:00, a break, 12:30 to
@@ -37,29 +39,12 @@ protected:
             rows.push_back(Event(5, d + " 12:30:00", 1, (hours - 4) * kHour));
             rows.push_back(Event(5, d + (hours == 9 ? " 17:30:00" : " 16:30:00"), kAus));
         }
-        archive::Archive a;
-        QString error;
-        ASSERT_TRUE(a.open(dir_.path(), {}, &error)) << error.toStdString();
-        archive::Archive::Stored stored;
-        ASSERT_TRUE(a.store(rows, &stored, &error)) << error.toStdString();
+        store(rows);
         ok({"plan", "5", "--from", "01.11.2026", "Mo-Fr=8:00"});
         ok({"holiday", "land", "SN"});
     }
     void TearDown() override { archive::Actor::SetOverride({}); }
 
-    CommandResult archive(const QStringList& args)
-    {
-        return Capture([&](std::FILE* out, std::FILE* err) {
-            return hlctl::HlctlCommand::Run(QStringList{"archive", "--archive", dir_.path()} + args, out, err);
-        });
-    }
-    void ok(const QStringList& args)
-    {
-        const CommandResult r = archive(args);
-        ASSERT_EQ(r.status, 0) << args.join(' ').toStdString() << ": " << r.err;
-    }
-
-    QTemporaryDir dir_;
 };
 
 } // namespace

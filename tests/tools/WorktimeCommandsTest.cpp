@@ -3,6 +3,7 @@
 #include "tools/HlctlCommand.h"
 #include "tools/SheetWriters.h"
 
+#include "ArchiveCommandFixture.h"
 #include "CommandOutput.h"
 #include "Faketime.h"
 #include "RawSql.h"
@@ -33,30 +34,14 @@ namespace {
 
 QString hm(std::int64_t seconds) { return worktime::Hours::Text(seconds); }
 
-class WorktimeCommandsTest : public ::testing::Test {
+class WorktimeCommandsTest : public ArchiveCommandFixture {
 protected:
     void SetUp() override
     {
-        archive::Archive archive;
-        QString error;
-        ASSERT_TRUE(archive.open(dir_.path(), {}, &error)) << error.toStdString();
+        ArchiveCommandFixture::SetUp();
         // As the program does: the month's timesheet, its sheets written as PDF or workbook.
         hlctl::SheetWriters::HandIn();
     }
-
-    CommandResult archive(const QStringList& args)
-    {
-        return Capture([&](std::FILE* out, std::FILE* err) {
-            return hlctl::HlctlCommand::Run(QStringList{"archive", "--archive", dir_.path()} + args, out, err);
-        });
-    }
-    void ok(const QStringList& args)
-    {
-        const CommandResult r = archive(args);
-        ASSERT_EQ(r.status, 0) << args.join(' ').toStdString() << ": " << r.err;
-    }
-
-    QTemporaryDir dir_;
 };
 
 void setIdent(records::DataImage& image, std::uint32_t ident)
