@@ -32,6 +32,8 @@ enum DayMark : unsigned {
     Vacation = 1u << 2,       // "Urlaub": credits what of the target was not worked
     Sick = 1u << 3,           // "Krank": the same
     Flagged = 1u << 4,        // see `flags` for the reasons
+    HalfDay = 1u << 5,        // 24 or 31 December, half the target as the office agreed
+    DayOff = 1u << 6,         // 24 or 31 December, no target as the office agreed
 };
 
 struct ActivityColumn {

@@ -28,7 +28,8 @@ inline QString ActivityTitle(const ActivityColumn& column)
 
 // Why a day owes or credits what it does, from its DayMark bits: "Feiertag: <name>",
 // "Betriebsferien" (with `companyName`: "Betriebsferien: <name>" where the name says more),
-// "Urlaub", "Krank".
+// "halber Arbeitstag" or "arbeitsfrei" (24 and 31 December as the office agreed), "Urlaub",
+// "Krank".
 inline QStringList ReasonParts(unsigned marks, const QString& holidayName, bool companyName)
 {
     const QString company = QStringLiteral("Betriebsferien");
@@ -38,6 +39,10 @@ inline QStringList ReasonParts(unsigned marks, const QString& holidayName, bool 
     if (marks & CompanyHoliday)
         parts << (companyName && !holidayName.isEmpty() && holidayName != company ? company + QStringLiteral(": ") + holidayName
                                                                                  : company);
+    if (marks & HalfDay)
+        parts << QStringLiteral("halber Arbeitstag");
+    if (marks & DayOff)
+        parts << QStringLiteral("arbeitsfrei");
     if (marks & Vacation)
         parts << QStringLiteral("Urlaub");
     if (marks & Sick)

@@ -99,11 +99,15 @@ TargetDay TargetCalendar::day(std::int32_t ident, QDate date, std::int64_t worke
     }
     if (result.marks == NoMark) {
         result.targetSeconds = planned(ident, date);
-        if (date.month() == 12 && (date.day() == 24 || date.day() == 31)) {
-            if (eve_ == EveRule::Half)
+        // Marked where the plan owed that day, so that the sheet says why it owes less.
+        if (date.month() == 12 && (date.day() == 24 || date.day() == 31) && result.targetSeconds > 0) {
+            if (eve_ == EveRule::Half) {
                 result.targetSeconds = result.targetSeconds / 120 * 60;
-            else if (eve_ == EveRule::Off)
+                result.marks |= HalfDay;
+            } else if (eve_ == EveRule::Off) {
                 result.targetSeconds = 0;
+                result.marks |= DayOff;
+            }
         }
     }
     if (const auto absence = absences_.find({ident, date}); absence != absences_.end()) {

@@ -250,7 +250,8 @@ void WorktimeEvaluation::dayChecks(std::int32_t ident, const std::map<QDate, Day
 bool WorktimeEvaluation::workday(std::int32_t ident, QDate date) const
 {
     const TargetDay target = calendar_.day(ident, date, 0);
-    if (target.marks != NoMark)
+    // A half day off on 24 or 31 December still owes; a whole one owes nothing.
+    if (target.marks & ~unsigned(HalfDay))
         return false;
     return calendar_.hasPlan(ident) ? target.targetSeconds > 0 : date.dayOfWeek() <= 5;
 }

@@ -69,7 +69,8 @@ TEST_F(OvertimeRecordCommandTest, RegionAndEveAreSetShownAndRefused)
 
 // 22. to 31.12.2025 for Mo-Fr 8:00: Mon 22., Tue 23., Wed 24., Mon 29., Tue 30.
 // and Wed 31. owe, the 25. and 26. are holidays: 6 x 8:00 = 48:00 in full; with half days on
-// the 24. and 31., 4 x 8:00 + 2 x 4:00 = 40:00; with those off, 4 x 8:00 = 32:00.
+// the 24. and 31., 4 x 8:00 + 2 x 4:00 = 40:00; with those off, 4 x 8:00 = 32:00. Only the
+// 22. has a booking.
 TEST_F(OvertimeRecordCommandTest, TheEvesSollInTheSummary)
 {
     store({Event(9, "2025-12-22 08:00:00", 1, 8 * kHour), Event(9, "2025-12-22 16:00:00", kAus)});
@@ -86,6 +87,10 @@ TEST_F(OvertimeRecordCommandTest, TheEvesSollInTheSummary)
         ASSERT_EQ(r.status, 0) << r.err;
         const std::string sum = std::string("Summe\t8:00\t") + c.soll + "\t0:00\t" + c.difference;
         EXPECT_NE(r.out.find(sum), std::string::npos) << c.eve << ": " << r.out;
+        // A half day without a booking still owes and is flagged; a day off is not.
+        const CommandResult check = archive({"check", "--from", "22.12.2025", "--to", "31.12.2025"});
+        EXPECT_EQ(check.out.find("24.12.2025") != std::string::npos, std::string(c.eve) != "off")
+            << c.eve << ": " << check.out;
     }
 }
 

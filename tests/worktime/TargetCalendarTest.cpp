@@ -1,4 +1,5 @@
 #include "worktime/MonthSheet.h"
+#include "worktime/SheetText.h"
 #include "worktime/TargetCalendar.h"
 
 #include <gtest/gtest.h>
@@ -28,21 +29,30 @@ TargetCalendar calendarOf(EveRule eve, const QString& land = QStringLiteral("NW"
 TEST(TargetCalendarTest, TheEvesOweAsTheOfficeAgreed)
 {
     // 24.12.2026 is a Thursday, 31.12.2026 a Thursday, 24.12.2027 a Friday, 31.12.2022 a
-    // Saturday, 24.12.2023 a Sunday; 23.12.2026 a Wednesday owes in full under every rule.
+    // Saturday, 24.12.2023 a Sunday; 23.12.2026 a Wednesday owes in full under every rule. A
+    // day whose target the rule lowered says so; one the plan owed nothing does not.
     const struct {
         QDate date;
         EveRule eve;
         std::int64_t target;
+        const char* why;
     } cases[] = {
-        {{2026, 12, 24}, EveRule::Full, 7 * kHour + 45 * 60}, {{2026, 12, 24}, EveRule::Half, 3 * kHour + 52 * 60},
-        {{2026, 12, 24}, EveRule::Off, 0},                    {{2026, 12, 31}, EveRule::Half, 3 * kHour + 52 * 60},
-        {{2027, 12, 24}, EveRule::Off, 0},                    {{2022, 12, 31}, EveRule::Half, 2 * kHour},
-        {{2023, 12, 24}, EveRule::Half, 0},                   {{2026, 12, 23}, EveRule::Half, 7 * kHour + 45 * 60},
-        {{2026, 12, 23}, EveRule::Off, 7 * kHour + 45 * 60},
+        {{2026, 12, 24}, EveRule::Full, 7 * kHour + 45 * 60, ""},
+        {{2026, 12, 24}, EveRule::Half, 3 * kHour + 52 * 60, "halber Arbeitstag"},
+        {{2026, 12, 24}, EveRule::Off, 0, "arbeitsfrei"},
+        {{2026, 12, 31}, EveRule::Half, 3 * kHour + 52 * 60, "halber Arbeitstag"},
+        {{2027, 12, 24}, EveRule::Off, 0, "arbeitsfrei"},
+        {{2022, 12, 31}, EveRule::Half, 2 * kHour, "halber Arbeitstag"},
+        {{2023, 12, 24}, EveRule::Half, 0, ""},
+        {{2026, 12, 23}, EveRule::Half, 7 * kHour + 45 * 60, ""},
+        {{2026, 12, 23}, EveRule::Off, 7 * kHour + 45 * 60, ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(calendarOf(c.eve).day(7, c.date, 0).targetSeconds, c.target)
-            << c.date.toString(Qt::ISODate).toStdString() << ' ' << TargetCalendar::EveWord(c.eve).toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString() + ' ' + TargetCalendar::EveWord(c.eve).toStdString());
+        const worktime::TargetDay day = calendarOf(c.eve).day(7, c.date, 0);
+        EXPECT_EQ(day.targetSeconds, c.target);
+        EXPECT_EQ(worktime::ReasonText(day.marks, day.holidayName).toStdString(), c.why);
+    }
 }
 
 TEST(TargetCalendarTest, TheEveRuleIsReadFromItsWord)
